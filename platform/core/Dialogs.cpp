@@ -1,0 +1,109 @@
+#include "platform/core/Dialogs.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace ltc {
+
+const char* boxKindName(BoxKind kind) {
+    switch (kind) {
+    case BoxKind::OK: return "OK";
+    case BoxKind::YesNo: return "YesNo";
+    case BoxKind::YesNoCancel: return "YesNoCancel";
+    case BoxKind::Input: return "Input";
+    }
+    return "OK";
+}
+
+const char* answerName(Answer answer) {
+    switch (answer) {
+    case Answer::OK: return "OK";
+    case Answer::Yes: return "Yes";
+    case Answer::No: return "No";
+    case Answer::Cancel: return "Cancel";
+    }
+    return "OK";
+}
+
+namespace {
+
+std::string escaped(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string dialogLogLine(BoxKind kind, std::string_view title, std::string_view text, std::string_view answer) {
+    return std::string(boxKindName(kind)) + '\t' + escaped(title) + '\t' + escaped(text) + '\t' + escaped(answer);
+}
+
+void appendDialogLog(const std::string& line) {
+    const char* path = std::getenv("STATION_DIALOG_LOG");
+    if (!path || !*path) return;
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    out << line << '\n';
+}
+
+ScriptedDialogs::ScriptedDialogs(std::string programTitle, std::vector<std::string> answers)
+    : programTitle_(std::move(programTitle)), answers_(answers.begin(), answers.end()) {}
+
+std::vector<std::string> ScriptedDialogs::answersFromFile(const std::string& path) {
+    std::vector<std::string> out;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out.push_back(line);
+    }
+    return out;
+}
+
+std::string ScriptedDialogs::title(std::string_view t) const {
+    return t.empty() ? programTitle_ : std::string(t);
+}
+
+Answer ScriptedDialogs::message(BoxKind kind, std::string_view text, std::string_view t) {
+    Answer a = kind == BoxKind::OK ? Answer::OK : kind == BoxKind::YesNo ? Answer::No : Answer::Cancel;
+    if (!answers_.empty()) {
+        std::string next = answers_.front();
+        answers_.pop_front();
+        if (next == "OK" && kind == BoxKind::OK) a = Answer::OK;
+        else if (next == "Yes" && kind != BoxKind::OK) a = Answer::Yes;
+        else if (next == "No" && kind != BoxKind::OK) a = Answer::No;
+        else if (next == "Cancel" && kind == BoxKind::YesNoCancel) a = Answer::Cancel;
+    }
+    shown_.push_back({kind, title(t), std::string(text), answerName(a)});
+    appendDialogLog(dialogLogLine(kind, title(t), text, answerName(a)));
+    return a;
+}
+
+std::string ScriptedDialogs::input(std::string_view prompt, std::string_view t, std::string_view) {
+    std::string typed;
+    if (!answers_.empty()) {
+        typed = answers_.front();
+        answers_.pop_front();
+        if (typed == "Cancel") typed.clear();
+    }
+    shown_.push_back({BoxKind::Input, title(t), std::string(prompt), typed});
+    appendDialogLog(dialogLogLine(BoxKind::Input, title(t), prompt, typed));
+    return typed;
+}
+
+std::vector<std::string> ScriptedDialogs::texts() const {
+    std::vector<std::string> out;
+    for (const auto& s : shown_) out.push_back(s.text);
+    return out;
+}
+
+}  // namespace ltc

@@ -1,0 +1,21 @@
+#pragma once
+// Starting another program and waiting for it.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ltc {
+
+// Starts program with its one argument (passed as one argument, unchanged, no
+// shell) and blocks until it ends. program is a station path ("c:\qmt\zanthe.exe",
+// where "<name>.exe" also finds a file named "<name>") or, without a drive
+// letter, a command of this machine looked up on PATH. Returns the exit code,
+// or -1 at once without any message when the program cannot start; -1 also
+// for a child that died by a signal.
+int ExecCmd(std::string_view program, std::optional<std::string_view> argument = std::nullopt);
+
+// The command that stands for the suite's fixed web browser path
+// (STATION_BROWSER, default xdg-open).
+std::string browserCommand();
+
+}  // namespace ltc

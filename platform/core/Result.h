@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include <utility>
+
+namespace ltc {
+
+// The outcome of a file or process operation that the caller must look at.
+struct [[nodiscard]] Result {
+    bool ok = true;
+    std::string error;  // a plain description for logs; callers show their own message
+
+    static Result success() { return {}; }
+    static Result failure(std::string why) { return {false, std::move(why)}; }
+    explicit operator bool() const { return ok; }
+};
+
+}  // namespace ltc

@@ -1,0 +1,130 @@
+#include "platform/core/StationPath.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <system_error>
+
+namespace ltc {
+
+namespace fs = std::filesystem;
+
+fs::path stationRoot() {
+    if (const char* r = std::getenv("STATION_ROOT"); r && *r) return fs::path(r);
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "ltc-station";
+    const char* home = std::getenv("HOME");
+    return fs::path(home ? home : ".") / ".local" / "share" / "ltc-station";
+}
+
+bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+std::optional<StationPathParts> splitStationPath(std::string_view p) {
+    if (p.size() < 2 || p[1] != ':' || !std::isalpha(static_cast<unsigned char>(p[0]))) return std::nullopt;
+    if (p.find('\0') != std::string_view::npos) return std::nullopt;
+    StationPathParts parts;
+    parts.drive = static_cast<char>(std::tolower(static_cast<unsigned char>(p[0])));
+    std::string_view rest = p.substr(2);
+    if (rest.empty()) return parts;
+    if (rest.front() == '\\' || rest.front() == '/') rest.remove_prefix(1);
+    if (rest.empty()) return parts;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = rest.find_first_of("\\/", start);
+        std::string_view comp = rest.substr(start, end == std::string_view::npos ? rest.npos : end - start);
+        if (comp.empty() || comp == "..") return std::nullopt;
+        parts.components.emplace_back(comp);
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return parts;
+}
+
+static fs::path driveFolder(char drive) { return stationRoot() / std::string(1, drive); }
+
+bool driveReady(char drive) {
+    std::error_code ec;
+    return fs::is_directory(driveFolder(drive), ec);
+}
+
+// The entry of folder dir whose name is name: the exact name first, else the
+// first case-insensitive match in sorted order.
+static std::optional<fs::path> matchEntry(const fs::path& dir, const std::string& name) {
+    std::error_code ec;
+    fs::path exact = dir / name;
+    if (fs::exists(fs::symlink_status(exact, ec))) return exact;
+    std::vector<std::string> hits;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string n = it->path().filename().string();
+        if (sameNameIgnoringCase(n, name)) hits.push_back(std::move(n));
+    }
+    if (hits.empty()) return std::nullopt;
+    std::sort(hits.begin(), hits.end());
+    return dir / hits.front();
+}
+
+static std::optional<fs::path> resolveFolders(const StationPathParts& parts, std::size_t count) {
+    if (!driveReady(parts.drive)) return std::nullopt;
+    fs::path at = driveFolder(parts.drive);
+    for (std::size_t i = 0; i < count; ++i) {
+        auto next = matchEntry(at, parts.components[i]);
+        if (!next) return std::nullopt;
+        at = *next;
+    }
+    return at;
+}
+
+std::optional<fs::path> resolveExisting(std::string_view stationPath) {
+    auto parts = splitStationPath(stationPath);
+    if (!parts) return std::nullopt;
+    return resolveFolders(*parts, parts->components.size());
+}
+
+std::optional<fs::path> resolveForCreate(std::string_view stationPath) {
+    auto parts = splitStationPath(stationPath);
+    if (!parts || parts->components.empty()) return std::nullopt;
+    auto folder = resolveFolders(*parts, parts->components.size() - 1);
+    if (!folder) return std::nullopt;
+    std::error_code ec;
+    if (!fs::is_directory(*folder, ec)) return std::nullopt;
+    const std::string& name = parts->components.back();
+    if (auto existing = matchEntry(*folder, name)) return existing;
+    return *folder / name;
+}
+
+bool stationFileExists(std::string_view stationPath) {
+    auto p = resolveExisting(stationPath);
+    std::error_code ec;
+    return p && fs::is_regular_file(*p, ec);
+}
+
+bool stationFolderExists(std::string_view stationPath) {
+    auto p = resolveExisting(stationPath);
+    std::error_code ec;
+    return p && fs::is_directory(*p, ec);
+}
+
+bool makeStationFolder(std::string_view stationPath) {
+    auto parts = splitStationPath(stationPath);
+    if (!parts || !driveReady(parts->drive)) return false;
+    fs::path at = driveFolder(parts->drive);
+    std::error_code ec;
+    for (const auto& comp : parts->components) {
+        if (auto next = matchEntry(at, comp)) {
+            at = *next;
+        } else {
+            at /= comp;
+            if (!fs::create_directory(at, ec) && ec) return false;
+        }
+        if (!fs::is_directory(at, ec)) return false;
+    }
+    return true;
+}
+
+}  // namespace ltc

@@ -1,0 +1,48 @@
+#pragma once
+// Station paths keep their Windows form ("c:\qmt\setup\F.VKT") everywhere in the
+// programs; this is the one place that turns them into files of this machine.
+// Drive x is the folder $STATION_ROOT/x; every component is matched without
+// regard to case; "..", empty components and NUL bytes make a path not found.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ltc {
+
+// The folder that holds the drive folders.
+std::filesystem::path stationRoot();
+
+struct StationPathParts {
+    char drive = 0;                       // lower case letter
+    std::vector<std::string> components;  // empty for the drive's root
+};
+
+// Splits "c:\a\b" (backslash or slash). Nothing when the path has no drive
+// letter or holds "..", an empty component or a NUL byte. One trailing
+// separator after the drive ("c:\") names the root.
+std::optional<StationPathParts> splitStationPath(std::string_view stationPath);
+
+// True when the drive's folder exists (a drive that is not ready holds nothing).
+bool driveReady(char drive);
+
+// The existing file or folder the station path names, matched component by
+// component: the exact name first, else the first case-insensitive match in
+// sorted order.
+std::optional<std::filesystem::path> resolveExisting(std::string_view stationPath);
+
+// Where a new file of this station path goes: every folder above it must
+// exist; the last component reuses an existing name that differs only in case.
+std::optional<std::filesystem::path> resolveForCreate(std::string_view stationPath);
+
+bool stationFileExists(std::string_view stationPath);     // an existing regular file
+bool stationFolderExists(std::string_view stationPath);   // an existing folder
+
+// Creates the folder (and the folders above it on its drive) when missing.
+bool makeStationFolder(std::string_view stationPath);
+
+// Case-insensitive (ASCII) equality, as the station's file system compares names.
+bool sameNameIgnoringCase(std::string_view a, std::string_view b);
+
+}  // namespace ltc
