@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "FixtureStation.h"
+#include "platform/core/RecordFile.h"
+#include "platform/core/StationPath.h"
+
+using namespace ltc;
+using ltc::test::FixtureStation;
+namespace fs = std::filesystem;
+
+TEST(StationPath, SplitRefusesWhatCouldLeaveTheDrive) {
+    struct Case { const char* path; bool ok; std::size_t comps; };
+    const Case cases[] = {
+        {"c:\\qmt\\setup\\F.VKT", true, 3},
+        {"C:/qmt/setup", true, 2},
+        {"c:\\", true, 0},
+        {"c:", true, 0},
+        {"c:\\qmt\\..\\etc", false, 0},
+        {"c:\\qmt\\\\setup", false, 0},
+        {"c:\\qmt\\", false, 0},
+        {"qmt\\setup", false, 0},
+        {"1:\\x", false, 0},
+        {"", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto parts = splitStationPath(c.path);
+        ASSERT_EQ(parts.has_value(), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(parts->components.size(), c.comps);
+        }
+    }
+    EXPECT_FALSE(splitStationPath(std::string("c:\\a\0b", 6)).has_value());
+}
+
+TEST(StationPath, MatchesEachComponentWithoutRegardToCase) {
+    FixtureStation st;
+    st.write("c:\\QMT\\Setup\\f.vkt", "x");
+    auto p = resolveExisting("c:\\qmt\\setup\\F.VKT");
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(*p, st.root() / "c" / "QMT" / "Setup" / "f.vkt");
+    EXPECT_TRUE(stationFileExists("C:\\qmt\\SETUP\\f.VKT"));
+    EXPECT_FALSE(stationFileExists("c:\\qmt\\setup"));
+    EXPECT_TRUE(stationFolderExists("c:\\qmt\\setup"));
+}
+
+TEST(StationPath, ExactNameWinsThenFirstInSortedOrder) {
+    FixtureStation st;
+    st.write("c:\\d\\Menu", "upper");
+    st.write("c:\\d\\menu", "lower");
+    st.write("c:\\d\\MENU", "caps");
+    EXPECT_EQ(loadFile("c:\\d\\menu").value(), "lower");
+    EXPECT_EQ(loadFile("c:\\d\\mEnU").value(), "caps");  // "MENU" sorts before "Menu" and "menu"
+}
+
+TEST(StationPath, MissingDriveIsNotReady) {
+    FixtureStation st;
+    EXPECT_TRUE(driveReady('c'));
+    EXPECT_FALSE(driveReady('e'));
+    EXPECT_FALSE(stationFileExists("e:\\qmt\\setup\\F.VKT"));
+    EXPECT_FALSE(resolveForCreate("e:\\x").has_value());
+}
+
+TEST(StationPath, CreateReusesAnExistingCaseVariant) {
+    FixtureStation st;
+    st.write("c:\\Data\\M1T1.4", "old");
+    ASSERT_TRUE(saveFileAtomic("c:\\data\\m1t1.4", "new"));
+    EXPECT_EQ(st.read("c:\\Data\\M1T1.4"), "new");
+    int files = 0;
+    for (auto& e : fs::directory_iterator(st.root() / "c" / "Data")) { (void)e; ++files; }
+    EXPECT_EQ(files, 1);
+    // A new file needs its folder; nothing is made on the way.
+    EXPECT_FALSE(saveFileAtomic("c:\\nofolder\\x", "y"));
+    EXPECT_FALSE(st.exists("c:\\nofolder"));
+}
+
+TEST(StationPath, MakeFolderReusesCaseVariants) {
+    FixtureStation st;
+    st.write("c:\\QMT\\keep", "");
+    ASSERT_TRUE(makeStationFolder("c:\\qmt\\mis4\\deep"));
+    EXPECT_TRUE(fs::is_directory(st.root() / "c" / "QMT" / "mis4" / "deep"));
+    EXPECT_FALSE(makeStationFolder("c:\\qmt\\..\\x"));
+}
