@@ -1,0 +1,111 @@
+#include "platform/gui/print/PreviewSurface.h"
+
+#include "platform/gui/print/SurfacePainting.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+
+namespace ltc {
+
+namespace {
+
+constexpr double kPreviewDpi = 1440.0 / PreviewSurface::kTwipsPerPixel;  // 96
+
+QImage makeImage(double widthTwips, double heightTwips, Rgb paper) {
+    int w = std::max(1, int(std::lround(widthTwips / PreviewSurface::kTwipsPerPixel)));
+    int h = std::max(1, int(std::lround(heightTwips / PreviewSurface::kTwipsPerPixel)));
+    QImage img(w, h, QImage::Format_RGB32);
+    img.setDotsPerMeterX(int(std::lround(kPreviewDpi / 0.0254)));
+    img.setDotsPerMeterY(int(std::lround(kPreviewDpi / 0.0254)));
+    img.fill(QColor(paper.red, paper.green, paper.blue));
+    return img;
+}
+
+}  // namespace
+
+PreviewSurface::PreviewSurface(double widthTwips, double heightTwips, Rgb paper)
+    : image_(makeImage(widthTwips, heightTwips, paper)), paper_(paper) {}
+
+double PreviewSurface::scaleWidth() const { return image_.width() * kTwipsPerPixel; }
+double PreviewSurface::scaleHeight() const { return image_.height() * kTwipsPerPixel; }
+
+void PreviewSurface::setSize(double widthTwips, double heightTwips) {
+    QImage sized = makeImage(widthTwips, heightTwips, paper_);
+    if (sized.size() == image_.size()) return;
+    // The picture keeps what it shows where the old and new sizes overlap, so
+    // sizing the page again does not wipe a drawing that is not redrawn.
+    QPainter p(&sized);
+    p.drawImage(0, 0, image_);
+    p.end();
+    image_ = std::move(sized);
+}
+
+namespace {
+
+void paintOne(QImage& image, const RecordedCall& call) {
+    QPainter p(&image);
+    paintCall(p, call, kPreviewDpi);
+}
+
+RecordedCall callWith(const PrintSurface& s, CallKind kind, double x1, double y1, double x2,
+                      double y2) {
+    RecordedCall c;
+    c.kind = kind;
+    c.x1 = x1;
+    c.y1 = y1;
+    c.x2 = x2;
+    c.y2 = y2;
+    c.font = s.font();
+    c.drawWidth = s.drawWidth();
+    c.foreColor = s.foreColor();
+    c.transparent = s.transparentText();
+    return c;
+}
+
+}  // namespace
+
+void PreviewSurface::drawText(double x, double y, std::string_view bytes) {
+    auto c = callWith(*this, CallKind::Text, x, y, 0, 0);
+    c.bytes = std::string(bytes);
+    paintOne(image_, c);
+}
+
+void PreviewSurface::drawLine(double x1, double y1, double x2, double y2) {
+    paintOne(image_, callWith(*this, CallKind::Line, x1, y1, x2, y2));
+}
+
+void PreviewSurface::drawBox(double x1, double y1, double x2, double y2) {
+    paintOne(image_, callWith(*this, CallKind::Box, x1, y1, x2, y2));
+}
+
+void PreviewSurface::drawFilledBox(double x1, double y1, double x2, double y2, Rgb color) {
+    auto c = callWith(*this, CallKind::FillBox, x1, y1, x2, y2);
+    c.fillColor = color;
+    paintOne(image_, c);
+}
+
+bool PreviewSurface::drawPicture(std::string_view fileBytes, double x, double y, double w,
+                                 double h) {
+    QImage img;
+    if (fileBytes.empty() || !img.loadFromData(reinterpret_cast<const uchar*>(fileBytes.data()),
+                                               int(fileBytes.size())))
+        return false;
+    QPainter p(&image_);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawImage(QRectF(x / kTwipsPerPixel, y / kTwipsPerPixel, w / kTwipsPerPixel,
+                       h / kTwipsPerPixel),
+                img);
+    return true;
+}
+
+void PreviewSurface::clearPage() { image_.fill(QColor(paper_.red, paper_.green, paper_.blue)); }
+
+double PreviewSurface::measureWidth(std::string_view bytes) {
+    return surfaceTextWidth(font(), bytes, &image_, kPreviewDpi);
+}
+
+double PreviewSurface::measureHeight() { return surfaceTextHeight(font(), &image_, kPreviewDpi); }
+
+}  // namespace ltc

@@ -1,0 +1,29 @@
+#pragma once
+// The journal a virtual printer writes beside every PDF: one line per drawing
+// call, fields separated by tabs, lines ending in LF:
+//
+//   kind  coordinates  font face  size  bold  italic  underline  text
+//
+// - kind: text, line, box, fill, picture or clear;
+// - coordinates in twips, comma-separated: text x,y (top-left corner);
+//   line, box and fill x1,y1,x2,y2; picture x,y,width,height; clear none;
+// - the font as the printout set it (the name it asked for, not the
+//   substitute), size in points, bold, italic and underline as 1 or 0;
+// - text: the bytes as passed, every byte outside 32-126 written \xHH
+//   (upper-case hex). For the other kinds this field tells what they drew
+//   with: "width=<pixels> color=<r>,<g>,<b>" for line and box,
+//   "color=<r>,<g>,<b>" for fill, "decoded" or "not decoded" for picture.
+#include "platform/gui/print/RecordingSurface.h"
+
+#include <string>
+#include <string_view>
+
+namespace ltc {
+
+std::string journalLine(const RecordedCall& call);  // without the line end
+std::string journalEscape(std::string_view bytes);
+// A number as the journal writes it: whole numbers without a point, others
+// with the fewest digits that read back the same ("9.75").
+std::string journalNumber(double value);
+
+}  // namespace ltc

@@ -1,0 +1,132 @@
+#include "platform/gui/print/PrintSurface.h"
+
+#include "platform/core/StationPath.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace ltc {
+
+void PrintSurface::ensureOpen() {
+    if (open_) return;
+    docOrientation_ = orientation_;
+    docPaper_ = paper_;
+    open_ = true;
+    openDocument();
+}
+
+void PrintSurface::closed() {
+    open_ = false;
+    // The background mode belongs to the page's device context: a new
+    // document starts opaque again until the printout sets it.
+    transparent_ = false;
+    // A new page starts at its top-left corner.
+    currentX_ = 0;
+    currentY_ = 0;
+}
+
+namespace {
+
+// The pieces of a text between its line breaks (CR LF, or a CR or LF alone);
+// a text without one is a single piece, an empty text one empty piece.
+std::vector<std::string_view> linePieces(std::string_view bytes) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+        pieces.push_back(bytes.substr(start, i - start));
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    pieces.push_back(bytes.substr(start));
+    return pieces;
+}
+
+}  // namespace
+
+void PrintSurface::print(std::string_view bytes) {
+    ensureOpen();
+    const double height = measureHeight();
+    bool first = true;
+    for (std::string_view piece : linePieces(bytes)) {
+        drawText(first ? currentX_ : 0, currentY_, piece);
+        currentY_ += height;
+        first = false;
+    }
+    currentX_ = 0;
+}
+
+void PrintSurface::textAt(double x, double y, std::string_view bytes) {
+    currentX_ = x;
+    currentY_ = y;
+    print(bytes);
+}
+
+double PrintSurface::textWidth(std::string_view bytes) {
+    double widest = 0;
+    for (std::string_view piece : linePieces(bytes)) widest = std::max(widest, measureWidth(piece));
+    return widest;
+}
+
+double PrintSurface::textHeight(std::string_view bytes) {
+    return measureHeight() * double(linePieces(bytes).size());
+}
+
+void PrintSurface::line(double x1, double y1, double x2, double y2) {
+    ensureOpen();
+    drawLine(x1, y1, x2, y2);
+    currentX_ = x2;
+    currentY_ = y2;
+}
+
+void PrintSurface::box(double x1, double y1, double x2, double y2) {
+    ensureOpen();
+    drawBox(x1, y1, x2, y2);
+    currentX_ = x2;
+    currentY_ = y2;
+}
+
+void PrintSurface::fillBox(double x1, double y1, double x2, double y2, Rgb color) {
+    ensureOpen();
+    drawFilledBox(x1, y1, x2, y2, color);
+    currentX_ = x2;
+    currentY_ = y2;
+}
+
+bool PrintSurface::picture(std::string_view fileBytes, double x, double y, double w, double h) {
+    ensureOpen();
+    return drawPicture(fileBytes, x, y, w, h);
+}
+
+bool PrintSurface::pictureFile(std::string_view stationPath, double x, double y, double w,
+                               double h) {
+    std::string bytes;
+    if (auto host = resolveExisting(stationPath)) {
+        std::ifstream in(*host, std::ios::binary);
+        if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return picture(bytes, x, y, w, h);
+}
+
+void PrintSurface::clear() {
+    clearPage();
+    currentX_ = 0;
+    currentY_ = 0;
+}
+
+Result PrintSurface::endDoc() {
+    if (!open_) return Result::success();
+    Result r = finishDocument();
+    closed();
+    return r;
+}
+
+void PrintSurface::killDoc() {
+    if (!open_) return;
+    discardDocument();
+    closed();
+}
+
+}  // namespace ltc

@@ -1,0 +1,199 @@
+#pragma once
+// The drawing surface every printout draws on, measured in twips (1440 to the
+// inch) from the top-left corner of the printable page. It behaves like the
+// printer object the printouts were designed for: a current position, font
+// properties set one at a time and kept until changed, text placed by the
+// top-left corner of its cell, lines and boxes, pictures, and one print
+// document per job. The surface is handed to each drawing routine; nothing
+// keeps a shared drawing target.
+//
+// Texts are the file bytes as they stand; the surface shows them through the
+// station's code page (437), so rule characters 179, 196 and 205 draw as lines.
+//
+// Documents: the first output (text, even an empty one, a line, a box, a
+// picture) opens a document; endDoc() hands it to the printer as one job;
+// killDoc() throws it away. Orientation and paper apply to the next document
+// that opens; a document already open keeps the ones it opened with.
+//
+// This header holds no Qt type, so printing logic that includes it stays free
+// of the window kit.
+#include "platform/core/Result.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace ltc {
+
+struct Rgb {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// A colour written as the Windows colour value &HBBGGRR (16448210 is 210, 250, 250).
+constexpr Rgb rgbFromColorValue(long value) {
+    return Rgb{int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF)};
+}
+
+enum class Orientation { Portrait, Landscape };
+enum class PaperSize { Letter };
+
+// The font properties as set one by one. The name is the one the printout
+// asks for ("Times New Roman", "SVGC"); the surface substitutes an installed
+// family when it draws.
+struct FontState {
+    std::string name = "MS Sans Serif";
+    double size = 8.25;  // points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    friend bool operator==(const FontState&, const FontState&) = default;
+};
+
+class PrintSurface {
+public:
+    virtual ~PrintSurface() = default;
+    PrintSurface(const PrintSurface&) = delete;
+    PrintSurface& operator=(const PrintSurface&) = delete;
+
+    // --- font, kept until changed --------------------------------------------
+    void setFontName(std::string name) { font_.name = std::move(name); }
+    void setFontSize(double points) { font_.size = points; }
+    void setFontBold(bool on) { font_.bold = on; }
+    void setFontItalic(bool on) { font_.italic = on; }
+    void setFontUnderline(bool on) { font_.underline = on; }
+    const std::string& fontName() const { return font_.name; }
+    double fontSize() const { return font_.size; }
+    bool fontBold() const { return font_.bold; }
+    bool fontItalic() const { return font_.italic; }
+    bool fontUnderline() const { return font_.underline; }
+    const FontState& font() const { return font_; }
+
+    // The transparent background mode of the page (text drawn without filling
+    // its background). The surfaces here always draw text that way, as the
+    // printer object does with its font transparency on; the setting is kept
+    // for the printouts that set it at every page start, and like the page's
+    // device context it is forgotten when the document ends.
+    void setTransparentText() { transparent_ = true; }
+    bool transparentText() const { return transparent_; }
+
+    // Ink of text, lines and outlines. Black unless set.
+    void setForeColor(Rgb color) { foreColor_ = color; }
+    Rgb foreColor() const { return foreColor_; }
+
+    // Line width in device pixels of a nominal 600 dpi device: a width of 2 is
+    // 2/600 inch on any device, at least one device pixel.
+    void setDrawWidth(int pixels) { drawWidth_ = pixels < 1 ? 1 : pixels; }
+    int drawWidth() const { return drawWidth_; }
+
+    // --- current position, twips -------------------------------------------
+    void setCurrentX(double x) { currentX_ = x; }
+    void setCurrentY(double y) { currentY_ = y; }
+    double currentX() const { return currentX_; }
+    double currentY() const { return currentY_; }
+
+    // --- output ------------------------------------------------------------
+    // Draws the bytes with the top-left corner of their cell at the current
+    // position, then moves to the start of the next line as a printer's Print
+    // does: CurrentX 0, CurrentY down by one line height. An empty text draws
+    // nothing but still opens the document (a page start). Line breaks inside
+    // the bytes (CR LF, CR, LF) are not drawn: each piece after one goes at
+    // X 0 on the next line, so a record read with its CR LF prints as its
+    // text and ends one line further down.
+    void print(std::string_view bytes);
+    // The same at (x, y).
+    void textAt(double x, double y, std::string_view bytes);
+
+    // Width and height of the bytes in the current font, in twips, measured on
+    // the device that draws. A line's height does not depend on its bytes; a
+    // text with line breaks is as wide as its widest line and as high as its
+    // lines together.
+    double textWidth(std::string_view bytes);
+    double textHeight(std::string_view bytes);
+
+    // Straight line from corner to corner; the current position moves to (x2, y2).
+    void line(double x1, double y1, double x2, double y2);
+    // Rectangle outline in the ink colour; the current position moves to (x2, y2).
+    void box(double x1, double y1, double x2, double y2);
+    // Rectangle filled with the colour, corners included, no outline.
+    void fillBox(double x1, double y1, double x2, double y2, Rgb color);
+
+    // A JPEG, BMP or GIF picture stretched into the box at (x, y), w by h twips.
+    // False when the bytes (or the file) cannot be decoded; nothing is drawn
+    // then, though the document is opened as for any output.
+    bool picture(std::string_view fileBytes, double x, double y, double w, double h);
+    // The same from a station path ("c:\qmt\pics\SIG\AB1.jpg"); false when the
+    // file is missing or cannot be decoded.
+    bool pictureFile(std::string_view stationPath, double x, double y, double w, double h);
+
+    // Clears the page: the preview picture goes back to its paper colour; the
+    // position goes back to (0, 0). A printer's page cannot be taken back, so
+    // there it only resets the position. Opens no document.
+    void clear();
+
+    // --- page and documents ------------------------------------------------
+    // For the next document that opens.
+    void setOrientation(Orientation o) { orientation_ = o; }
+    Orientation orientation() const { return orientation_; }
+    void setPaperSize(PaperSize p) { paper_ = p; }
+    PaperSize paperSize() const { return paper_; }
+
+    // Width and height of the drawing area: the printable page in the
+    // orientation of the open document (or the next one), or the preview
+    // picture's size.
+    virtual double scaleWidth() const = 0;
+    virtual double scaleHeight() const = 0;
+    // The preview picture takes this size; a printer's page is its paper and
+    // ignores it.
+    virtual void setSize(double widthTwips, double heightTwips) { (void)widthTwips; (void)heightTwips; }
+
+    bool documentOpen() const { return open_; }
+    // Ending or discarding a document puts the position back at (0, 0).
+    // Hands the open document to the printer as one job. A job the printer
+    // refused, or one that could not start, gives a failure with the reason;
+    // without an open document nothing happens and the result is success.
+    Result endDoc();
+    // Throws the open document away; nothing reaches the printer.
+    void killDoc();
+
+protected:
+    PrintSurface() = default;
+
+    // Hooks of a device. Coordinates are twips; the font, colours, width and
+    // transparency are read from the state above.
+    virtual void openDocument() = 0;  // called before the first output of a document
+    virtual Result finishDocument() = 0;
+    virtual void discardDocument() = 0;
+    virtual void drawText(double x, double y, std::string_view bytes) = 0;
+    virtual void drawLine(double x1, double y1, double x2, double y2) = 0;
+    virtual void drawBox(double x1, double y1, double x2, double y2) = 0;
+    virtual void drawFilledBox(double x1, double y1, double x2, double y2, Rgb color) = 0;
+    virtual bool drawPicture(std::string_view fileBytes, double x, double y, double w, double h) = 0;
+    virtual void clearPage() = 0;
+    virtual double measureWidth(std::string_view bytes) = 0;
+    virtual double measureHeight() = 0;
+
+    // The orientation and paper of the open document (or of the next one).
+    Orientation documentOrientation() const { return open_ ? docOrientation_ : orientation_; }
+    PaperSize documentPaper() const { return open_ ? docPaper_ : paper_; }
+
+private:
+    void ensureOpen();
+    void closed();
+
+    FontState font_;
+    Rgb foreColor_{};
+    int drawWidth_ = 1;
+    bool transparent_ = false;
+    double currentX_ = 0;
+    double currentY_ = 0;
+    Orientation orientation_ = Orientation::Portrait;
+    PaperSize paper_ = PaperSize::Letter;
+    Orientation docOrientation_ = Orientation::Portrait;
+    PaperSize docPaper_ = PaperSize::Letter;
+    bool open_ = false;
+};
+
+}  // namespace ltc

@@ -1,0 +1,244 @@
+#include "platform/gui/print/QtPrintSurface.h"
+
+#include "platform/gui/print/PrintJournal.h"
+#include "platform/gui/print/SurfacePainting.h"
+
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+namespace ltc {
+
+namespace fs = std::filesystem;
+
+// A document is kept as its list of drawing calls and painted on the printer
+// when it ends: a discarded document then never reaches the printer, the
+// orientation is the one in force when the document opened, and each document
+// is exactly one job.
+struct QtPrintSurface::Impl {
+    std::string name;
+    bool pdf = false;
+    fs::path folder;
+    bool refuse = false;
+    std::vector<RecordedCall> calls;
+    std::vector<fs::path> written;
+    std::unique_ptr<QPrinter> measure;  // an idle printer set up like the documents
+
+    void configure(QPrinter& printer, Orientation o) const {
+        if (pdf) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setFullPage(true);
+        } else {
+            printer.setPrinterName(QString::fromStdString(name));
+        }
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        printer.setPageOrientation(o == Orientation::Landscape ? QPageLayout::Landscape
+                                                               : QPageLayout::Portrait);
+        if (pdf) printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+        printer.setDocName(QStringLiteral("ltc-station print"));
+    }
+
+    QPrinter& measurePrinter() {
+        if (!measure) {
+            measure = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            configure(*measure, Orientation::Portrait);
+        }
+        return *measure;
+    }
+
+    double measureDpi() { return measurePrinter().resolution(); }
+};
+
+namespace {
+
+// The printer name as it may stand in a file name.
+std::string fileSafe(const std::string& name) {
+    std::string out;
+    for (char ch : name) {
+        auto b = static_cast<unsigned char>(ch);
+        out += (b < 32 || b == 127 || ch == '/' || ch == '\\') ? '_' : ch;
+    }
+    return out.empty() ? std::string("printer") : out;
+}
+
+// The sequence of the next document: one above the highest "<digits>-..." file
+// already in the folder, so documents of earlier runs are never overwritten.
+long nextSequence(const fs::path& folder) {
+    long highest = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string n = it->path().filename().string();
+        std::size_t i = 0;
+        while (i < n.size() && n[i] >= '0' && n[i] <= '9') ++i;
+        if (i == 0 || i > 9 || i >= n.size() || n[i] != '-') continue;
+        highest = std::max(highest, std::stol(n.substr(0, i)));
+    }
+    return highest + 1;
+}
+
+std::string sequenceText(long seq) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04ld", seq);
+    return buf;
+}
+
+}  // namespace
+
+QtPrintSurface::QtPrintSurface(std::unique_ptr<Impl> impl) : d_(std::move(impl)) {}
+
+std::unique_ptr<QtPrintSurface> QtPrintSurface::forPrinter(std::string deviceName) {
+    auto impl = std::make_unique<Impl>();
+    impl->name = std::move(deviceName);
+    return std::unique_ptr<QtPrintSurface>(new QtPrintSurface(std::move(impl)));
+}
+
+std::unique_ptr<QtPrintSurface> QtPrintSurface::forPdf(fs::path folder, std::string printerName,
+                                                       bool refuseJobs) {
+    auto impl = std::make_unique<Impl>();
+    impl->name = std::move(printerName);
+    impl->pdf = true;
+    impl->folder = std::move(folder);
+    impl->refuse = refuseJobs;
+    return std::unique_ptr<QtPrintSurface>(new QtPrintSurface(std::move(impl)));
+}
+
+QtPrintSurface::~QtPrintSurface() {
+    if (documentOpen()) (void)endDoc();
+}
+
+const std::string& QtPrintSurface::printerName() const { return d_->name; }
+const std::vector<fs::path>& QtPrintSurface::writtenFiles() const { return d_->written; }
+
+double QtPrintSurface::scaleWidth() const {
+    QPageLayout layout = d_->measurePrinter().pageLayout();
+    layout.setOrientation(documentOrientation() == Orientation::Landscape ? QPageLayout::Landscape
+                                                                          : QPageLayout::Portrait);
+    return layout.paintRect(QPageLayout::Point).width() * 20.0;
+}
+
+double QtPrintSurface::scaleHeight() const {
+    QPageLayout layout = d_->measurePrinter().pageLayout();
+    layout.setOrientation(documentOrientation() == Orientation::Landscape ? QPageLayout::Landscape
+                                                                          : QPageLayout::Portrait);
+    return layout.paintRect(QPageLayout::Point).height() * 20.0;
+}
+
+void QtPrintSurface::openDocument() { d_->calls.clear(); }
+
+Result QtPrintSurface::finishDocument() {
+    std::vector<RecordedCall> calls;
+    calls.swap(d_->calls);
+    if (d_->refuse) return Result::failure("The printer " + d_->name + " refused the job.");
+
+    QPrinter printer(QPrinter::HighResolution);
+    d_->configure(printer, documentOrientation());
+    fs::path pdfPath;
+    if (d_->pdf) {
+        std::error_code ec;
+        fs::create_directories(d_->folder, ec);
+        if (!fs::is_directory(d_->folder))
+            return Result::failure("Cannot make the print folder " + d_->folder.string() + ".");
+        pdfPath = d_->folder /
+                  (sequenceText(nextSequence(d_->folder)) + "-" + fileSafe(d_->name) + ".pdf");
+        printer.setOutputFileName(QString::fromStdString(pdfPath.string()));
+    } else if (QPrinterInfo::printerInfo(QString::fromStdString(d_->name)).isNull()) {
+        return Result::failure("The printer " + d_->name + " is not installed.");
+    }
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return Result::failure("The print job could not be started on " + d_->name + ".");
+    const double dpi = printer.resolution();
+    for (const auto& c : calls) paintCall(painter, c, dpi);
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        return Result::failure("The printer " + d_->name + " did not take the job.");
+
+    if (d_->pdf) {
+        std::error_code ec;
+        if (!fs::is_regular_file(pdfPath, ec))
+            return Result::failure("The file " + pdfPath.string() + " was not written.");
+        fs::path journalPath = pdfPath;
+        journalPath.replace_extension(".txt");
+        std::ofstream out(journalPath, std::ios::binary | std::ios::trunc);
+        for (const auto& c : calls) out << journalLine(c) << '\n';
+        out.close();
+        if (!out) return Result::failure("The file " + journalPath.string() + " was not written.");
+        d_->written.push_back(pdfPath);
+    }
+    return Result::success();
+}
+
+void QtPrintSurface::discardDocument() { d_->calls.clear(); }
+
+namespace {
+
+RecordedCall stateCall(const PrintSurface& s, CallKind kind, double x1, double y1, double x2,
+                       double y2) {
+    RecordedCall c;
+    c.kind = kind;
+    c.x1 = x1;
+    c.y1 = y1;
+    c.x2 = x2;
+    c.y2 = y2;
+    c.font = s.font();
+    c.drawWidth = s.drawWidth();
+    c.foreColor = s.foreColor();
+    c.transparent = s.transparentText();
+    return c;
+}
+
+}  // namespace
+
+void QtPrintSurface::drawText(double x, double y, std::string_view bytes) {
+    auto c = stateCall(*this, CallKind::Text, x, y, 0, 0);
+    c.bytes = std::string(bytes);
+    d_->calls.push_back(std::move(c));
+}
+
+void QtPrintSurface::drawLine(double x1, double y1, double x2, double y2) {
+    d_->calls.push_back(stateCall(*this, CallKind::Line, x1, y1, x2, y2));
+}
+
+void QtPrintSurface::drawBox(double x1, double y1, double x2, double y2) {
+    d_->calls.push_back(stateCall(*this, CallKind::Box, x1, y1, x2, y2));
+}
+
+void QtPrintSurface::drawFilledBox(double x1, double y1, double x2, double y2, Rgb color) {
+    auto c = stateCall(*this, CallKind::FillBox, x1, y1, x2, y2);
+    c.fillColor = color;
+    d_->calls.push_back(std::move(c));
+}
+
+bool QtPrintSurface::drawPicture(std::string_view fileBytes, double x, double y, double w,
+                                 double h) {
+    auto c = stateCall(*this, CallKind::Picture, x, y, w, h);
+    QImage img;
+    c.decoded = !fileBytes.empty() &&
+                img.loadFromData(reinterpret_cast<const uchar*>(fileBytes.data()),
+                                 int(fileBytes.size()));
+    if (c.decoded) c.bytes = std::string(fileBytes);
+    bool ok = c.decoded;
+    d_->calls.push_back(std::move(c));
+    return ok;
+}
+
+void QtPrintSurface::clearPage() {
+    if (documentOpen()) d_->calls.push_back(stateCall(*this, CallKind::Clear, 0, 0, 0, 0));
+}
+
+double QtPrintSurface::measureWidth(std::string_view bytes) {
+    return surfaceTextWidth(font(), bytes, &d_->measurePrinter(), d_->measureDpi());
+}
+
+double QtPrintSurface::measureHeight() {
+    return surfaceTextHeight(font(), &d_->measurePrinter(), d_->measureDpi());
+}
+
+}  // namespace ltc

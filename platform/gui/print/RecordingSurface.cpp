@@ -1,0 +1,112 @@
+#include "platform/gui/print/RecordingSurface.h"
+
+#include <QByteArray>
+#include <QImage>
+
+namespace ltc {
+
+namespace {
+constexpr double kLetterShort = 12240;  // 8.5 in
+constexpr double kLetterLong = 15840;   // 11 in
+}  // namespace
+
+std::vector<std::string> RecordedDocument::texts() const {
+    std::vector<std::string> out;
+    for (const auto& c : calls)
+        if (c.kind == CallKind::Text) out.push_back(c.bytes);
+    return out;
+}
+
+const RecordedCall* RecordedDocument::findText(std::string_view text) const {
+    for (const auto& c : calls)
+        if (c.kind == CallKind::Text && c.bytes == text) return &c;
+    return nullptr;
+}
+
+double RecordingSurface::scaleWidth() const {
+    if (sized_) return width_;
+    return documentOrientation() == Orientation::Portrait ? kLetterShort : kLetterLong;
+}
+
+double RecordingSurface::scaleHeight() const {
+    if (sized_) return height_;
+    return documentOrientation() == Orientation::Portrait ? kLetterLong : kLetterShort;
+}
+
+void RecordingSurface::setSize(double widthTwips, double heightTwips) {
+    sized_ = true;
+    width_ = widthTwips;
+    height_ = heightTwips;
+}
+
+void RecordingSurface::openDocument() {
+    RecordedDocument doc;
+    doc.orientation = documentOrientation();
+    doc.paper = documentPaper();
+    documents_.push_back(std::move(doc));
+}
+
+Result RecordingSurface::finishDocument() {
+    documents_.back().end = DocumentEnd::Ended;
+    if (failJobs_) return Result::failure("the printer refused the job");
+    return Result::success();
+}
+
+void RecordingSurface::discardDocument() { documents_.back().end = DocumentEnd::Discarded; }
+
+RecordedCall& RecordingSurface::add(CallKind kind, double x1, double y1, double x2, double y2) {
+    RecordedCall c;
+    c.kind = kind;
+    c.x1 = x1;
+    c.y1 = y1;
+    c.x2 = x2;
+    c.y2 = y2;
+    c.font = font();
+    c.drawWidth = drawWidth();
+    c.foreColor = foreColor();
+    c.transparent = transparentText();
+    documents_.back().calls.push_back(std::move(c));
+    return documents_.back().calls.back();
+}
+
+void RecordingSurface::drawText(double x, double y, std::string_view bytes) {
+    add(CallKind::Text, x, y, 0, 0).bytes = std::string(bytes);
+}
+
+void RecordingSurface::drawLine(double x1, double y1, double x2, double y2) {
+    add(CallKind::Line, x1, y1, x2, y2);
+}
+
+void RecordingSurface::drawBox(double x1, double y1, double x2, double y2) {
+    add(CallKind::Box, x1, y1, x2, y2);
+}
+
+void RecordingSurface::drawFilledBox(double x1, double y1, double x2, double y2, Rgb color) {
+    add(CallKind::FillBox, x1, y1, x2, y2).fillColor = color;
+}
+
+bool RecordingSurface::drawPicture(std::string_view fileBytes, double x, double y, double w,
+                                   double h) {
+    auto& c = add(CallKind::Picture, x, y, w, h);
+    c.bytes = std::string(fileBytes);
+    QImage img;
+    c.decoded = !fileBytes.empty() &&
+                img.loadFromData(reinterpret_cast<const uchar*>(fileBytes.data()),
+                                 int(fileBytes.size()));
+    return c.decoded;
+}
+
+void RecordingSurface::clearPage() {
+    if (documentOpen())
+        add(CallKind::Clear, 0, 0, 0, 0);
+    else
+        ++clearsOutside_;
+}
+
+double RecordingSurface::measureWidth(std::string_view bytes) {
+    return double(bytes.size()) * fontSize() * 10.0;
+}
+
+double RecordingSurface::measureHeight() { return fontSize() * 20.0; }
+
+}  // namespace ltc

@@ -1,0 +1,89 @@
+#pragma once
+// A surface for unit tests: it draws nothing and keeps every output call with
+// its coordinates, the full font state and the raw bytes, grouped in the
+// documents they opened, with each document's orientation, paper and how it
+// ended.
+//
+// Its measurements follow a plain rule so tests can predict fitting and
+// centring: every byte is half the point size times 20 twips wide
+// (size * 10 twips; 12 points: 120 twips a character), and a line is the point
+// size times 20 twips high (12 points: 240 twips).
+#include "platform/gui/print/PrintSurface.h"
+
+#include <string>
+#include <vector>
+
+namespace ltc {
+
+enum class CallKind { Text, Line, Box, FillBox, Picture, Clear };
+
+struct RecordedCall {
+    CallKind kind = CallKind::Text;
+    // Text: x1, y1 = the top-left corner; Line, Box, FillBox: the two corners;
+    // Picture: x1, y1 = left, top and x2, y2 = width, height.
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::string bytes;  // Text: the bytes as passed; Picture: the file bytes
+    FontState font;
+    int drawWidth = 1;
+    Rgb foreColor{};
+    Rgb fillColor{};        // FillBox only
+    bool transparent = false;
+    bool decoded = false;   // Picture only: the picture could be decoded
+};
+
+enum class DocumentEnd { LeftOpen, Ended, Discarded };
+
+struct RecordedDocument {
+    Orientation orientation = Orientation::Portrait;
+    PaperSize paper = PaperSize::Letter;
+    DocumentEnd end = DocumentEnd::LeftOpen;
+    std::vector<RecordedCall> calls;
+
+    // The texts drawn, in order (empty page-start texts included).
+    std::vector<std::string> texts() const;
+    // The first text call whose bytes equal the text; nullptr when none.
+    const RecordedCall* findText(std::string_view text) const;
+};
+
+class RecordingSurface : public PrintSurface {
+public:
+    // The page size reported by scaleWidth/scaleHeight: a letter page without
+    // margins (12240 x 15840 twips portrait, 15840 x 12240 landscape) unless
+    // setSize gave another.
+    RecordingSurface() = default;
+
+    double scaleWidth() const override;
+    double scaleHeight() const override;
+    void setSize(double widthTwips, double heightTwips) override;
+
+    const std::vector<RecordedDocument>& documents() const { return documents_; }
+    // Clears made while no document was open (they belong to no document).
+    int clearsOutsideDocuments() const { return clearsOutside_; }
+
+    // Makes the next endDoc() calls fail as a refused job would.
+    void failJobs(bool on) { failJobs_ = on; }
+
+protected:
+    void openDocument() override;
+    Result finishDocument() override;
+    void discardDocument() override;
+    void drawText(double x, double y, std::string_view bytes) override;
+    void drawLine(double x1, double y1, double x2, double y2) override;
+    void drawBox(double x1, double y1, double x2, double y2) override;
+    void drawFilledBox(double x1, double y1, double x2, double y2, Rgb color) override;
+    bool drawPicture(std::string_view fileBytes, double x, double y, double w, double h) override;
+    void clearPage() override;
+    double measureWidth(std::string_view bytes) override;
+    double measureHeight() override;
+
+private:
+    RecordedCall& add(CallKind kind, double x1, double y1, double x2, double y2);
+
+    std::vector<RecordedDocument> documents_;
+    int clearsOutside_ = 0;
+    bool failJobs_ = false;
+    bool sized_ = false;
+    double width_ = 0, height_ = 0;
+};
+
+}  // namespace ltc

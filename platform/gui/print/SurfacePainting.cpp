@@ -1,0 +1,139 @@
+#include "platform/gui/print/SurfacePainting.h"
+
+#include "platform/core/CodePage.h"
+#include "platform/gui/print/PrintFonts.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ltc {
+
+namespace {
+
+// Line widths are given in pixels of a 600 dpi device.
+constexpr double kNominalLineDpi = 600.0;
+
+QColor qcolor(Rgb c) { return QColor(c.red, c.green, c.blue); }
+
+double dev(double twips, double dpi) { return twips * dpi / 1440.0; }
+
+int devPixel(double twips, double dpi) { return int(std::lround(dev(twips, dpi))); }
+
+QPen linePen(const RecordedCall& c, double dpi) {
+    double w = std::max(1.0, std::round(c.drawWidth * dpi / kNominalLineDpi));
+    QPen pen(qcolor(c.foreColor));
+    pen.setWidthF(w);
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+}  // namespace
+
+QString surfaceText(std::string_view bytes) {
+    QString out;
+    out.reserve(int(bytes.size()));
+    for (char ch : bytes) {
+        char32_t u = cp437ToUnicode(static_cast<unsigned char>(ch));
+        if (u <= 0xFFFF) {
+            out += QChar(char16_t(u));
+        } else {
+            char32_t one[1] = {u};
+            out += QString::fromUcs4(one, 1);
+        }
+    }
+    return out;
+}
+
+QFont surfaceFont(const FontState& fs, const QPaintDevice* device, double dpi) {
+    QFont f(QString::fromStdString(printFontFamily(fs.name)));
+    if (printFontFixedPitch(fs.name)) {
+        f.setStyleHint(QFont::TypeWriter);
+        f.setFixedPitch(true);
+    }
+    double logical = device ? device->logicalDpiY() : dpi;
+    double size = fs.size > 0 ? fs.size : 1.0;
+    f.setPointSizeF(size * dpi / logical);
+    f.setBold(fs.bold);
+    f.setItalic(fs.italic);
+    f.setUnderline(fs.underline);
+    // Printed widths must agree with the measured ones whatever the device
+    // hints; the layout of the printouts is computed from these widths.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+double surfaceTextWidth(const FontState& font, std::string_view bytes, const QPaintDevice* device,
+                        double dpi) {
+    QFontMetricsF fm(surfaceFont(font, device, dpi), const_cast<QPaintDevice*>(device));
+    return fm.horizontalAdvance(surfaceText(bytes)) * 1440.0 / dpi;
+}
+
+double surfaceTextHeight(const FontState& font, const QPaintDevice* device, double dpi) {
+    QFontMetricsF fm(surfaceFont(font, device, dpi), const_cast<QPaintDevice*>(device));
+    return fm.height() * 1440.0 / dpi;
+}
+
+void paintCall(QPainter& p, const RecordedCall& c, double dpi) {
+    p.save();
+    switch (c.kind) {
+    case CallKind::Text: {
+        if (c.bytes.empty()) break;
+        QFont f = surfaceFont(c.font, p.device(), dpi);
+        p.setFont(f);
+        QFontMetricsF fm(f, p.device());
+        QString text = surfaceText(c.bytes);
+        QPointF topLeft(dev(c.x1, dpi), dev(c.y1, dpi));
+        // Text never fills its background: the printer object keeps its font
+        // transparent, so lines set closer than their height keep their
+        // descenders and text over a band keeps the band behind it.
+        p.setPen(qcolor(c.foreColor));
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.drawText(QPointF(topLeft.x(), topLeft.y() + fm.ascent()), text);
+        break;
+    }
+    case CallKind::Line:
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(linePen(c, dpi));
+        p.drawLine(QPointF(dev(c.x1, dpi), dev(c.y1, dpi)), QPointF(dev(c.x2, dpi), dev(c.y2, dpi)));
+        break;
+    case CallKind::Box:
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(linePen(c, dpi));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(QPointF(dev(c.x1, dpi), dev(c.y1, dpi)),
+                          QPointF(dev(c.x2, dpi), dev(c.y2, dpi)))
+                       .normalized());
+        break;
+    case CallKind::FillBox: {
+        // Corners included: the box covers the device pixels from one corner's
+        // pixel to the other's.
+        int ax = devPixel(c.x1, dpi), ay = devPixel(c.y1, dpi);
+        int bx = devPixel(c.x2, dpi), by = devPixel(c.y2, dpi);
+        QRect r(QPoint(std::min(ax, bx), std::min(ay, by)), QPoint(std::max(ax, bx), std::max(ay, by)));
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.fillRect(r, qcolor(c.fillColor));
+        break;
+    }
+    case CallKind::Picture: {
+        QImage img;
+        if (c.bytes.empty() ||
+            !img.loadFromData(reinterpret_cast<const uchar*>(c.bytes.data()), int(c.bytes.size())))
+            break;
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p.drawImage(QRectF(dev(c.x1, dpi), dev(c.y1, dpi), dev(c.x2, dpi), dev(c.y2, dpi)), img);
+        break;
+    }
+    case CallKind::Clear:
+        break;
+    }
+    p.restore();
+}
+
+}  // namespace ltc
