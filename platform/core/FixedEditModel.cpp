@@ -1,0 +1,229 @@
+#include "platform/core/FixedEditModel.h"
+
+#include <algorithm>
+
+namespace ltc {
+
+void FixedEditModel::setText(std::string text) {
+    text_ = std::move(text);
+    color_.clear();
+    underline_.clear();
+    rebuildLines();
+    caret_ = anchor_ = 0;
+    firstVisible_ = 0;
+    emitChange(Layout | Lines | Selection | Scroll, 0, lineCount() - 1);
+}
+
+void FixedEditModel::rebuildLines() {
+    lineStarts_.assign(1, 0);
+    maxContent_ = 0;
+    const int n = int(text_.size());
+    for (int i = 0; i < n; ++i) {
+        if (text_[std::size_t(i)] == '\n') lineStarts_.push_back(i + 1);
+    }
+    for (int line = 0; line < lineCount(); ++line)
+        maxContent_ = std::max(maxContent_, lineContentLength(line));
+}
+
+int FixedEditModel::lineOf(int offset) const {
+    offset = clampOffset(offset);
+    auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+    return int(it - lineStarts_.begin()) - 1;
+}
+
+int FixedEditModel::lineStart(int line) const {
+    if (line <= 0) return 0;
+    if (line >= lineCount()) return length();
+    return lineStarts_[std::size_t(line)];
+}
+
+int FixedEditModel::lineContentLength(int line) const {
+    if (line < 0 || line >= lineCount()) return 0;
+    const int start = lineStarts_[std::size_t(line)];
+    int end = line + 1 < lineCount() ? lineStarts_[std::size_t(line) + 1] : length();
+    // Drop the line end: LF, and the CR before it.
+    if (end > start && text_[std::size_t(end) - 1] == '\n') --end;
+    if (end > start && text_[std::size_t(end) - 1] == '\r') --end;
+    return end - start;
+}
+
+int FixedEditModel::lineLength() const {
+    if (lineCount() > 1) return lineStarts_[1];
+    return length();
+}
+
+int FixedEditModel::clampOffset(int offset) const {
+    return std::clamp(offset, 0, length());
+}
+
+void FixedEditModel::moveTo(int caret, int anchor, bool scroll) {
+    caret = clampOffset(caret);
+    anchor = clampOffset(anchor);
+    const int oldLo = lineOf(std::min(caret_, anchor_));
+    const int oldHi = lineOf(std::max(caret_, anchor_));
+    const bool moved = caret != caret_ || anchor != anchor_;
+    caret_ = caret;
+    anchor_ = anchor;
+    if (moved) {
+        // The lines the selection left and the lines it reached: a caret that
+        // jumps far repaints two lines, not all between.
+        const int newLo = lineOf(std::min(caret_, anchor_));
+        const int newHi = lineOf(std::max(caret_, anchor_));
+        if (newHi + 1 < oldLo || oldHi + 1 < newLo) {
+            emitChange(Selection, oldLo, oldHi);
+            emitChange(Selection, newLo, newHi);
+        } else {
+            emitChange(Selection, std::min(oldLo, newLo), std::max(oldHi, newHi));
+        }
+    }
+    if (scroll) ensureCaretVisible();
+}
+
+void FixedEditModel::setSelStart(int offset) {
+    offset = clampOffset(offset);
+    moveTo(offset, offset, true);
+}
+
+void FixedEditModel::setSelLength(int length) {
+    const int start = SelStart();
+    const int end = clampOffset(start + std::max(0, length));
+    moveTo(end, start, false);
+}
+
+void FixedEditModel::moveCaret(int offset, bool extend) {
+    offset = clampOffset(offset);
+    moveTo(offset, extend ? anchor_ : offset, true);
+}
+
+std::string FixedEditModel::SelText() const {
+    return text_.substr(std::size_t(SelStart()), std::size_t(SelLength()));
+}
+
+void FixedEditModel::setSelText(std::string_view bytes) {
+    const int start = SelStart();
+    const int count = SelLength();
+    const int firstLine = lineOf(start);
+    const bool sameShape = int(bytes.size()) == count &&
+                           std::find(bytes.begin(), bytes.end(), '\n') == bytes.end() &&
+                           std::find(text_.begin() + start, text_.begin() + start + count, '\n') ==
+                               text_.begin() + start + count;
+    const uint32_t look = color_.empty() || start >= length() ? vbBlack : color_[std::size_t(start)];
+    const uint8_t under = underline_.empty() || start >= length() ? 0 : underline_[std::size_t(start)];
+
+    if (sameShape) {
+        // Overtype, the grids' every keystroke: bytes change in place, the
+        // line table stands.
+        std::copy(bytes.begin(), bytes.end(), text_.begin() + start);
+        if (!color_.empty()) std::fill_n(color_.begin() + start, count, look);
+        if (!underline_.empty()) std::fill_n(underline_.begin() + start, count, under);
+        caret_ = anchor_ = start + count;
+        emitChange(Lines | Selection, firstLine, lineOf(caret_));
+    } else {
+        const int oldLines = lineCount();
+        text_.replace(std::size_t(start), std::size_t(count), bytes);
+        if (!color_.empty()) {
+            color_.erase(color_.begin() + start, color_.begin() + start + count);
+            color_.insert(color_.begin() + start, bytes.size(), look);
+        }
+        if (!underline_.empty()) {
+            underline_.erase(underline_.begin() + start, underline_.begin() + start + count);
+            underline_.insert(underline_.begin() + start, bytes.size(), under);
+        }
+        rebuildLines();
+        caret_ = anchor_ = start + int(bytes.size());
+        unsigned kinds = Lines | Selection;
+        if (lineCount() != oldLines) kinds |= Layout;
+        emitChange(kinds, firstLine, std::max(oldLines, lineCount()) - 1);
+        firstVisible_ = std::min(firstVisible_, std::max(0, lineCount() - visibleRows_));
+    }
+    ensureCaretVisible();
+}
+
+void FixedEditModel::setSelColor(uint32_t vbColor) {
+    const int start = SelStart();
+    const int count = SelLength();
+    if (count == 0) return;
+    vbColor &= 0xFFFFFF;
+    if (color_.empty()) {
+        if (vbColor == vbBlack) return;
+        color_.assign(text_.size(), vbBlack);
+    }
+    std::fill_n(color_.begin() + start, count, vbColor);
+    emitChange(Lines, lineOf(start), lineOf(start + count));
+}
+
+void FixedEditModel::setSelUnderline(bool underline) {
+    const int start = SelStart();
+    const int count = SelLength();
+    if (count == 0) return;
+    if (underline_.empty()) {
+        if (!underline) return;
+        underline_.assign(text_.size(), 0);
+    }
+    std::fill_n(underline_.begin() + start, count, uint8_t(underline ? 1 : 0));
+    emitChange(Lines, lineOf(start), lineOf(start + count));
+}
+
+uint32_t FixedEditModel::colorAt(int offset) const {
+    if (color_.empty() || offset < 0 || offset >= length()) return vbBlack;
+    return color_[std::size_t(offset)];
+}
+
+bool FixedEditModel::underlineAt(int offset) const {
+    if (underline_.empty() || offset < 0 || offset >= length()) return false;
+    return underline_[std::size_t(offset)] != 0;
+}
+
+void FixedEditModel::setSelFontSize(double points) {
+    if (points <= 0 || points == fontSize_) return;
+    fontSize_ = points;
+    emitChange(Layout | Lines, 0, lineCount() - 1);
+}
+
+void FixedEditModel::setBold(bool bold) {
+    if (bold == bold_) return;
+    bold_ = bold;
+    emitChange(Layout | Lines, 0, lineCount() - 1);
+}
+
+void FixedEditModel::setFirstVisibleLine(int line) {
+    line = std::clamp(line, 0, std::max(0, lineCount() - visibleRows_));
+    if (line == firstVisible_) return;
+    firstVisible_ = line;
+    emitChange(Scroll, 0, lineCount() - 1);
+}
+
+void FixedEditModel::setVisibleRows(int rows) {
+    rows = std::max(1, rows);
+    if (rows == visibleRows_) return;
+    visibleRows_ = rows;
+    emitChange(Layout | Lines, 0, lineCount() - 1);
+}
+
+void FixedEditModel::ensureCaretVisible() {
+    // Whole lines, only as far as needed: a caret below the view puts its line
+    // on the bottom row, above the view on the top row.
+    const int line = lineOf(caret_);
+    int first = firstVisible_;
+    if (line < first) {
+        first = line;
+    } else if (line >= first + visibleRows_) {
+        first = line - visibleRows_ + 1;
+    }
+    if (first != firstVisible_) {
+        firstVisible_ = first;
+        emitChange(Scroll, 0, lineCount() - 1);
+    }
+}
+
+void FixedEditModel::setFrozen(bool frozen) {
+    if (frozen == frozen_) return;
+    frozen_ = frozen;
+    emitChange(Frozen | (frozen ? 0u : unsigned(Lines | Scroll)), 0, lineCount() - 1);
+}
+
+void FixedEditModel::emitChange(unsigned kinds, int firstLine, int lastLine) {
+    if (onChange) onChange(Change{kinds, firstLine, lastLine});
+}
+
+}  // namespace ltc

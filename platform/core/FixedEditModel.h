@@ -1,0 +1,142 @@
+#pragma once
+// The fixed-form editor's model: the text of a grid or record as bytes, the
+// caret and selection in offsets that count CR LF as two characters, display
+// colours and underlining (never saved), the font size, and the view's first
+// visible line and number of rows. Every grid of the suite keeps its text here
+// and its key handlers work on it by offsets, exactly as on the original
+// rich text box. No Qt: the view (FixedEditView) paints it.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ltc {
+
+// Colour values as the windows give them: &HBBGGRR (red in the low byte), so
+// 255 is red, as the handlers write it.
+inline constexpr uint32_t vbRGB(int r, int g, int b) {
+    return uint32_t(r & 255) | (uint32_t(g & 255) << 8) | (uint32_t(b & 255) << 16);
+}
+inline constexpr uint32_t vbBlack = 0x000000;
+inline constexpr uint32_t vbRed = 0x0000FF;
+inline constexpr uint32_t vbWhite = 0xFFFFFF;
+
+class FixedEditModel {
+public:
+    // What changed, so the view repaints only that.
+    enum ChangeKind : unsigned {
+        Lines = 1,      // bytes, colours or underlining of lines firstLine..lastLine
+        Selection = 2,  // caret or selection moved; firstLine..lastLine cover old and new
+        Scroll = 4,     // first visible line changed
+        Layout = 8,     // whole text replaced, rows, font size or line count changed
+        Frozen = 16,    // painting frozen or thawed
+    };
+    struct Change {
+        unsigned kinds = 0;
+        int firstLine = 0;  // 0-based, inclusive
+        int lastLine = -1;
+    };
+    // Called after every change (also while frozen; the view decides).
+    std::function<void(const Change&)> onChange;
+
+    FixedEditModel() = default;
+
+    // ---- text ----
+    const std::string& text() const { return text_; }
+    // Replaces the whole text: caret, selection and view go to the top;
+    // colours and underlining are dropped (a loaded text carries none).
+    void setText(std::string text);
+    int length() const { return int(text_.size()); }
+
+    // ---- lines (0-based) ----
+    // A line runs from its start to just after its LF; a text that ends in
+    // CR LF has one more, empty line after it, where the caret can rest at the
+    // very end of the text.
+    int lineCount() const { return int(lineStarts_.size()); }
+    int lineOf(int offset) const;
+    int lineStart(int line) const;
+    // Characters of the line before its CR LF (what is shown and where the
+    // caret may stand by the view's own keys).
+    int lineContentLength(int line) const;
+    // The width of the first line including its CR LF (226, 202, 82, 48 in
+    // the grids); 0 for an empty text.
+    int lineLength() const;
+    // The width of the longest line's content, for the horizontal scroll bar.
+    int maxContentLength() const { return maxContent_; }
+
+    // ---- caret and selection, as SelStart / SelLength / SelText ----
+    int SelStart() const { return caret_ < anchor_ ? caret_ : anchor_; }
+    // Caret to the offset (clamped to 0..length), selection length 0; the view
+    // scrolls by whole lines only as far as needed: a caret below the view puts
+    // its line on the bottom row, above it on the top row.
+    void setSelStart(int offset);
+    int SelLength() const { return caret_ < anchor_ ? anchor_ - caret_ : caret_ - anchor_; }
+    // Selects from SelStart on (clamped to the text's end); does not scroll.
+    void setSelLength(int length);
+    std::string SelText() const;
+    // Replaces the selection from code (the only way the text changes); the
+    // caret goes after the new bytes, selection length 0, scrolled into view.
+    // The new bytes take the look of the first byte they replace.
+    void setSelText(std::string_view bytes);
+
+    // The moving end of the selection (where the view draws the caret) and its
+    // fixed end; SelStart is the smaller of the two.
+    int caret() const { return caret_; }
+    int anchor() const { return anchor_; }
+    // The view's own caret moves: to the offset, keeping the anchor when
+    // extending (shift-arrows, drag), scrolled into view as setSelStart.
+    void moveCaret(int offset, bool extend);
+
+    // ---- display only: colours, underline, font size, no wrapping ----
+    void setSelColor(uint32_t vbColor);
+    void setSelUnderline(bool underline);
+    uint32_t colorAt(int offset) const;
+    bool underlineAt(int offset) const;
+    // The text is shown in one size: setting the selection's font size sets it.
+    void setSelFontSize(double points);
+    double fontSize() const { return fontSize_; }
+    void setBold(bool bold);
+    bool bold() const { return bold_; }
+    // The right margin in character cells; lines never wrap whatever it says.
+    void setRightMargin(int cells) { rightMargin_ = cells; }
+    int rightMargin() const { return rightMargin_; }
+
+    // ---- view ----
+    // The first visible line, 0-based (what EM_GETFIRSTVISIBLELINE answers).
+    int firstVisibleLine() const { return firstVisible_; }
+    // Scroll bar and page keys: clamped so the last line is on the bottom row
+    // at most.
+    void setFirstVisibleLine(int line);
+    void setVisibleRows(int rows);
+    int visibleRows() const { return visibleRows_; }
+    // Scrolls by whole lines only as far as the caret's line needs.
+    void ensureCaretVisible();
+
+    // While frozen the view paints nothing new (the grid is "hidden" while a
+    // procedure rewrites selections and colours); the keyboard focus stays.
+    void setFrozen(bool frozen);
+    bool frozen() const { return frozen_; }
+
+private:
+    void rebuildLines();
+    void emitChange(unsigned kinds, int firstLine, int lastLine);
+    int clampOffset(int offset) const;
+    void moveTo(int caret, int anchor, bool scroll);
+
+    std::string text_;
+    std::vector<int> lineStarts_{0};
+    int maxContent_ = 0;
+    std::vector<uint32_t> color_;      // per byte, empty while all black
+    std::vector<uint8_t> underline_;   // per byte, empty while none
+    int caret_ = 0;
+    int anchor_ = 0;
+    int firstVisible_ = 0;
+    int visibleRows_ = 20;
+    double fontSize_ = 9.0;
+    bool bold_ = true;
+    int rightMargin_ = 0;
+    bool frozen_ = false;
+};
+
+}  // namespace ltc

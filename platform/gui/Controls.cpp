@@ -1,0 +1,368 @@
+#include "platform/gui/Controls.h"
+
+#include <QFocusEvent>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygonF>
+#include <QStyle>
+
+#include "platform/core/CodePage.h"
+#include "platform/core/VbKeys.h"
+#include "platform/gui/VbKeyEvents.h"
+
+namespace ltc {
+
+QString bytesToQString(std::string_view bytes) {
+    QString out;
+    out.reserve(int(bytes.size()));
+    for (unsigned char b : bytes) {
+        // Line ends stay line ends in captions and messages.
+        if (b == '\r' || b == '\n' || b == '\t') out.append(QChar(char16_t(b)));
+        else out.append(QChar(char16_t(cp437ToUnicode(b))));
+    }
+    return out;
+}
+
+std::string qstringToBytes(const QString& text) {
+    std::string out;
+    out.reserve(std::size_t(text.size()));
+    for (char32_t ch : text.toUcs4()) {
+        if (ch == '\r' || ch == '\n' || ch == '\t') {
+            out.push_back(char(ch));
+            continue;
+        }
+        const int b = unicodeToCp437(ch);
+        out.push_back(b < 0 ? '?' : char(b));
+    }
+    return out;
+}
+
+
+// ---------------------------------------------------------------- TextBox
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (onChange) onChange();
+    });
+}
+
+std::string TextBox::Text() const { return qstringToBytes(text()); }
+void TextBox::setText(std::string_view bytes) { QLineEdit::setText(bytesToQString(bytes)); }
+
+int TextBox::SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
+void TextBox::setSelStart(int offset) { setCursorPosition(offset); }
+int TextBox::SelLength() const { return int(selectedText().size()); }
+void TextBox::setSelLength(int length) { setSelection(SelStart(), length); }
+
+void TextBox::keyPressEvent(QKeyEvent* e) {
+    int code = vbKeyCode(*e);
+    const int shift = vbShiftState(e->modifiers());
+    if (onKeyDown && code != 0) onKeyDown(code, shift);
+    if (code != 0 && overtype_ && code != vbKeyLeft && code != vbKeyRight && code != vbKeyBack &&
+        SelStart() < int(text().size())) {
+        // Overtype: the character at the caret is selected, so what is typed
+        // replaces it.
+        setSelection(SelStart(), 1);
+    }
+    const int typed = vbKeyAscii(*e);
+    int ascii = typed;
+    if (typed >= 0 && onKeyPress) onKeyPress(ascii);
+    if (typed >= 0 && ascii != typed) {
+        // The handler swallowed (0) or replaced the character.
+        if (ascii >= 32) insert(bytesToQString(std::string(1, char(ascii))));
+        return;
+    }
+    if (code == 0) {
+        // Swallowed at key-down: the key does nothing of its own, but its
+        // character still types, as on the desktop.
+        if (typed >= 32) insert(bytesToQString(std::string(1, char(typed))));
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void TextBox::keyReleaseEvent(QKeyEvent* e) {
+    QLineEdit::keyReleaseEvent(e);
+    if (e->isAutoRepeat()) return;
+    const int code = vbKeyCode(*e);
+    if (onKeyUp && code != 0) onKeyUp(code, vbShiftState(e->modifiers()));
+}
+
+void TextBox::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    if (onGotFocus) onGotFocus();
+}
+
+void TextBox::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    if (onLostFocus) onLostFocus();
+}
+
+void TextBox::mouseReleaseEvent(QMouseEvent* e) {
+    QLineEdit::mouseReleaseEvent(e);
+    if (onMouseUp) onMouseUp(vbButton(e->button()), vbShiftState(e->modifiers()));
+}
+
+bool TextBox::focusNextPrevChild(bool next) {
+    // A handler that takes Tab (KeyCode = 0) keeps the focus here.
+    return QLineEdit::focusNextPrevChild(next);
+}
+
+// ---------------------------------------------------------------- Spinner
+
+Spinner::Spinner(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Spinner::setRange(int min, int max) {
+    min_ = std::min(min, max);
+    max_ = std::max(min, max);
+    value_ = std::clamp(value_, min_, max_);
+    update();
+}
+
+void Spinner::setValue(int value) {
+    value_ = std::clamp(value, min_, max_);
+    update();
+}
+
+void Spinner::step(bool up) {
+    int v = value_ + (up ? step_ : -step_);
+    if (v > max_) v = wrap_ ? min_ : max_;
+    if (v < min_) v = wrap_ ? max_ : min_;
+    const bool changed = v != value_;
+    value_ = v;
+    if (changed && onChange) onChange();
+}
+
+QSize Spinner::sizeHint() const { return QSize(16, 25); }
+
+void Spinner::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const int h = height() / 2;
+    for (int half = 0; half < 2; ++half) {
+        const QRect r(0, half * h, width(), half ? height() - h : h);
+        const bool down = pressed_ == (half ? -1 : 1);
+        p.fillRect(r, palette().color(down ? QPalette::Dark : QPalette::Button));
+        p.setPen(palette().color(QPalette::Shadow));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        const double cx = r.center().x() + 0.5, cy = r.center().y() + 0.5;
+        const double a = std::max(2.0, std::min(r.width(), r.height()) / 4.0);
+        QPolygonF tri;
+        if (half == 0) tri << QPointF(cx - a, cy + a / 2) << QPointF(cx + a, cy + a / 2) << QPointF(cx, cy - a / 2);
+        else tri << QPointF(cx - a, cy - a / 2) << QPointF(cx + a, cy - a / 2) << QPointF(cx, cy + a / 2);
+        p.setBrush(palette().color(isEnabled() ? QPalette::ButtonText : QPalette::Mid));
+        p.setPen(Qt::NoPen);
+        p.drawPolygon(tri);
+    }
+}
+
+void Spinner::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    const bool up = e->position().y() < height() / 2.0;
+    pressed_ = up ? 1 : -1;
+    step(up);
+    update();
+}
+
+void Spinner::mouseReleaseEvent(QMouseEvent* e) {
+    pressed_ = 0;
+    update();
+    // The handler runs on the release, after the click has stepped the value.
+    if (onMouseUp) onMouseUp(vbButton(e->button()), vbShiftState(e->modifiers()));
+}
+
+// ---------------------------------------------------------------- CheckBox
+
+CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent) {
+    setTristate(true);
+    connect(this, &QCheckBox::clicked, this, [this] {
+        if (onClick) onClick();
+    });
+}
+
+int CheckBox::Value() const {
+    switch (checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+    }
+}
+
+void CheckBox::setValue(int value) {
+    const Qt::CheckState s = value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked;
+    if (s == checkState()) return;
+    setCheckState(s);
+    // Setting the value from code is a click, as on the desktop.
+    if (onClick) onClick();
+}
+
+void CheckBox::nextCheckState() {
+    // The user toggles between clear and checked; grey becomes clear.
+    setCheckState(checkState() == Qt::Unchecked ? Qt::Checked : Qt::Unchecked);
+}
+
+void CheckBox::mouseReleaseEvent(QMouseEvent* e) {
+    QCheckBox::mouseReleaseEvent(e);
+    if (onMouseUp) onMouseUp(vbButton(e->button()), vbShiftState(e->modifiers()));
+}
+
+void CheckBox::focusInEvent(QFocusEvent* e) {
+    QCheckBox::focusInEvent(e);
+    if (onGotFocus) onGotFocus();
+}
+
+void CheckBox::focusOutEvent(QFocusEvent* e) {
+    QCheckBox::focusOutEvent(e);
+    if (onLostFocus) onLostFocus();
+}
+
+void CheckBox::keyPressEvent(QKeyEvent* e) {
+    int code = vbKeyCode(*e);
+    if (onKeyDown && code != 0) onKeyDown(code, vbShiftState(e->modifiers()));
+    if (code == 0) return;
+    QCheckBox::keyPressEvent(e);
+}
+
+// ---------------------------------------------------------------- CommandButton
+
+CommandButton::CommandButton(QWidget* parent) : QPushButton(parent) {
+    setAutoDefault(false);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (onClick) onClick();
+    });
+}
+
+void CommandButton::setCaption(std::string_view bytes) { setText(bytesToQString(bytes)); }
+
+void CommandButton::setBackColor(uint32_t vbColor) {
+    const QColor c = toQColor(vbColor);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Button, c);
+    setPalette(pal);
+    // A graphical button is painted in its colour whatever the style.
+    setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #404040; padding: 1px; }"
+                                 "QPushButton:pressed { border: 2px inset #404040; }"
+                                 "QPushButton:focus { border: 1px dotted black; }")
+                      .arg(c.name()));
+}
+
+void CommandButton::setForeColor(uint32_t vbColor) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::ButtonText, toQColor(vbColor));
+    setPalette(pal);
+}
+
+bool CommandButton::setPicture(const QString& path) {
+    QImageReader reader(path);
+    const QImage img = reader.read();
+    if (img.isNull()) return false;
+    setIcon(QIcon(QPixmap::fromImage(img)));
+    setIconSize(img.size().scaled(size() * 0.8, Qt::KeepAspectRatio));
+    return true;
+}
+
+void CommandButton::mousePressEvent(QMouseEvent* e) {
+    QPushButton::mousePressEvent(e);
+    if (onMouseDown) onMouseDown(vbButton(e->button()), vbShiftState(e->modifiers()));
+}
+
+void CommandButton::mouseReleaseEvent(QMouseEvent* e) {
+    QPushButton::mouseReleaseEvent(e);
+    if (onMouseUp) onMouseUp(vbButton(e->button()), vbShiftState(e->modifiers()));
+}
+
+void CommandButton::focusInEvent(QFocusEvent* e) {
+    QPushButton::focusInEvent(e);
+    if (onGotFocus) onGotFocus();
+}
+
+void CommandButton::focusOutEvent(QFocusEvent* e) {
+    QPushButton::focusOutEvent(e);
+    if (onLostFocus) onLostFocus();
+}
+
+void CommandButton::keyPressEvent(QKeyEvent* e) {
+    int code = vbKeyCode(*e);
+    if (onKeyDown && code != 0) onKeyDown(code, vbShiftState(e->modifiers()));
+    if (code == 0) return;
+    if (code == vbKeyReturn) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(e);
+}
+
+// ---------------------------------------------------------------- Label
+
+Label::Label(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void Label::setCaption(std::string_view bytes) {
+    caption_ = std::string(bytes);
+    setText(bytesToQString(bytes));
+}
+
+void Label::setFramed(bool framed) {
+    setFrameStyle(framed ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
+    setLineWidth(1);
+}
+
+void Label::setBackColor(uint32_t vbColor) {
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, toQColor(vbColor));
+    setPalette(pal);
+}
+
+void Label::setForeColor(uint32_t vbColor) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, toQColor(vbColor));
+    setPalette(pal);
+}
+
+void Label::mouseReleaseEvent(QMouseEvent* e) {
+    QLabel::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClick) onClick();
+}
+
+// ---------------------------------------------------------------- ImageBox
+
+ImageBox::ImageBox(QWidget* parent) : QWidget(parent) {}
+
+bool ImageBox::loadPicture(const QString& path) {
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    QImage img = reader.read();
+    image_ = img;
+    update();
+    return !img.isNull();
+}
+
+void ImageBox::setPicture(const QImage& image) {
+    image_ = image;
+    update();
+}
+
+void ImageBox::clear() {
+    image_ = QImage();
+    update();
+}
+
+void ImageBox::paintEvent(QPaintEvent*) {
+    if (image_.isNull()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(rect(), image_);
+}
+
+void ImageBox::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && onClick) onClick();
+}
+
+}  // namespace ltc

@@ -1,0 +1,187 @@
+#pragma once
+// The small controls every window is built from, with their events as
+// std::function members in the VB style. Captions and texts are file bytes
+// (code page 437); Text() / setText() take and give bytes.
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/gui/Geometry.h"
+
+namespace ltc {
+
+// Bytes shown as text and back (characters code page 437 lacks become "?").
+QString bytesToQString(std::string_view bytes);
+std::string qstringToBytes(const QString& text);
+
+// A text box. In overtype mode a key-down of any key but Left, Right and
+// Backspace selects the one character at the caret, so the character typed
+// replaces it. Key-down may swallow (KeyCode = 0) a key; key-press may
+// swallow (KeyAscii = 0) or replace the character typed.
+class TextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget* parent = nullptr);
+    std::string Text() const;
+    void setText(std::string_view bytes);  // runs onChange, as on the desktop
+    void setOvertype(bool on) { overtype_ = on; }
+    bool overtype() const { return overtype_; }
+    int SelStart() const;
+    void setSelStart(int offset);
+    int SelLength() const;
+    void setSelLength(int length);
+
+    std::function<void(int& KeyCode, int Shift)> onKeyDown;
+    std::function<void(int& KeyAscii)> onKeyPress;
+    std::function<void(int KeyCode, int Shift)> onKeyUp;
+    std::function<void()> onChange;
+    std::function<void()> onGotFocus;
+    std::function<void()> onLostFocus;
+    std::function<void(int Button, int Shift)> onMouseUp;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    bool overtype_ = false;
+};
+
+// An up-down spinner. A click on an arrow steps Value (by Increment, within
+// Min..Max, wrapping when asked) and the handler runs when the mouse button
+// is released on the spinner; setting Value from code runs no handler.
+class Spinner : public QWidget {
+    Q_OBJECT
+public:
+    explicit Spinner(QWidget* parent = nullptr);
+    int Value() const { return value_; }
+    void setValue(int value);  // clamped, no handler
+    void setRange(int min, int max);
+    int Min() const { return min_; }
+    int Max() const { return max_; }
+    void setIncrement(int step) { step_ = step; }
+    void setWrap(bool wrap) { wrap_ = wrap; }
+
+    std::function<void(int Button, int Shift)> onMouseUp;  // after the step
+    std::function<void()> onChange;                      // every step by the user
+
+    // What a click on the upper (true) or lower arrow does, without the mouse.
+    void step(bool up);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    QSize sizeHint() const override;
+
+private:
+    int value_ = 1, min_ = 1, max_ = 999, step_ = 1;
+    bool wrap_ = false;
+    int pressed_ = 0;  // 1 upper arrow, -1 lower arrow
+};
+
+// A check box holding 0 (clear), 1 (checked) or 2 (grey). A click by the
+// user toggles between clear and checked (grey becomes clear); setting Value
+// from code runs onClick, as on the desktop.
+class CheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit CheckBox(QWidget* parent = nullptr);
+    int Value() const;
+    void setValue(int value);
+
+    std::function<void()> onClick;
+    std::function<void(int Button, int Shift)> onMouseUp;
+    std::function<void()> onGotFocus;
+    std::function<void()> onLostFocus;
+    std::function<void(int& KeyCode, int Shift)> onKeyDown;
+
+protected:
+    void nextCheckState() override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    bool settingFromCode_ = false;
+};
+
+// A command button; graphical when given a back colour (or a picture).
+// onMouseUp sees every button (a right click included); onClick only the
+// left click, Enter, Space or the access key.
+class CommandButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit CommandButton(QWidget* parent = nullptr);
+    void setCaption(std::string_view bytes);
+    void setBackColor(uint32_t vbColor);
+    void setForeColor(uint32_t vbColor);
+    bool setPicture(const QString& path);  // false when it cannot be read
+
+    std::function<void()> onClick;
+    std::function<void(int Button, int Shift)> onMouseDown;
+    std::function<void(int Button, int Shift)> onMouseUp;
+    std::function<void()> onGotFocus;
+    std::function<void()> onLostFocus;
+    std::function<void(int& KeyCode, int Shift)> onKeyDown;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+// A label, framed or not, with back and fore colour. Its access key
+// ("&DAY") gives the focus to the next control of the window's table.
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    explicit Label(QWidget* parent = nullptr);
+    void setCaption(std::string_view bytes);
+    std::string Caption() const { return caption_; }
+    void setFramed(bool framed);
+    void setBackColor(uint32_t vbColor);
+    void setForeColor(uint32_t vbColor);
+    std::function<void()> onClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    std::string caption_;
+};
+
+// An image box that stretches its picture (JPEG, BMP or GIF) to its size.
+class ImageBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageBox(QWidget* parent = nullptr);
+    // False (and the box empty) when the file is missing or unreadable.
+    bool loadPicture(const QString& path);
+    void setPicture(const QImage& image);
+    void clear();
+    const QImage& picture() const { return image_; }
+    std::function<void()> onClick;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    QImage image_;
+};
+
+}  // namespace ltc

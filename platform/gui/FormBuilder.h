@@ -1,0 +1,72 @@
+#pragma once
+// A window's controls made from a table, one row per control in the window's
+// own order (which is also the tab order):
+//
+//   const ControlSpec kForm1Controls[] = {
+//     // name        kind          caption   x     y    w    h   font    size  bold  back
+//     {"Command1", Kind::Button,  "&Print", 0,    0, 540, 330, "cb11", 9.75, false, Color::rgb(128, 255, 128)},
+//   };
+//   buildControls(this, kForm1Controls);
+//   auto* b = control<CommandButton>(this, "Command1");
+//
+// Positions and sizes are twips; colours are VB values or RGB triples.
+#include <QString>
+#include <QWidget>
+#include <span>
+#include <vector>
+
+#include "platform/gui/Controls.h"
+#include "platform/gui/FixedEditView.h"
+#include "platform/gui/Geometry.h"
+
+namespace ltc {
+
+enum class Kind {
+    Label,            // Label, no frame
+    FramedLabel,      // Label with a single frame
+    TextBox,          // TextBox
+    Overtype,         // TextBox in overtype mode
+    Button,           // CommandButton
+    GraphicalButton,  // CommandButton coloured by its back colour
+    CheckBox,         // CheckBox (0, 1, 2)
+    Spinner,          // Spinner
+    Image,            // ImageBox (stretching)
+    ComboBox,         // QComboBox, drop-down list
+    ListBox,          // QListWidget
+    Frame,            // QGroupBox with the caption as its title
+    Picture,          // QWidget, a plain coloured area
+    Editor,           // FixedEditView (font, size and bold go to its model)
+};
+
+struct ControlSpec {
+    const char* name;
+    Kind kind;
+    const char* caption = "";  // bytes; "&" marks the access key
+    int x = 0, y = 0, width = 0, height = 0;  // twips
+    const char* font = "MS Sans Serif";
+    double size = 8.25;  // points
+    bool bold = false;
+    Color back = NoColor;
+    Color fore = NoColor;
+    const char* tip = "";  // tool tip
+};
+
+// Creates one control as a child of parent, named, placed and styled.
+QWidget* createControl(QWidget* parent, const ControlSpec& spec);
+// Creates the table's controls in order; a label's access key focuses the
+// next control of the table that takes the focus.
+std::vector<QWidget*> buildControls(QWidget* parent, std::span<const ControlSpec> table);
+
+// Places a widget by twips.
+void placeTwips(QWidget* widget, int x, int y, int width, int height);
+void setBackColor(QWidget* widget, Color color);
+void setForeColor(QWidget* widget, Color color);
+
+// A control of the window by its object name (nullptr when missing or of
+// another kind).
+template <class T>
+T* control(const QWidget* form, const char* name) {
+    return form->findChild<T*>(QString::fromLatin1(name));
+}
+
+}  // namespace ltc

@@ -1,0 +1,93 @@
+#include "platform/gui/SingleInstance.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QWidget>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace ltc {
+
+namespace {
+constexpr int kTimeoutMs = 1500;
+const char kRaise[] = "raise\n";
+
+QString stationRoot() {
+    const char* root = std::getenv("STATION_ROOT");
+    if (root && *root) return QDir(QString::fromLocal8Bit(root)).canonicalPath().isEmpty()
+                                  ? QDir::cleanPath(QString::fromLocal8Bit(root))
+                                  : QDir(QString::fromLocal8Bit(root)).canonicalPath();
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const QString base = data && *data ? QString::fromLocal8Bit(data) : QDir::homePath() + "/.local/share";
+    return QDir::cleanPath(base + "/ltc-station");
+}
+}  // namespace
+
+SingleInstance::SingleInstance(const QString& programName, QObject* parent)
+    : QObject(parent), name_(serverName(programName)) {}
+
+SingleInstance::~SingleInstance() {
+    if (server_) server_->close();
+}
+
+QString SingleInstance::serverName(const QString& programName) {
+    // One copy per program, user and station root; the root is hashed so the
+    // name stays short and free of slashes.
+    const QByteArray root = stationRoot().toUtf8();
+    const QByteArray hash = QCryptographicHash::hash(root, QCryptographicHash::Sha1).toHex().left(16);
+    return QStringLiteral("ltc-%1-%2-%3").arg(programName).arg(getuid()).arg(QString::fromLatin1(hash));
+}
+
+bool SingleInstance::anotherIsRunning() {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QLocalSocket socket;
+        socket.connectToServer(name_);
+        if (socket.waitForConnected(kTimeoutMs)) {
+            socket.write(kRaise);
+            socket.waitForBytesWritten(kTimeoutMs);
+            // Wait for the first copy to acknowledge, so this one ends only
+            // once the request has arrived.
+            socket.waitForReadyRead(kTimeoutMs);
+            socket.disconnectFromServer();
+            return true;
+        }
+        server_ = new QLocalServer(this);
+        server_->setSocketOptions(QLocalServer::UserAccessOption);
+        if (server_->listen(name_)) break;
+        if (server_->serverError() == QAbstractSocket::AddressInUseError) {
+            // A socket left by a copy that died: nobody answered on it.
+            QLocalServer::removeServer(name_);
+            if (server_->listen(name_)) break;
+        }
+        delete server_;
+        server_ = nullptr;
+    }
+    if (!server_) return false;  // no guard possible; run unguarded rather than not at all
+    connect(server_, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* s = server_->nextPendingConnection()) {
+            connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            connect(s, &QLocalSocket::readyRead, this, [this, s] {
+                if (!s->readAll().contains("raise")) return;
+                s->write("ok\n");
+                s->flush();
+                bringForward();
+            });
+        }
+    });
+    return false;
+}
+
+void SingleInstance::bringForward() {
+    ++activations_;
+    if (window_) {
+        window_->setWindowState((window_->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        window_->show();
+        window_->raise();
+        window_->activateWindow();
+    }
+    emit activated();
+}
+
+}  // namespace ltc

@@ -1,0 +1,292 @@
+#include "platform/core/FixedEditModel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ltc {
+namespace {
+
+// A grid text of `lines` lines of `width` characters (CR LF included); each
+// line starts with its 1-based number so offsets can be checked by eye.
+std::string gridText(int lines, int width) {
+    std::string text;
+    for (int n = 1; n <= lines; ++n) {
+        std::string line = std::to_string(n);
+        line.resize(std::size_t(width - 2), '.');
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+constexpr int kMenuWidth = 226;
+
+TEST(FixedEditModel, OffsetsCountCrLfAsTwo) {
+    FixedEditModel m;
+    m.setText(gridText(130, kMenuWidth));
+    EXPECT_EQ(m.length(), 29380);
+    EXPECT_EQ(m.lineLength(), 226);
+    // 130 lines and the empty line after the last CR LF, where the caret
+    // stands at the very end of the text.
+    EXPECT_EQ(m.lineCount(), 131);
+    EXPECT_EQ(m.lineContentLength(0), 224);
+    EXPECT_EQ(m.lineContentLength(130), 0);
+
+    struct Case { const char* name; int offset; int line; };
+    const Case cases[] = {
+        {"first character", 0, 0},
+        {"column 224 of line 1", 223, 0},
+        {"the CR of line 1", 224, 0},
+        {"the LF of line 1", 225, 0},
+        {"column 1 of line 2", 226, 1},
+        {"column 2 of line 50", 226 * 49 + 1, 49},
+        {"the LF of line 130", 29379, 129},
+        {"the very end", 29380, 130},
+        {"past the end is the end", 40000, 130},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(m.lineOf(c.offset), c.line);
+    }
+    EXPECT_EQ(m.lineStart(49), 226 * 49);
+
+    // A selection over a line end holds both bytes of it.
+    m.setSelStart(223);
+    m.setSelLength(4);
+    EXPECT_EQ(m.SelText(), std::string(".\r\n2"));
+}
+
+TEST(FixedEditModel, SelectionIsClampedToTheText) {
+    FixedEditModel m;
+    m.setText(gridText(3, 82));
+    m.setSelStart(-5);
+    EXPECT_EQ(m.SelStart(), 0);
+    m.setSelStart(240);
+    m.setSelLength(10);
+    EXPECT_EQ(m.SelStart(), 240);
+    EXPECT_EQ(m.SelLength(), 6);  // up to the end of the 246-byte text
+    m.setSelStart(100);
+    EXPECT_EQ(m.SelLength(), 0) << "a new caret position drops the selection";
+}
+
+TEST(FixedEditModel, OvertypeKeepsTextLengthAndLines) {
+    FixedEditModel m;
+    const std::string original = gridText(130, kMenuWidth);
+    m.setText(original);
+    std::string expected = original;
+    // The grids' keystroke: one character selected and replaced.
+    for (int ofs : {1, 225 + 1, 226 * 64 + 100, 29377}) {
+        m.setSelStart(ofs);
+        m.setSelLength(1);
+        m.setSelText("X");
+        expected[std::size_t(ofs)] = 'X';
+        EXPECT_EQ(m.SelStart(), ofs + 1);
+        EXPECT_EQ(m.SelLength(), 0);
+    }
+    EXPECT_EQ(m.text(), expected);
+    EXPECT_EQ(m.lineCount(), 131);
+    EXPECT_EQ(m.lineOf(226 * 64 + 100), 64);
+}
+
+TEST(FixedEditModel, ReplacingWithOtherLengthsKeepsLinesRight) {
+    FixedEditModel m;
+    m.setText("ab\r\ncd\r\n");
+    m.setSelStart(1);
+    m.setSelLength(4);  // "b\r\nc"
+    m.setSelText("XY");
+    EXPECT_EQ(m.text(), "aXYd\r\n");
+    EXPECT_EQ(m.lineCount(), 2);
+    EXPECT_EQ(m.SelStart(), 3);
+    m.setSelText("\r\n");
+    EXPECT_EQ(m.text(), "aXY\r\nd\r\n");
+    EXPECT_EQ(m.lineOf(5), 1);
+    EXPECT_EQ(m.lineContentLength(1), 1);
+}
+
+struct ScrollCase {
+    const char* name;
+    int firstBefore;  // view's first line before the placement
+    int caretLine;    // 0-based line the caret goes to
+    int firstAfter;
+};
+
+TEST(FixedEditModel, CaretPlacementScrollsByWholeLinesOnlyAsFarAsNeeded) {
+    const ScrollCase cases[] = {
+        {"inside the view: no scroll", 10, 20, 10},
+        {"on the top row: no scroll", 10, 10, 10},
+        {"on the bottom row: no scroll", 10, 35, 10},
+        {"one below: its line on the bottom row", 10, 36, 11},
+        {"far below: its line on the bottom row", 0, 100, 75},
+        {"one above: its line on the top row", 10, 9, 9},
+        {"far above: its line on the top row", 80, 3, 3},
+        {"the very end of the text", 0, 130, 105},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixedEditModel m;
+        m.setText(gridText(130, kMenuWidth));
+        m.setVisibleRows(26);
+        m.setFirstVisibleLine(c.firstBefore);
+        ASSERT_EQ(m.firstVisibleLine(), c.firstBefore);
+        m.setSelStart(c.caretLine * kMenuWidth + 5);
+        EXPECT_EQ(m.firstVisibleLine(), c.firstAfter);
+    }
+}
+
+TEST(FixedEditModel, ScrollingByHandStopsWithTheLastLineOnTheBottomRow) {
+    FixedEditModel m;
+    m.setText(gridText(130, kMenuWidth));
+    m.setVisibleRows(26);
+    m.setFirstVisibleLine(500);
+    EXPECT_EQ(m.firstVisibleLine(), 131 - 26);
+    m.setFirstVisibleLine(-3);
+    EXPECT_EQ(m.firstVisibleLine(), 0);
+}
+
+// What a window does after it has replaced the whole text: it puts the caret
+// at P + ScrollOfs (scrolling that line onto the bottom row), then at P.
+int replaceAndPlace(FixedEditModel& m, const std::string& text, int p, int scrollOfs) {
+    m.setText(text);
+    m.setSelStart(p + scrollOfs);
+    m.setSelStart(p);
+    return m.firstVisibleLine();
+}
+
+TEST(FixedEditModel, TwoStepPlacementKeepsTheCaretLinesScreenRow) {
+    const int rows = 26;
+    struct Case {
+        const char* name;
+        int first;     // 0-based first visible line before the reload
+        int caretLine; // 0-based caret line
+        int rowAfter;  // 0-based screen row of the caret line afterwards
+    };
+    const Case cases[] = {
+        {"middle of the view keeps its row", 10, 20, 10},
+        {"top row keeps its row", 40, 41, 1},
+        {"last rows move to row 9", 10, 34, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixedEditModel m;
+        const std::string text = gridText(130, kMenuWidth);
+        m.setText(text);
+        m.setVisibleRows(rows);
+        m.setFirstVisibleLine(c.first);
+        const int p = c.caretLine * kMenuWidth + 7;
+        m.setSelStart(p);
+        ASSERT_EQ(m.firstVisibleLine(), c.first);
+        // The snapshot of the caret's row, as the grids take it.
+        const int firstVis = m.firstVisibleLine() + 1;
+        int rowsBelow = rows + firstVis - m.SelStart() / kMenuWidth - 1;
+        if (rowsBelow < 4) rowsBelow = rows - 8;
+        const int scrollOfs = (rowsBelow - 1) * kMenuWidth;
+
+        const int firstAfter = replaceAndPlace(m, text, p, scrollOfs);
+        EXPECT_EQ(m.SelStart(), p);
+        EXPECT_EQ(c.caretLine - firstAfter, c.rowAfter);
+    }
+}
+
+TEST(FixedEditModel, ColourAndUnderlineRunsAreDisplayOnly) {
+    FixedEditModel m;
+    const std::string text = gridText(130, kMenuWidth);
+    m.setText(text);
+    // The red mark on a caret line: column 2 on, 100 characters.
+    const int start = 226 * 9 + 1;
+    m.setSelStart(start);
+    m.setSelLength(100);
+    m.setSelColor(vbRed);
+    m.setSelUnderline(true);
+    EXPECT_EQ(m.SelStart(), start) << "colouring keeps the selection";
+    EXPECT_EQ(m.SelLength(), 100);
+    EXPECT_EQ(m.text(), text);
+    EXPECT_EQ(m.colorAt(start - 1), vbBlack);
+    EXPECT_EQ(m.colorAt(start), vbRed);
+    EXPECT_EQ(m.colorAt(start + 99), vbRed);
+    EXPECT_EQ(m.colorAt(start + 100), vbBlack);
+    EXPECT_TRUE(m.underlineAt(start + 50));
+    EXPECT_FALSE(m.underlineAt(start + 100));
+
+    // Typing inside the mark keeps the mark's look.
+    m.setSelStart(start + 10);
+    m.setSelLength(1);
+    m.setSelText("Z");
+    EXPECT_EQ(m.colorAt(start + 10), vbRed);
+    EXPECT_EQ(m.length(), int(text.size()));
+
+    // Un-marking sets black, not underlined, over the same run.
+    m.setSelStart(start);
+    m.setSelLength(100);
+    m.setSelColor(vbBlack);
+    m.setSelUnderline(false);
+    EXPECT_EQ(m.colorAt(start + 5), vbBlack);
+    EXPECT_FALSE(m.underlineAt(start + 5));
+
+    // A loaded text carries no colours.
+    m.setSelColor(vbRed);
+    m.setText(text);
+    EXPECT_EQ(m.colorAt(start + 5), vbBlack);
+}
+
+TEST(FixedEditModel, ChangesNameOnlyTheLinesTouched) {
+    FixedEditModel m;
+    m.setText(gridText(130, kMenuWidth));
+    m.setVisibleRows(26);
+    std::vector<FixedEditModel::Change> seen;
+    m.onChange = [&](const FixedEditModel::Change& c) { seen.push_back(c); };
+
+    m.setSelStart(226 * 12 + 3);
+    m.setSelLength(1);
+    seen.clear();
+    m.setSelText("Q");
+    ASSERT_FALSE(seen.empty());
+    for (const auto& c : seen) {
+        EXPECT_FALSE(c.kinds & FixedEditModel::Layout);
+        EXPECT_FALSE(c.kinds & FixedEditModel::Scroll);
+        EXPECT_EQ(c.firstLine, 12);
+        EXPECT_EQ(c.lastLine, 12);
+    }
+
+    seen.clear();
+    m.setSelStart(226 * 60);
+    bool scrolled = false;
+    for (const auto& c : seen) scrolled |= (c.kinds & FixedEditModel::Scroll) != 0;
+    EXPECT_TRUE(scrolled);
+}
+
+TEST(FixedEditModel, FreezingKeepsEverythingButTellsTheView) {
+    FixedEditModel m;
+    const std::string text = gridText(5, 48);
+    m.setText(text);
+    std::vector<unsigned> kinds;
+    m.onChange = [&](const FixedEditModel::Change& c) { kinds.push_back(c.kinds); };
+    m.setFrozen(true);
+    EXPECT_TRUE(m.frozen());
+    m.setSelStart(50);
+    m.setSelLength(2);
+    m.setSelColor(vbRed);
+    m.setFrozen(false);
+    EXPECT_FALSE(m.frozen());
+    EXPECT_EQ(m.text(), text);
+    EXPECT_EQ(m.SelStart(), 50);
+    ASSERT_GE(kinds.size(), 2u);
+    EXPECT_TRUE(kinds.front() & FixedEditModel::Frozen);
+    EXPECT_TRUE(kinds.back() & FixedEditModel::Frozen);
+}
+
+TEST(FixedEditModel, SettingTheTextResetsCaretAndView) {
+    FixedEditModel m;
+    m.setText(gridText(130, kMenuWidth));
+    m.setVisibleRows(26);
+    m.setSelStart(226 * 100);
+    m.setSelLength(3);
+    ASSERT_GT(m.firstVisibleLine(), 0);
+    m.setText(gridText(130, kMenuWidth));
+    EXPECT_EQ(m.SelStart(), 0);
+    EXPECT_EQ(m.SelLength(), 0);
+    EXPECT_EQ(m.firstVisibleLine(), 0);
+}
+
+}  // namespace
+}  // namespace ltc

@@ -1,0 +1,241 @@
+#include "platform/gui/Controls.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/VbKeys.h"
+#include "platform/gui/Fonts.h"
+#include "platform/gui/FormBuilder.h"
+#include "platform/gui/Geometry.h"
+
+namespace ltc {
+namespace {
+
+TEST(OvertypeBox, TypingReplacesTheCharacterAtTheCaret) {
+    TextBox box;
+    box.setOvertype(true);
+    box.setText("1500");
+    box.show();
+    box.setFocus();
+    box.setSelStart(1);
+    QTest::keyClicks(&box, "27");
+    EXPECT_EQ(box.Text(), "1270");
+    QTest::keyClicks(&box, "99");
+    EXPECT_EQ(box.Text(), "12799") << "past the end the box types on";
+    // Left, Right and Backspace select nothing: Backspace deletes as usual.
+    box.setSelStart(2);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    EXPECT_EQ(box.Text(), "1799");
+    QTest::keyClick(&box, Qt::Key_Right);
+    EXPECT_EQ(box.SelLength(), 0);
+    EXPECT_EQ(box.SelStart(), 2);
+}
+
+TEST(OvertypeBox, HandlersMaySwallowOrReplace) {
+    TextBox box;
+    box.setText("abc");
+    box.show();
+    box.setFocus();
+    box.setSelStart(3);
+    box.onKeyPress = [](int& ascii) {
+        if (ascii == 'x') ascii = 0;
+        if (ascii >= 'a' && ascii <= 'z') ascii -= 32;
+    };
+    QTest::keyClicks(&box, "dxe");
+    EXPECT_EQ(box.Text(), "abcDE");
+    int changes = 0;
+    box.onChange = [&] { ++changes; };
+    box.setText("new");
+    EXPECT_EQ(changes, 1) << "a change from code is a change";
+}
+
+TEST(Spinner, ActsOnReleaseAfterItsStepAndNotWhenSetFromCode) {
+    Spinner spin;
+    spin.resize(16, 25);
+    spin.setRange(1, 999);
+    int calls = 0;
+    std::vector<int> valuesSeen;
+    spin.onMouseUp = [&](int button, int) {
+        ++calls;
+        EXPECT_EQ(button, vbLeftButton);
+        valuesSeen.push_back(spin.Value());
+    };
+    spin.setValue(5);
+    EXPECT_EQ(calls, 0);
+    spin.show();
+    QTest::mousePress(&spin, Qt::LeftButton, {}, QPoint(8, 3));
+    EXPECT_EQ(spin.Value(), 6) << "the press steps";
+    EXPECT_EQ(calls, 0) << "the handler waits for the release";
+    QTest::mouseRelease(&spin, Qt::LeftButton, {}, QPoint(8, 3));
+    QTest::mouseClick(&spin, Qt::LeftButton, {}, QPoint(8, 22));
+    EXPECT_EQ(valuesSeen, (std::vector<int>{6, 5}));
+
+    spin.setValue(999);
+    spin.step(true);
+    EXPECT_EQ(spin.Value(), 999) << "stops at the top";
+    spin.setWrap(true);
+    spin.step(true);
+    EXPECT_EQ(spin.Value(), 1);
+    spin.setValue(5000);
+    EXPECT_EQ(spin.Value(), 999);
+}
+
+TEST(CheckBox, HoldsThreeValuesAndReportsReleaseAndFocusLoss) {
+    QWidget window;
+    auto* check = new CheckBox(&window);
+    auto* other = new CommandButton(&window);
+    other->move(0, 40);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    check->setValue(2);
+    EXPECT_EQ(check->Value(), 2);
+    int ups = 0, lost = 0;
+    check->onMouseUp = [&](int, int) { ++ups; };
+    check->onLostFocus = [&] { ++lost; };
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(5, check->height() / 2));
+    EXPECT_EQ(check->Value(), 0) << "grey clears on a click";
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(5, check->height() / 2));
+    EXPECT_EQ(check->Value(), 1);
+    EXPECT_EQ(ups, 2);
+    check->setFocus();
+    other->setFocus();
+    EXPECT_EQ(lost, 1);
+}
+
+TEST(CommandButton, RightClickReachesMouseUpButNotClick) {
+    QWidget window;
+    auto* other = new CommandButton(&window);
+    CommandButton& button = *new CommandButton(&window);
+    button.move(0, 40);
+    button.setCaption("&Print");
+    button.resize(80, 24);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    other->setFocus();
+    std::vector<int> ups;
+    int clicks = 0, focus = 0;
+    button.onMouseUp = [&](int b, int) { ups.push_back(b); };
+    button.onClick = [&] { ++clicks; };
+    button.onGotFocus = [&] { ++focus; };
+    QTest::mouseClick(&button, Qt::RightButton, {}, QPoint(10, 10));
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(ups, (std::vector<int>{vbRightButton, vbLeftButton}));
+    EXPECT_EQ(clicks, 1);
+    other->setFocus();
+    button.setFocus();
+    EXPECT_EQ(focus, 2) << "the left click gave it the focus, then setFocus";
+    EXPECT_FALSE(button.setPicture("/no/such/picture.jpg"));
+}
+
+TEST(ImageBox, LoadsPicturesOfEveryKindAndStretchesThem) {
+    QTemporaryDir dir;
+    QImage img(8, 4, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    for (const char* fmt : {"jpg", "bmp", "png"}) {
+        SCOPED_TRACE(fmt);
+        const QString path = dir.filePath(QStringLiteral("sig.") + fmt);
+        ASSERT_TRUE(img.save(path));
+        ImageBox box;
+        box.resize(80, 20);
+        EXPECT_TRUE(box.loadPicture(path));
+        const QImage shown = box.grab().toImage();
+        EXPECT_EQ(shown.size(), QSize(80, 20));
+        EXPECT_GT(qRed(shown.pixel(70, 15)), 200) << "the picture fills the box";
+    }
+    ImageBox box;
+    EXPECT_FALSE(box.loadPicture(dir.filePath("missing.gif")));
+    EXPECT_TRUE(box.picture().isNull());
+    EXPECT_TRUE(QImageReader::supportedImageFormats().contains("gif"));
+}
+
+TEST(Geometry, TwipsCellsAndColours) {
+    EXPECT_EQ(twipsToPixels(15840), 1056);
+    EXPECT_EQ(pixelsToTwips(1), 15);
+    EXPECT_EQ(cellsToTwipsX(79), 9480);
+    EXPECT_EQ(cellsToTwipsY(18.5), 4440);
+    EXPECT_EQ(twipsRect(5280, 0, 456, 330), QRect(352, 0, 30, 22));
+    // Light green both ways: RGB (128,255,128) is &H80FF80.
+    EXPECT_EQ(Color::rgb(128, 255, 128), Color::fromVb(0x80FF80));
+    EXPECT_EQ(toQColor(uint32_t(255)), QColor(255, 0, 0)) << "255 is red";
+    EXPECT_EQ(toQColor(Color::rgb(255, 192, 192)), QColor(255, 192, 192));
+    EXPECT_EQ(toVbColor(QColor(0, 0, 255)), 0xFF0000u);
+    EXPECT_FALSE(NoColor.isSet());
+}
+
+TEST(Fonts, SubstitutionTableResolvesToInstalledFamilies) {
+    struct Case { const char* face; const char* family; };
+    const Case cases[] = {
+        {"MonoG", "DejaVu Sans Mono"}, {"Mono2", "DejaVu Sans Mono"}, {"SVGC", "DejaVu Sans Mono"},
+        {"Times New Roman", "Liberation Serif"}, {"MS Sans Serif", "DejaVu Sans"}, {"CB2", "DejaVu Sans"},
+        {"CB8", "DejaVu Sans"}, {"CB10", "DejaVu Sans"}, {"cb11", "DejaVu Sans"}, {"Thin", "DejaVu Sans"},
+        {"Thin1", "DejaVu Sans"}, {"Temp Installer Font", "DejaVu Sans"}, {"monog", "DejaVu Sans Mono"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        EXPECT_EQ(fontFamilyFor(c.face).toStdString(), c.family);
+        EXPECT_EQ(QFontInfo(fontFor(c.face, 9, true)).family().toStdString(), c.family) << "installed";
+    }
+}
+
+const ControlSpec kTestForm[] = {
+    // name       kind                caption   x     y     w     h    font     size  bold  back / fore / tip
+    {"Label1", Kind::FramedLabel, "&DAY", 4800, 0, 450, 330, "Times New Roman", 9.75, true,
+     Color::rgb(128, 255, 255)},
+    {"Text1", Kind::Overtype, "12", 5280, 0, 456, 330, "Temp Installer Font", 9.75, false, Color::fromVb(0x80FFFF),
+     NoColor, " Menu Day "},
+    {"Command1", Kind::Button, "&Print", 0, 0, 540, 330, "cb11", 9.75},
+    {"Check1", Kind::CheckBox, "&House", 2532, 48, 675, 288, "CB8", 9.75},
+    {"UpDown1", Kind::Spinner, "", 5760, 0, 240, 375},
+    {"Combo1", Kind::ComboBox, "", 0, 400, 2000, 315},
+    {"RichTextBox1", Kind::Editor, "", 0, 800, 13000, 6000, "MonoG", 9, true},
+};
+
+TEST(FormBuilder, BuildsAWindowFromItsTable) {
+    QWidget form;
+    const auto made = buildControls(&form, kTestForm);
+    ASSERT_EQ(made.size(), std::size(kTestForm));
+    auto* text1 = control<TextBox>(&form, "Text1");
+    ASSERT_NE(text1, nullptr);
+    EXPECT_TRUE(text1->overtype());
+    EXPECT_EQ(text1->Text(), "12");
+    EXPECT_EQ(text1->geometry(), QRect(352, 0, 30, 22));
+    EXPECT_EQ(text1->toolTip(), QStringLiteral(" Menu Day "));
+    EXPECT_EQ(text1->font().family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(text1->palette().color(QPalette::Base), QColor(255, 255, 128));
+    auto* label = control<Label>(&form, "Label1");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->buddy(), text1) << "the label's access key goes to the next control";
+    EXPECT_TRUE(label->font().bold());
+    EXPECT_EQ(label->palette().color(QPalette::Window), QColor(128, 255, 255));
+    EXPECT_NE(control<CommandButton>(&form, "Command1"), nullptr);
+    EXPECT_NE(control<CheckBox>(&form, "Check1"), nullptr);
+    EXPECT_NE(control<Spinner>(&form, "UpDown1"), nullptr);
+    EXPECT_NE(control<QComboBox>(&form, "Combo1"), nullptr);
+    EXPECT_EQ(control<CommandButton>(&form, "Text1"), nullptr) << "a name of another kind is not found";
+    auto* grid = control<FixedEditView>(&form, "RichTextBox1");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(grid->model().bold());
+    EXPECT_DOUBLE_EQ(grid->model().fontSize(), 9);
+}
+
+TEST(FormBuilder, ALabelsAccessKeyFocusesTheNextControl) {
+    QWidget form;
+    buildControls(&form, kTestForm);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    control<CommandButton>(&form, "Command1")->setFocus();
+    QTest::keyClick(&form, Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), control<TextBox>(&form, "Text1"));
+}
+
+}  // namespace
+}  // namespace ltc
