@@ -1,0 +1,52 @@
+#include "fluid/FluidSettings.h"
+
+#include "common/PrinterChoice.h"
+#include "platform/core/Fields.h"
+#include "platform/core/RecordFile.h"
+
+namespace ltc {
+
+std::string hydSetPath(const FluidState& s) { return s.setup.slot(23) + "\\setup\\HYDSet." + s.FacCode(); }
+
+namespace {
+std::string currentName(const FluidState& s, const std::vector<std::string>& printers) {
+    if (s.CurPrn < 0 || s.CurPrn >= static_cast<int>(printers.size())) return {};
+    return printers[static_cast<std::size_t>(s.CurPrn)];
+}
+}  // namespace
+
+void notePrinters(FluidState& s, const std::vector<std::string>& printers, const std::string& defaultName) {
+    s.DefPrn = defaultPrinterIndex(printers, defaultName);
+    s.CurPrn = printers.empty() ? -1 : s.DefPrn;
+    s.PrnName = currentName(s, printers);
+}
+
+std::string getset(FluidState& s, const std::vector<std::string>& printers) {
+    const std::string path = hydSetPath(s);
+    if (fileExists(path)) {
+        if (const auto file = RecordFile::openRead(path, kHydSetRecordLength)) {
+            s.PrnName = field(file->read(1), 1, static_cast<int>(kPrinterFieldWidth));
+            const PrinterPick pick = choosePrinter(printers, s.PrnName, s.DefPrn);
+            s.CurPrn = pick.index;
+            s.PrnName = currentName(s, printers);
+        }
+    }
+    return currentName(s, printers);
+}
+
+Result putset(FluidState& s, const std::string& comboText) {
+    s.PrnName = comboText;
+    auto file = RecordFile::openReadWrite(hydSetPath(s), kHydSetRecordLength, true);
+    if (!file) return Result::failure("cannot open " + hydSetPath(s));
+    std::string rec = file->read(1);
+    setField(rec, 1, static_cast<int>(kPrinterFieldWidth), printerField(s.PrnName));
+    return file->write(1, rec);
+}
+
+void chooseListedPrinter(FluidState& s, const std::vector<std::string>& printers, int index) {
+    if (index < 0 || index >= static_cast<int>(printers.size())) return;
+    s.CurPrn = index;
+    s.PrnName = printers[static_cast<std::size_t>(index)];
+}
+
+}  // namespace ltc

@@ -1,0 +1,46 @@
+#pragma once
+// The program-wide values of sipcalc: the station, the printer choice, the
+// resident taken from the record and the worksheet being edited.
+#include <string>
+
+#include "common/StationSetup.h"
+
+namespace ltc {
+
+struct FluidState {
+    StationSetup setup;  // FacCode, FacName, ResId, FolderTab, ScrMode
+
+    int LineLen = 82;    // worksheet line with its CR LF
+
+    // Printer choice.
+    std::string PrnName;  // device name of the chosen printer
+    int DefPrn = 0;       // index of the start-up default in the printer list
+    int CurPrn = -1;      // index of the current printer, -1 for none
+
+    // The resident, from the record file.
+    std::string ResFile;
+    std::string ResRoom;
+    std::string ResName;
+    std::string DietText;
+    std::string FluidAmt;  // "1500", "800 " or empty
+
+    // The worksheet.
+    std::string HydFile;
+    std::string HydTmpl;
+    std::string HydMask;  // template line 70: a blank column is a field column from line 5 on
+    std::string HydText;  // the editor's text, kept in step with every typed character
+
+    // The sign's amounts, read back from the saved worksheet.
+    std::string SignAmt;  // line 37 columns 33-36 as saved
+    std::string DietTot, NursTot, BrkAmt, LchAmt, SupAmt, DayAmt, EveAmt, NightAmt;
+
+    std::string Caption;
+    bool allowanceNoted = false;  // the record/worksheet allowance mismatch is said once a run
+
+    const std::string& FacCode() const { return setup.FacCode; }
+    const std::string& FacName() const { return setup.FacName; }
+    const std::string& ResId() const { return setup.ResId; }
+    int ScrMode() const { return setup.ScrMode; }
+};
+
+}  // namespace ltc

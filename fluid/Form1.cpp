@@ -1,0 +1,203 @@
+#include "fluid/Form1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <span>
+
+#include "common/StationSetup.h"
+#include "fluid/FluidSettings.h"
+#include "fluid/Form1Controls.h"
+#include "fluid/HydEditor.h"
+#include "fluid/Worksheet.h"
+#include "fluid/WorksheetPrint.h"
+#include "platform/core/Dialogs.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/FixedEditView.h"
+#include "platform/gui/FormBuilder.h"
+#include "platform/gui/print/Printers.h"
+
+namespace ltc {
+
+Form1::Form1(Dialogs& dialogs, Printers& printers, QWidget* parent)
+    : QWidget(parent), dialogs_(dialogs), printers_(printers) {
+    setObjectName("Form1");
+    buildWindow();
+}
+
+Form1::~Form1() = default;
+
+void Form1::buildWindow() {
+    setBackColor(this, Color::fromVb(kForm1Grey));
+    setAutoFillBackground(true);
+    buildControls(this, std::span<const ControlSpec>(kForm1Controls, kForm1ControlCount));
+    Command1 = control<CommandButton>(this, "Command1");
+    Command4 = control<CommandButton>(this, "Command4");
+    Command2 = control<CommandButton>(this, "Command2");
+    Command6 = control<CommandButton>(this, "Command6");
+    Command3 = control<CommandButton>(this, "Command3");
+    Combo1 = control<QComboBox>(this, "Combo1");
+    RichTextBox1 = control<FixedEditView>(this, "RichTextBox1");
+
+    // A printer name may be typed; it is stored as typed when the program ends.
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+
+    Command1->onClick = [this] { Command1_Click(); };
+    Command2->onClick = [this] { Command2_Click(); };
+    Command4->onClick = [this] { Command4_Click(); };
+    Command6->onClick = [this] { Command3_Click(); };
+    Command3->onClick = [this] { Command3_Click(); };
+    connect(Combo1, &QComboBox::activated, this, [this](int index) { Combo1_Click(index); });
+    RichTextBox1->onKeyDown = [this](int& KeyCode, int Shift) { editorKeyDown(KeyCode, Shift); };
+    RichTextBox1->onKeyPress = [this](int& KeyAscii) { editorKeyPress(KeyAscii); };
+    RichTextBox1->setEnabled(false);
+}
+
+bool Form1::load() {
+    resize(twipsToPixels(kForm1Width), twipsToPixels(kForm1Height));
+    state_.LineLen = kHydLineLength;
+
+    const SetupStatus status = setfac(state_.setup, SetupFlavour::Menu, kSipcalcSlots);
+    if (status == SetupStatus::NotFound) {
+        dialogs_.ok(state_.setup.FacName.empty() ? std::string(kSetupNotFound) : state_.setup.FacName);
+        endProgram();
+        return false;
+    }
+    if (status == SetupStatus::Incomplete) {
+        dialogs_.ok(state_.setup.problem);
+        endProgram();
+        return false;
+    }
+
+    const auto& names = printers_.names();
+    notePrinters(state_, names, printers_.systemDefault());
+    for (const auto& name : names) Combo1->addItem(bytesToQString(name));
+    if (state_.CurPrn >= 0) printers_.setCurrentIndex(state_.CurPrn);
+
+    return openWorksheet();
+}
+
+void Form1::applyPrinterChoice(const std::string& comboText) {
+    if (state_.CurPrn >= 0) {
+        printers_.setCurrentIndex(state_.CurPrn);
+        Combo1->setCurrentIndex(state_.CurPrn);
+    }
+    Combo1->setEditText(bytesToQString(comboText));
+}
+
+bool Form1::openWorksheet() {
+    applyPrinterChoice(getset(state_, printers_.names()));
+    if (loadHYD(state_, dialogs_) == LoadHyd::End) {
+        endProgram();
+        return false;
+    }
+    setWindowTitle(bytesToQString(state_.Caption));
+
+    FixedEditModel& m = RichTextBox1->model();
+    m.setRightMargin(state_.LineLen + 1);
+    const EditorLayout layout = editorLayout(state_.ScrMode());
+    if (layout.rows > 0) {
+        m.setVisibleRows(layout.rows);
+        placeTwips(RichTextBox1, 120, 1080, cellsToTwipsX(layout.cols), cellsToTwipsY(layout.rows));
+        resize(twipsToPixels(layout.windowWidth), height());
+    }
+    m.setText(state_.HydText);
+    placeCaretAfterLoad(m, state_.LineLen);
+
+    RichTextBox1->setVisible(true);
+    show();
+    RichTextBox1->setEnabled(true);
+    RichTextBox1->setFocus();
+    return true;
+}
+
+void Form1::Combo1_Click(int index) {
+    chooseListedPrinter(state_, printers_.names(), index);
+    if (state_.CurPrn >= 0) printers_.setCurrentIndex(state_.CurPrn);
+}
+
+void Form1::Command3_Click() {
+    if (ended_) return;
+    if (!putset(state_, qstringToBytes(Combo1->currentText())))
+        dialogs_.ok(cannotWriteMessage(hydSetPath(state_)));
+    endProgram();
+}
+
+void Form1::closeEvent(QCloseEvent* e) {
+    Command3_Click();
+    e->accept();
+}
+
+void Form1::setPrintButtonsEnabled(bool on) {
+    Command1->setEnabled(on);
+    Command2->setEnabled(on);
+}
+
+namespace {
+PrintHost hostFor(QWidget* w) {
+    PrintHost host;
+    host.caption = [w] { return qstringToBytes(w->windowTitle()); };
+    host.setCaption = [w](const std::string& c) { w->setWindowTitle(bytesToQString(c)); };
+    host.processEvents = [] { QApplication::processEvents(); };
+    return host;
+}
+}  // namespace
+
+void Form1::Command1_Click() {
+    if (ended_) return;
+    setPrintButtonsEnabled(false);
+    auto surface = printers_.surfaceForCurrent();
+    const bool end = printWorksheet(state_, surface.get(), printers_.current(), dialogs_, hostFor(this));
+    setPrintButtonsEnabled(true);
+    if (end) endProgram();
+}
+
+void Form1::Command2_Click() {
+    if (ended_) return;
+    setPrintButtonsEnabled(false);
+    auto surface = printers_.surfaceForCurrent();
+    const bool end = printSignRun(state_, surface.get(), printers_.current(), dialogs_, hostFor(this));
+    setPrintButtonsEnabled(true);
+    if (end) endProgram();
+}
+
+void Form1::Command4_Click() {
+    if (ended_) return;
+    bool end = false;
+    if (resetHYD(state_, dialogs_, end)) {
+        openWorksheet();
+        return;
+    }
+    if (end) endProgram();
+}
+
+void Form1::editorKeyDown(int& KeyCode, int Shift) {
+    if (ended_) {
+        KeyCode = 0;
+        return;
+    }
+    if (hydKeyDown(RichTextBox1->model(), state_, KeyCode, Shift) == HydKey::SaveAndEnd) {
+        if (!saveHYD(state_)) dialogs_.ok(cannotWriteMessage(state_.HydFile));
+        endProgram();
+    }
+}
+
+void Form1::editorKeyPress(int& KeyAscii) {
+    if (ended_) {
+        KeyAscii = 0;
+        return;
+    }
+    hydKeyPress(RichTextBox1->model(), state_, KeyAscii);
+}
+
+void Form1::endProgram() {
+    if (ended_) return;
+    ended_ = true;
+    hide();
+    if (onEnd) onEnd();
+    else QCoreApplication::quit();
+}
+
+}  // namespace ltc

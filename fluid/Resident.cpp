@@ -1,0 +1,96 @@
+#include "fluid/Resident.h"
+
+#include <optional>
+
+#include "platform/core/Fields.h"
+#include "platform/core/RecordFile.h"
+
+namespace ltc {
+
+namespace {
+
+constexpr char kFieldSeparator = static_cast<char>(179);
+
+// Control bytes in a copied field would end up in the caption, the worksheet
+// and the sign; they are shown as blanks.
+std::string printable(std::string text) {
+    for (char& ch : text)
+        if (static_cast<unsigned char>(ch) < 32) ch = ' ';
+    return text;
+}
+
+// A diet-order or tube-feeding field: what follows a double blank is not part
+// of it (the piece keeps one trailing blank); a field of blanks adds nothing.
+std::string dietPiece(std::string piece) {
+    const auto dbl = piece.find("  ");
+    if (dbl != std::string::npos) piece.resize(dbl + 1);
+    if (piece.find_first_not_of(' ') == std::string::npos) piece.clear();
+    return piece;
+}
+
+std::string upper(std::string text) {
+    for (char& ch : text)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    return text;
+}
+
+// The text in front of the first "CC": five characters, or four when "CC"
+// starts in the fifth place; nothing when it starts earlier or is missing.
+std::optional<std::string> textBeforeCc(const std::string& text) {
+    const auto at = upper(text).find("CC");
+    if (at == std::string::npos) return std::nullopt;
+    const std::size_t p = at + 1;  // 1-based
+    if (p > 5) return text.substr(p - 6, 5);
+    if (p == 5) return text.substr(0, 4);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string allowanceIn(const std::string& text) {
+    auto before = textBeforeCc(text);
+    if (!before) return {};
+    if (!before->empty() && (*before)[0] == kFieldSeparator) (*before)[0] = ' ';
+    const long n = roundHalfEven(readNumber(*before));
+    // Amounts of five digits are no daily allowance (a typing slip, a
+    // calorie count); cutting them to four digits would invent one.
+    if (n <= 400 || n > 9999) return {};
+    return padCut(std::to_string(n), 4);
+}
+
+void readResident(FluidState& s, const std::function<std::string(int)>& line) {
+    const std::string line2 = line(2);
+    s.ResRoom = printable(field(line2, 5, 6));
+    s.ResName = printable(field(line2, 15, 25));
+    if (s.ResName[0] == ' ') s.ResName = s.ResName.substr(1) + "   ";
+
+    s.DietText.clear();
+    const std::string line8 = line(8);
+    std::string pieces[] = {field(line8, 15, 13), field(line8, 33, 13), field(line8, 51, 14),
+                            field(line8, 70, 10), field(line(20), 10, 42), field(line(21), 10, 42),
+                            field(line(22), 10, 42)};
+    for (auto& raw : pieces) {
+        const std::string piece = dietPiece(printable(raw));
+        if (!piece.empty()) s.DietText += " " + piece;
+    }
+
+    // The diet order names the allowance first; else the likes, nourishment
+    // and medication lines, the first line whose "CC" follows an allowance.
+    s.FluidAmt = allowanceIn(s.DietText);
+    for (int n = 50; n <= 70 && s.FluidAmt.empty(); ++n) s.FluidAmt = allowanceIn(line(n));
+}
+
+ResidentRead getres(FluidState& s) {
+    s.ResFile = s.setup.slot(2) + "\\data" + s.FacCode() + "\\" + s.ResId() + ".~" + s.FacCode();
+    if (!fileExists(s.ResFile)) {
+        s.ResName = std::string(30, ' ');
+        s.DietText = std::string(30, ' ');
+        return ResidentRead::Missing;
+    }
+    const auto file = RecordFile::openRead(s.ResFile, kRecordLineLength);
+    if (!file) return ResidentRead::Unreadable;
+    readResident(s, [&](int n) { return file->read(n); });
+    return ResidentRead::Read;
+}
+
+}  // namespace ltc

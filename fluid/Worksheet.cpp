@@ -1,0 +1,201 @@
+#include "fluid/Worksheet.h"
+
+#include "fluid/Resident.h"
+#include "platform/core/Fields.h"
+#include "platform/core/RecordFile.h"
+
+namespace ltc {
+
+namespace {
+
+const char* const kTitleLead = "              Fluid Restriction Worksheet for ";
+
+// The standard split of one allowance as a template row carries it.
+struct Split {
+    std::string dietTot, brk, lch, sup, nursTot, day, eve, night;
+    bool found() const { return !dietTot.empty(); }
+};
+
+Split splitOf(const std::string& row) {
+    return {field(row, 16, 3), field(row, 27, 3), field(row, 35, 3), field(row, 43, 3),
+            field(row, 52, 3), field(row, 62, 3), field(row, 68, 3), field(row, 74, 3)};
+}
+
+bool blankText(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+}  // namespace
+
+std::string hydLine(const std::string& text, int n) {
+    const std::size_t start = static_cast<std::size_t>(n - 1) * kHydLineLength;
+    std::string line = start < text.size() ? text.substr(start, kHydLineLength) : std::string();
+    line.resize(kHydLineLength, ' ');
+    return line;
+}
+
+std::string normalisedWorksheet(const std::string& text) {
+    std::string out;
+    out.reserve(kHydBytes);
+    for (int n = 1; n <= kHydLines; ++n) {
+        std::string line = hydLine(text, n);
+        line[80] = '\r';
+        line[81] = '\n';
+        out += line;
+    }
+    return out;
+}
+
+std::string buildWorksheet(const std::string& templateText, const FluidState& s) {
+    std::string out;
+    out.reserve(kHydBytes);
+    Split split;
+    for (int i = 1; i <= kHydLines; ++i) {
+        std::string t = hydLine(templateText, i);
+        if (i == 1) setField(t, 1, 80, kTitleLead + s.ResName);
+        // Rows are taken in line order, so a row serves only the lines below it.
+        if (field(t, 3, 4) == s.FluidAmt) split = splitOf(t);
+        switch (i) {
+        case 37:
+            if (!s.FluidAmt.empty()) setField(t, 33, 4, s.FluidAmt);
+            break;
+        case 39: setField(t, 13, 36, s.ResName); break;
+        case 41: setField(t, 9, 69, s.DietText); break;
+        case 46:
+            if (split.found()) {
+                setField(t, 14, 7, split.dietTot + " cc ");
+                setField(t, 58, 7, split.nursTot + " cc ");
+            }
+            break;
+        case 49:
+        case 51:
+        case 53:
+            if (split.found()) {
+                const bool brk = i == 49, lch = i == 51;
+                setField(t, 13, 6, (brk ? split.brk : lch ? split.lch : split.sup) + " cc");
+                setField(t, 62, 6, (brk ? split.day : lch ? split.eve : split.night) + " cc");
+            }
+            break;
+        default: break;
+        }
+        t[80] = '\r';
+        t[81] = '\n';
+        out += t;
+    }
+    return out;
+}
+
+bool templateUsable(const std::string& stationPath) {
+    if (!fileExists(stationPath)) return false;
+    const auto text = loadFile(stationPath);
+    // The 77th line's text must be there; its line end may be missing.
+    return text && text->size() >= kHydBytes - 2;
+}
+
+Result makeHYD(const FluidState& s) {
+    const auto tmpl = loadFile(s.HydTmpl);
+    if (!tmpl) return Result::failure("template cannot be read: " + s.HydTmpl);
+    return saveFileAtomic(s.HydFile, buildWorksheet(*tmpl, s));
+}
+
+Result saveHYD(const FluidState& s) { return saveFileAtomic(s.HydFile, normalisedWorksheet(s.HydText)); }
+
+std::string amountOf(const std::string& fieldText) {
+    const auto unit = fieldText.find_first_of("cC");
+    return trimBoth(fieldText.substr(0, unit));
+}
+
+Result getHYD(FluidState& s) {
+    const auto text = loadFile(s.HydFile);
+    if (!text) return Result::failure("worksheet cannot be read: " + s.HydFile);
+    const std::string l37 = hydLine(*text, 37), l46 = hydLine(*text, 46), l49 = hydLine(*text, 49),
+                      l51 = hydLine(*text, 51), l53 = hydLine(*text, 53);
+    s.SignAmt = field(l37, 33, 4);
+    s.DietTot = amountOf(field(l46, 14, 7));
+    s.NursTot = amountOf(field(l46, 58, 7));
+    s.BrkAmt = amountOf(field(l49, 13, 6));
+    s.DayAmt = amountOf(field(l49, 62, 6));
+    s.LchAmt = amountOf(field(l51, 13, 6));
+    s.EveAmt = amountOf(field(l51, 62, 6));
+    s.SupAmt = amountOf(field(l53, 13, 6));
+    s.NightAmt = amountOf(field(l53, 62, 6));
+    return Result::success();
+}
+
+std::string notFoundMessage(const std::string& path) { return path + " NOT FOUND"; }
+std::string cannotWriteMessage(const std::string& path) { return path + " cannot be written."; }
+std::string cannotReadMessage(const std::string& path) { return path + " cannot be read."; }
+
+LoadHyd loadHYD(FluidState& s, Dialogs& dialogs) {
+    if (blankText(s.ResId())) {
+        dialogs.ok(kNoResidentMessage);
+        return LoadHyd::End;
+    }
+    s.HydFile = s.setup.slot(30) + "\\mis" + s.FacCode() + "\\" + s.ResId() + "F." + s.FacCode();
+    s.LineLen = kHydLineLength;
+
+    s.HydTmpl = s.setup.slot(35) + "\\hyd." + s.FacCode();
+    if (!templateUsable(s.HydTmpl)) {
+        s.HydTmpl = s.setup.slot(35) + "\\hyd.1";
+        if (!templateUsable(s.HydTmpl)) {
+            dialogs.ok(notFoundMessage(s.HydTmpl));
+            return LoadHyd::End;
+        }
+    }
+
+    switch (getres(s)) {
+    case ResidentRead::Read: break;
+    case ResidentRead::Missing: dialogs.ok(notFoundMessage(s.ResFile)); return LoadHyd::End;
+    case ResidentRead::Unreadable: dialogs.ok(cannotReadMessage(s.ResFile)); return LoadHyd::End;
+    }
+    s.Caption = "Fluid Restriction for " + s.ResRoom + " " + s.ResName;
+
+    const bool existed = fileExists(s.HydFile);
+    if (!existed && !makeHYD(s)) {
+        dialogs.ok(cannotWriteMessage(s.HydFile));
+        return LoadHyd::End;
+    }
+
+    const auto tmpl = loadFile(s.HydTmpl);
+    if (!tmpl) {
+        dialogs.ok(cannotReadMessage(s.HydTmpl));
+        return LoadHyd::End;
+    }
+    s.HydMask = hydLine(*tmpl, kMaskLine);
+
+    const auto text = loadFile(s.HydFile);
+    if (!text) {
+        dialogs.ok(cannotReadMessage(s.HydFile));
+        return LoadHyd::End;
+    }
+    s.HydText = normalisedWorksheet(*text);
+
+    // A worksheet made for an earlier order would put the old split on the
+    // sign; the nurse decides whether to rebuild it.
+    const std::string madeFor = trimBoth(field(hydLine(s.HydText, 37), 33, 4));
+    const std::string recordAmt = trimBoth(s.FluidAmt);
+    if (existed && !recordAmt.empty() && recordAmt != madeFor && !s.allowanceNoted) {
+        s.allowanceNoted = true;
+        dialogs.ok("The record's fluid allowance is " + recordAmt + " cc; this worksheet was made for " +
+                   madeFor + " cc. Press ReSet to rebuild it.");
+    }
+    return LoadHyd::Loaded;
+}
+
+bool resetHYD(FluidState& s, Dialogs& dialogs, bool& endProgram) {
+    endProgram = false;
+    if (!dialogs.yes(kResetQuestion)) return false;
+    if (!makeHYD(s)) {
+        dialogs.ok(cannotWriteMessage(s.HydFile));
+        endProgram = true;
+        return false;
+    }
+    return true;
+}
+
+EditorLayout editorLayout(int scrMode) {
+    if (scrMode == 3) return {82, 40, 15840};
+    if (scrMode == 2) return {82, 30, 15840};
+    if (scrMode < 2) return {82, 22, 10500};
+    return {82, 0, 0};
+}
+
+}  // namespace ltc

@@ -1,0 +1,72 @@
+#pragma once
+// The resident's fluid restriction worksheet: 77 lines of 80 characters and
+// CR LF, built from the facility's template and its table of standard splits.
+#include <string>
+#include <vector>
+
+#include "fluid/FluidState.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/Result.h"
+
+namespace ltc {
+
+constexpr int kHydLines = 77;
+constexpr int kHydLineLength = 82;
+constexpr std::size_t kHydBytes = kHydLines * kHydLineLength;  // 6314
+constexpr int kMaskLine = 70;
+
+// Line n (1-based) of a text of 82-character lines, blanks past the end.
+std::string hydLine(const std::string& text, int n);
+
+// A text as exactly 77 lines of 82 characters, each ending in CR LF.
+std::string normalisedWorksheet(const std::string& text);
+
+// The worksheet built from the template's text with the resident's fill-ins.
+std::string buildWorksheet(const std::string& templateText, const FluidState& s);
+
+// A template serves when the file exists and holds all 77 lines (the last
+// line end may be missing); a shorter one counts as missing.
+bool templateUsable(const std::string& stationPath);
+
+// makeHYD: builds HydFile from HydTmpl and writes it whole.
+Result makeHYD(const FluidState& s);
+
+// saveHYD: the editor's text (HydText) written whole to HydFile.
+Result saveHYD(const FluidState& s);
+
+// getHYD: the sign's amounts from the saved worksheet.
+Result getHYD(FluidState& s);
+
+// An amount as the worksheet holds it ("300 cc", " 900 cc "): what stands
+// before its unit, without blanks.
+std::string amountOf(const std::string& fieldText);
+
+enum class LoadHyd { Loaded, End };
+
+// loadHYD after the printer choice: the paths, the template, the resident,
+// the worksheet (built when missing), its mask and text. Every failure is
+// told in a box; End means the program must stop.
+LoadHyd loadHYD(FluidState& s, Dialogs& dialogs);
+
+// "&ReSet": asks, then rebuilds the worksheet. True when it was rebuilt (the
+// caller then opens it again); false for No. A failed write is told and
+// returns false with endProgram set.
+bool resetHYD(FluidState& s, Dialogs& dialogs, bool& endProgram);
+
+// The editor's size by screen mode: characters wide, lines high and the
+// window's width in twips; rows 0 for a mode that keeps the laid-out size.
+struct EditorLayout {
+    int cols = 82;
+    int rows = 0;
+    int windowWidth = 0;
+};
+EditorLayout editorLayout(int scrMode);
+
+// Messages of the worksheet program.
+std::string notFoundMessage(const std::string& path);     // "<path> NOT FOUND"
+std::string cannotWriteMessage(const std::string& path);  // "<path> cannot be written."
+std::string cannotReadMessage(const std::string& path);   // "<path> cannot be read."
+inline constexpr const char* kNoResidentMessage = "No resident is selected in the station setup.";
+inline constexpr const char* kResetQuestion = " ERASE and Setup Worksheet ?";
+
+}  // namespace ltc

@@ -1,0 +1,136 @@
+#include "fluid/WorksheetPrint.h"
+
+#include <cmath>
+
+#include "fluid/Worksheet.h"
+#include "platform/core/Fields.h"
+#include "platform/core/RecordFile.h"
+
+namespace ltc {
+
+namespace {
+
+const char* const kSignFace = "Times New Roman";
+const char* const kWorksheetFace = "Mono2";
+constexpr Rgb kBorderGrey = rgbFromColorValue(0xC0C0C0);
+constexpr Rgb kBlack{};
+
+}  // namespace
+
+std::string printFailedMessage(const std::string& printerName) {
+    return "Printing failed on " + printerName + ".";
+}
+
+void drawWorksheetPage(PrintSurface& surface, const std::string& savedText,
+                       const std::function<void()>& perLine) {
+    surface.setPaperSize(PaperSize::Letter);
+    surface.setOrientation(Orientation::Portrait);
+    surface.setFontName(kWorksheetFace);
+    surface.setFontSize(11);
+    surface.setFontBold(false);
+    for (int line = 1; line <= 76; ++line) {
+        if (perLine) perLine();
+        surface.textAt(750, line * 190, field(hydLine(savedText, line), 1, 80));
+    }
+}
+
+void drawSign(PrintSurface& surface, const FluidState& s, const std::string& savedText) {
+    surface.setPaperSize(PaperSize::Letter);
+    surface.setOrientation(Orientation::Portrait);
+
+    const int i = kSignBorderInset;
+    surface.setDrawWidth(20);
+    surface.setForeColor(kBorderGrey);
+    surface.box(i, i + 600, 11500 - i, 14400 - i);
+    surface.setForeColor(kBlack);
+
+    surface.setFontName(kSignFace);
+    surface.setFontBold(true);
+    surface.setFontSize(24);
+    const long w = std::lround(surface.textWidth(s.FacName()));
+    const long x = w < 11000 ? (11600 - w) / 2 : 0;
+    surface.textAt(static_cast<double>(x), 100, s.FacName());
+
+    surface.setFontSize(36);
+    surface.textAt(1900, 1300, s.SignAmt + " cc Fluid Restriction");
+    surface.setFontSize(24);
+    surface.textAt(600, 2400, "Resident: " + s.ResName);
+    surface.setFontSize(18);
+    surface.textAt(600, 3000, "Diet: " + s.DietText);
+    surface.setFontSize(24);
+    surface.setFontUnderline(true);
+    surface.textAt(1000, 4000, "Total From Dietary");
+    surface.textAt(6200, 4000, "Total From Nursing");
+    surface.setFontUnderline(false);
+    surface.textAt(1500, 4600, s.DietTot + " cc/day");
+    surface.textAt(6800, 4600, s.NursTot + " cc/day");
+    surface.textAt(1000, 6000, "Brk: " + s.BrkAmt + " cc");
+    surface.textAt(1000, 6600, "Lch: " + s.LchAmt + " cc");
+    surface.textAt(1000, 7200, "Sup: " + s.SupAmt + " cc");
+    surface.textAt(6200, 6000, "Day Shift: " + s.DayAmt + " cc");
+    surface.textAt(6200, 6600, "Eve Shift: " + s.EveAmt + " cc");
+    surface.textAt(6200, 7200, "Night Shift: " + s.NightAmt + " cc");
+
+    surface.setFontSize(12);
+    surface.setFontBold(false);
+    for (int line = 54; line <= 75; ++line)
+        surface.textAt(600, 7800 + (line - 54) * 250, field(hydLine(savedText, line), 2, 76));
+
+    surface.setDrawWidth(1);
+    surface.line(400, 3800, 11100, 3800);
+    surface.line(5700, 3800, 5700, 7800);
+}
+
+namespace {
+
+// A refused job or a missing printer is told; the caption comes back either way.
+void finish(PrintSurface* surface, bool drawn, const std::string& printerName, Dialogs& dialogs) {
+    bool ok = surface != nullptr && drawn;
+    if (surface) {
+        if (drawn) ok = static_cast<bool>(surface->endDoc());
+        else surface->killDoc();
+    }
+    if (!ok) dialogs.ok(printFailedMessage(printerName));
+}
+
+}  // namespace
+
+bool printWorksheet(FluidState& s, PrintSurface* surface, const std::string& printerName, Dialogs& dialogs,
+                    const PrintHost& host) {
+    if (!saveHYD(s)) {
+        dialogs.ok(cannotWriteMessage(s.HydFile));
+        return true;
+    }
+    const auto saved = loadFile(s.HydFile);
+    if (!saved) {
+        dialogs.ok(cannotReadMessage(s.HydFile));
+        return true;
+    }
+    const std::string kept = host.caption ? host.caption() : std::string();
+    if (host.setCaption) host.setCaption(" Printing ..........");
+    if (surface) drawWorksheetPage(*surface, *saved, host.processEvents);
+    finish(surface, surface != nullptr, printerName, dialogs);
+    if (host.setCaption) host.setCaption(kept);
+    return false;
+}
+
+bool printSignRun(FluidState& s, PrintSurface* surface, const std::string& printerName, Dialogs& dialogs,
+                  const PrintHost& host) {
+    const std::string kept = host.caption ? host.caption() : std::string();
+    if (host.setCaption) host.setCaption(" Printing Sign .................");
+    if (!saveHYD(s)) {
+        dialogs.ok(cannotWriteMessage(s.HydFile));
+        return true;
+    }
+    const auto saved = loadFile(s.HydFile);
+    if (!saved || !getHYD(s)) {
+        dialogs.ok(cannotReadMessage(s.HydFile));
+        return true;
+    }
+    if (surface) drawSign(*surface, s, *saved);
+    finish(surface, surface != nullptr, printerName, dialogs);
+    if (host.setCaption) host.setCaption(kept);
+    return false;
+}
+
+}  // namespace ltc

@@ -1,0 +1,131 @@
+#include "fluid/Resident.h"
+
+#include <gtest/gtest.h>
+
+#include "FluidFixture.h"
+
+namespace ltc {
+namespace {
+
+using test::put;
+using Placements = std::multimap<int, std::pair<int, std::string>>;
+
+// Record lines as random access reads them: 82 characters, blanks past the end.
+std::function<std::string(int)> linesOf(const Placements& p) {
+    const std::string text = test::recordFile(p);
+    return [text](int n) {
+        std::string line = text.substr(static_cast<std::size_t>(n - 1) * 82, 82);
+        line.resize(82, ' ');
+        return line;
+    };
+}
+
+const std::string kSep(1, static_cast<char>(179));
+
+TEST(Getres, DietTextAndAllowance) {
+    struct Case {
+        const char* name;
+        Placements record;
+        std::string diet;
+        std::string fluid;
+    };
+    const Case cases[] = {
+        {"amount in the diet order", {{8, {15, "1500CC FLUID "}}}, " 1500CC FLUID ", "1500"},
+        {"double blank cuts the piece", {{8, {15, "NAS  1500CC F"}}}, " NAS ", ""},
+        {"lower-case cc after a blank", {{8, {15, "NAS"}}, {8, {33, "1200 cc FR"}}}, " NAS  1200 cc FR ", "1200"},
+        {"all four diet fields and the tube-feeding lines join in order",
+         {{8, {15, "REG"}}, {8, {33, "NCS"}}, {8, {51, "THIN"}}, {8, {70, "PUREE"}}, {20, {10, "FREE WATER"}},
+          {22, {10, "1000CC DAILY"}}},
+         " REG  NCS  THIN  PUREE  FREE WATER  1000CC DAILY ", "1000"},
+        {"a field without a double blank is kept whole", {{8, {15, "MECHSOFTNASFR"}}}, " MECHSOFTNASFR", ""},
+        {"800 keeps its trailing blank", {{8, {15, "800CC"}}}, " 800CC ", "800 "},
+        {"400 is no allowance, 401 is", {{8, {15, "400CC"}}, {55, {11, "401CC"}}}, " 400CC ", "401 "},
+        {"halves round to the even neighbour", {{8, {15, "450.5CC"}}}, " 450.5CC ", "450 "},
+        {"blanks inside the number are skipped", {{8, {15, "1 500cc"}}}, " 1 500cc ", "1500"},
+        {"a separator before the amount reads as a blank", {{8, {15, kSep + "1500CC"}}}, " " + kSep + "1500CC ", "1500"},
+        {"five digits are no allowance and the search goes on",
+         {{8, {15, "12000CC"}}, {60, {11, "FLUID RESTRICTION 1500 CC"}}}, " 12000CC ", "1500"},
+        {"five digits alone give no allowance", {{8, {15, "12000CC"}}}, " 12000CC ", ""},
+        {"the nourishment lines: first line over 400 wins",
+         {{8, {15, "REGULAR"}}, {52, {11, "Juice 240cc"}}, {60, {11, "FLUID RESTRICTION 1500 CC"}},
+          {65, {11, "1800cc"}}},
+         " REGULAR ", "1500"},
+        {"only the first CC of a line counts", {{52, {1, "PT ACCEPTS 1500cc"}}}, "", ""},
+        {"CC in column 5 takes columns 1-4", {{55, {1, "1500CC"}}}, "", "1500"},
+        {"CC in columns 1-4 is ignored", {{55, {1, "1CC 1500CC"}}}, "", ""},
+        {"a raw text before the last CC is no allowance", {{55, {11, "Prune juice 120cc"}}}, "", ""},
+        {"lines outside 50-70 are not searched", {{49, {11, "1500cc"}}, {71, {11, "1500cc"}}}, "", ""},
+        {"line 50 and line 70 are searched", {{70, {11, "Fluids 1100cc"}}}, "", "1100"},
+        {"a separator in a nourishment line", {{58, {11, "Fluids" + kSep + "1200cc"}}}, "", "1200"},
+        {"control bytes become blanks", {{8, {15, "NAS\t\tX"}}}, " NAS ", ""},
+        {"nothing at all", {}, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FluidState s;
+        readResident(s, linesOf(c.record));
+        EXPECT_EQ(s.DietText, c.diet);
+        EXPECT_EQ(s.FluidAmt, c.fluid);
+    }
+}
+
+TEST(Getres, RoomAndName) {
+    struct Case {
+        const char* name;
+        Placements record;
+        std::string room;
+        std::string resName;
+    };
+    const Case cases[] = {
+        {"as stored", {{2, {5, "112-A"}}, {2, {15, "Eleanor Whitfield"}}}, "112-A ",
+         "Eleanor Whitfield" + std::string(8, ' ')},
+        {"one leading blank is dropped, three added", {{2, {15, "  Ann Lee"}}}, "      ",
+         " Ann Lee" + std::string(19, ' ')},
+        {"a name filling its 25 columns", {{2, {15, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}}}, "      ",
+         "ABCDEFGHIJKLMNOPQRSTUVWXY"},
+        {"control bytes become blanks", {{2, {5, "1\x01" "2"}}, {2, {15, "Ann\tLee"}}}, "1 2   ",
+         "Ann Lee" + std::string(18, ' ')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FluidState s;
+        readResident(s, linesOf(c.record));
+        EXPECT_EQ(s.ResRoom, c.room);
+        EXPECT_EQ(s.ResName, c.resName);
+    }
+}
+
+class GetresFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        st.write(test::kSetupPath, test::setupFile("10234"));
+        ASSERT_EQ(setfac(s.setup, SetupFlavour::Menu, kSipcalcSlots), SetupStatus::Ok);
+    }
+    test::FixtureStation st;
+    FluidState s;
+};
+
+TEST_F(GetresFile, ReadsTheResidentsRecordFile) {
+    st.write(test::recordPath("10234"), test::standardRecord());
+    EXPECT_EQ(getres(s), ResidentRead::Read);
+    EXPECT_EQ(s.ResFile, "c:\\qmt\\resdata\\data4\\10234.~4");
+    EXPECT_EQ(s.ResRoom, "112-A ");
+    EXPECT_EQ(s.FluidAmt, "1500");
+}
+
+TEST_F(GetresFile, ShortRecordReadsItsMissingLinesAsBlanks) {
+    // Eight lines only: the diet order is there, the nourishment lines are not.
+    st.write(test::recordPath("10234"), test::recordFile({{2, {15, "Ann Lee"}}, {8, {15, "NAS"}}}, 8));
+    EXPECT_EQ(getres(s), ResidentRead::Read);
+    EXPECT_EQ(s.DietText, " NAS ");
+    EXPECT_EQ(s.FluidAmt, "");
+}
+
+TEST_F(GetresFile, MissingRecord) {
+    EXPECT_EQ(getres(s), ResidentRead::Missing);
+    EXPECT_EQ(s.ResName, std::string(30, ' '));
+    EXPECT_EQ(s.DietText, std::string(30, ' '));
+}
+
+}  // namespace
+}  // namespace ltc

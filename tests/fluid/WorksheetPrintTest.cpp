@@ -1,0 +1,196 @@
+#include "fluid/WorksheetPrint.h"
+
+#include <gtest/gtest.h>
+
+#include "FluidFixture.h"
+#include "fluid/Worksheet.h"
+#include "platform/core/Fields.h"
+#include "platform/gui/print/RecordingSurface.h"
+
+namespace ltc {
+namespace {
+
+class Prints : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::layStation(st);
+        ASSERT_EQ(setfac(s.setup, SetupFlavour::Menu, kSipcalcSlots), SetupStatus::Ok);
+        ASSERT_EQ(loadHYD(s, dialogs), LoadHyd::Loaded);
+        host.caption = [this] { return caption; };
+        host.setCaption = [this](const std::string& c) {
+            caption = c;
+            captions.push_back(c);
+        };
+        caption = s.Caption;
+    }
+    test::FixtureStation st;
+    FluidState s;
+    ScriptedDialogs dialogs{"sipcalc"};
+    PrintHost host;
+    std::string caption;
+    std::vector<std::string> captions;
+};
+
+struct TextCall {
+    std::string text;
+    double size;
+    bool bold, underline;
+    double x, y;
+};
+
+void expectTexts(const RecordedDocument& doc, const std::vector<TextCall>& want, const std::string& face) {
+    std::vector<const RecordedCall*> texts;
+    for (const auto& c : doc.calls)
+        if (c.kind == CallKind::Text) texts.push_back(&c);
+    ASSERT_EQ(texts.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(want[i].text);
+        EXPECT_EQ(texts[i]->bytes, want[i].text);
+        EXPECT_EQ(texts[i]->font.name, face);
+        EXPECT_EQ(texts[i]->font.size, want[i].size);
+        EXPECT_EQ(texts[i]->font.bold, want[i].bold);
+        EXPECT_EQ(texts[i]->font.underline, want[i].underline);
+        EXPECT_FALSE(texts[i]->font.italic);
+        EXPECT_EQ(texts[i]->x1, want[i].x);
+        EXPECT_EQ(texts[i]->y1, want[i].y);
+    }
+}
+
+TEST_F(Prints, SignAfterTypingANewBreakfastAmount) {
+    // Typed in the editor, not saved: the sign must show it and save it.
+    s.HydText.replace(48 * 82 + 12, 3, "350");
+    RecordingSurface surface;
+    EXPECT_FALSE(printSignRun(s, &surface, "PDF", dialogs, host));
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(st.read(s.HydFile), s.HydText);
+    EXPECT_EQ(captions, (std::vector<std::string>{" Printing Sign .................", s.Caption}));
+
+    ASSERT_EQ(surface.documents().size(), 1u);
+    const RecordedDocument& doc = surface.documents()[0];
+    EXPECT_EQ(doc.end, DocumentEnd::Ended);
+    EXPECT_EQ(doc.orientation, Orientation::Portrait);
+    EXPECT_EQ(doc.paper, PaperSize::Letter);
+
+    const std::string name = "Eleanor Whitfield" + std::string(8, ' ');
+    // The recording surface measures 240 twips a byte at 24 pt: 23 bytes are 5520.
+    std::vector<TextCall> want = {
+        {"Maple Grove Care Center", 24, true, false, 3040, 100},
+        {"1500 cc Fluid Restriction", 36, true, false, 1900, 1300},
+        {"Resident: " + name, 24, true, false, 600, 2400},
+        {"Diet:  MECH SOFT  1500CC FLUID ", 18, true, false, 600, 3000},
+        {"Total From Dietary", 24, true, true, 1000, 4000},
+        {"Total From Nursing", 24, true, true, 6200, 4000},
+        {"900 cc/day", 24, true, false, 1500, 4600},
+        {"600 cc/day", 24, true, false, 6800, 4600},
+        {"Brk: 350 cc", 24, true, false, 1000, 6000},
+        {"Lch: 300 cc", 24, true, false, 1000, 6600},
+        {"Sup: 300 cc", 24, true, false, 1000, 7200},
+        {"Day Shift: 300 cc", 24, true, false, 6200, 6000},
+        {"Eve Shift: 200 cc", 24, true, false, 6200, 6600},
+        {"Night Shift: 100 cc", 24, true, false, 6200, 7200},
+    };
+    for (int line = 54; line <= 75; ++line)
+        want.push_back({field(hydLine(s.HydText, line), 2, 76), 12, false, false, 600,
+                        7800.0 + (line - 54) * 250});
+    expectTexts(doc, want, "Times New Roman");
+    EXPECT_EQ(want[14].text, std::string(76, ' '));  // a blank note line keeps its place
+
+    // Border first, in grey at width 20; the two rules last, black at width 1.
+    const RecordedCall& border = doc.calls.front();
+    EXPECT_EQ(border.kind, CallKind::Box);
+    EXPECT_EQ(border.drawWidth, 20);
+    EXPECT_EQ(border.foreColor, (Rgb{192, 192, 192}));
+    EXPECT_EQ(std::vector<double>({border.x1, border.y1, border.x2, border.y2}),
+              std::vector<double>({75, 675, 11425, 14325}));
+    const RecordedCall& rule1 = doc.calls[doc.calls.size() - 2];
+    const RecordedCall& rule2 = doc.calls.back();
+    for (const RecordedCall* r : {&rule1, &rule2}) {
+        EXPECT_EQ(r->kind, CallKind::Line);
+        EXPECT_EQ(r->drawWidth, 1);
+        EXPECT_EQ(r->foreColor, (Rgb{0, 0, 0}));
+    }
+    EXPECT_EQ(std::vector<double>({rule1.x1, rule1.y1, rule1.x2, rule1.y2}), std::vector<double>({400, 3800, 11100, 3800}));
+    EXPECT_EQ(std::vector<double>({rule2.x1, rule2.y1, rule2.x2, rule2.y2}), std::vector<double>({5700, 3800, 5700, 7800}));
+}
+
+TEST_F(Prints, SignHeadlineAndCentring) {
+    struct Case {
+        const char* name;
+        std::string facName;
+        std::string amount;  // line 37 columns 33-36
+        double x;
+        std::string headline;
+    };
+    const Case cases[] = {
+        {"800 keeps its blank", "Oak Hill", "800 ", (11600 - 8 * 240) / 2, "800  cc Fluid Restriction"},
+        {"a longer name starts further left", "Oak Hills", "1500", 4720, "1500 cc Fluid Restriction"},
+        {"a name wider than 11000 twips starts at 0", std::string(46, 'W'), "1200", 0, "1200 cc Fluid Restriction"},
+        {"no allowance shows no amount", "Oak Hill", "    ", 4840, "     cc Fluid Restriction"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.setup.FacName = c.facName;
+        s.HydText.replace(36 * 82 + 32, 4, c.amount);
+        RecordingSurface surface;
+        ASSERT_FALSE(printSignRun(s, &surface, "PDF", dialogs, host));
+        const auto& doc = surface.documents().at(0);
+        ASSERT_NE(doc.findText(c.facName), nullptr);
+        EXPECT_EQ(doc.findText(c.facName)->x1, c.x);
+        EXPECT_NE(doc.findText(c.headline), nullptr);
+    }
+}
+
+TEST_F(Prints, WorksheetPageIsLinesOneToSeventySix) {
+    s.HydText.replace(48 * 82 + 12, 3, "275");
+    RecordingSurface surface;
+    EXPECT_FALSE(printWorksheet(s, &surface, "PDF", dialogs, host));
+    EXPECT_EQ(st.read(s.HydFile), s.HydText);
+    EXPECT_EQ(captions, (std::vector<std::string>{" Printing ..........", s.Caption}));
+    ASSERT_EQ(surface.documents().size(), 1u);
+    const auto& doc = surface.documents()[0];
+    EXPECT_EQ(doc.end, DocumentEnd::Ended);
+    EXPECT_EQ(doc.orientation, Orientation::Portrait);
+    std::vector<TextCall> want;
+    for (int line = 1; line <= 76; ++line)
+        want.push_back({field(hydLine(s.HydText, line), 1, 80), 11, false, false, 750, line * 190.0});
+    expectTexts(doc, want, "Mono2");
+    EXPECT_EQ(doc.findText(std::string("line 77 is never printed") + std::string(56, ' ')), nullptr);
+}
+
+TEST_F(Prints, FailingPrinterIsToldAndTheCaptionComesBack) {
+    struct Case {
+        const char* name;
+        bool sign;
+        bool noPrinter;
+    };
+    for (const Case c : {Case{"refused sign", true, false}, Case{"refused worksheet", false, false},
+                         Case{"no printer for the sign", true, true}, Case{"no printer for the worksheet", false, true}}) {
+        SCOPED_TRACE(c.name);
+        ScriptedDialogs d("sipcalc");
+        captions.clear();
+        RecordingSurface surface;
+        surface.failJobs(true);
+        PrintSurface* target = c.noPrinter ? nullptr : &surface;
+        const bool end = c.sign ? printSignRun(s, target, "Ward Printer", d, host)
+                                : printWorksheet(s, target, "Ward Printer", d, host);
+        EXPECT_FALSE(end);
+        EXPECT_EQ(d.texts(), std::vector<std::string>{"Printing failed on Ward Printer."});
+        EXPECT_EQ(captions.back(), s.Caption);
+    }
+}
+
+TEST_F(Prints, AFailedSaveStopsThePrint) {
+    std::filesystem::remove_all(st.hostPath("c:\\qmt\\fluid\\mis4"));
+    for (bool sign : {true, false}) {
+        SCOPED_TRACE(sign ? "sign" : "worksheet");
+        ScriptedDialogs d("sipcalc");
+        RecordingSurface surface;
+        const bool end = sign ? printSignRun(s, &surface, "PDF", d, host) : printWorksheet(s, &surface, "PDF", d, host);
+        EXPECT_TRUE(end);
+        EXPECT_EQ(d.texts(), std::vector<std::string>{"c:\\qmt\\fluid\\mis4\\10234F.4 cannot be written."});
+        EXPECT_TRUE(surface.documents().empty());
+    }
+}
+
+}  // namespace
+}  // namespace ltc

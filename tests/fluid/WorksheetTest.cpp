@@ -1,0 +1,244 @@
+#include "fluid/Worksheet.h"
+
+#include <gtest/gtest.h>
+
+#include "FluidFixture.h"
+#include "fluid/Resident.h"
+#include "platform/core/Fields.h"
+#include "platform/core/RecordFile.h"
+
+namespace ltc {
+namespace {
+
+using test::put;
+
+class WorksheetStation : public ::testing::Test {
+protected:
+    void SetUp() override { test::layStation(st); }
+
+    // setfac and the paths, as the start-up leaves them for the worksheet.
+    FluidState started() {
+        FluidState s;
+        EXPECT_EQ(setfac(s.setup, SetupFlavour::Menu, kSipcalcSlots), SetupStatus::Ok);
+        return s;
+    }
+    test::FixtureStation st;
+    ScriptedDialogs dialogs{"sipcalc"};
+};
+
+// The template with its fill-ins, column by column.
+std::vector<std::string> filledTemplate(const std::string& name, const std::string& amt, const std::string& diet) {
+    auto l = test::templateLines();
+    auto at = [&](int n) -> std::string& { return l[static_cast<std::size_t>(n - 1)]; };
+    at(1) = put(std::string(80, ' '), 1, "              Fluid Restriction Worksheet for " + name);
+    if (!amt.empty()) at(37) = put(at(37), 33, amt);
+    at(39) = put(at(39), 13, name + std::string(36 - name.size(), ' '));
+    at(41) = put(at(41), 9, (diet + std::string(69, ' ')).substr(0, 69));
+    return l;
+}
+
+TEST_F(WorksheetStation, BuildsFromTheTemplateRowOfTheAllowance) {
+    struct Case {
+        const char* name;
+        std::string fluid;
+        std::vector<std::string> split;  // 46 diet, 46 nursing, 49, 49, 51, 51, 53, 53; empty: no row
+    };
+    const Case cases[] = {
+        {"matching key", "1500", {"900 cc ", "600 cc ", "300 cc", "300 cc", "300 cc", "200 cc", "300 cc", "100 cc"}},
+        {"800 with its blank, not ' 800' or '0800'", "800 ",
+         {"480 cc ", "320 cc ", "160 cc", "160 cc", "160 cc", "120 cc", "160 cc", " 40 cc"}},
+        {"no matching row", "2500", {}},
+        {"no allowance at all", "", {}},
+    };
+    const std::string name = "Eleanor Whitfield" + std::string(8, ' ');
+    const std::string longDiet = " MECHANICAL SOFT NO ADDED SALT  LOW CONCENTRATED SWEETS  THICKENED LIQUIDS NECTAR";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FluidState s = started();
+        s.HydTmpl = test::kTemplatePath;
+        s.HydFile = test::worksheetPath("10234");
+        s.ResName = name;
+        s.DietText = longDiet;
+        s.FluidAmt = c.fluid;
+        // An older, longer file must not keep its tail.
+        st.write(s.HydFile, std::string(90 * 82, 'z'));
+        ASSERT_TRUE(makeHYD(s));
+
+        auto expected = filledTemplate(name, c.fluid, longDiet);
+        if (!c.split.empty()) {
+            auto at = [&](int n) -> std::string& { return expected[static_cast<std::size_t>(n - 1)]; };
+            at(46) = put(put(at(46), 14, c.split[0]), 58, c.split[1]);
+            at(49) = put(put(at(49), 13, c.split[2]), 62, c.split[3]);
+            at(51) = put(put(at(51), 13, c.split[4]), 62, c.split[5]);
+            at(53) = put(put(at(53), 13, c.split[6]), 62, c.split[7]);
+        }
+        const std::string got = st.read(s.HydFile);
+        EXPECT_EQ(got.size(), kHydBytes);
+        EXPECT_EQ(got, test::joinLines(expected));
+    }
+}
+
+TEST_F(WorksheetStation, ARowServesOnlyTheLinesBelowIt) {
+    auto l = test::templateLines();
+    l[59] = test::splitRow("1200", {"720", "240", "240", "240", "480", "240", "160", " 80"});  // line 60
+    st.write(test::kTemplatePath, test::joinLines(l));
+    FluidState s = started();
+    s.HydTmpl = test::kTemplatePath;
+    s.HydFile = test::worksheetPath("10234");
+    s.FluidAmt = "1200";
+    ASSERT_TRUE(makeHYD(s));
+    const std::string got = st.read(s.HydFile);
+    EXPECT_EQ(hydLine(got, 49), hydLine(test::joinLines(l), 49));
+}
+
+TEST_F(WorksheetStation, LoadBuildsTheMissingWorksheetAndReadsTheMask) {
+    FluidState s = started();
+    ASSERT_EQ(loadHYD(s, dialogs), LoadHyd::Loaded);
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(s.HydFile, "c:\\qmt\\fluid\\mis4\\10234F.4");
+    EXPECT_EQ(s.HydTmpl, "c:\\qmt\\fluidtpl\\hyd.4");
+    EXPECT_EQ(s.Caption, "Fluid Restriction for 112-A  Eleanor Whitfield        ");
+    EXPECT_EQ(s.HydMask, test::templateLines()[69] + "\r\n");
+    EXPECT_EQ(s.HydText, st.read(s.HydFile));
+    EXPECT_EQ(field(hydLine(s.HydText, 37), 33, 4), "1500");
+}
+
+TEST_F(WorksheetStation, LoadKeepsAnExistingWorksheetAndTrimsItToSeventySevenLines) {
+    const std::string kept = std::string(77 * 82 - 2, 'k') + "\r\n" + std::string(82 * 3, 'o');
+    st.write(test::worksheetPath("10234"), kept);
+    FluidState s = started();
+    ASSERT_EQ(loadHYD(s, dialogs), LoadHyd::Loaded);
+    EXPECT_EQ(st.read(test::worksheetPath("10234")), kept);  // loading writes nothing
+    ASSERT_EQ(s.HydText.size(), kHydBytes);
+    EXPECT_EQ(hydLine(s.HydText, 77), std::string(80, 'k') + "\r\n");
+    EXPECT_EQ(hydLine(s.HydText, 5).substr(80), "\r\n");
+}
+
+TEST_F(WorksheetStation, TemplateFallsBackToHydOne) {
+    // A facility template cut short counts as missing.
+    st.write(test::kTemplatePath, test::joinLines(test::templateLines()).substr(0, 76 * 82));
+    auto fallback = test::templateLines();
+    fallback[69] = std::string(80, ' ');
+    st.write(test::kFallbackTemplatePath, test::joinLines(fallback));
+    FluidState s = started();
+    ASSERT_EQ(loadHYD(s, dialogs), LoadHyd::Loaded);
+    EXPECT_EQ(s.HydTmpl, "c:\\qmt\\fluidtpl\\hyd.1");
+    EXPECT_EQ(s.HydMask, std::string(80, ' ') + "\r\n");
+}
+
+TEST_F(WorksheetStation, LoadFailuresAreToldAndEnd) {
+    struct Case {
+        const char* name;
+        std::function<void(test::FixtureStation&)> breakIt;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"blank resident id", [](test::FixtureStation& f) { f.write(test::kSetupPath, test::setupFile("")); },
+         "No resident is selected in the station setup."},
+        {"no template under either name",
+         [](test::FixtureStation& f) { std::filesystem::remove(f.hostPath(test::kTemplatePath)); },
+         "c:\\qmt\\fluidtpl\\hyd.1 NOT FOUND"},
+        {"a template too short",
+         [](test::FixtureStation& f) { f.write(test::kTemplatePath, std::string(82 * 70, ' ')); },
+         "c:\\qmt\\fluidtpl\\hyd.1 NOT FOUND"},
+        {"no record file",
+         [](test::FixtureStation& f) { std::filesystem::remove(f.hostPath(test::recordPath("10234"))); },
+         "c:\\qmt\\resdata\\data4\\10234.~4 NOT FOUND"},
+        {"no worksheet folder",
+         [](test::FixtureStation& f) { std::filesystem::remove_all(f.hostPath("c:\\qmt\\fluid\\mis4")); },
+         "c:\\qmt\\fluid\\mis4\\10234F.4 cannot be written."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FixtureStation fresh;
+        test::layStation(fresh);
+        c.breakIt(fresh);
+        FluidState s;
+        ASSERT_EQ(setfac(s.setup, SetupFlavour::Menu, kSipcalcSlots), SetupStatus::Ok);
+        ScriptedDialogs d("sipcalc");
+        EXPECT_EQ(loadHYD(s, d), LoadHyd::End);
+        ASSERT_EQ(d.texts(), std::vector<std::string>{c.message});
+        EXPECT_FALSE(fresh.exists(test::worksheetPath("10234")));
+    }
+}
+
+TEST_F(WorksheetStation, AnAllowanceChangedSinceTheWorksheetWasMadeIsToldOnce) {
+    FluidState s = started();
+    ASSERT_EQ(loadHYD(s, dialogs), LoadHyd::Loaded);  // built for 1500
+    st.write(test::recordPath("10234"), test::recordFile({{8, {15, "800CC"}}}));
+    ASSERT_EQ(loadHYD(s, dialogs), LoadHyd::Loaded);
+    ASSERT_EQ(loadHYD(s, dialogs), LoadHyd::Loaded);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{
+        "The record's fluid allowance is 800 cc; this worksheet was made for 1500 cc. Press ReSet to rebuild it."});
+    EXPECT_EQ(field(hydLine(s.HydText, 37), 33, 4), "1500");  // nothing rebuilt on its own
+}
+
+TEST_F(WorksheetStation, ResetAsksThenRebuilds) {
+    FluidState s = started();
+    ASSERT_EQ(loadHYD(s, dialogs), LoadHyd::Loaded);
+    st.write(s.HydFile, std::string(kHydBytes, 'e'));
+    bool end = true;
+    dialogs.addAnswer("No");
+    EXPECT_FALSE(resetHYD(s, dialogs, end));
+    EXPECT_FALSE(end);
+    EXPECT_EQ(st.read(s.HydFile), std::string(kHydBytes, 'e'));
+    dialogs.addAnswer("Yes");
+    EXPECT_TRUE(resetHYD(s, dialogs, end));
+    EXPECT_EQ(hydLine(st.read(s.HydFile), 49).substr(12, 6), "300 cc");
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::YesNo);
+    EXPECT_EQ(dialogs.shown()[0].text, " ERASE and Setup Worksheet ?");
+}
+
+TEST_F(WorksheetStation, SaveWritesTheEditorsTextWhole) {
+    FluidState s = started();
+    ASSERT_EQ(loadHYD(s, dialogs), LoadHyd::Loaded);
+    s.HydText[48 * 82 + 12] = '4';
+    ASSERT_TRUE(saveHYD(s));
+    EXPECT_EQ(st.read(s.HydFile), s.HydText);
+
+    std::filesystem::remove_all(st.hostPath("c:\\qmt\\fluid\\mis4"));
+    EXPECT_FALSE(saveHYD(s));
+}
+
+TEST_F(WorksheetStation, SignAmountsComeFromTheSavedWorksheet) {
+    FluidState s = started();
+    ASSERT_EQ(loadHYD(s, dialogs), LoadHyd::Loaded);
+    // A nurse typed a four-digit nursing total over "600 cc " and a new
+    // supper amount; the editor text is not what is read, the file is.
+    std::string text = s.HydText;
+    text.replace(45 * 82 + 57, 4, "1000");
+    text.replace(52 * 82 + 12, 3, " 50");
+    st.write(s.HydFile, text);
+    s.HydText = std::string(kHydBytes, ' ');
+    ASSERT_TRUE(getHYD(s));
+    EXPECT_EQ(s.SignAmt, "1500");
+    EXPECT_EQ(s.DietTot, "900");
+    EXPECT_EQ(s.NursTot, "1000");
+    EXPECT_EQ(s.BrkAmt, "300");
+    EXPECT_EQ(s.DayAmt, "300");
+    EXPECT_EQ(s.LchAmt, "300");
+    EXPECT_EQ(s.EveAmt, "200");
+    EXPECT_EQ(s.SupAmt, "50");
+    EXPECT_EQ(s.NightAmt, "100");
+}
+
+TEST(Worksheet, AmountOfAField) {
+    EXPECT_EQ(amountOf("300 cc"), "300");
+    EXPECT_EQ(amountOf(" 900 cc "), "900");
+    EXPECT_EQ(amountOf("1000cc"), "1000");
+    EXPECT_EQ(amountOf("      "), "");
+    EXPECT_EQ(amountOf(" 250 CC"), "250");
+}
+
+TEST(Worksheet, EditorLayoutByScreenMode) {
+    struct Case { int mode, rows, width; };
+    for (const Case c : {Case{0, 22, 10500}, Case{1, 22, 10500}, Case{2, 30, 15840}, Case{3, 40, 15840}, Case{4, 0, 0}}) {
+        SCOPED_TRACE(c.mode);
+        EXPECT_EQ(editorLayout(c.mode).rows, c.rows);
+        EXPECT_EQ(editorLayout(c.mode).windowWidth, c.width);
+    }
+}
+
+}  // namespace
+}  // namespace ltc
