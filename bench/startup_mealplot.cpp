@@ -1,0 +1,117 @@
+// mealplot's start-up to its grid shown and focused, against a minimal Qt
+// Widgets program that shows one window. Each is a fresh process (this same
+// binary in one of its modes), timed from its start until it reports that
+// its window is exposed; the runs alternate so all see the same machine.
+// A second baseline shows one line of text, so the start of the font system
+// (which any window with text pays, and an empty window does not) is seen
+// apart. Prints the median of each and the ratios.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProcess>
+#include <QTest>
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "Form1TestStation.h"
+#include "menu/core/Form1.h"
+#include "menu/core/MenuState.h"
+#include "platform/core/Dialogs.h"
+
+namespace {
+
+constexpr int kRuns = 15;
+
+void ready() {
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    _exit(0);  // the time until shown is what counts, not the teardown
+}
+
+// withText: one label, so the font system starts as in any window with text.
+int minimalProgram(int argc, char** argv, bool withText) {
+    QApplication app(argc, argv);
+    QWidget w;
+    w.setWindowTitle("minimal");
+    w.resize(1056, 816);
+    if (withText) (new QLabel("Menu Planning Program", &w))->move(10, 10);
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w)) return 2;
+    ready();
+    return 0;
+}
+
+int mealplotProgram(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("mealplot");
+    ltc::MenuState state;
+    ltc::ScriptedDialogs dialogs("mealplot");
+    ltc::Form1 form(state, dialogs, ltc::Printers::virtualOnly("/tmp", {"PDF"}));
+    if (!form.startUp()) return 3;
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) return 2;
+    if (form.focusWidget() != form.findChild<QWidget*>("RichTextBox1")) return 4;
+    ready();
+    return 0;
+}
+
+double runChild(const char* self, const char* mode) {
+    QProcess p;
+    QElapsedTimer t;
+    t.start();
+    p.start(QString::fromLocal8Bit(self), {QString::fromLatin1(mode)});
+    if (!p.waitForStarted(10000)) return -1;
+    QByteArray out;
+    while (!out.contains("ready") && p.waitForReadyRead(20000)) out += p.readAllStandardOutput();
+    const double ms = t.nsecsElapsed() / 1e6;
+    p.waitForFinished(5000);
+    return out.contains("ready") ? ms : -1;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--minimal") return minimalProgram(argc, argv, false);
+    if (argc > 1 && std::string(argv[1]) == "--minimal-text") return minimalProgram(argc, argv, true);
+    if (argc > 1 && std::string(argv[1]) == "--mealplot") return mealplotProgram(argc, argv);
+
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // A station with a day of 130 lines already made, as on a working station.
+    ltc::test::MenuStation station(3);
+    station.fs.write(ltc::test::kMenuSlot + "\\smenu4\\M1T1.4", ltc::test::menuTemplate());
+    station.fs.write(ltc::test::kMenuSlot + "\\spmes.4", ltc::test::messageFile("Happy Holidays"));
+
+    std::vector<double> minimal, minimalText, mealplot;
+    runChild(argv[0], "--mealplot");  // warm the caches for all three
+    for (int i = 0; i < kRuns; ++i) {
+        const double a = runChild(argv[0], "--minimal");
+        const double b = runChild(argv[0], "--minimal-text");
+        const double c = runChild(argv[0], "--mealplot");
+        if (a < 0 || b < 0 || c < 0) {
+            std::fprintf(stderr, "a child did not report its window (%.1f, %.1f, %.1f)\n", a, b, c);
+            return 1;
+        }
+        minimal.push_back(a);
+        minimalText.push_back(b);
+        mealplot.push_back(c);
+    }
+    const double m = median(minimal), t = median(minimalText), p = median(mealplot);
+    std::printf("platform %s, %d runs each, median from process start to window shown\n",
+                std::getenv("QT_QPA_PLATFORM"), kRuns);
+    std::printf("minimal Qt Widgets window           : %8.1f ms\n", m);
+    std::printf("minimal window with one text label  : %8.1f ms\n", t);
+    std::printf("mealplot grid shown and focused     : %8.1f ms\n", p);
+    std::printf("ratio to the minimal window         : %8.2f (aim: at most 1.5)\n", p / m);
+    std::printf("ratio to the window with text       : %8.2f\n", p / t);
+    return 0;
+}

@@ -1,0 +1,326 @@
+#include "menu/core/DayStore.h"
+
+#include "menu/core/MenuSettings.h"
+#include "platform/core/Fields.h"
+#include "platform/core/RecordFile.h"
+
+namespace ltc {
+
+namespace {
+
+constexpr int kContent = kMenuLineLength - 2;     // 224
+constexpr int kMsgContent = kMsgRecordLength - 2;  // 130
+
+void call(const std::function<void()>& fn) {
+    if (fn) fn();
+}
+
+void setCaption(MenuState& st, const MainWindowHooks& hooks, std::string caption) {
+    st.Caption = std::move(caption);
+    call(hooks.captionChanged);
+}
+
+// The lines of a text whose lines end in CR LF, LF or CR alone. With
+// keepLastEmpty the (possibly empty) piece after the last line end is a line
+// too, as a message box's text is cut; otherwise it counts only when it holds
+// something, as a file's last line end closes its last line.
+std::vector<std::string_view> splitLines(std::string_view bytes, bool keepLastEmpty) {
+    std::vector<std::string_view> lines;
+    std::size_t at = 0;
+    for (;;) {
+        std::size_t end = bytes.find_first_of("\r\n", at);
+        if (end == std::string_view::npos) {
+            if (at < bytes.size() || keepLastEmpty) lines.push_back(bytes.substr(at));
+            break;
+        }
+        lines.push_back(bytes.substr(at, end - at));
+        at = end + 1;
+        if (bytes[end] == '\r' && at < bytes.size() && bytes[at] == '\n') ++at;
+    }
+    return lines;
+}
+
+bool isRuleOrHeading(std::string_view line) {
+    if (line.size() < 3) return false;
+    return line[1] == kSingleRule || line[1] == kDoubleRule || line.substr(1, 2) == "ML";
+}
+
+// When a load cannot go on, the boxes and MenuSet go back to the day the grid
+// holds, so the settings never name a day the grid does not show.
+void backToGridDay(MenuState& st, const MainWindowHooks& hooks) {
+    setCaption(st, hooks, st.SavCap);
+    if (st.GridDay.empty()) return;
+    Form1Boxes& b = st.Boxes.Form1;
+    b.Text1 = st.GridDay;
+    b.Text2 = st.GridSet;
+    b.Text7 = st.GridText7;
+    b.Check3 = st.GridFF;
+    (void)putset(st);
+    getset(st);
+}
+
+}  // namespace
+
+std::string dayFilePath(const MenuState& st, std::string_view menuFac, std::string_view dayText,
+                        std::string_view setText, int ffFlag) {
+    std::string p = st.Setup.slot(6) + "\\smenu" + std::string(menuFac) + "\\M" + std::string(dayText);
+    p += ffFlag == 1 ? "F" : "T";
+    p += std::string(setText) + "." + std::string(menuFac);
+    return p;
+}
+
+std::vector<std::string> templateCandidates(const MenuState& st, std::string_view menuFac,
+                                            std::string_view setText) {
+    const std::string slot6 = st.Setup.slot(6);
+    const std::string name = "stemp" + std::string(setText);
+    return {
+        slot6 + "\\" + name + "." + std::string(menuFac),
+        slot6 + "\\" + name + ".1",
+        slot6 + "\\smenu" + std::string(menuFac) + "\\" + name + ".1",
+        slot6 + "\\smenu1\\" + name + ".1",
+    };
+}
+
+std::string specialMessagePath(const MenuState& st, std::string_view menuFac) {
+    return st.Setup.slot(6) + "\\spmes." + std::string(menuFac);
+}
+
+std::string prNetPath(const MenuState& st) { return st.Setup.slot(23) + "\\PrNet1.net"; }
+
+std::vector<std::string> dietFilePaths(const MenuState& st) {
+    return {st.Setup.slot(39) + "\\Diet" + st.Setup.FacCode, st.Setup.slot(39) + "\\Diet1"};
+}
+
+bool dietFileCheck(const MenuState& st, Dialogs& dlg) {
+    const auto paths = dietFilePaths(st);
+    for (const auto& p : paths)
+        if (fileExists(p)) return true;
+    dlg.ok(paths.back() + kDietNotFoundSuffix);
+    return false;
+}
+
+std::string normalizeMenuText(std::string_view bytes, std::string_view templateText) {
+    std::vector<std::string_view> lines = splitLines(bytes, false);
+    std::vector<std::string_view> tmpl = splitLines(templateText, false);
+    std::string out;
+    out.reserve(std::size_t(kMenuLineLength) * kMenuLineCount);
+    for (std::size_t n = 0; n < std::size_t(kMenuLineCount); ++n) {
+        std::string_view line;
+        if (n < lines.size()) line = lines[n];
+        else if (n < tmpl.size()) line = tmpl[n];
+        out += padCut(line, kContent);
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string menuLine(std::string_view text, int line1) {
+    return field(text, (line1 - 1) * kMenuLineLength + 1, kMenuLineLength);
+}
+
+std::string fieldMaskOf(std::string_view templateText) {
+    std::string mask = menuLine(normalizeMenuText(templateText), 6);
+    setField(mask, 6, 8, "");
+    return mask;
+}
+
+std::string specialMessageText(std::string_view fileBytes) {
+    std::string out;
+    for (int n = 1; n <= kMsgRecordCount; ++n) {
+        out += field(fileBytes, (n - 1) * kMsgRecordLength + 1, kMsgContent);
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string specialMessageRecords(std::string_view text) {
+    // A line ends at CR LF; an LF or a CR alone (as a text box may hand it
+    // over) ends one too, so no line end can ever break the record layout.
+    std::vector<std::string_view> lines = splitLines(text, true);
+    std::string out;
+    for (int n = 0; n < kMsgRecordCount; ++n) {
+        std::string_view line = std::size_t(n) < lines.size() ? lines[std::size_t(n)] : std::string_view();
+        out += padCut(line, kMsgContent);
+        out += "\r\n";
+    }
+    return out;
+}
+
+Result mkday(std::string_view dayFile, std::string_view tmpFile) {
+    auto tmpl = loadFile(tmpFile);
+    if (!tmpl) return Result::failure("cannot read " + std::string(tmpFile));
+    return saveFileAtomic(dayFile, normalizeMenuText(*tmpl));
+}
+
+LoadStatus loadfil(MenuState& st, Dialogs& dlg, FixedEditModel& grid, const MainWindowHooks& hooks) {
+    int kept = grid.SelStart();
+    st.SavCap = st.Caption;
+    setCaption(st, hooks, kLoadingCaption);
+
+    getset(st);
+
+    st.LineLen = kMenuLineLength;
+    st.DayNo = int(boxNumber(st.Boxes.Form1.Text1));
+    if (st.DayNo < 1 || st.DayNo > 999) st.DayNo = 1;
+    st.DayText = std::to_string(st.DayNo);
+    st.SetNo = int(boxNumber(st.Boxes.Form1.Text2));
+    if (st.SetNo < 1 || st.SetNo > 9) st.SetNo = 1;
+    st.SetText = std::to_string(st.SetNo);
+    st.LineCount = kMenuLineCount;
+
+    const std::string dayFile = dayFilePath(st, st.MenuFac, st.DayText, st.SetText, st.FFFlag);
+
+    const auto candidates = templateCandidates(st, st.MenuFac, st.SetText);
+    std::string tmpFile;
+    for (const auto& c : candidates)
+        if (fileExists(c)) {
+            tmpFile = c;
+            break;
+        }
+    std::optional<std::string> tmplBytes;
+    if (!tmpFile.empty()) tmplBytes = loadFile(tmpFile);
+    if (!tmplBytes) {
+        dlg.ok((tmpFile.empty() ? candidates.back() : tmpFile) + kNotFoundSuffix);
+        backToGridDay(st, hooks);
+        return LoadStatus::TemplateMissing;
+    }
+
+    if (!fileExists(dayFile)) (void)mkday(dayFile, tmpFile);
+
+    std::optional<std::string> dayBytes;
+    if (fileExists(dayFile)) dayBytes = loadFile(dayFile);
+    if (!dayBytes) {
+        dlg.ok(dayFile + kNotFoundSuffix);
+        backToGridDay(st, hooks);
+        return LoadStatus::DayFileMissing;
+    }
+
+    // The day has loaded: only now does it become the grid's day.
+    st.DayFile = dayFile;
+    st.TmpFile = tmpFile;
+    st.FieldMask = fieldMaskOf(*tmplBytes);
+    setCaption(st, hooks,
+               " Menu for Menu Day:" + st.DayText + "   Set:" + st.SetText + "   " + st.DayFile);
+
+    const std::string msgPath = specialMessagePath(st, st.MenuFac);
+    std::optional<std::string> msgBytes;
+    if (fileExists(msgPath)) msgBytes = loadFile(msgPath);
+    if (msgBytes) {
+        st.MsgPath = msgPath;
+        st.Boxes.Form1.Text5 = specialMessageText(*msgBytes);
+        st.SavedMsg = specialMessageRecords(st.Boxes.Form1.Text5);
+    } else {
+        st.MsgPath.clear();
+        st.Boxes.Form1.Text5.clear();
+        st.SavedMsg.clear();
+    }
+    call(hooks.form1BoxesChanged);
+
+    st.NetPrn = fileExists(prNetPath(st)) ? 1 : 0;
+
+    // A day file of another shape (short, long, LF only) is brought to 130
+    // lines of 224 characters, so every offset of the grid holds.
+    std::string text = normalizeMenuText(*dayBytes, *tmplBytes);
+    grid.setFrozen(true);
+    grid.setText(text);
+    st.MenuText = text;
+    st.SavedText = std::move(text);
+    st.GridDay = st.DayText;
+    st.GridSet = st.SetText;
+    st.GridFac = st.MenuFac;
+    st.GridFF = st.FFFlag;
+    st.GridText7 = st.Boxes.Form1.Text7;
+
+    grid.setSelLength(1);
+    if (kept < kFirstMenuLineOffset) kept = kFirstMenuLineOffset;
+    if (st.ScrollOfs == 0) st.ScrollOfs = kDefaultScrollOfs;
+    grid.setSelStart(int(kept + st.ScrollOfs));
+    grid.setSelStart(kept);
+
+    call(hooks.showForm1);
+    grid.setFrozen(false);
+    Mupd(st, grid, hooks);
+    return LoadStatus::Loaded;
+}
+
+SaveStatus savecpl(MenuState& st, Dialogs& dlg, FixedEditModel& grid) {
+    SaveStatus status = SaveStatus::NothingToSave;
+    if (st.Dirty == 1 && !st.DayFile.empty()) {
+        // Only a grid that differs from the file as loaded is written, so a
+        // station that only looked at a day never overwrites another
+        // station's save of it.
+        if (grid.text() == st.SavedText) {
+            st.Dirty = 0;
+        } else if (Result r = saveFileAtomic(st.DayFile, grid.text()); r) {
+            st.Dirty = 0;
+            st.SavedText = grid.text();
+            status = SaveStatus::Saved;
+        } else {
+            dlg.ok(st.DayFile + kCouldNotSaveSuffix);
+            status = SaveStatus::Failed;
+        }
+    }
+    if (!st.MsgPath.empty()) {
+        std::string records = specialMessageRecords(st.Boxes.Form1.Text5);
+        if (records != st.SavedMsg) {
+            // Records 1-10 are replaced; anything the file holds after them stays.
+            std::string bytes = loadFile(st.MsgPath).value_or(std::string());
+            if (bytes.size() > records.size()) records += bytes.substr(records.size());
+            if (Result r = saveFileAtomic(st.MsgPath, records); r) {
+                st.SavedMsg = specialMessageRecords(st.Boxes.Form1.Text5);
+                if (status == SaveStatus::NothingToSave) status = SaveStatus::Saved;
+            } else {
+                dlg.ok(st.MsgPath + kCouldNotSaveSuffix);
+                status = SaveStatus::Failed;
+            }
+        }
+    }
+    return status;
+}
+
+void PullTmp(MenuState& st, FixedEditModel& grid, const MainWindowHooks& hooks) {
+    auto tmplBytes = loadFile(st.TmpFile);
+    if (!tmplBytes) return;
+    st.SavCap = st.Caption;
+    setCaption(st, hooks, kPullingCaption);
+    st.Dirty = 1;
+    int kept = grid.SelStart();
+
+    const std::string tmpl = normalizeMenuText(*tmplBytes);
+    st.MenuText = normalizeMenuText(grid.text(), tmpl);
+    for (int n = 1; n <= kMenuLineCount; ++n) {
+        const std::size_t at = std::size_t(n - 1) * kMenuLineLength;
+        std::string_view t = std::string_view(tmpl).substr(at, kMenuLineLength);
+        if (isRuleOrHeading(t)) st.MenuText.replace(at, kMenuLineLength, t);
+        else st.MenuText.replace(at, 14, t.substr(0, 14));
+    }
+
+    grid.setFrozen(true);
+    grid.setText(st.MenuText);
+    grid.setSelStart(int(kept + kDefaultScrollOfs));
+    grid.setSelStart(kept);
+    Mupd(st, grid, hooks);
+    setCaption(st, hooks, st.SavCap);
+}
+
+void pullTemplateButton(MenuState& st, Dialogs& dlg, FixedEditModel& grid,
+                        const MainWindowHooks& hooks, bool rightButton) {
+    if (rightButton) {
+        PullTmp(st, grid, hooks);
+        return;
+    }
+    if (dlg.message(BoxKind::YesNoCancel, kPullAsk, kPullAskTitle) != Answer::Yes) return;
+    if (dlg.message(BoxKind::YesNo, kDeletePageFirst) == Answer::Yes) {
+        auto tmpl = loadFile(st.TmpFile);
+        Result r = tmpl ? saveFileAtomic(st.DayFile, *tmpl) : Result::failure("no template");
+        if (!r) {
+            dlg.ok(st.DayFile + kCouldNotSaveSuffix);
+            return;
+        }
+        (void)loadfil(st, dlg, grid, hooks);
+    } else {
+        PullTmp(st, grid, hooks);
+    }
+}
+
+}  // namespace ltc

@@ -1,0 +1,116 @@
+#pragma once
+// The menu day store: day files <slot 6>\smenu<fac>\M<day>T<set>.<fac> (F for
+// the finger-foods version) of 130 lines of 224 characters and CR LF, the
+// templates stemp<set> they are made from, the special message spmes of a
+// menu facility, the diet file check and the PrNet1.net marker; and the moves
+// of a day between file and grid: loadfil, savecpl, mkday and the template
+// pull of "&Tmp" (PullTmp).
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "menu/core/MenuState.h"
+#include "menu/core/Mupd.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/FixedEditModel.h"
+#include "platform/core/Result.h"
+
+namespace ltc {
+
+inline constexpr int kMenuLineLength = 226;   // 224 characters and CR LF
+inline constexpr int kMenuLineCount = 130;
+inline constexpr int kMsgRecordLength = 132;  // 130 characters and CR LF
+inline constexpr int kMsgRecordCount = 10;
+inline constexpr int kFirstMenuLineOffset = 679;  // line 4, column 2
+inline constexpr long kDefaultScrollOfs = 2260;   // ten lines
+
+inline constexpr char kSingleRule = char(196);
+inline constexpr char kDoubleRule = char(205);
+inline constexpr char kSeparator = char(179);
+
+inline constexpr const char* kLoadingCaption = "Loading ....................";
+inline constexpr const char* kPullingCaption =
+    " Pulling Template .............................................";
+inline constexpr const char* kNotFoundSuffix = " NOT FOUND";
+inline constexpr const char* kDietNotFoundSuffix = "  Diet File NOT FOUND.";
+inline constexpr const char* kCouldNotSaveSuffix = " could not be saved.";
+inline constexpr const char* kPullAsk = "Pull Template to This Menu Day ?";
+inline constexpr const char* kPullAskTitle = "Pull Template-Right Click for Quick Pull";
+inline constexpr const char* kDeletePageFirst = "Delete Page First";
+
+// ---- names ----
+// M<day>T<set>.<fac> (F in place of T when ffFlag is 1) in <slot 6>\smenu<fac>.
+std::string dayFilePath(const MenuState& st, std::string_view menuFac, std::string_view dayText,
+                        std::string_view setText, int ffFlag);
+// The four places a template of the set is sought, in order.
+std::vector<std::string> templateCandidates(const MenuState& st, std::string_view menuFac,
+                                            std::string_view setText);
+std::string specialMessagePath(const MenuState& st, std::string_view menuFac);  // <slot 6>\spmes.<fac>
+std::string prNetPath(const MenuState& st);                                      // <slot 23>\PrNet1.net
+// <slot 39>\Diet<FacCode>, then <slot 39>\Diet1.
+std::vector<std::string> dietFilePaths(const MenuState& st);
+
+// The diet file check of the start-up: true when one diet file exists;
+// otherwise the second path followed by "  Diet File NOT FOUND." (OK) and
+// false (the program ends).
+bool dietFileCheck(const MenuState& st, Dialogs& dlg);
+
+// ---- text shapes ----
+// A day text brought to 130 lines of 224 characters and CR LF: lines may end
+// in CR LF or LF alone; short lines are padded with blanks, long ones cut, and
+// missing lines are taken from the template (blank lines when it has none).
+std::string normalizeMenuText(std::string_view bytes, std::string_view templateText = {});
+// Line n (1-based, 226 characters) of a normalized text.
+std::string menuLine(std::string_view text, int line1);
+// Template line 6 with columns 6-13 blanked.
+std::string fieldMaskOf(std::string_view templateText);
+
+// The message as the main window's box shows it: the 10 records joined, each
+// 130 characters and CR LF (records past the end of the file read as blanks).
+std::string specialMessageText(std::string_view fileBytes);
+// The 10 records a message text is stored as: cut into lines at each line
+// end (the text after the last one is the last line), each line cut or padded
+// to 130 and ended by CR LF; missing lines blank, lines after the tenth dropped.
+std::string specialMessageRecords(std::string_view text);
+
+// ---- operations ----
+enum class LoadStatus {
+    Loaded,           // the day is in the grid
+    DayFileMissing,   // no day file and none could be made: the grid kept its day
+    TemplateMissing,  // no template of the set: at start-up the program ends
+};
+
+// Loads the day and set named by Form1.Text1 and Form1.Text2 as stored in
+// MenuSet (getset runs first), for MenuFac and FFFlag, into the grid; makes a
+// missing day file from its template. The new day's paths, mask, message and
+// caption are taken only once the day has loaded; when it cannot load, the
+// message is shown, the grid keeps its day and the boxes and MenuSet go back
+// to the grid's day, set, facility and finger-foods version.
+LoadStatus loadfil(MenuState& st, Dialogs& dlg, FixedEditModel& grid, const MainWindowHooks& hooks);
+
+// Creates dayFile from tmpFile: the template's 130 lines (in shape), written
+// through a temporary file.
+Result mkday(std::string_view dayFile, std::string_view tmpFile);
+inline Result mkday(const MenuState& st) { return mkday(st.DayFile, st.TmpFile); }
+
+enum class SaveStatus { NothingToSave, Saved, Failed };
+
+// Saves what changed: the grid to DayFile when Dirty is 1 and its text differs
+// from the file as loaded, the message to MsgPath when it differs from the
+// message as loaded. Dirty is cleared only once the day file was written; a
+// failed write shows "<file> could not be saved." (OK) and keeps it marked.
+SaveStatus savecpl(MenuState& st, Dialogs& dlg, FixedEditModel& grid);
+
+// Pulls the template into the day in the grid: heading and rule lines are
+// replaced whole, the first 14 columns of other lines follow the template and
+// the items stay. Dirty := 1.
+void PullTmp(MenuState& st, FixedEditModel& grid, const MainWindowHooks& hooks);
+
+// "&Tmp" released: the right button pulls at once; any other asks first, and
+// "Delete Page First" answered Yes copies the template over the day file
+// (dropping the grid's unsaved changes) and loads it.
+void pullTemplateButton(MenuState& st, Dialogs& dlg, FixedEditModel& grid,
+                        const MainWindowHooks& hooks, bool rightButton);
+
+}  // namespace ltc

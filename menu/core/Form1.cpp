@@ -1,0 +1,494 @@
+#include "menu/core/Form1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QScrollBar>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+
+#include "menu/core/DayStore.h"
+#include "menu/core/ItemSearch.h"
+#include "menu/core/MenuSettings.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/Process.h"
+#include "platform/core/StationPath.h"
+#include "platform/core/VbKeys.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/Fonts.h"
+#include "platform/gui/SingleInstance.h"
+
+namespace ltc {
+
+// The re-spread and the blank-out (Respread.h repeats the day store's line
+// constants, so the two headers do not meet in one file).
+void Respread(MenuState& state, FixedEditModel& grid, GridHost& host);
+void BlankOut(MenuState& state, FixedEditModel& grid, GridHost& host);
+
+namespace {
+
+constexpr const char* kCaption = "Menu Planning Program";
+
+// The one-line boxes of the main window and where their texts live.
+struct BoxBinding {
+    const char* name;
+    std::string Form1Boxes::*text;
+};
+const BoxBinding kTextBoxes[] = {
+    {"Text1", &Form1Boxes::Text1},   {"Text2", &Form1Boxes::Text2},
+    {"Text3", &Form1Boxes::Text3},   {"Text4", &Form1Boxes::Text4},
+    {"Text6", &Form1Boxes::Text6},   {"Text7", &Form1Boxes::Text7},
+    {"Text8", &Form1Boxes::Text8},   {"Text9", &Form1Boxes::Text9},
+    {"Text10", &Form1Boxes::Text10}, {"Text11", &Form1Boxes::Text11},
+    {"Text12", &Form1Boxes::Text12}, {"Text13", &Form1Boxes::Text13},
+    {"Text14", &Form1Boxes::Text14}, {"Text15", &Form1Boxes::Text15},
+    {"Text16", &Form1Boxes::Text16}, {"Text17", &Form1Boxes::Text17},
+    {"Text18", &Form1Boxes::Text18}, {"Text19", &Form1Boxes::Text19},
+    {"Text20", &Form1Boxes::Text20}, {"Text21", &Form1Boxes::Text21},
+    {"Text22", &Form1Boxes::Text22},
+};
+
+struct CheckBinding {
+    const char* name;
+    int Form1Boxes::*value;
+};
+const CheckBinding kCheckBoxes[] = {
+    {"Check1", &Form1Boxes::Check1},
+    {"Check2", &Form1Boxes::Check2},
+    {"Check3", &Form1Boxes::Check3},
+    {"Check4", &Form1Boxes::Check4},
+};
+
+// Buttons whose windows are not part of this program yet: shown, disabled.
+const char* const kLaterButtons[] = {"Command1", "Command2", "Command6", "Command8",
+                                     "Command9", "Command10", "Command12"};
+
+// The message box shows lines; the file and the settings keep CR LF.
+std::string toLf(const std::string& crlf) {
+    std::string out;
+    out.reserve(crlf.size());
+    for (std::size_t i = 0; i < crlf.size(); ++i) {
+        if (crlf[i] == '\r' && i + 1 < crlf.size() && crlf[i + 1] == '\n') continue;
+        out += crlf[i];
+    }
+    return out;
+}
+std::string toCrLf(const std::string& lf) {
+    std::string out;
+    out.reserve(lf.size() + lf.size() / 64);
+    for (char c : lf) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// The picture of the red exit button: a white cross, drawn rather than taken
+// from an icon theme, whose lookup would slow every start.
+QIcon exitPicture() {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 2.5));
+    p.drawLine(3, 3, 13, 13);
+    p.drawLine(13, 3, 3, 13);
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+class Form1::GridHostAdapter : public GridHost {
+public:
+    explicit GridHostAdapter(Form1& form) : form_(form) {}
+    Dialogs& dialogs() override { return form_.dialogs_; }
+    void showCaption() override { form_.showCaption(); }
+    void showBoxes() override { form_.boxesToControls(); }
+    void focusGrid() override { form_.focusGrid(); }
+    bool savecpl() override { return form_.savecpl(); }
+    void putset() override { form_.putset(); }
+    void loadfil() override { form_.loadfil(); }
+    void Mupd() override { form_.Mupd(); }
+    void rfline() override { form_.rfline(); }
+
+private:
+    Form1& form_;
+};
+
+Form1::Form1(MenuState& state, Dialogs& dialogs, Printers printers, QWidget* parent)
+    : Form1(state, dialogs, parent) {
+    printers_ = std::move(printers);
+}
+
+Form1::Form1(MenuState& state, Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent), state_(state), dialogs_(dialogs) {
+    quit = [](int code) { QCoreApplication::exit(code); };
+    build();
+    gridHost_ = std::make_unique<GridHostAdapter>(*this);
+    gridEditor_ = std::make_unique<GridEditor>(state_, grid(), *gridHost_);
+    itemSearch_ = std::make_unique<ItemSearch>(state_, grid(), *gridHost_);
+    bindBoxes();
+    wireEvents();
+    boxesToControls();
+}
+
+Form1::~Form1() {
+    // The controls go first, while the handlers they call still exist.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    // The state outlives the window: it must not call back into it.
+    if (boxesReadSlot_ >= 0 && boxesReadSlot_ < int(state_.Boxes.boxesRead.size()))
+        state_.Boxes.boxesRead[std::size_t(boxesReadSlot_)] = nullptr;
+}
+
+FixedEditModel& Form1::grid() { return RichTextBox1->model(); }
+
+void Form1::build() {
+    setObjectName("Form1");
+    setWindowTitle(kCaption);
+    setFont(fontFor("SVGC", 9));
+    buildControls(this, form1Controls());
+
+    for (const auto& spec : form1Controls()) {
+        if (auto* box = control<TextBox>(this, spec.name)) {
+            if (form1BoxCentred(spec.name)) box->setAlignment(Qt::AlignCenter);
+            // A box holds no more than its field in the settings file keeps, so
+            // a typed value is never silently cut to another valid one.
+            if (int n = boxMaxLength("Form1", spec.name); n > 0) box->setMaxLength(n);
+        }
+    }
+
+    Text5 = new QPlainTextEdit(this);
+    Text5->setObjectName("Text5");
+    Text5->setFont(fontFor("Thin1", 9.75));
+    Text5->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    placeTwips(Text5, 0, 3600, 6375, 1095);
+
+    RichTextBox1 = control<FixedEditView>(this, "RichTextBox1");
+    Combo1 = control<QComboBox>(this, "Combo1");
+    UpDown1 = control<Spinner>(this, "UpDown1");
+    UpDown2 = control<Spinner>(this, "UpDown2");
+    // 227 cells: no menu line ever wraps.
+    grid().setRightMargin(kMenuLineLength + 1);
+    grid().setVisibleRows(state_.GridRows);
+
+    for (const char* name : kLaterButtons)
+        if (auto* b = control<CommandButton>(this, name)) b->setEnabled(false);
+    if (auto* b = control<CommandButton>(this, "Command13")) b->setIcon(exitPicture());
+    // "&x" lies over the red button's corner; both must stay clickable.
+    if (auto* b = control<CommandButton>(this, "Command3")) b->raise();
+
+    for (const char* name : {"UpDown1", "UpDown2"})
+        if (auto* s = control<Spinner>(this, name)) s->setRange(1, 999);
+}
+
+void Form1::bindBoxes() {
+    for (const auto& b : kTextBoxes) {
+        TextBox* box = control<TextBox>(this, b.name);
+        if (!box) continue;
+        textBoxes_.push_back({box, b.text});
+        auto member = b.text;
+        box->onChange = [this, box, member] {
+            if (!fillingControls_) state_.Boxes.Form1.*member = box->Text();
+        };
+    }
+    for (const auto& c : kCheckBoxes) {
+        CheckBox* box = control<CheckBox>(this, c.name);
+        if (!box) continue;
+        checkBoxes_.push_back({box, c.value});
+        auto member = c.value;
+        box->onClick = [this, box, member] {
+            if (!fillingControls_) state_.Boxes.Form1.*member = box->Value();
+        };
+    }
+    QObject::connect(Text5, &QPlainTextEdit::textChanged, this, [this] {
+        if (!fillingControls_) state_.Boxes.Form1.Text5 = toCrLf(qstringToBytes(Text5->toPlainText()));
+    });
+    boxesReadSlot_ = int(state_.Boxes.boxesRead.size());
+    state_.Boxes.boxesRead.push_back([this] { boxesToControls(); });
+}
+
+void Form1::boxesToControls() {
+    const Form1Boxes& boxes = state_.Boxes.Form1;
+    fillingControls_ = true;
+    for (const auto& [box, text] : textBoxes_)
+        if (box->Text() != boxes.*text) box->setText(boxes.*text);
+    for (const auto& [box, value] : checkBoxes_)
+        if (box->Value() != boxes.*value) box->setValue(boxes.*value);
+    if (UpDown1) UpDown1->setValue(boxes.UpDown1);
+    if (UpDown2) UpDown2->setValue(boxes.UpDown2);
+    if (Combo1 && state_.PrnIndex >= 0 && state_.PrnIndex < Combo1->count()) {
+        Combo1->setCurrentIndex(state_.PrnIndex);
+        if (printers_) printers_->setCurrentIndex(state_.PrnIndex);
+    }
+    if (toCrLf(qstringToBytes(Text5->toPlainText())) != boxes.Text5)
+        Text5->setPlainText(bytesToQString(toLf(boxes.Text5)));
+    fillingControls_ = false;
+}
+
+void Form1::wireEvents() {
+    auto* text1 = control<TextBox>(this, "Text1");
+    auto* text2 = control<TextBox>(this, "Text2");
+    text1->onKeyDown = [this](int& KeyCode, int) { dayOrSetEntered(KeyCode); };
+    text2->onKeyDown = [this](int& KeyCode, int) { dayOrSetEntered(KeyCode); };
+
+    control<TextBox>(this, "Text7")->onKeyDown = [this](int& KeyCode, int) {
+        if (KeyCode != vbKeyReturn) return;
+        // An unsaved grid edit is saved before another facility's day replaces it.
+        if (!savecpl()) return stayOnGridsDay();
+        putset();
+        getset();
+        loadfil();
+    };
+    for (const char* name : {"Text15", "Text16"}) {
+        control<TextBox>(this, name)->onKeyDown = [this](int& KeyCode, int) {
+            if (KeyCode != vbKeyReturn) return;
+            putset();
+            getset();
+        };
+    }
+    for (const char* name : {"Text9", "Text10"}) {
+        TextBox* box = control<TextBox>(this, name);
+        auto bound = box->onChange;
+        box->onChange = [box, bound] {
+            if (bound) bound();
+            box->setSelLength(1);
+        };
+    }
+
+    auto* check3 = control<CheckBox>(this, "Check3");
+    check3->onMouseUp = [this, check3](int, int) {
+        state_.Boxes.Form1.Check3 = check3->Value();
+        if (!savecpl()) return stayOnGridsDay();
+        state_.FFFlag = check3->Value();
+        putset();
+        loadfil();
+    };
+    for (const char* name : {"Check1", "Check2"})
+        control<CheckBox>(this, name)->onLostFocus = [this] {
+            if (!exiting_) Mupd();
+        };
+
+    control<Spinner>(this, "UpDown1")->onMouseUp = [this](int, int) { spinnerReleased(true); };
+    control<Spinner>(this, "UpDown2")->onMouseUp = [this](int, int) { spinnerReleased(false); };
+
+    QObject::connect(Combo1, &QComboBox::activated, this, [this](int index) {
+        if (index < 0 || index >= int(state_.Printers.size())) return;
+        printers().setCurrentIndex(index);
+        state_.PrnIndex = index;
+        state_.PrnName = state_.Printers[std::size_t(index)];
+        state_.Boxes.Form1.Combo1 = state_.PrnName;
+    });
+
+    control<CommandButton>(this, "Command3")->onClick = [this] { Command3_Click(); };
+    control<CommandButton>(this, "Command13")->onClick = [this] { Command3_Click(); };
+    control<CommandButton>(this, "Command11")->onClick = [this] {
+        // The analysis program runs on its own; mealplot waits for it and goes on.
+        (void)ExecCmd(state_.Setup.slot(23) + "\\zanthe.exe");
+    };
+    control<CommandButton>(this, "Command14")->onMouseUp = [this](int Button, int) {
+        pullTemplateButton(state_, dialogs_, grid(), hooks(), Button == vbRightButton);
+        boxesToControls();
+        showCaption();
+    };
+
+    auto* command4 = control<CommandButton>(this, "Command4");
+    command4->onClick = [this] { itemSearch_->Command4_Click(); };
+    command4->onGotFocus = [this] {
+        auto* text8 = control<TextBox>(this, "Text8");
+        text8->setFocus();
+        text8->setSelStart(0);
+    };
+    control<TextBox>(this, "Text8")->onKeyDown = [this](int& KeyCode, int Shift) {
+        itemSearch_->Text8KeyDown(KeyCode, Shift);
+    };
+    control<CommandButton>(this, "Command5")->onClick = [this] {
+        Respread(state_, grid(), *gridHost_);
+        boxesToControls();
+    };
+    control<CommandButton>(this, "Command7")->onClick = [this] {
+        BlankOut(state_, grid(), *gridHost_);
+        boxesToControls();
+    };
+
+    RichTextBox1->onKeyDown = [this](int& KeyCode, int Shift) { gridEditor_->KeyDown(KeyCode, Shift); };
+    RichTextBox1->onKeyPress = [this](int& KeyAscii) { gridEditor_->KeyPress(KeyAscii); };
+    RichTextBox1->onKeyUp = [this](int KeyCode, int Shift) { gridEditor_->KeyUp(KeyCode, Shift); };
+    RichTextBox1->onMouseUp = [this](int Button, int Shift) { gridEditor_->MouseUp(Button, Shift); };
+}
+
+MainWindowHooks Form1::hooks() {
+    MainWindowHooks h;
+    h.captionChanged = [this] { showCaption(); };
+    h.form1BoxesChanged = [this] { boxesToControls(); };
+    h.showForm1 = [this] {
+        show();
+        RichTextBox1->setEnabled(true);
+        RichTextBox1->setVisible(true);
+    };
+    h.focusGrid = [this] { focusGrid(); };
+    return h;
+}
+
+void Form1::showCaption() { setWindowTitle(bytesToQString(state_.Caption)); }
+
+void Form1::focusGrid() {
+    if (RichTextBox1->isVisible()) activateWindow();
+    RichTextBox1->setFocus();
+}
+
+// ---- the public operations ----
+
+void Form1::getset() { ltc::getset(state_); }
+
+void Form1::putset() {
+    if (Result r = ltc::putset(state_); !r)
+        dialogs_.ok(menuSetPath(state_) + kCouldNotSaveSuffix);
+}
+
+bool Form1::loadfil() {
+    const LoadStatus status = ltc::loadfil(state_, dialogs_, grid(), hooks());
+    boxesToControls();
+    showCaption();
+    return status != LoadStatus::TemplateMissing;
+}
+
+bool Form1::savecpl() {
+    const SaveStatus status = ltc::savecpl(state_, dialogs_, grid());
+    return status != SaveStatus::Failed;
+}
+
+void Form1::Mupd() { ltc::Mupd(state_, grid(), hooks()); }
+
+void Form1::rfline() { ltc::rfline(state_, grid()); }
+
+void Form1::PullTmp() {
+    ltc::PullTmp(state_, grid(), hooks());
+    showCaption();
+}
+
+// ---- navigation ----
+
+void Form1::dayOrSetEntered(int& KeyCode) {
+    if (KeyCode != vbKeyReturn) return;
+    KeyCode = 0;
+    if (!savecpl()) return stayOnGridsDay();
+    putset();
+    loadfil();
+}
+
+void Form1::spinnerReleased(bool daySpinner) {
+    Spinner* spinner = control<Spinner>(this, daySpinner ? "UpDown1" : "UpDown2");
+    const int value = spinner->Value();
+    if (!savecpl()) return stayOnGridsDay();
+    Form1Boxes& b = state_.Boxes.Form1;
+    if (daySpinner) {
+        b.UpDown1 = value;
+        b.Text1 = std::to_string(value);
+        state_.Boxes.Form8.UpDown1 = value;  // the preview window's day spinner
+    } else {
+        b.UpDown2 = value;
+        b.Text2 = std::to_string(value);
+    }
+    boxesToControls();
+    putset();
+    getset();
+    loadfil();
+}
+
+// The grid's edits could not be saved: the boxes go back to the day the grid
+// shows, so nothing replaces the unsaved text and the boxes name what is seen.
+void Form1::stayOnGridsDay() {
+    Form1Boxes& b = state_.Boxes.Form1;
+    if (!state_.GridDay.empty()) {
+        b.Text1 = state_.GridDay;
+        b.Text2 = state_.GridSet;
+        b.UpDown1 = int(boxNumber(state_.GridDay));
+        b.UpDown2 = int(boxNumber(state_.GridSet));
+    }
+    b.Text7 = state_.GridText7;
+    b.Check3 = state_.GridFF;
+    state_.FFFlag = state_.GridFF;
+    boxesToControls();
+}
+
+// ---- the exit path ----
+
+void Form1::Command3_Click() { exitPath(); }
+
+void Form1::exitPath() {
+    if (exiting_) return;
+    // The exit saves what changed (the grid, the message); a station that only
+    // looked at a day never overwrites another station's edits of it.
+    state_.Dirty = 1;
+    putset();
+    if (!savecpl()) return;  // reported; the window stays so nothing is lost
+    exiting_ = true;
+    if (quit) quit(0);
+}
+
+void Form1::closeEvent(QCloseEvent* e) {
+    if (!exiting_) exitPath();
+    if (exiting_) e->accept();
+    else e->ignore();
+}
+
+// ---- start-up ----
+
+bool Form1::startUp() {
+    outcome_ = runStartUp(state_, dialogs_, *this);
+    if (outcome_ != StartUpOutcome::Running) return false;
+    focusGrid();
+    return true;
+}
+
+bool Form1::forwardToRunningInstance() {
+    instance_ = std::make_unique<SingleInstance>("mealplot");
+    if (instance_->anotherIsRunning()) return true;
+    instance_->setWindow(this);
+    return false;
+}
+
+void Form1::sizeWindow(int widthTwips, int heightTwips) {
+    move(twipsToPixels(kMainWindowX), twipsToPixels(kMainWindowY));
+    resize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+}
+
+void Form1::setText22(const std::string& text) {
+    state_.Boxes.Form1.Text22 = text;
+    boxesToControls();
+}
+
+void Form1::showSignature(const std::string& picturePath) {
+    auto* image = control<ImageBox>(this, "Image1");
+    if (!image) return;
+    image->clear();
+    if (picturePath.empty()) return;
+    if (auto host = resolveExisting(picturePath))
+        image->loadPicture(QString::fromStdString(host->string()));
+}
+
+Printers& Form1::printers() {
+    if (!printers_) printers_ = Printers::fromEnvironment();
+    return *printers_;
+}
+
+std::vector<std::string> Form1::printerNames() { return printers().names(); }
+
+int Form1::defaultPrinterIndex() { return printers().systemDefaultIndex(); }
+
+void Form1::fillPrinterList(const std::vector<std::string>& names) {
+    Combo1->clear();
+    for (const auto& n : names) Combo1->addItem(bytesToQString(n));
+}
+
+void Form1::layOut(const ScreenLayout& layout) {
+    resize(twipsToPixels(layout.windowWidth), height());
+    placeTwips(RichTextBox1, 0, kGridTop, layout.gridWidth, layout.gridHeight);
+    grid().setVisibleRows(layout.GridRows);
+    placeTwips(Text5, 0, layout.text5Top, layout.text5Width, layout.text5Height);
+}
+
+bool Form1::loadDay() { return loadfil(); }
+
+}  // namespace ltc

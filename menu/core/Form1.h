@@ -1,0 +1,123 @@
+#pragma once
+// The main window of mealplot: the menu grid, the boxes of the current day,
+// set, print, display-menu and re-spread settings, the special message, the
+// printer choice and the buttons. It builds its controls from its table,
+// binds them to the settings boxes of the program state and forwards every
+// event to one logic operation.
+#include <QPlainTextEdit>
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "menu/core/GridEditor.h"
+#include "menu/core/MenuState.h"
+#include "menu/core/Mupd.h"
+#include "menu/core/StartUp.h"
+#include "platform/gui/FormBuilder.h"
+#include "platform/gui/print/Printers.h"
+
+class QComboBox;
+
+namespace ltc {
+
+class Dialogs;
+class ItemSearch;
+class SingleInstance;
+
+// The table of Form1's controls, in the window's order.
+std::span<const ControlSpec> form1Controls();
+// Boxes whose text is centred.
+bool form1BoxCentred(std::string_view name);
+
+class Form1 : public QWidget, public StartUpHost {
+    Q_OBJECT
+public:
+    // The window works on the program's state and asks through dialogs; the
+    // printer list is the system's (read at the start-up's printer step)
+    // unless one is given.
+    Form1(MenuState& state, Dialogs& dialogs, QWidget* parent = nullptr);
+    Form1(MenuState& state, Dialogs& dialogs, Printers printers, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // The start-up (the window's Load): false when the program must end; the
+    // reason is in startUpOutcome().
+    bool startUp();
+    StartUpOutcome startUpOutcome() const { return outcome_; }
+
+    // The public operations the other windows call.
+    void getset();
+    void putset();
+    // Loads the day the stored boxes name; false only for a missing template.
+    bool loadfil();
+    // Saves what changed; false when a save failed (already reported).
+    bool savecpl();
+    void Mupd();
+    void rfline();
+    void PullTmp();
+    // "&x", the red button and the close box: store every box, save what
+    // changed and end the program.
+    void Command3_Click();
+
+    FixedEditModel& grid();
+    MenuState& state() { return state_; }
+    // The printers of the station; the program's printer is Combo1's.
+    Printers& printers();
+    // Ends the program (the event loop) after the exit path; tests replace it.
+    std::function<void(int code)> quit;
+
+    // StartUpHost
+    bool forwardToRunningInstance() override;
+    void sizeWindow(int widthTwips, int heightTwips) override;
+    void setText22(const std::string& text) override;
+    void showSignature(const std::string& picturePath) override;
+    std::vector<std::string> printerNames() override;
+    int defaultPrinterIndex() override;
+    void fillPrinterList(const std::vector<std::string>& names) override;
+    void layOut(const ScreenLayout& layout) override;
+    bool loadDay() override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void showCaption();
+    void focusGrid();
+
+    void build();
+    void bindBoxes();
+    void wireEvents();
+    // Copies the settings boxes into the controls (after getset and loads).
+    void boxesToControls();
+    // The day and set navigation: Enter in Text1 / Text2 and the spinners
+    // save first; Text7 and Check3 save too (an unsaved edit is never dropped).
+    void dayOrSetEntered(int& KeyCode);
+    void spinnerReleased(bool daySpinner);
+    void stayOnGridsDay();
+    void exitPath();
+    MainWindowHooks hooks();
+
+    // What the grid's key map asks of the window.
+    class GridHostAdapter;
+    std::unique_ptr<GridHostAdapter> gridHost_;
+
+    MenuState& state_;
+    Dialogs& dialogs_;
+    std::optional<Printers> printers_;  // read at the printer step of the start-up
+    std::unique_ptr<SingleInstance> instance_;
+    std::unique_ptr<GridEditor> gridEditor_;
+    std::unique_ptr<ItemSearch> itemSearch_;
+    int boxesReadSlot_ = -1;
+    FixedEditView* RichTextBox1 = nullptr;
+    QPlainTextEdit* Text5 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    Spinner* UpDown1 = nullptr;
+    Spinner* UpDown2 = nullptr;
+    std::vector<std::pair<TextBox*, std::string Form1Boxes::*>> textBoxes_;
+    std::vector<std::pair<CheckBox*, int Form1Boxes::*>> checkBoxes_;
+    StartUpOutcome outcome_ = StartUpOutcome::Running;
+    bool exiting_ = false;
+    bool fillingControls_ = false;
+};
+
+}  // namespace ltc

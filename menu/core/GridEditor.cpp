@@ -1,0 +1,268 @@
+#include "menu/core/GridEditor.h"
+
+#include "menu/core/DayStore.h"
+#include "menu/core/MenuSettings.h"
+#include "menu/core/MenuState.h"
+#include "menu/core/Respread.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/Fields.h"
+#include "platform/core/FixedEditModel.h"
+#include "platform/core/VbKeys.h"
+
+namespace ltc {
+
+namespace {
+
+constexpr int kLine = kMenuLineLength;
+constexpr int kTabReach = 133;       // characters Tab looks ahead for a separator
+constexpr int kBackTabReach = 134;   // characters Shift+Tab looks back
+
+bool printable(char c) {
+    auto u = static_cast<unsigned char>(c);
+    return u >= 32 && u <= 126;
+}
+
+// The mask's character at 1-based column col; columns past the mask count as
+// closed, so a search for the end of a field always stops at the line end.
+bool maskOpen(const std::string& mask, int col) {
+    return col >= 1 && col <= static_cast<int>(mask.size()) && mask[static_cast<std::size_t>(col - 1)] == ' ';
+}
+
+// The first column at or after col that the mask closes (226 at the latest).
+int fieldEnd(const std::string& mask, int col) {
+    int f = col;
+    while (f < kLine && maskOpen(mask, f)) ++f;
+    return f;
+}
+
+void call(const std::function<void()>& fn) {
+    if (fn) fn();
+}
+
+}  // namespace
+
+// ---- the standard host ----
+
+StandardGridHost::StandardGridHost(MenuState& state, FixedEditModel& grid, Dialogs& dialogs, MainWindowHooks hooks)
+    : state_(state), grid_(grid), dialogs_(dialogs), hooks_(std::move(hooks)) {}
+
+void StandardGridHost::showCaption() { call(hooks_.captionChanged); }
+void StandardGridHost::showBoxes() { call(hooks_.form1BoxesChanged); }
+void StandardGridHost::focusGrid() { call(hooks_.focusGrid); }
+bool StandardGridHost::savecpl() { return ltc::savecpl(state_, dialogs_, grid_) != SaveStatus::Failed; }
+void StandardGridHost::putset() {
+    // A settings file that cannot be written keeps the boxes as they are;
+    // the day still loads from what the boxes name.
+    (void)ltc::putset(state_);
+}
+void StandardGridHost::loadfil() { ltc::loadfil(state_, dialogs_, grid_, hooks_); }
+void StandardGridHost::Mupd() { ltc::Mupd(state_, grid_, hooks_); }
+void StandardGridHost::rfline() { ltc::rfline(state_, grid_); }
+
+// ---- the key map ----
+
+GridEditor::GridEditor(MenuState& state, FixedEditModel& grid, GridHost& host)
+    : state_(state), grid_(grid), host_(host) {}
+
+void GridEditor::replaceAt(int offset, const std::string& bytes) {
+    // Same-length replacements only, inside the text: the grid keeps its
+    // 130 lines of 226 characters whatever happens.
+    if (offset < 0 || offset + static_cast<int>(bytes.size()) > grid_.length()) return;
+    grid_.setSelStart(offset);
+    grid_.setSelLength(static_cast<int>(bytes.size()));
+    grid_.setSelText(bytes);
+    state_.MenuText = grid_.text();
+}
+
+void GridEditor::KeyDown(int& KeyCode, int Shift) {
+    backspaceFrom_ = -1;
+    if (KeyCode == vbKeyUp || KeyCode == vbKeyDown) {
+        state_.SrchReset = 1;
+        state_.Boxes.Form1.Text8.clear();
+        state_.Boxes.Form1.Text9.clear();
+        host_.showBoxes();
+    }
+    if (KeyCode == vbKeyDelete && Shift != 0) {
+        KeyCode = 0;
+        return;
+    }
+    if (Shift == vbCtrlMask) {
+        int step = 0;
+        bool isDay = false;
+        if (KeyCode == vbKeyLeft) step = -1, isDay = true;
+        else if (KeyCode == vbKeyRight) step = 1, isDay = true;
+        else if (KeyCode == vbKeyUp) step = -1;
+        else if (KeyCode == vbKeyDown) step = 1;
+        if (step != 0) {
+            if (!host_.savecpl()) {
+                // The day could not be saved: stay on it rather than lose it.
+                KeyCode = 0;
+                return;
+            }
+            if (isDay ? dayMove(step) : setMove(step)) KeyCode = 0;
+            return;
+        }
+    }
+    if (KeyCode == vbKeyBack) {
+        backspaceFrom_ = grid_.SelStart();
+        KeyCode = vbKeyLeft;
+        return;
+    }
+    if (KeyCode == vbKeyTab) {
+        if (Shift == vbShiftMask) fieldJumpLeft();
+        else fieldJumpRight();
+        KeyCode = 0;
+        return;
+    }
+    if (KeyCode == vbKeyInsert && Shift == 0) {
+        toggleInsert();
+        KeyCode = 0;
+        return;
+    }
+    if (KeyCode == vbKeyReturn) {
+        const int line = grid_.SelStart() / kLine + 1;
+        grid_.setSelStart(kLine * line + 1);
+        host_.Mupd();
+        KeyCode = 0;
+        return;
+    }
+    if (KeyCode == vbKeyDelete && Shift == 0) {
+        fieldDelete();
+        KeyCode = 0;
+        return;
+    }
+    if (KeyCode == vbKeyF1 && Shift == 0) {
+        KeyCode = 0;
+        Respread(state_, grid_, host_);
+        return;
+    }
+}
+
+bool GridEditor::dayMove(int step) {
+    // From the day the grid shows, whatever the boxes were set to elsewhere.
+    const long day = boxNumber(state_.GridDay) + step;
+    if (day < 1 || day >= 999) return false;
+    state_.DayNo = static_cast<int>(day);
+    state_.Boxes.Form1.Text1 = std::to_string(day);
+    state_.Boxes.Form1.Text2 = state_.GridSet;
+    host_.showBoxes();
+    host_.putset();
+    host_.loadfil();
+    return true;
+}
+
+bool GridEditor::setMove(int step) {
+    const long set = boxNumber(state_.GridSet) + step;
+    if (set < 1 || set >= 10) return false;
+    state_.SetNo = static_cast<int>(set);
+    state_.Boxes.Form1.Text1 = state_.GridDay;
+    state_.Boxes.Form1.Text2 = std::to_string(set);
+    host_.showBoxes();
+    host_.putset();
+    host_.loadfil();
+    return true;
+}
+
+void GridEditor::toggleInsert() {
+    state_.InsMode = state_.InsMode == 1 ? 0 : 1;
+    std::string& cap = state_.Caption;
+    if (cap.size() < 7) cap.resize(7, ' ');
+    cap.replace(1, 6, state_.InsMode == 1 ? "INSERT" : "      ");
+    host_.showCaption();
+}
+
+void GridEditor::fieldJumpRight() {
+    const std::string& t = state_.MenuText;
+    const int S = grid_.SelStart();
+    for (int p = 1; p <= kTabReach && S + p - 1 < static_cast<int>(t.size()); ++p) {
+        if (t[static_cast<std::size_t>(S + p - 1)] == kSeparator) {
+            // Just before a separator the caret stays where it is.
+            if (p >= 2) grid_.setSelStart(S + p);
+            return;
+        }
+    }
+}
+
+void GridEditor::fieldJumpLeft() {
+    const std::string& t = state_.MenuText;
+    const int S = grid_.SelStart();
+    // Offsets S - 2 down to S - 134: the second to the 134th character left.
+    for (int i = S - 2; i >= S - kBackTabReach && i >= 0; --i) {
+        if (i < static_cast<int>(t.size()) && t[static_cast<std::size_t>(i)] == kSeparator) {
+            grid_.setSelStart(i + 1);
+            return;
+        }
+    }
+}
+
+void GridEditor::fieldDelete() {
+    const std::string& mask = state_.FieldMask;
+    const int S = grid_.SelStart();
+    const int c = S % kLine;  // characters left of the caret on its line
+    if (c == 0) return;
+    const int f = fieldEnd(mask, c);
+    if (f - c <= 1) return;
+    const int lineStart = S - c;
+    if (lineStart + f - 1 > static_cast<int>(state_.MenuText.size())) return;
+    // Columns c + 2 .. f - 1 move one place left; a blank enters at the end.
+    std::string moved = state_.MenuText.substr(static_cast<std::size_t>(S + 1), static_cast<std::size_t>(f - c - 2));
+    moved += ' ';
+    replaceAt(S, moved);
+    grid_.setSelStart(S);
+    state_.Dirty = 1;
+}
+
+void GridEditor::KeyPress(int& KeyAscii) {
+    const bool back = KeyAscii == vbKeyBack;
+    if (!back && (KeyAscii < 32 || KeyAscii > 126)) {
+        KeyAscii = 0;
+        return;
+    }
+    state_.Dirty = 1;
+    const std::string& t = state_.MenuText;
+    const std::string& mask = state_.FieldMask;
+    const int L = static_cast<int>(t.size());
+    // The caret that counts for Backspace is the one it went down with.
+    const int S = back && backspaceFrom_ >= 0 ? backspaceFrom_ : grid_.SelStart();
+    backspaceFrom_ = -1;
+    int P = back ? S - 1 : S + 1;  // 1-based text position
+    const int step = back ? -1 : 1;
+    bool found = false;
+    while (P >= 1 && P <= L - 2) {
+        const int line = (P - 1) / kLine + 1;
+        const int col = (P - 1) % kLine + 1;
+        if (printable(t[static_cast<std::size_t>(P - 1)]) && (line <= 4 || maskOpen(mask, col))) {
+            found = true;
+            break;
+        }
+        P += step;
+    }
+    if (!found) {
+        KeyAscii = 0;
+        return;
+    }
+    if (!back) {
+        const std::string typed(1, static_cast<char>(KeyAscii));
+        const int c = (P - 1) % kLine + 1;
+        if (state_.InsMode == 1) {
+            const int n = fieldEnd(mask, c) - c;
+            if (n >= 2) {
+                // The rest of the field moves one place right; its last
+                // character drops out.
+                std::string shifted = typed + t.substr(static_cast<std::size_t>(P - 1), static_cast<std::size_t>(n - 1));
+                replaceAt(P - 1, shifted);
+            }
+        }
+        replaceAt(P - 1, typed);
+    }
+    grid_.setSelStart(P);
+    KeyAscii = 0;
+}
+
+void GridEditor::KeyUp(int KeyCode, int /*Shift*/) {
+    if (KeyCode == vbKeyUp || KeyCode == vbKeyDown || KeyCode == vbKeyReturn) host_.Mupd();
+}
+
+void GridEditor::MouseUp(int /*Button*/, int /*Shift*/) { host_.Mupd(); }
+
+}  // namespace ltc

@@ -1,0 +1,461 @@
+#include "menu/core/Respread.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "menu/core/GridEditor.h"
+#include "menu/core/MenuState.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/Fields.h"
+#include "platform/core/FixedEditModel.h"
+#include "platform/core/RecordFile.h"
+#include "platform/core/StationPath.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+namespace ltc {
+
+namespace {
+
+// A number field read by its value and held as the 16-bit whole number the
+// stations keep; far-out values stay far out of every range checked here.
+long wholeValue(std::string_view text) {
+    double v = readNumber(text);
+    if (v > 99999.0) return 99999;
+    if (v < -99999.0) return -99999;
+    return roundHalfEven(v);
+}
+
+bool inItemRange(long n) { return n >= 1 && n <= kLastListItem; }
+
+constexpr int columnOffset(int c) { return 30 * (c - 1); }
+
+std::string profileMessage(int column, const std::string& dayText, int set) {
+    return "Diet Profile Number of Column " + std::to_string(column) + " is > 20" + "\r\n" +
+           "See Menu Day:" + dayText + "  Set:" + std::to_string(set);
+}
+
+// A set file while a day is spread: read once, saved once when it changed.
+struct HeldSet {
+    bool present = false;
+    std::string path;
+    std::string bytes;
+    std::string original;
+};
+
+}  // namespace
+
+std::string gridMenuFac(const MenuState& st) { return st.GridFac.empty() ? st.MenuFac : st.GridFac; }
+int gridFFFlag(const MenuState& st) { return st.GridFac.empty() ? st.FFFlag : st.GridFF; }
+
+int governingHeading(int line1) {
+    if (line1 <= 45) return 2;
+    if (line1 <= 82) return 46;
+    if (line1 <= 122) return 83;
+    return 123;
+}
+
+bool structuralLine(std::string_view line, int line1) {
+    if (line1 == 2 || line1 == 46 || line1 == 83 || line1 == 123) return true;
+    char kind = line.size() >= 2 ? line[1] : ' ';
+    if (kind == kSingleRule || kind == kDoubleRule) return true;
+    return line.size() >= 3 && line.substr(1, 2) == "ML";
+}
+
+SpreadCandidates spreadCandidates(const ItemList& list, long itemNo) {
+    SpreadCandidates c;
+    if (!inItemRange(itemNo)) return c;
+    c[0] = {itemNo, list.item(itemNo)};
+    for (int k = 1; k <= 4; ++k) {
+        long alt = c[0].rec.alternate(k);
+        if (inItemRange(alt)) c[static_cast<std::size_t>(k)] = {alt, list.item(alt)};
+    }
+    return c;
+}
+
+namespace {
+// Writes text into columns col1 .. col1 + width - 1 of line, padded with
+// blanks or cut; in place, as a year's re-spread does this some million times.
+void putField(std::string& line, int col1, int width, std::string_view a, std::string_view b = {}) {
+    const std::size_t at = static_cast<std::size_t>(col1 - 1);
+    if (line.size() < at + static_cast<std::size_t>(width)) line.resize(at + static_cast<std::size_t>(width), ' ');
+    std::size_t n = 0;
+    for (std::string_view part : {a, b})
+        for (std::size_t i = 0; i < part.size() && n < static_cast<std::size_t>(width); ++i) line[at + n++] = part[i];
+    for (; n < static_cast<std::size_t>(width); ++n) line[at + n] = ' ';
+}
+
+std::string_view columns(std::string_view text, int col1, int width) {
+    const std::size_t at = static_cast<std::size_t>(col1 - 1);
+    if (at >= text.size()) return {};
+    return text.substr(at, static_cast<std::size_t>(width));
+}
+}  // namespace
+
+std::string spreadColumns(std::string_view heading, std::string_view storedLine,
+                          const SpreadCandidates& candidates,
+                          const std::function<void(int column)>& profileAboveTwenty) {
+    std::string line(storedLine);
+    for (int c = 1; c <= 7; ++c) {
+        const int off = columnOffset(c);
+        long profile = wholeValue(columns(heading, 19 + off, 3));
+        if (profile > 20) {
+            if (profileAboveTwenty) profileAboveTwenty(c);
+            profile = 0;
+        }
+        const long portionFlag = wholeValue(columns(heading, 41 + off, 3));
+        if (profile < 1 || profile > 19) {
+            // A column without a served diet loses its text; the last column
+            // keeps what the dietitian wrote there.
+            if (c <= 6) putField(line, 19 + off, 25, {});
+            continue;
+        }
+        const SpreadEntry* chosen = nullptr;
+        for (const auto& e : candidates) {
+            if (e.itemNo != 0 && e.rec.allows(static_cast<int>(profile))) {
+                chosen = &e;
+                break;
+            }
+        }
+        if (!chosen) {
+            putField(line, 15 + off, 3, {});
+            if (portionFlag >= 0) putField(line, 19 + off, 25, {});
+            continue;
+        }
+        const std::string number = numberText(chosen->itemNo);
+        putField(line, 15 + off, 3, number);
+        const std::string_view rec = chosen->rec.text;
+        const std::string_view name = columns(rec, 12, 25);
+        if (portionFlag == 0) putField(line, 19 + off, 25, name);
+        else if (portionFlag > 0) {
+            char portion[5] = {' ', ' ', ' ', ' ', ' '};  // as stored, then the blank
+            const std::string_view p = columns(rec, 2, 4);
+            for (std::size_t i = 0; i < p.size(); ++i) portion[i] = p[i];
+            putField(line, 19 + off, 25, std::string_view(portion, 5), name);
+        }
+    }
+    return line;
+}
+
+std::string menuRecord(std::string_view bytes, int n) {
+    std::string rec(kMenuLineLength, ' ');
+    if (n < 1) return rec;
+    std::size_t at = static_cast<std::size_t>(n - 1) * kMenuLineLength;
+    if (at >= bytes.size()) return rec;
+    std::size_t len = std::min<std::size_t>(kMenuLineLength, bytes.size() - at);
+    rec.replace(0, len, bytes.substr(at, len));
+    return rec;
+}
+
+void putMenuRecord(std::string& bytes, int n, std::string_view record) {
+    if (n < 1) return;
+    std::size_t at = static_cast<std::size_t>(n - 1) * kMenuLineLength;
+    if (bytes.size() < at + kMenuLineLength) bytes.resize(at + kMenuLineLength, ' ');
+    bytes.replace(at, kMenuLineLength, padCut(record, kMenuLineLength));
+}
+
+// ---- saves of a run ----
+
+namespace {
+// Temporary files held back before a flush: a year of nine sets (about 95
+// MB) in one, so the flushes stay few and no temporary file is made after an
+// original was replaced; little enough not to fill a station's disk.
+constexpr std::size_t kFlushEvery = 256u << 20;
+// Up to this many files (a day or two of sets) are flushed each on its own.
+constexpr std::size_t kFlushOneByOne = 18;
+
+bool writeAll(int fd, const std::string& bytes) {
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t w = ::write(fd, data, left);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += w;
+        left -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+}  // namespace
+
+SpreadSaves::~SpreadSaves() {
+    for (const auto& p : pending_) ::unlink(p.temp.c_str());
+}
+
+bool SpreadSaves::add(const std::string& stationPath, const std::string& bytes) {
+    namespace fs = std::filesystem;
+    auto target = resolveForCreate(stationPath);
+    bool ok = false;
+    Pending p{stationPath, {}, {}};
+    if (target) {
+        p.target = target->string();
+        std::string tmpl = (target->parent_path() / ("." + target->filename().string() + ".XXXXXX")).string();
+        int fd = ::mkstemp(tmpl.data());
+        if (fd >= 0) {
+            // Keep the permissions of the file it replaces.
+            struct stat st {};
+            if (::stat(p.target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+            else ::fchmod(fd, 0644);
+            ok = writeAll(fd, bytes);
+            ok = ::close(fd) == 0 && ok;
+            p.temp = tmpl;
+            if (!ok) ::unlink(tmpl.c_str());
+        }
+    }
+    if (!ok) {
+        dialogs_.ok(stationPath + kCouldNotSaveSuffix);
+        return false;
+    }
+    pending_.push_back(std::move(p));
+    pendingBytes_ += bytes.size();
+    if (pendingBytes_ >= kFlushEvery) return commit();
+    return true;
+}
+
+bool SpreadSaves::commit() {
+    namespace fs = std::filesystem;
+    if (pending_.empty()) return true;
+    // Every temporary file reaches the disk before any original is replaced:
+    // a day's few files one by one, a range's many with one flush of each
+    // file system they lie on.
+    bool flushed = true;
+    if (pending_.size() <= kFlushOneByOne) {
+        for (const auto& p : pending_) {
+            int fd = ::open(p.temp.c_str(), O_RDONLY);
+            if (fd < 0 || ::fsync(fd) != 0) flushed = false;
+            if (fd >= 0) ::close(fd);
+        }
+    } else {
+        std::set<std::string> folders;
+        for (const auto& p : pending_) folders.insert(fs::path(p.temp).parent_path().string());
+        for (const auto& f : folders) {
+            int fd = ::open(f.c_str(), O_RDONLY | O_DIRECTORY);
+            if (fd < 0 || ::syncfs(fd) != 0) flushed = false;
+            if (fd >= 0) ::close(fd);
+        }
+    }
+    bool allSaved = true;
+    for (const auto& p : pending_) {
+        if (!flushed || std::rename(p.temp.c_str(), p.target.c_str()) != 0) {
+            ::unlink(p.temp.c_str());
+            dialogs_.ok(p.stationPath + kCouldNotSaveSuffix);
+            allSaved = false;
+        }
+    }
+    pending_.clear();
+    pendingBytes_ = 0;
+    return allSaved;
+}
+
+SpreadRun::SpreadRun(const MenuState& st, std::string fac, int ffFlag, Dialogs& dialogs)
+    : st_(st), fac_(std::move(fac)), ffFlag_(ffFlag), dialogs_(dialogs) {}
+
+const ItemList* SpreadRun::list(const std::string& path) {
+    auto it = lists_.find(path);
+    if (it == lists_.end()) it = lists_.emplace(path, ItemList::open(path)).first;
+    return it->second ? &*it->second : nullptr;
+}
+
+void SpreadRun::spreadDay(const std::string& dayText, int first, int last, std::string& menuText, int& ItemNo,
+                          std::string& MlFile) {
+    std::array<HeldSet, kMenuSets + 1> sets;
+    bool loaded = false;
+    auto loadSets = [&] {
+        for (int s = 1; s <= kMenuSets; ++s) {
+            HeldSet& h = sets[static_cast<std::size_t>(s)];
+            const std::string setText = std::to_string(s);
+            h.path = dayFilePath(st_, fac_, dayText, setText, ffFlag_);
+            auto bytes = loadFile(h.path);
+            if (!bytes) {
+                // A set this facility lacks is the house menu's (facility 1).
+                h.path = dayFilePath(st_, "1", dayText, setText, ffFlag_);
+                bytes = loadFile(h.path);
+            }
+            if (!bytes) continue;
+            h.present = true;
+            h.original = *bytes;
+            h.bytes = std::move(*bytes);
+        }
+        loaded = true;
+    };
+
+    for (int L = std::max(first, 4); L <= last; ++L) {
+        const std::string line = menuRecord(menuText, L);
+        // Header, rule and heading lines carry the diet profiles, portion
+        // flags and portion counts: a search hit waits for the next menu line.
+        if (structuralLine(line, L)) continue;
+        if (!inItemRange(ItemNo)) {
+            ItemNo = static_cast<int>(wholeValue(field(line, 15, 3)));
+            if (line[5] == ' ') ItemNo = 0;
+            else MlFile = itemListPath(st_.Setup.slot(6), lineCategory(line), ffFlag_ == 1);
+        }
+        if (!inItemRange(ItemNo)) {
+            ItemNo = 0;
+            continue;
+        }
+        const ItemList* items = list(MlFile);
+        if (!items || !items->holds(ItemNo)) {
+            // No list, or an item number past its end: nothing to spread.
+            ItemNo = 0;
+            continue;
+        }
+        const SpreadCandidates candidates = spreadCandidates(*items, ItemNo);
+        if (!loaded) loadSets();
+        const int heading = governingHeading(L);
+        for (int s = 1; s <= kMenuSets; ++s) {
+            HeldSet& h = sets[static_cast<std::size_t>(s)];
+            if (!h.present) continue;
+            const std::string stored = menuRecord(h.bytes, L);
+            if (structuralLine(stored, L)) continue;
+            const std::string spread =
+                spreadColumns(menuRecord(h.bytes, heading), stored, candidates,
+                              [&](int c) { dialogs_.ok(profileMessage(c, dayText, s)); });
+            putMenuRecord(h.bytes, L, spread);
+            if (s == 1) {
+                // The grid keeps its own line ends and length.
+                std::size_t at = static_cast<std::size_t>(L - 1) * kMenuLineLength;
+                if (at < menuText.size()) {
+                    std::size_t len = std::min<std::size_t>(kMenuLineLength - 2, menuText.size() - at);
+                    menuText.replace(at, len, spread, 0, len);
+                }
+            }
+        }
+        ItemNo = 0;
+    }
+
+    for (int s = 1; s <= kMenuSets; ++s) {
+        const HeldSet& h = sets[static_cast<std::size_t>(s)];
+        if (h.present && h.bytes != h.original) saves_.add(h.path, h.bytes);
+    }
+}
+
+void Respread(MenuState& st, FixedEditModel& grid, GridHost& host) {
+    Dialogs& dlg = host.dialogs();
+    if (st.GridSet != "1") {
+        dlg.ok(kSpreadWrongSet);
+        return;
+    }
+    // Edits not yet saved go to the day file first: the set-1 lines the spread
+    // starts from are then the lines on screen, and the reload after a day
+    // range drops nothing.
+    if (st.Dirty == 1 && !host.savecpl()) return;
+
+    st.SavCap = st.Caption;
+    st.Dirty = 1;
+    const std::string keptDayFile = st.DayFile;
+    const int keptSetNo = st.SetNo;
+    const std::string keptSetText = st.SetText;
+    const std::string keptDayText = st.DayText;
+    int P = grid.SelStart();
+    st.MenuText = grid.text();
+
+    const auto& b = st.Boxes.Form1;
+    const long Day0 = wholeValue(st.GridDay);
+    const long caretLine = P / kMenuLineLength + 1;
+    long L1 = wholeValue(b.Text15);
+    if (L1 < 1 || L1 > kMenuLineCount) L1 = caretLine;
+    long L2 = wholeValue(b.Text16);
+    if (L2 < L1 || L2 > kMenuLineCount) L2 = L1;
+    long D1 = wholeValue(b.Text20);
+    if (D1 < 1 || D1 > 999) {
+        D1 = Day0;
+        if (D1 < 1 || D1 > 999) D1 = 1;
+    }
+    long D2 = wholeValue(b.Text21);
+    if (D2 < D1 || D2 > 999) D2 = D1;
+
+    if (L1 != L2) {
+        const std::string q = " Re-Spread Lines " + b.Text15 + " - " + b.Text16 + "  Days" + " " +
+                              std::to_string(D1) + " -" + " " + std::to_string(D2);
+        if (!dlg.yes(q, kBatchTitle)) return;
+    }
+
+    const std::string fac = gridMenuFac(st);
+    const int ff = gridFFFlag(st);
+    SpreadRun run(st, fac, ff, dlg);
+    if (D1 == Day0 && D2 == Day0) {
+        st.DayText = st.GridDay;
+        run.spreadDay(st.GridDay, static_cast<int>(L1), static_cast<int>(L2), st.MenuText, st.ItemNo, st.MlFile);
+        st.SetNo = 1;
+    } else {
+        for (long d = D1; d <= D2; ++d) {
+            st.DayText = std::to_string(d);
+            st.Caption = " Spreading Menu Day " + st.DayText + " .......................................";
+            host.showCaption();
+            auto dayText = loadFile(dayFilePath(st, fac, st.DayText, "1", ff));
+            if (!dayText) continue;
+            run.spreadDay(st.DayText, static_cast<int>(L1), static_cast<int>(L2), *dayText, st.ItemNo,
+                          st.MlFile);
+            st.SetNo = 1;
+        }
+        st.DayText = keptDayText;
+        st.SetText = keptSetText;
+        st.SetNo = keptSetNo;
+        st.DayFile = keptDayFile;
+    }
+    run.finish();
+    // The spread wrote the day files themselves: the grid's day file as it now
+    // stands is what a later save compares with, and after a day range it is
+    // what the grid shows.
+    if (auto stored = loadFile(st.DayFile)) {
+        std::string now = normalizeMenuText(*stored, loadFile(st.TmpFile).value_or(std::string()));
+        if (!(D1 == Day0 && D2 == Day0)) st.MenuText = now;
+        st.SavedText = std::move(now);
+    }
+
+    st.DayText = keptDayText;
+    st.SetText = keptSetText;
+    st.SetNo = keptSetNo;
+    st.DayFile = keptDayFile;
+    st.Caption = st.SavCap;
+    host.showCaption();
+    host.rfline();
+    if (L2 >= 4) P = kMenuLineLength * static_cast<int>(L2 - 1) + 1;
+    grid.setFrozen(true);
+    grid.setText(st.MenuText);
+    grid.setFrozen(false);
+    grid.setSelStart(static_cast<int>(P + st.ScrollOfs));
+    grid.setSelStart(P);
+    host.Mupd();
+}
+
+void BlankOut(MenuState& st, FixedEditModel& grid, GridHost& host) {
+    Dialogs& dlg = host.dialogs();
+    const int line1 = grid.SelStart() / kMenuLineLength + 1;
+    const std::string line = menuRecord(st.MenuText, line1);
+    if (line1 <= 3 || structuralLine(line, line1)) return;
+    // Without the day's mask there is nothing to put back: blanks alone would
+    // take the separators out of the line.
+    if (st.FieldMask.size() < static_cast<std::size_t>(kMenuLineLength - 2)) return;
+    if (!dlg.yes(kBlankOutQuestion, kBlankOutTitle)) return;
+    // The reload below would drop edits not yet saved.
+    if (st.Dirty == 1 && !host.savecpl()) return;
+
+    const std::string mask = padCut(st.FieldMask, kMenuLineLength);
+    const std::string fac = gridMenuFac(st);
+    const int ff = gridFFFlag(st);
+    for (int s = 1; s <= kMenuSets; ++s) {
+        const std::string path = dayFilePath(st, fac, st.GridDay, std::to_string(s), ff);
+        auto bytes = loadFile(path);
+        if (!bytes) continue;
+        std::string rec = menuRecord(*bytes, line1);
+        if (structuralLine(rec, line1)) continue;
+        rec.replace(14, 210, mask, 14, 210);
+        std::string changed = *bytes;
+        putMenuRecord(changed, line1, rec);
+        if (changed == *bytes) continue;
+        if (!saveFileAtomic(path, changed)) dlg.ok(path + kCouldNotSaveSuffix);
+    }
+    host.loadfil();
+}
+
+}  // namespace ltc

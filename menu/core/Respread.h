@@ -1,0 +1,136 @@
+#pragma once
+// The re-spread ("F1=Sp&Read") and the blank-out ("Blan&K Out") of the main
+// window. The re-spread takes each menu line's item (or the search hit, for
+// the first line), looks it and its four alternates up in the line's item
+// list and writes into every diet column of every set the first of them the
+// column's diet profile allows. The blank-out erases a line in all nine sets.
+//
+// A day's set files are read once, changed in memory and each saved whole
+// (through a temporary file) when it changed; the bytes that result are the
+// same as writing the lines record by record.
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "menu/core/DayStore.h"
+#include "menu/core/ItemList.h"
+
+namespace ltc {
+
+struct MenuState;
+class FixedEditModel;
+class Dialogs;
+class GridHost;
+
+inline constexpr int kMenuSets = 9;
+
+// The header line that carries the diet profiles and portion flags of the
+// meal block line1 lies in: 2, 46, 83 or 123.
+int governingHeading(int line1);
+
+// Lines a re-spread or a blank-out must never write: the header lines 2, 46,
+// 83 and 123, rule lines (column 2 is code 196 or 205) and "ML" heading lines.
+bool structuralLine(std::string_view line, int line1);
+
+// The item and its alternates 1-4; an entry with itemNo 0 is empty and never
+// chosen.
+struct SpreadEntry {
+    long itemNo = 0;
+    ItemRec rec;
+};
+using SpreadCandidates = std::array<SpreadEntry, 5>;
+SpreadCandidates spreadCandidates(const ItemList& list, long itemNo);
+
+// The stored line with its seven diet columns rewritten by the heading's
+// profiles and portion flags. profileAboveTwenty(c) runs for each column
+// whose profile reads above 20 (that column then counts as profile 0).
+std::string spreadColumns(std::string_view heading, std::string_view storedLine,
+                          const SpreadCandidates& candidates,
+                          const std::function<void(int column)>& profileAboveTwenty);
+
+// Record n (1-based) of a text of 226-byte records: blanks past the end.
+std::string menuRecord(std::string_view bytes, int n);
+// Writes record n as a record write would: a gap before it is filled with
+// blanks, the record is padded or cut to 226.
+void putMenuRecord(std::string& bytes, int n, std::string_view record);
+
+// The set files a run has changed, each already written to a temporary file
+// beside it. commit makes them all durable with one flush per file system and
+// only then renames each over its original, so a stop part way leaves every
+// day file either as it was or as spread.
+class SpreadSaves {
+public:
+    explicit SpreadSaves(Dialogs& dialogs) : dialogs_(dialogs) {}
+    ~SpreadSaves();
+    SpreadSaves(const SpreadSaves&) = delete;
+    SpreadSaves& operator=(const SpreadSaves&) = delete;
+
+    // False (reported) when the temporary file could not be written; the
+    // original then stays as it was.
+    bool add(const std::string& stationPath, const std::string& bytes);
+    // False when a file could not be put in place (reported).
+    bool commit();
+
+private:
+    struct Pending {
+        std::string stationPath;
+        std::string target, temp;  // host paths
+    };
+    Dialogs& dialogs_;
+    std::vector<Pending> pending_;
+    std::size_t pendingBytes_ = 0;
+};
+
+// One re-spread run: the item lists it has read (each once) and the day at
+// hand.
+class SpreadRun {
+public:
+    // The day files of menu facility fac (falling back to facility 1 for a
+    // missing set) in the version ffFlag, in the menu folder of st.
+    SpreadRun(const MenuState& st, std::string fac, int ffFlag, Dialogs& dialogs);
+
+    // Spreads lines first..last (never lines 1-3) of day dayText. menuText is
+    // the day's set-1 text; the spread set-1 lines go into it too. ItemNo is
+    // the search hit (1-810) on entry and 0 once a line has taken it; MlFile
+    // follows the list used. Each set file that changed is saved once, when
+    // the run finishes.
+    void spreadDay(const std::string& dayText, int first, int last, std::string& menuText, int& ItemNo,
+                   std::string& MlFile);
+    // Puts every changed set file in place; false when one could not be
+    // saved (reported through the dialogs).
+    bool finish() { return saves_.commit(); }
+
+private:
+    const ItemList* list(const std::string& path);
+
+    const MenuState& st_;
+    std::string fac_;
+    int ffFlag_ = 0;
+    Dialogs& dialogs_;
+    std::map<std::string, std::optional<ItemList>> lists_;
+    SpreadSaves saves_{dialogs_};
+};
+
+// The menu facility and version of the day the grid holds (what loadfil
+// recorded), which the search, the re-spread and the blank-out work on.
+std::string gridMenuFac(const MenuState& st);
+int gridFFFlag(const MenuState& st);
+
+// "F1=Sp&Read" (Command5), F1 in the grid and in Text8.
+void Respread(MenuState& state, FixedEditModel& grid, GridHost& host);
+
+// "Blan&K Out" (Command7).
+void BlankOut(MenuState& state, FixedEditModel& grid, GridHost& host);
+
+// Message texts of these operations.
+inline constexpr const char* kSpreadWrongSet =
+    " You Must Be on Set Number 1 to Search and Spread Unsing the Menu Item Lists";
+inline constexpr const char* kBatchTitle = " BATCH Re-Spread Menu Lines";
+inline constexpr const char* kBlankOutQuestion = " Erase Menu Item on This Line FOR ALL Sets ";
+inline constexpr const char* kBlankOutTitle = " BLANK OUT This Menu Item ";
+
+}  // namespace ltc

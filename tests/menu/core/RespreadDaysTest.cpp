@@ -1,0 +1,560 @@
+// The re-spread and the blank-out on a fixture station: nine set files of a
+// day, small item lists, the facility-1 fallback, day ranges, the search hit,
+// the lines that must never be written, and the in-memory spread against a
+// plain record-by-record reference.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "FixtureStation.h"
+#include "menu/core/GridEditor.h"
+#include "menu/core/MenuState.h"
+#include "menu/core/Respread.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/Fields.h"
+#include "platform/core/FixedEditModel.h"
+#include "platform/core/RecordFile.h"
+
+namespace ltc {
+namespace {
+
+using test::FixtureStation;
+
+const char kSep = char(179);
+const std::string kMenu = "c:\\qmt\\menu";
+
+std::string dayPath(const std::string& fac, int day, int set, char kind = 'T') {
+    return kMenu + "\\smenu" + fac + "\\M" + std::to_string(day) + kind + std::to_string(set) + "." + fac;
+}
+
+std::string blankMenuLine() {
+    std::string l(224, ' ');
+    for (int c = 0; c < 8; ++c) l[static_cast<std::size_t>(13 + 30 * c)] = kSep;
+    return l;
+}
+
+// A menu line of a category with item `item` in diet column 1 and a marker
+// text in every column, so a column that is not written shows it.
+std::string menuLine(const std::string& cat, int item, const std::string& tag) {
+    std::string l = blankMenuLine();
+    l[1] = 'L';
+    setField(l, 6, 8, cat);
+    for (int c = 0; c < 7; ++c) {
+        if (item > 0 && c == 0) setField(l, 15, 3, std::to_string(item));
+        setField(l, 19 + 30 * c, 25, tag);
+    }
+    return l + "\r\n";
+}
+
+std::string heading(const std::vector<int>& profiles, const std::vector<int>& flags) {
+    std::string l = blankMenuLine();
+    setField(l, 2, 4, "DIET");
+    for (int c = 0; c < 7; ++c) {
+        setField(l, 19 + 30 * c, 3, std::to_string(profiles[static_cast<std::size_t>(c)]));
+        setField(l, 41 + 30 * c, 3, std::to_string(flags[static_cast<std::size_t>(c)]));
+    }
+    return l + "\r\n";
+}
+
+std::string rule(char code) {
+    std::string l(224, code);
+    setField(l, 22, 4, "2   ");  // a portion count over column 1
+    return l + "\r\n";
+}
+
+// Set s of a day: profiles differ per set so each set's columns read its own
+// heading. Lines: 4 ENTREE item 7, 5 STARCH item 7, 6 blank category, 7 rule,
+// 8 "ML" heading, 9 ENTREE item 12 (past the list's end), 11 a category with
+// a path in it, 13 a category without a list, 14 item 811, 46/83/123
+// headers, 47 ENTREE item 8 (lunch block).
+std::string setFile(int s, const std::string& tag) {
+    std::string t;
+    for (int n = 1; n <= 130; ++n) {
+        std::string line;
+        if (n == 1) line = std::string(224, ' ') + "\r\n";
+        else if (n == 2 || n == 46 || n == 83 || n == 123)
+            line = heading({1, 5, 7, s == 2 ? 21 : 0, 20, 6, s % 2 ? 1 : 0}, {0, 1, -1, 0, 0, 0, 0});
+        else if (n == 3 || n == 7) line = rule(char(196));
+        else if (n == 45) line = rule(char(205));
+        else if (n == 8) {
+            line = menuLine("", 0, "HEADING");
+            line.replace(1, 2, "ML");
+        } else if (n == 4) line = menuLine("Entree", 7, tag);
+        else if (n == 5) line = menuLine("STARCH", 7, tag);
+        else if (n == 6) line = menuLine("", 0, tag);
+        else if (n == 9) line = menuLine("ENTREE", 12, tag);
+        else if (n == 11) line = menuLine("..\\SET", 7, tag);
+        else if (n == 47) line = menuLine("ENTREE", 8, tag);
+        else if (n == 13) line = menuLine("SOUP", 7, tag);
+        else if (n == 14) line = menuLine("ENTREE", 811, tag);
+        else line = menuLine("ENTREE", 0, tag);
+        t += line;
+    }
+    return t;
+}
+
+std::string itemRecord(const std::string& portion, const std::string& name, std::vector<int> alts,
+                       std::vector<int> profiles) {
+    std::string r(200, ' ');
+    setField(r, 2, 4, portion);
+    setField(r, 12, 25, name);
+    for (std::size_t k = 0; k < alts.size(); ++k) setField(r, 38 + 4 * static_cast<int>(k), 3, std::to_string(alts[k]));
+    for (int p : profiles) r[static_cast<std::size_t>(52 + 2 * p - 1)] = 'X';
+    return r + "\r\n";
+}
+
+std::string listOf(const std::vector<std::string>& items) {
+    std::string t;
+    for (int i = 1; i <= 6; ++i) t += std::string(200, ' ') + "\r\n";
+    for (const auto& i : items) t += i;
+    return t;
+}
+
+struct Host : GridHost {
+    explicit Host(MenuState& s, FixedEditModel& g) : st(s), grid(g) {}
+    MenuState& st;
+    FixedEditModel& grid;
+    ScriptedDialogs dlg{"mealplot"};
+    std::vector<std::string> calls;
+    Dialogs& dialogs() override { return dlg; }
+    void showCaption() override { calls.push_back("caption " + st.Caption); }
+    void showBoxes() override {}
+    void focusGrid() override {}
+    bool savecpl() override {
+        calls.push_back("savecpl");
+        if (st.Dirty == 1) {
+            if (!saveFileAtomic(st.DayFile, grid.text())) return false;
+            st.Dirty = 0;
+        }
+        return true;
+    }
+    void putset() override {}
+    void loadfil() override {
+        calls.push_back("loadfil");
+        st.MenuText = loadFile(st.DayFile).value_or("");
+        grid.setText(st.MenuText);
+    }
+    void Mupd() override { calls.push_back("Mupd"); }
+    void rfline() override { st.ScrollOfs = 2260; }
+};
+
+// Day 3 of facility 4 in the grid, set 1; sets 1-8 of facility 4 exist, set
+// 9 only in facility 1; day 4 lacks set 1 in facility 4; day 5 is whole.
+struct Station {
+    FixtureStation fs;
+    MenuState st;
+    FixedEditModel grid;
+    Host host{st, grid};
+
+    explicit Station(bool fingerFoods = false) {
+        const char kind = fingerFoods ? 'F' : 'T';
+        for (int day : {3, 4, 5}) {
+            for (int s = 1; s <= 8; ++s) {
+                if (day == 4 && s == 1) continue;
+                fs.write(dayPath("4", day, s, kind), setFile(s, "FAC4 SET" + std::to_string(s)));
+            }
+            fs.write(dayPath("1", day, 9, kind), setFile(9, "FAC1 SET9"));
+            fs.write(dayPath("1", day, 1, kind), setFile(1, "FAC1 SET1"));
+        }
+        // The editor names the list "Entree"; the lines say "ENTREE".
+        const std::string entree = listOf({
+            itemRecord("1 C", "BEEF STEW", {8, 9}, {1}),
+            itemRecord("4OZ", "PUREED BEEF STEW", {}, {5}),
+            itemRecord("3/4C", "LOW SODIUM STEW", {}, {7, 5}),
+        });
+        fs.write(kMenu + (fingerFoods ? "\\Entree.ff" : "\\Entree.ML"), entree);
+        fs.write(kMenu + (fingerFoods ? "\\STARCH.FF" : "\\STARCH.ML"),
+                 listOf({itemRecord("1/2C", "MASHED POTATOES", {}, {1, 5, 7})}));
+        fs.write(kMenu + "\\SET.ML", entree);
+
+        st.Setup.FolderTab.assign(40, "");
+        st.Setup.FolderTab[6] = kMenu;
+        st.MenuFac = "4";
+        st.FFFlag = fingerFoods ? 1 : 0;
+        st.GridDay = "3";
+        st.GridSet = "1";
+        st.GridFac = "4";
+        st.GridFF = st.FFFlag;
+        st.DayText = "3";
+        st.SetText = "1";
+        st.DayFile = dayPath("4", 3, 1, kind);
+        st.MenuText = fs.read(st.DayFile);
+        st.FieldMask = blankMenuLine() + "\r\n";
+        st.Caption = " Menu for Menu Day:3   Set:1   " + st.DayFile;
+        grid.setVisibleRows(26);
+        grid.setText(st.MenuText);
+    }
+    void caretOn(int line1) { grid.setSelStart(226 * (line1 - 1) + 5); }
+    std::string line(const std::string& path, int line1) const { return menuRecord(fs.read(path), line1); }
+    std::string col(const std::string& path, int line1, int c) const {
+        return field(line(path, line1), 15 + 30 * (c - 1), 29);
+    }
+};
+
+std::string expectCol(const std::string& number, const std::string& text) {
+    return padCut(number, 3) + " " + padCut(text, 25);
+}
+
+TEST(Respread, CaretLineOfTheCurrentDayInEverySet) {
+    Station s;
+    s.caretOn(4);
+    Respread(s.st, s.grid, s.host);
+    EXPECT_TRUE(s.host.dlg.shown().size() == 1) << "only set 2's profile 21 speaks";
+    ASSERT_FALSE(s.host.dlg.shown().empty());
+    EXPECT_EQ(s.host.dlg.shown()[0].text, "Diet Profile Number of Column 4 is > 20\r\nSee Menu Day:3  Set:2");
+
+    for (int set = 1; set <= 9; ++set) {
+        SCOPED_TRACE(set);
+        const std::string p = set == 9 ? dayPath("1", 3, 9) : dayPath("4", 3, set);
+        const std::string tag = set == 9 ? "FAC1 SET9" : "FAC4 SET" + std::to_string(set);
+        EXPECT_EQ(s.col(p, 4, 1), expectCol("7", "BEEF STEW"));
+        EXPECT_EQ(s.col(p, 4, 2), expectCol("8", "4OZ  PUREED BEEF STEW"));
+        EXPECT_EQ(s.col(p, 4, 3), expectCol("9", tag)) << "portion flag below 0 keeps the text";
+        EXPECT_EQ(s.col(p, 4, 4), expectCol("", "")) << "profile 0 or 21: text blanked";
+        EXPECT_EQ(s.col(p, 4, 5), expectCol("", ""));
+        EXPECT_EQ(s.col(p, 4, 6), expectCol("", "")) << "no entry allowed";
+        EXPECT_EQ(s.col(p, 4, 7), set % 2 ? expectCol("7", "BEEF STEW") : expectCol("", tag))
+            << "column 7 keeps its text without a diet";
+        EXPECT_EQ(s.line(p, 5), menuRecord(setFile(set, tag), 5)) << "other lines stay";
+    }
+    EXPECT_EQ(s.fs.read(dayPath("1", 3, 1)), setFile(1, "FAC1 SET1")) << "no fallback for a set that exists";
+    // The grid shows the spread set-1 line, its caret at column 2 of the line.
+    EXPECT_EQ(menuRecord(s.grid.text(), 4), s.line(dayPath("4", 3, 1), 4));
+    EXPECT_EQ(s.st.MenuText, s.grid.text());
+    EXPECT_EQ(s.grid.SelStart(), 226 * 3 + 1);
+    EXPECT_EQ(s.st.Dirty, 1);
+    EXPECT_EQ(s.st.ItemNo, 0);
+    EXPECT_EQ(s.host.calls.back(), "Mupd");
+}
+
+TEST(Respread, OnlyFromSetOne) {
+    Station s;
+    s.st.GridSet = "2";
+    s.st.SetText = "1";  // the boxes say set 1, the grid holds set 2
+    s.caretOn(4);
+    Respread(s.st, s.grid, s.host);
+    EXPECT_EQ(s.host.dlg.texts(),
+              std::vector<std::string>{" You Must Be on Set Number 1 to Search and Spread Unsing the Menu Item Lists"});
+    EXPECT_EQ(s.fs.read(dayPath("4", 3, 1)), setFile(1, "FAC4 SET1"));
+}
+
+TEST(Respread, LinesThatAreNeverWritten) {
+    struct Case { const char* name; int line; };
+    const Case kCases[] = {
+        {"blank category", 6},       {"rule line with its portion count", 7},
+        {"ML heading line", 8},      {"item past the end of its list", 9},
+        {"category holding a path", 11}, {"header line 46", 46},
+        {"item number 0", 12},       {"category without a list", 13},
+        {"item number above 810", 14},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Station s;
+        s.caretOn(c.line);
+        Respread(s.st, s.grid, s.host);
+        for (int set = 1; set <= 8; ++set)
+            EXPECT_EQ(s.fs.read(dayPath("4", 3, set)), setFile(set, "FAC4 SET" + std::to_string(set))) << set;
+        EXPECT_EQ(s.fs.read(dayPath("1", 3, 9)), setFile(9, "FAC1 SET9"));
+    }
+}
+
+TEST(Respread, SearchHitGoesIntoTheLineWithoutChangingItsCategory) {
+    Station s;
+    s.st.ItemNo = 9;  // LOW SODIUM STEW, found in the ENTREE list
+    s.st.MlFile = kMenu + "\\ENTREE.ML";
+    s.caretOn(5);     // a STARCH line
+    Respread(s.st, s.grid, s.host);
+    const std::string p = dayPath("4", 3, 1);
+    EXPECT_EQ(s.col(p, 5, 1), expectCol("", "")) << "the hit allows only 7 and 5";
+    EXPECT_EQ(s.col(p, 5, 2), expectCol("9", "3/4C LOW SODIUM STEW"));
+    EXPECT_EQ(field(s.line(p, 5), 6, 8), "STARCH  ");
+    EXPECT_EQ(s.st.ItemNo, 0);
+}
+
+TEST(Respread, SearchHitOnARuleLineWaitsForAMenuLine) {
+    Station s;
+    s.st.ItemNo = 8;
+    s.st.MlFile = kMenu + "\\ENTREE.ML";
+    s.st.Boxes.Form1.Text15 = "7";
+    s.st.Boxes.Form1.Text16 = "9";
+    s.host.dlg.addAnswer("Yes");
+    Respread(s.st, s.grid, s.host);
+    const std::string p = dayPath("4", 3, 1);
+    EXPECT_EQ(s.line(p, 7), menuRecord(setFile(1, "FAC4 SET1"), 7));
+    EXPECT_EQ(s.line(p, 8), menuRecord(setFile(1, "FAC4 SET1"), 8));
+    EXPECT_EQ(s.col(p, 9, 2), expectCol("8", "4OZ  PUREED BEEF STEW")) << "line 9 took the hit";
+    EXPECT_EQ(s.grid.SelStart(), 226 * 8 + 1) << "caret on line L2";
+}
+
+TEST(Respread, BatchQuestionShowsTheBoxesAsTyped) {
+    {
+        Station s;
+        s.st.Boxes.Form1.Text15 = "4 ";
+        s.st.Boxes.Form1.Text16 = "140";
+        s.caretOn(4);
+        Respread(s.st, s.grid, s.host);
+        for (const auto& m : s.host.dlg.shown())
+            EXPECT_NE(m.title, " BATCH Re-Spread Menu Lines") << "L2 above 130 falls back to L1: no question";
+        EXPECT_EQ(s.col(dayPath("4", 3, 1), 4, 1), expectCol("7", "BEEF STEW"));
+    }
+    Station s;
+    s.st.Boxes.Form1.Text15 = "4 ";
+    s.st.Boxes.Form1.Text16 = "5";
+    s.st.Boxes.Form1.Text20 = "3";
+    s.st.Boxes.Form1.Text21 = "5";
+    s.host.dlg.addAnswer("No");
+    s.caretOn(4);
+    Respread(s.st, s.grid, s.host);
+    ASSERT_EQ(s.host.dlg.shown().size(), 1u);
+    EXPECT_EQ(s.host.dlg.shown().back().text, " Re-Spread Lines 4  - 5  Days 3 - 5");
+    EXPECT_EQ(s.host.dlg.shown().back().title, " BATCH Re-Spread Menu Lines");
+    EXPECT_EQ(s.host.dlg.shown().back().kind, BoxKind::YesNo);
+    EXPECT_EQ(s.st.Dirty, 1) << "No leaves the day marked";
+    EXPECT_EQ(s.fs.read(dayPath("4", 3, 1)), setFile(1, "FAC4 SET1"));
+    EXPECT_EQ(s.fs.read(dayPath("4", 5, 1)), setFile(1, "FAC4 SET1"));
+}
+
+TEST(Respread, DayRangePassesOverADayWithoutSetOne) {
+    Station s;
+    s.st.Boxes.Form1.Text20 = "3";
+    s.st.Boxes.Form1.Text21 = "5";
+    s.caretOn(4);
+    Respread(s.st, s.grid, s.host);
+    EXPECT_EQ(s.col(dayPath("4", 3, 1), 4, 1), expectCol("7", "BEEF STEW"));
+    EXPECT_EQ(s.col(dayPath("4", 5, 8), 4, 1), expectCol("7", "BEEF STEW"));
+    // Day 4 has no set 1 of its own: the whole day is passed over, even its
+    // other sets and the house menu's set 1.
+    EXPECT_EQ(s.fs.read(dayPath("4", 4, 2)), setFile(2, "FAC4 SET2"));
+    EXPECT_EQ(s.fs.read(dayPath("1", 4, 1)), setFile(1, "FAC1 SET1"));
+    std::vector<std::string> captions;
+    for (const auto& c : s.host.calls)
+        if (c.rfind("caption ", 0) == 0) captions.push_back(c.substr(8));
+    ASSERT_EQ(captions.size(), 4u);
+    EXPECT_EQ(captions[1], " Spreading Menu Day 4 .......................................");
+    EXPECT_EQ(captions.back(), " Menu for Menu Day:3   Set:1   " + s.st.DayFile);
+    EXPECT_EQ(s.st.MenuText, s.fs.read(s.st.DayFile)) << "the grid shows the current day again";
+    EXPECT_EQ(s.st.DayText, "3");
+}
+
+TEST(Respread, UnsavedEditsAreSavedBeforeTheReload) {
+    Station s;
+    // An edit on line 20 and on the spread line itself, not yet saved.
+    std::string t = s.grid.text();
+    t.replace(226 * 19 + 18, 5, "EDIT1");
+    t.replace(226 * 3 + 14, 3, "8  ");
+    s.grid.setText(t);
+    s.st.MenuText = t;
+    s.st.Dirty = 1;
+    s.st.Boxes.Form1.Text20 = "3";
+    s.st.Boxes.Form1.Text21 = "5";
+    s.caretOn(4);
+    Respread(s.st, s.grid, s.host);
+    EXPECT_EQ(s.host.calls.front(), "savecpl");
+    EXPECT_EQ(field(menuRecord(s.grid.text(), 20), 19, 5), "EDIT1");
+    EXPECT_EQ(s.col(dayPath("4", 3, 1), 4, 1), expectCol("", "")) << "the line on screen (item 8) was spread";
+    EXPECT_EQ(s.col(dayPath("4", 3, 1), 4, 2), expectCol("8", "4OZ  PUREED BEEF STEW"));
+}
+
+TEST(Respread, FingerFoodsUseTheirListsAndFiles) {
+    Station s(true);
+    s.caretOn(4);
+    Respread(s.st, s.grid, s.host);
+    EXPECT_EQ(s.col(dayPath("4", 3, 1, 'F'), 4, 1), expectCol("7", "BEEF STEW"));
+    EXPECT_EQ(s.col(dayPath("1", 3, 9, 'F'), 4, 1), expectCol("7", "BEEF STEW"));
+}
+
+TEST(Respread, ItemsUpTo810) {
+    Station s;
+    std::vector<std::string> items(804, itemRecord("", "", {}, {}));
+    items.back() = itemRecord("1EA", "NIGHT SNACK", {}, {1});
+    s.fs.write(kMenu + "\\Entree.ML", listOf(items));
+    std::string t = s.grid.text();
+    t.replace(226 * 11 + 14, 3, "810");  // line 12
+    s.grid.setText(t);
+    s.st.MenuText = t;
+    s.st.Dirty = 1;
+    s.caretOn(12);
+    Respread(s.st, s.grid, s.host);
+    EXPECT_EQ(s.col(dayPath("4", 3, 2), 12, 1), expectCol("810", "NIGHT SNACK"));
+}
+
+// ---- the plain reference: one file opened per line and set, records ----
+
+long value(std::string_view t) { return roundHalfEven(readNumber(t)); }
+
+void referenceDay(const MenuState& st, const std::string& day, int first, int last, std::string& menuText,
+                  int& ItemNo, std::string& MlFile, std::vector<std::string>& messages) {
+    for (int L = std::max(first, 4); L <= last; ++L) {
+        const std::string line = menuRecord(menuText, L);
+        if (structuralLine(line, L)) continue;
+        if (ItemNo < 1 || ItemNo > 810) {
+            ItemNo = static_cast<int>(value(field(line, 15, 3)));
+            if (line[5] == ' ') ItemNo = 0;
+            else {
+                std::string cat = field(line, 6, 8);
+                for (char& ch : cat) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+                cat = cat.substr(0, cat.find(' '));
+                MlFile = itemListPath(kMenu, cat, st.FFFlag == 1);
+            }
+        }
+        if (ItemNo < 1 || ItemNo > 810) { ItemNo = 0; continue; }
+        auto list = RecordFile::openRead(MlFile, 202);
+        if (!list || ItemNo > list->recordCount()) { ItemNo = 0; continue; }
+        std::vector<std::pair<long, std::string>> cands{{ItemNo, list->read(ItemNo)}};
+        for (int k = 0; k < 4; ++k) {
+            long alt = readLeadingDigits(field(cands[0].second, 38 + 4 * k, 3));
+            if (alt >= 1 && alt <= 810) cands.push_back({alt, list->read(alt)});
+        }
+        for (int s = 1; s <= 9; ++s) {
+            const char kind = st.FFFlag == 1 ? 'F' : 'T';
+            auto f = RecordFile::openReadWrite(dayPath("4", std::stoi(day), s, kind), 226);
+            if (!f) f = RecordFile::openReadWrite(dayPath("1", std::stoi(day), s, kind), 226);
+            if (!f) continue;
+            const std::string head = f->read(governingHeading(L));
+            std::string rec = f->read(L);
+            if (structuralLine(rec, L)) continue;
+            for (int c = 1; c <= 7; ++c) {
+                const int o = 30 * (c - 1);
+                long profile = value(field(head, 19 + o, 3));
+                if (profile > 20) {
+                    messages.push_back(std::to_string(c) + "/" + day + "/" + std::to_string(s));
+                    profile = 0;
+                }
+                long flag = value(field(head, 41 + o, 3));
+                if (profile < 1 || profile > 19) {
+                    if (c < 7) setField(rec, 19 + o, 25, "");
+                    continue;
+                }
+                const std::pair<long, std::string>* pick = nullptr;
+                for (const auto& e : cands)
+                    if (e.second[static_cast<std::size_t>(51 + 2 * profile)] != ' ') { pick = &e; break; }
+                if (!pick) {
+                    setField(rec, 15 + o, 3, "");
+                    if (flag >= 0) setField(rec, 19 + o, 25, "");
+                    continue;
+                }
+                setField(rec, 15 + o, 3, std::to_string(pick->first));
+                if (flag == 0) setField(rec, 19 + o, 25, field(pick->second, 12, 25));
+                if (flag > 0) setField(rec, 19 + o, 25, field(pick->second, 2, 4) + " " + field(pick->second, 12, 25));
+            }
+            ASSERT_TRUE(f->write(L, rec));
+            if (s == 1) menuText.replace(static_cast<std::size_t>(226 * (L - 1)), 224, rec.substr(0, 224));
+        }
+        ItemNo = 0;
+    }
+}
+
+std::map<std::string, std::string> snapshot(const FixtureStation& fs, int fromDay, int toDay, char kind) {
+    std::map<std::string, std::string> out;
+    for (int d = fromDay; d <= toDay; ++d)
+        for (int s = 1; s <= 9; ++s)
+            for (const char* fac : {"1", "4"}) {
+                const std::string p = dayPath(fac, d, s, kind);
+                if (fs.exists(p)) out[p] = fs.read(p);
+            }
+    return out;
+}
+
+TEST(Respread, SameBytesAsTheRecordByRecordReference) {
+    for (bool ff : {false, true}) {
+        SCOPED_TRACE(ff ? "finger foods" : "regular");
+        const char kind = ff ? 'F' : 'T';
+        std::map<std::string, std::string> fast, reference;
+        std::vector<std::string> fastMessages, referenceMessages;
+        {
+            Station s(ff);
+            s.st.ItemNo = 9;
+            s.st.MlFile = kMenu + (ff ? "\\ENTREE.FF" : "\\ENTREE.ML");
+            s.st.Boxes.Form1.Text15 = "1";
+            s.st.Boxes.Form1.Text16 = "130";
+            s.st.Boxes.Form1.Text20 = "3";
+            s.st.Boxes.Form1.Text21 = "5";
+            s.host.dlg.addAnswer("Yes");
+            Respread(s.st, s.grid, s.host);
+            fast = snapshot(s.fs, 3, 5, kind);
+            for (const auto& m : s.host.dlg.shown()) fastMessages.push_back(m.text);
+        }
+        {
+            Station s(ff);
+            int ItemNo = 9;
+            std::string MlFile = kMenu + (ff ? "\\ENTREE.FF" : "\\ENTREE.ML");
+            for (int d : {3, 4, 5}) {
+                if (!s.fs.exists(dayPath("4", d, 1, kind))) continue;
+                std::string text = s.fs.read(dayPath("4", d, 1, kind));
+                referenceDay(s.st, std::to_string(d), 1, 130, text, ItemNo, MlFile, referenceMessages);
+            }
+            reference = snapshot(s.fs, 3, 5, kind);
+        }
+        EXPECT_EQ(fast.size(), reference.size());
+        for (const auto& [path, bytes] : reference) EXPECT_TRUE(fast[path] == bytes) << path;
+        // Set 2 of days 3 and 5 carry profile 21 in column 4, on every spread line.
+        EXPECT_EQ(fastMessages.size() - 1, referenceMessages.size());
+    }
+}
+
+// ---- blank-out ----
+
+TEST(BlankOut, ErasesTheLineInAllNineSets) {
+    Station s;
+    s.fs.write(dayPath("4", 3, 9), setFile(9, "FAC4 SET9"));
+    s.caretOn(4);
+    s.host.dlg.addAnswer("Yes");
+    BlankOut(s.st, s.grid, s.host);
+    for (int set = 1; set <= 9; ++set)
+        EXPECT_EQ(s.line(dayPath("4", 3, set), 4).substr(14), blankMenuLine().substr(14) + "\r\n") << set;
+}
+
+TEST(BlankOut, NoFallbackToTheHouseMenu) {
+    Station s;
+    s.caretOn(4);
+    s.host.dlg.addAnswer("Yes");
+    BlankOut(s.st, s.grid, s.host);
+    ASSERT_EQ(s.host.dlg.shown().size(), 1u);
+    EXPECT_EQ(s.host.dlg.shown()[0].text, " Erase Menu Item on This Line FOR ALL Sets ");
+    EXPECT_EQ(s.host.dlg.shown()[0].title, " BLANK OUT This Menu Item ");
+    for (int set = 1; set <= 8; ++set) {
+        const std::string l = s.line(dayPath("4", 3, set), 4);
+        EXPECT_EQ(l.substr(0, 14), menuRecord(setFile(set, "x"), 4).substr(0, 14)) << "meal and category stay";
+        EXPECT_EQ(l.substr(14), blankMenuLine().substr(14) + "\r\n") << set;
+    }
+    EXPECT_EQ(s.fs.read(dayPath("1", 3, 9)), setFile(9, "FAC1 SET9")) << "no fallback to facility 1";
+    EXPECT_EQ(s.host.calls.back(), "loadfil");
+}
+
+TEST(BlankOut, AsksOnlyOnMenuLinesAndNeedsYes) {
+    struct Case { const char* name; int line; const char* answer; bool asks; };
+    const Case kCases[] = {
+        {"line 2", 2, "Yes", false},       {"line 3", 3, "Yes", false},
+        {"rule line", 7, "Yes", false},    {"ML heading line", 8, "Yes", false},
+        {"header line 83", 83, "Yes", false}, {"answered No", 4, "No", true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Station s;
+        s.caretOn(c.line);
+        s.host.dlg.addAnswer(c.answer);
+        BlankOut(s.st, s.grid, s.host);
+        EXPECT_EQ(s.host.dlg.shown().size(), c.asks ? 1u : 0u);
+        EXPECT_EQ(s.fs.read(dayPath("4", 3, 1)), setFile(1, "FAC4 SET1"));
+        EXPECT_TRUE(s.host.calls.empty());
+    }
+}
+
+TEST(BlankOut, SavesUnsavedEditsFirst) {
+    Station s;
+    std::string t = s.grid.text();
+    t.replace(226 * 19 + 18, 5, "EDIT1");
+    s.grid.setText(t);
+    s.st.MenuText = t;
+    s.st.Dirty = 1;
+    s.caretOn(4);
+    s.host.dlg.addAnswer("Yes");
+    BlankOut(s.st, s.grid, s.host);
+    EXPECT_EQ(field(menuRecord(s.grid.text(), 20), 19, 5), "EDIT1");
+    EXPECT_EQ(field(menuRecord(s.grid.text(), 4), 19, 25), std::string(25, ' '));
+}
+
+}  // namespace
+}  // namespace ltc
