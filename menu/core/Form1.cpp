@@ -11,6 +11,7 @@
 #include "menu/core/DayStore.h"
 #include "menu/core/ItemSearch.h"
 #include "menu/core/MenuSettings.h"
+#include "menu/core/Respread.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Process.h"
 #include "platform/core/StationPath.h"
@@ -20,11 +21,6 @@
 #include "platform/gui/SingleInstance.h"
 
 namespace ltc {
-
-// The re-spread and the blank-out (Respread.h repeats the day store's line
-// constants, so the two headers do not meet in one file).
-void Respread(MenuState& state, FixedEditModel& grid, GridHost& host);
-void BlankOut(MenuState& state, FixedEditModel& grid, GridHost& host);
 
 namespace {
 
@@ -299,7 +295,12 @@ void Form1::wireEvents() {
         text8->setFocus();
         text8->setSelStart(0);
     };
-    control<TextBox>(this, "Text8")->onKeyDown = [this](int& KeyCode, int Shift) {
+    auto* text8 = control<TextBox>(this, "Text8");
+    text8->onKeyDown = [this, text8](int& KeyCode, int Shift) {
+        // The search box types over what stands at the caret, and the
+        // character is chosen before Enter, Esc or F1 act, as for every key.
+        if (ItemSearch::Text8SelectsOne(KeyCode) && text8->SelStart() < int(text8->text().size()))
+            text8->setSelection(text8->SelStart(), 1);
         itemSearch_->Text8KeyDown(KeyCode, Shift);
     };
     control<CommandButton>(this, "Command5")->onClick = [this] {

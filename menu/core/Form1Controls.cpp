@@ -57,7 +57,7 @@ const ControlSpec kForm1Controls[] = {
      " Facility Number of the Menu to Use ( Usually 1 ) "},
     {"Text7",     Kind::Overtype,        "",           8784,  384,  432,  330, TNR,    9.75, true,  NoColor, NoColor,
      " Facility Number for Alternate Menu -  Usually 1 "},
-    {"Text8",     Kind::Overtype,        "",           2460,  408, 1695,  312, "CB10", 9.75, false, NoColor, NoColor,
+    {"Text8",     Kind::TextBox,         "",           2460,  408, 1695,  312, "CB10", 9.75, false, NoColor, NoColor,
      " Type in All or Partial Name of a Menu Item to Search the Menu Item List For Spreading Across the Menu "},
     {"Text9",     Kind::TextBox,         "",           2460,  744, 1695,  315, "CB8",  9.75},
     {"Text10",    Kind::TextBox,         "",           9120,  744,  432,  330, "Thin", 9.75, true,  NoColor, NoColor,

@@ -4,7 +4,7 @@
 Maple Grove Care Center, facility code 4: three nursing units, 43 folder slots
 that serve all three programs, the current resident 10234 (roster record 3 of
 unit 1), no working date entered (the programs take today's date), screen
-mode 1. Records of 30 characters and CR LF, 200 of them, as the installation
+mode 2. Records of 30 characters and CR LF, 200 of them, as the installation
 writes them.
 
     scripts/demo-data/station.py [station folder]   (default: demo/station)
@@ -42,7 +42,7 @@ UNIT_NO, ROS_REC, IBW_METHOD, RES_ID = 1, 3, 2, "10234"
 WORKING_DATE = "  -  -  "
 SECTION_DATES = ["12-01-26", "12-03-26", "12-07-26", "12-10-26"]
 INITIALS = "RD "
-SCREEN_MODE = 1
+SCREEN_MODE = 2
 
 
 def field(text, width):

@@ -550,7 +550,7 @@ TEST(DemoStation, SetupServesAllThreePrograms) {
         EXPECT_EQ(s.N2, 43);
         EXPECT_EQ(s.ResId, "10234");
         EXPECT_EQ(s.StationStr[1], "12-15-26");
-        EXPECT_EQ(s.ScrMode, 1);
+        EXPECT_EQ(s.ScrMode, 2);
         const std::pair<int, const char*> kSlots[] = {
             {1, "c:\\qmt\\setup"}, {2, "c:\\qmt\\resdata"}, {3, "c:\\qmt\\mds"}, {4, "c:\\qmt\\slot4"},
             {6, "c:\\qmt\\menu"}, {12, "c:\\qmt\\pics"}, {15, "c:\\qmt\\labs2"}, {23, "c:\\qmt\\prog"},

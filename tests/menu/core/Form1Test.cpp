@@ -438,6 +438,53 @@ TEST(Form1, TemplateButtonByMouseButton) {
     }
 }
 
+// The search box types over the character at its caret, also before Enter
+// searches; the hit and the emptying by Up in the grid show in the boxes.
+TEST(Form1, SearchBoxTypesOverAndItsBoxesFollowTheSearch) {
+    Rig r;
+    std::string list;
+    for (int i = 1; i <= 6; ++i) list += test::record("", 202);
+    for (const char* name : {"Beef Stew", "Baked Chicken", "Lamb Stew"}) {
+        std::string rec(200, ' ');
+        setField(rec, 2, 4, "1C");
+        setField(rec, 12, 25, name);
+        list += rec + "\r\n";
+    }
+    r.station.fs.write(kMenuSlot + "\\ENTREE.ML", list);
+    ASSERT_TRUE(r.start());
+    r.form->grid().setSelStart(at(10, 19));
+    TextBox* text8 = r.box("Text8");
+    text8->setFocus();
+    text8->setText("BXKED");
+
+    struct Key { const char* name; int caret; Qt::Key key; char typed; const char* text; int selLength; };
+    const Key kKeys[] = {
+        {"a letter replaces the one at the caret", 1, Qt::Key_unknown, 'A', "BAKED", 0},
+        {"Left moves without choosing", 2, Qt::Key_Left, 0, "BAKED", 0},
+        {"Backspace deletes before the caret", 5, Qt::Key_Backspace, 0, "BAKE", 0},
+        {"at the end a letter is added", 4, Qt::Key_unknown, 'D', "BAKED", 0},
+        {"Enter chooses the character, then searches", 1, Qt::Key_Return, 0, "BAKED", 1},
+    };
+    for (const auto& k : kKeys) {
+        SCOPED_TRACE(k.name);
+        text8->setSelStart(k.caret);
+        if (k.typed) QTest::keyClick(text8, k.typed);
+        else QTest::keyClick(text8, k.key);
+        EXPECT_EQ(text8->Text(), k.text);
+        EXPECT_EQ(text8->SelLength(), k.selLength);
+    }
+    EXPECT_TRUE(r.dlg.shown().empty());
+    EXPECT_EQ(r.st.ItemNo, 8);
+    EXPECT_EQ(r.box("Text9")->Text(), "8  Baked Chicken            ");
+
+    // Up in the grid empties both boxes on the screen, the hit is kept.
+    r.gridView()->setFocus();
+    QTest::keyClick(r.gridView(), Qt::Key_Up);
+    EXPECT_EQ(text8->Text(), "");
+    EXPECT_EQ(r.box("Text9")->Text(), "");
+    EXPECT_EQ(r.st.ItemNo, 8);
+}
+
 // A save that fails never lets the edit go: the window neither moves to
 // another day nor ends, and the edit is saved once the folder is back.
 TEST(Form1, AFailedSaveKeepsTheEditAndTheWindow) {
