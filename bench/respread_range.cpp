@@ -18,6 +18,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "MenuTestFixtures.h"
 #include "menu/core/GridEditor.h"
 #include "menu/core/MenuState.h"
 #include "menu/core/Respread.h"
@@ -84,20 +85,6 @@ std::string itemList(int cat) {
     }
     return t;
 }
-
-struct NullHost : GridHost {
-    explicit NullHost(Dialogs& d) : dlg(d) {}
-    Dialogs& dlg;
-    Dialogs& dialogs() override { return dlg; }
-    void showCaption() override {}
-    void showBoxes() override {}
-    void focusGrid() override {}
-    bool savecpl() override { return true; }
-    void putset() override {}
-    void loadfil() override {}
-    void Mupd() override {}
-    void rfline() override {}
-};
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -208,7 +195,7 @@ int main(int argc, char** argv) {
     grid.setText(*loadFile(st.DayFile));
     st.MenuText = grid.text();
     ScriptedDialogs dlg("mealplot", {"Yes"});
-    NullHost host(dlg);
+    test::QuietGridHost host(dlg);
     ::sync();
     t0 = std::chrono::steady_clock::now();
     Respread(st, grid, host);

@@ -9,16 +9,6 @@
 #include "platform/core/Fields.h"
 #include "platform/core/FixedEditModel.h"
 #include "platform/core/RecordFile.h"
-#include "platform/core/StationPath.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
-#include <set>
 
 namespace ltc {
 
@@ -168,92 +158,21 @@ namespace {
 // MB) in one, so the flushes stay few and no temporary file is made after an
 // original was replaced; little enough not to fill a station's disk.
 constexpr std::size_t kFlushEvery = 256u << 20;
-// Up to this many files (a day or two of sets) are flushed each on its own.
-constexpr std::size_t kFlushOneByOne = 18;
-
-bool writeAll(int fd, const std::string& bytes) {
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t w = ::write(fd, data, left);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += w;
-        left -= static_cast<std::size_t>(w);
-    }
-    return true;
-}
 }  // namespace
 
-SpreadSaves::~SpreadSaves() {
-    for (const auto& p : pending_) ::unlink(p.temp.c_str());
-}
-
 bool SpreadSaves::add(const std::string& stationPath, const std::string& bytes) {
-    namespace fs = std::filesystem;
-    auto target = resolveForCreate(stationPath);
-    bool ok = false;
-    Pending p{stationPath, {}, {}};
-    if (target) {
-        p.target = target->string();
-        std::string tmpl = (target->parent_path() / ("." + target->filename().string() + ".XXXXXX")).string();
-        int fd = ::mkstemp(tmpl.data());
-        if (fd >= 0) {
-            // Keep the permissions of the file it replaces.
-            struct stat st {};
-            if (::stat(p.target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-            else ::fchmod(fd, 0644);
-            ok = writeAll(fd, bytes);
-            ok = ::close(fd) == 0 && ok;
-            p.temp = tmpl;
-            if (!ok) ::unlink(tmpl.c_str());
-        }
-    }
-    if (!ok) {
+    if (!batch_.add(stationPath, bytes)) {
         dialogs_.ok(stationPath + kCouldNotSaveSuffix);
         return false;
     }
-    pending_.push_back(std::move(p));
-    pendingBytes_ += bytes.size();
-    if (pendingBytes_ >= kFlushEvery) return commit();
+    if (batch_.pendingBytes() >= kFlushEvery) return commit();
     return true;
 }
 
 bool SpreadSaves::commit() {
-    namespace fs = std::filesystem;
-    if (pending_.empty()) return true;
-    // Every temporary file reaches the disk before any original is replaced:
-    // a day's few files one by one, a range's many with one flush of each
-    // file system they lie on.
-    bool flushed = true;
-    if (pending_.size() <= kFlushOneByOne) {
-        for (const auto& p : pending_) {
-            int fd = ::open(p.temp.c_str(), O_RDONLY);
-            if (fd < 0 || ::fsync(fd) != 0) flushed = false;
-            if (fd >= 0) ::close(fd);
-        }
-    } else {
-        std::set<std::string> folders;
-        for (const auto& p : pending_) folders.insert(fs::path(p.temp).parent_path().string());
-        for (const auto& f : folders) {
-            int fd = ::open(f.c_str(), O_RDONLY | O_DIRECTORY);
-            if (fd < 0 || ::syncfs(fd) != 0) flushed = false;
-            if (fd >= 0) ::close(fd);
-        }
-    }
-    bool allSaved = true;
-    for (const auto& p : pending_) {
-        if (!flushed || std::rename(p.temp.c_str(), p.target.c_str()) != 0) {
-            ::unlink(p.temp.c_str());
-            dialogs_.ok(p.stationPath + kCouldNotSaveSuffix);
-            allSaved = false;
-        }
-    }
-    pending_.clear();
-    pendingBytes_ = 0;
-    return allSaved;
+    const auto failed = batch_.commit();
+    for (const auto& f : failed) dialogs_.ok(f.stationPath + kCouldNotSaveSuffix);
+    return failed.empty();
 }
 
 SpreadRun::SpreadRun(const MenuState& st, std::string fac, int ffFlag, Dialogs& dialogs)

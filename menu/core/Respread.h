@@ -18,6 +18,7 @@
 
 #include "menu/core/DayStore.h"
 #include "menu/core/ItemList.h"
+#include "platform/core/RecordFile.h"
 
 namespace ltc {
 
@@ -58,16 +59,13 @@ std::string menuRecord(std::string_view bytes, int n);
 // blanks, the record is padded or cut to 226.
 void putMenuRecord(std::string& bytes, int n, std::string_view record);
 
-// The set files a run has changed, each already written to a temporary file
-// beside it. commit makes them all durable with one flush per file system and
-// only then renames each over its original, so a stop part way leaves every
-// day file either as it was or as spread.
+// The set files a run has changed, saved as one batch: each is written to a
+// temporary file beside it when added, and commit makes them all durable
+// before it renames any over its original, so a stop part way leaves every
+// day file either as it was or as spread. A failed file is reported by name.
 class SpreadSaves {
 public:
     explicit SpreadSaves(Dialogs& dialogs) : dialogs_(dialogs) {}
-    ~SpreadSaves();
-    SpreadSaves(const SpreadSaves&) = delete;
-    SpreadSaves& operator=(const SpreadSaves&) = delete;
 
     // False (reported) when the temporary file could not be written; the
     // original then stays as it was.
@@ -76,13 +74,8 @@ public:
     bool commit();
 
 private:
-    struct Pending {
-        std::string stationPath;
-        std::string target, temp;  // host paths
-    };
     Dialogs& dialogs_;
-    std::vector<Pending> pending_;
-    std::size_t pendingBytes_ = 0;
+    AtomicSaveBatch batch_;
 };
 
 // One re-spread run: the item lists it has read (each once) and the day at

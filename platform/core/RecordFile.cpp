@@ -1,11 +1,15 @@
 #include "platform/core/RecordFile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/core/StationPath.h"
@@ -98,42 +102,113 @@ std::optional<std::string> loadFile(std::string_view stationPath) {
     return ss.str();
 }
 
-Result saveFileAtomic(std::string_view stationPath, std::string_view bytes) {
-    auto target = resolveForCreate(stationPath);
-    if (!target) return Result::failure("folder not found");
-    std::string tmpl = (target->parent_path() / ("." + target->filename().string() + ".XXXXXX")).string();
-    int fd = mkstemp(tmpl.data());
-    if (fd < 0) return Result::failure(std::strerror(errno));
+namespace {
+
+// Up to this many files (a day or two of menu sets) are flushed each on its
+// own, their temporary files held open; a larger batch is flushed with one
+// sync of each file system it lies on, which for a range of days is far
+// quicker than thousands of single flushes.
+constexpr std::size_t kFlushOneByOne = 18;
+
+bool writeAll(int fd, std::string_view bytes) {
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
         ssize_t w = ::write(fd, data, left);
         if (w < 0) {
             if (errno == EINTR) continue;
-            std::string why = std::strerror(errno);
-            ::close(fd);
-            ::unlink(tmpl.c_str());
-            return Result::failure(why);
+            return false;
         }
         data += w;
         left -= static_cast<std::size_t>(w);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        std::string why = std::strerror(errno);
-        ::unlink(tmpl.c_str());
-        return Result::failure(why);
+    return true;
+}
+
+}  // namespace
+
+AtomicSaveBatch::~AtomicSaveBatch() { drop(); }
+
+void AtomicSaveBatch::drop() {
+    for (auto& p : pending_) {
+        if (p.fd >= 0) ::close(p.fd);
+        ::unlink(p.temp.c_str());
     }
+    pending_.clear();
+    pendingBytes_ = 0;
+}
+
+void AtomicSaveBatch::close(Pending& p) {
+    if (p.fd < 0) return;
+    if (::close(p.fd) != 0 && p.error.empty()) p.error = std::strerror(errno);
+    p.fd = -1;
+}
+
+Result AtomicSaveBatch::add(std::string_view stationPath, std::string_view bytes) {
+    auto target = resolveForCreate(stationPath);
+    if (!target) return Result::failure("folder not found");
+    std::string tmpl = (target->parent_path() / ("." + target->filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(tmpl.data());
+    if (fd < 0) return Result::failure(std::strerror(errno));
     // Keep the permissions of the file it replaces; a new file gets the usual ones.
-    std::error_code ec;
-    auto perms = fs::exists(*target, ec) ? fs::status(*target, ec).permissions()
-                                         : (fs::perms::owner_read | fs::perms::owner_write |
-                                            fs::perms::group_read | fs::perms::others_read);
-    fs::permissions(tmpl, perms, ec);
-    if (std::rename(tmpl.c_str(), target->c_str()) != 0) {
+    struct stat st {};
+    if (::stat(target->c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+    else ::fchmod(fd, 0644);
+    if (!writeAll(fd, bytes)) {
         std::string why = std::strerror(errno);
+        ::close(fd);
         ::unlink(tmpl.c_str());
         return Result::failure(why);
     }
+    pending_.push_back({std::string(stationPath), target->string(), std::move(tmpl), fd, {}});
+    pendingBytes_ += bytes.size();
+    // Too many to hold open: the batch will be flushed per file system.
+    if (pending_.size() == kFlushOneByOne + 1)
+        for (auto& p : pending_) close(p);
+    else if (pending_.size() > kFlushOneByOne)
+        close(pending_.back());
+    return Result::success();
+}
+
+std::vector<AtomicSaveBatch::Failure> AtomicSaveBatch::commit() {
+    std::vector<Failure> failed;
+    if (pending_.empty()) return failed;
+    // Every temporary file reaches the disk before any original is replaced.
+    std::string flushError;
+    auto noteFlush = [&](bool ok) {
+        if (!ok && flushError.empty()) flushError = std::strerror(errno);
+    };
+    if (pending_.size() <= kFlushOneByOne) {
+        for (auto& p : pending_) {
+            if (p.fd >= 0) noteFlush(::fsync(p.fd) == 0);
+            close(p);
+        }
+    } else {
+        std::set<std::string> folders;
+        for (const auto& p : pending_) folders.insert(fs::path(p.temp).parent_path().string());
+        for (const auto& f : folders) {
+            int fd = ::open(f.c_str(), O_RDONLY | O_DIRECTORY);
+            noteFlush(fd >= 0 && ::syncfs(fd) == 0);
+            if (fd >= 0) ::close(fd);
+        }
+    }
+    for (auto& p : pending_) {
+        std::string why = !flushError.empty() ? flushError : p.error;
+        if (why.empty() && std::rename(p.temp.c_str(), p.target.c_str()) != 0) why = std::strerror(errno);
+        if (why.empty()) continue;
+        ::unlink(p.temp.c_str());
+        failed.push_back({std::move(p.stationPath), std::move(why)});
+    }
+    pending_.clear();
+    pendingBytes_ = 0;
+    return failed;
+}
+
+Result saveFileAtomic(std::string_view stationPath, std::string_view bytes) {
+    AtomicSaveBatch batch;
+    if (Result added = batch.add(stationPath, bytes); !added) return added;
+    auto failed = batch.commit();
+    if (!failed.empty()) return Result::failure(std::move(failed.front().reason));
     return Result::success();
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Result.h"
 
@@ -42,8 +43,49 @@ private:
 // The whole file as bytes, or nothing when it does not exist or cannot be read.
 std::optional<std::string> loadFile(std::string_view stationPath);
 
+// Whole files saved together: add writes each to a temporary file beside its
+// target, with the target's permissions; commit makes every temporary file
+// durable before it renames any over its target, so a stop part way leaves
+// each file either as it was or as saved, and a file that cannot be saved
+// keeps its old contents. Temporary files never committed are removed.
+class AtomicSaveBatch {
+public:
+    struct Failure {
+        std::string stationPath;
+        std::string reason;
+    };
+
+    AtomicSaveBatch() = default;
+    ~AtomicSaveBatch();
+    AtomicSaveBatch(const AtomicSaveBatch&) = delete;
+    AtomicSaveBatch& operator=(const AtomicSaveBatch&) = delete;
+
+    // Fails when the temporary file cannot be written; the file is then left
+    // out of the batch and stays as it was.
+    Result add(std::string_view stationPath, std::string_view bytes);
+    // Puts every file added since the last commit in place; the files that
+    // could not be, in the order added (empty when all were saved).
+    std::vector<Failure> commit();
+
+    std::size_t pendingFiles() const { return pending_.size(); }
+    std::size_t pendingBytes() const { return pendingBytes_; }
+
+private:
+    struct Pending {
+        std::string stationPath;
+        std::string target, temp;  // host paths
+        int fd = -1;               // held open while the batch is small
+        std::string error;         // why the temporary file may not be whole
+    };
+    void close(Pending& p);
+    void drop();
+    std::vector<Pending> pending_;
+    std::size_t pendingBytes_ = 0;
+};
+
 // Writes the whole file through a temporary file in the same folder renamed
-// over the target, so a failed save leaves the old file as it was.
+// over the target (a batch of one), so a failed save leaves the old file as
+// it was.
 Result saveFileAtomic(std::string_view stationPath, std::string_view bytes);
 
 bool fileExists(std::string_view stationPath);

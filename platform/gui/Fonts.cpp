@@ -1,42 +1,18 @@
 #include "platform/gui/Fonts.h"
 
-#include <algorithm>
-#include <cctype>
-#include <string>
+#include "platform/core/FontTable.h"
 
 namespace ltc {
 
 namespace {
-struct Substitute {
-    const char* face;
-    const char* family;
-};
-const Substitute kSubstitutes[] = {
-    {"monog", "DejaVu Sans Mono"},
-    {"mono2", "DejaVu Sans Mono"},
-    {"svgc", "DejaVu Sans Mono"},
-    {"times new roman", "Liberation Serif"},
-    {"ms sans serif", "DejaVu Sans"},
-    {"cb2", "DejaVu Sans"},
-    {"cb8", "DejaVu Sans"},
-    {"cb10", "DejaVu Sans"},
-    {"cb11", "DejaVu Sans"},
-    {"thin", "DejaVu Sans"},
-    {"thin1", "DejaVu Sans"},
-    {"temp installer font", "DejaVu Sans"},
-};
+QString fromView(std::string_view text) { return QString::fromLatin1(text.data(), int(text.size())); }
 }  // namespace
 
 QString fontFamilyFor(std::string_view face) {
-    std::string key(face);
-    while (!key.empty() && key.back() == ' ') key.pop_back();
-    while (!key.empty() && key.front() == ' ') key.erase(key.begin());
-    std::transform(key.begin(), key.end(), key.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    for (const auto& s : kSubstitutes)
-        if (key == s.face) return QString::fromLatin1(s.family);
-    if (key.empty()) return QStringLiteral("DejaVu Sans");
-    return QString::fromLatin1(face.data(), int(face.size())).trimmed();
+    if (auto s = fontSubstitute(face)) return fromView(s->family);
+    // A control without a face of its own draws in the sans family.
+    if (face.find_first_not_of(' ') == std::string_view::npos) return QStringLiteral("DejaVu Sans");
+    return fromView(face).trimmed();
 }
 
 QFont fontFor(std::string_view face, double points, bool bold) {
@@ -50,6 +26,6 @@ QFont fontFor(std::string_view face, double points, bool bold) {
     return font;
 }
 
-QString fixedPitchFamily() { return QStringLiteral("DejaVu Sans Mono"); }
+QString fixedPitchFamily() { return fromView(kFixedPitchFamily); }
 
 }  // namespace ltc

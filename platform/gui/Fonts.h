@@ -1,9 +1,8 @@
 #pragma once
-// The font names of the windows and prints mapped to installed families:
-// MonoG, Mono2, SVGC to DejaVu Sans Mono; Times New Roman to Liberation
-// Serif; MS Sans Serif, CB2, CB8, CB10, cb11, Thin, Thin1 and Temp Installer
-// Font to DejaVu Sans. Names are matched without regard to case; an unknown
-// name stands for itself (the font system substitutes as it can).
+// The fonts of the windows: the font names reach their installed families
+// through the one table in platform/core/FontTable.h. An unknown name stands
+// for itself (the font system substitutes as it can); no name at all is the
+// sans family.
 #include <QFont>
 #include <QString>
 #include <string_view>

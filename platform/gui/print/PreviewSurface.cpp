@@ -49,39 +49,24 @@ void paintOne(QImage& image, const RecordedCall& call) {
     paintCall(p, call, kPreviewDpi);
 }
 
-RecordedCall callWith(const PrintSurface& s, CallKind kind, double x1, double y1, double x2,
-                      double y2) {
-    RecordedCall c;
-    c.kind = kind;
-    c.x1 = x1;
-    c.y1 = y1;
-    c.x2 = x2;
-    c.y2 = y2;
-    c.font = s.font();
-    c.drawWidth = s.drawWidth();
-    c.foreColor = s.foreColor();
-    c.transparent = s.transparentText();
-    return c;
-}
-
 }  // namespace
 
 void PreviewSurface::drawText(double x, double y, std::string_view bytes) {
-    auto c = callWith(*this, CallKind::Text, x, y, 0, 0);
+    auto c = surfaceCall(*this, CallKind::Text, x, y, 0, 0);
     c.bytes = std::string(bytes);
     paintOne(image_, c);
 }
 
 void PreviewSurface::drawLine(double x1, double y1, double x2, double y2) {
-    paintOne(image_, callWith(*this, CallKind::Line, x1, y1, x2, y2));
+    paintOne(image_, surfaceCall(*this, CallKind::Line, x1, y1, x2, y2));
 }
 
 void PreviewSurface::drawBox(double x1, double y1, double x2, double y2) {
-    paintOne(image_, callWith(*this, CallKind::Box, x1, y1, x2, y2));
+    paintOne(image_, surfaceCall(*this, CallKind::Box, x1, y1, x2, y2));
 }
 
 void PreviewSurface::drawFilledBox(double x1, double y1, double x2, double y2, Rgb color) {
-    auto c = callWith(*this, CallKind::FillBox, x1, y1, x2, y2);
+    auto c = surfaceCall(*this, CallKind::FillBox, x1, y1, x2, y2);
     c.fillColor = color;
     paintOne(image_, c);
 }

@@ -177,48 +177,29 @@ Result QtPrintSurface::finishDocument() {
 
 void QtPrintSurface::discardDocument() { d_->calls.clear(); }
 
-namespace {
-
-RecordedCall stateCall(const PrintSurface& s, CallKind kind, double x1, double y1, double x2,
-                       double y2) {
-    RecordedCall c;
-    c.kind = kind;
-    c.x1 = x1;
-    c.y1 = y1;
-    c.x2 = x2;
-    c.y2 = y2;
-    c.font = s.font();
-    c.drawWidth = s.drawWidth();
-    c.foreColor = s.foreColor();
-    c.transparent = s.transparentText();
-    return c;
-}
-
-}  // namespace
-
 void QtPrintSurface::drawText(double x, double y, std::string_view bytes) {
-    auto c = stateCall(*this, CallKind::Text, x, y, 0, 0);
+    auto c = surfaceCall(*this, CallKind::Text, x, y, 0, 0);
     c.bytes = std::string(bytes);
     d_->calls.push_back(std::move(c));
 }
 
 void QtPrintSurface::drawLine(double x1, double y1, double x2, double y2) {
-    d_->calls.push_back(stateCall(*this, CallKind::Line, x1, y1, x2, y2));
+    d_->calls.push_back(surfaceCall(*this, CallKind::Line, x1, y1, x2, y2));
 }
 
 void QtPrintSurface::drawBox(double x1, double y1, double x2, double y2) {
-    d_->calls.push_back(stateCall(*this, CallKind::Box, x1, y1, x2, y2));
+    d_->calls.push_back(surfaceCall(*this, CallKind::Box, x1, y1, x2, y2));
 }
 
 void QtPrintSurface::drawFilledBox(double x1, double y1, double x2, double y2, Rgb color) {
-    auto c = stateCall(*this, CallKind::FillBox, x1, y1, x2, y2);
+    auto c = surfaceCall(*this, CallKind::FillBox, x1, y1, x2, y2);
     c.fillColor = color;
     d_->calls.push_back(std::move(c));
 }
 
 bool QtPrintSurface::drawPicture(std::string_view fileBytes, double x, double y, double w,
                                  double h) {
-    auto c = stateCall(*this, CallKind::Picture, x, y, w, h);
+    auto c = surfaceCall(*this, CallKind::Picture, x, y, w, h);
     QImage img;
     c.decoded = !fileBytes.empty() &&
                 img.loadFromData(reinterpret_cast<const uchar*>(fileBytes.data()),
@@ -230,7 +211,7 @@ bool QtPrintSurface::drawPicture(std::string_view fileBytes, double x, double y,
 }
 
 void QtPrintSurface::clearPage() {
-    if (documentOpen()) d_->calls.push_back(stateCall(*this, CallKind::Clear, 0, 0, 0, 0));
+    if (documentOpen()) d_->calls.push_back(surfaceCall(*this, CallKind::Clear, 0, 0, 0, 0));
 }
 
 double QtPrintSurface::measureWidth(std::string_view bytes) {

@@ -10,6 +10,26 @@ constexpr double kLetterShort = 12240;  // 8.5 in
 constexpr double kLetterLong = 15840;   // 11 in
 }  // namespace
 
+RecordedCall recordedCall(CallKind kind, double x1, double y1, double x2, double y2) {
+    RecordedCall c;
+    c.kind = kind;
+    c.x1 = x1;
+    c.y1 = y1;
+    c.x2 = x2;
+    c.y2 = y2;
+    return c;
+}
+
+RecordedCall surfaceCall(const PrintSurface& surface, CallKind kind, double x1, double y1, double x2,
+                         double y2) {
+    RecordedCall c = recordedCall(kind, x1, y1, x2, y2);
+    c.font = surface.font();
+    c.drawWidth = surface.drawWidth();
+    c.foreColor = surface.foreColor();
+    c.transparent = surface.transparentText();
+    return c;
+}
+
 std::vector<std::string> RecordedDocument::texts() const {
     std::vector<std::string> out;
     for (const auto& c : calls)
@@ -55,17 +75,7 @@ Result RecordingSurface::finishDocument() {
 void RecordingSurface::discardDocument() { documents_.back().end = DocumentEnd::Discarded; }
 
 RecordedCall& RecordingSurface::add(CallKind kind, double x1, double y1, double x2, double y2) {
-    RecordedCall c;
-    c.kind = kind;
-    c.x1 = x1;
-    c.y1 = y1;
-    c.x2 = x2;
-    c.y2 = y2;
-    c.font = font();
-    c.drawWidth = drawWidth();
-    c.foreColor = foreColor();
-    c.transparent = transparentText();
-    documents_.back().calls.push_back(std::move(c));
+    documents_.back().calls.push_back(surfaceCall(*this, kind, x1, y1, x2, y2));
     return documents_.back().calls.back();
 }
 

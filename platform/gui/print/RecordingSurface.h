@@ -31,6 +31,13 @@ struct RecordedCall {
     bool decoded = false;   // Picture only: the picture could be decoded
 };
 
+// A call of the kind at the given corners, every other field at its default.
+RecordedCall recordedCall(CallKind kind, double x1, double y1, double x2, double y2);
+// The same with the surface's font, pen width, colour and text transparency of
+// the moment: what every surface keeps with each call it draws or journals.
+RecordedCall surfaceCall(const PrintSurface& surface, CallKind kind, double x1, double y1, double x2,
+                         double y2);
+
 enum class DocumentEnd { LeftOpen, Ended, Discarded };
 
 struct RecordedDocument {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "FixtureStation.h"
+#include "MenuTestFixtures.h"
 #include "menu/core/DayStore.h"
 #include "menu/core/MenuSettings.h"
 #include "platform/core/Fields.h"
@@ -14,21 +15,11 @@ namespace ltc {
 namespace {
 
 using test::FixtureStation;
+using test::menuStationState;
 
 const std::string kMenu = "c:\\qmt\\menu";
 const std::string kProg = "c:\\qmt\\prog";
 const std::string kRef = "c:\\qmt\\ref";
-
-MenuState stationState() {
-    MenuState st;
-    st.Setup.FacCode = "4";
-    st.Setup.FolderTab.assign(44, "");
-    for (int i = 1; i <= 43; ++i) st.Setup.FolderTab[std::size_t(i)] = "c:\\qmt\\slot" + std::to_string(i);
-    st.Setup.FolderTab[6] = kMenu;
-    st.Setup.FolderTab[23] = kProg;
-    st.Setup.FolderTab[39] = kRef;
-    return st;
-}
 
 std::string line224(std::string text) {
     text.resize(224, ' ');
@@ -62,7 +53,7 @@ std::string makeTemplate(const std::string& tag) {
 
 struct DayStation {
     FixtureStation fs;
-    MenuState st = stationState();
+    MenuState st = menuStationState();
     ScriptedDialogs dlg{"Menu Planning Program"};
     FixedEditModel grid;
     MainWindowHooks hooks;
@@ -95,7 +86,7 @@ struct DayStation {
 };
 
 TEST(DayFileNames, LetterDayAndFacility) {
-    MenuState st = stationState();
+    MenuState st = menuStationState();
     struct Case { const char* name; std::string fac, day, set; int ff; std::string path; };
     const Case kCases[] = {
         {"day 7 set 2 of facility 1", "1", "7", "2", 0, kMenu + "\\smenu1\\M7T2.1"},
@@ -488,7 +479,7 @@ TEST(DietFileCheck, EitherFileLetsTheProgramStart) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         FixtureStation fs;
-        MenuState st = stationState();
+        MenuState st = menuStationState();
         ScriptedDialogs dlg;
         for (const auto& f : c.files) fs.write(f, "diet");
         EXPECT_EQ(dietFileCheck(st, dlg), c.ok);

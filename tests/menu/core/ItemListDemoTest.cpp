@@ -7,6 +7,7 @@
 #include <string>
 
 #include "FixtureStation.h"
+#include "MenuTestFixtures.h"
 #include "menu/core/GridEditor.h"
 #include "menu/core/MenuState.h"
 #include "menu/core/Respread.h"
@@ -19,19 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::FixtureStation;
-
-struct QuietHost : GridHost {
-    ScriptedDialogs dlg{"mealplot", {"Yes"}};
-    Dialogs& dialogs() override { return dlg; }
-    void showCaption() override {}
-    void showBoxes() override {}
-    void focusGrid() override {}
-    bool savecpl() override { return true; }
-    void putset() override {}
-    void loadfil() override {}
-    void Mupd() override {}
-    void rfline() override {}
-};
 
 TEST(ItemListDemo, ReSpreadOfADemoDayKeepsItsPlannedColumns) {
     const fs::path demo = fs::path(LTC_SOURCE_DIR) / "demo" / "station" / "c" / "qmt" / "menu";
@@ -53,12 +41,13 @@ TEST(ItemListDemo, ReSpreadOfADemoDayKeepsItsPlannedColumns) {
     FixedEditModel grid;
     grid.setText(station.read(st.DayFile));
     st.MenuText = grid.text();
-    QuietHost host;
+    ScriptedDialogs dlg{"mealplot", {"Yes"}};
+    test::QuietGridHost host{dlg};
 
     const std::string before = station.read("c:\\qmt\\menu\\smenu4\\M1T1.4");
     Respread(st, grid, host);
     const std::string after = station.read("c:\\qmt\\menu\\smenu4\\M1T1.4");
-    EXPECT_EQ(host.dlg.shown().size(), 1u) << "only the batch question";
+    EXPECT_EQ(dlg.shown().size(), 1u) << "only the batch question";
 
     // Lunch entree (line 49): regular, mechanical soft and pureed columns.
     const std::string line = menuRecord(after, 49);

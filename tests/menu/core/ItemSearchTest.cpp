@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FixtureStation.h"
+#include "MenuTestFixtures.h"
 #include "menu/core/GridEditor.h"
 #include "menu/core/ItemSearch.h"
 #include "menu/core/MenuState.h"
@@ -19,6 +20,7 @@ namespace ltc {
 namespace {
 
 using test::FixtureStation;
+using test::itemListText;
 
 const std::string kMenu = "c:\\qmt\\menu";
 
@@ -28,14 +30,6 @@ std::string item(const std::string& name, const std::string& tail = "") {
     setField(r, 12, 25, name);
     setField(r, 150, 20, tail);
     return r + "\r\n";
-}
-
-// Lines 1-6 header, items 7 on.
-std::string listOf(const std::vector<std::string>& items) {
-    std::string t;
-    for (int i = 1; i <= 6; ++i) t += std::string(200, i == 1 ? '=' : ' ') + "\r\n";
-    for (const auto& i : items) t += i;
-    return t;
 }
 
 // Line 5 is an ENTREE line, line 6 has no category.
@@ -72,7 +66,7 @@ struct Search {
     ItemSearch search{st, grid, host};
     explicit Search(bool ff = false) {
         fs.write(kMenu + (ff ? "\\ENTREE.FF" : "\\Entree.ML"),
-                 listOf({item("Beef Stew"), item("Baked Chicken"), item("LAMB STEW"), item("Pork Chop", "stew base")}));
+                 itemListText({item("Beef Stew"), item("Baked Chicken"), item("LAMB STEW"), item("Pork Chop", "stew base")}));
         st.Setup.FolderTab.assign(40, "");
         st.Setup.FolderTab[6] = kMenu;
         st.GridSet = "1";

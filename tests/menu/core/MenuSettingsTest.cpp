@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "FixtureStation.h"
+#include "MenuTestFixtures.h"
 #include "menu/core/MenuSettings.h"
 #include "platform/core/Fields.h"
 
@@ -13,24 +14,15 @@ namespace ltc {
 namespace {
 
 using test::FixtureStation;
+using test::menuStationState;
 
 const std::string kMenuSet = "c:\\qmt\\prog\\setup\\MenuSet.4";
 const std::string kAltMenu = "c:\\qmt\\prog\\setup\\altmenu.4";
 
-MenuState stationState() {
-    MenuState st;
-    st.Setup.FacCode = "4";
-    st.Setup.FolderTab.assign(44, "");
-    for (int i = 1; i <= 43; ++i) st.Setup.FolderTab[std::size_t(i)] = "c:\\qmt\\slot" + std::to_string(i);
-    st.Setup.FolderTab[6] = "c:\\qmt\\menu";
-    st.Setup.FolderTab[23] = "c:\\qmt\\prog";
-    return st;
-}
-
 // A station whose settings folder exists.
 struct SettingsStation {
     FixtureStation fs;
-    MenuState st = stationState();
+    MenuState st = menuStationState();
     SettingsStation() { std::filesystem::create_directories(fs.hostPath("c:\\qmt\\prog\\setup")); }
     std::string rec(int n) { return field(fs.read(kMenuSet), (n - 1) * 100 + 1, 100); }
 };
@@ -178,7 +170,7 @@ TEST(Putset, EveryBoxStoredInItsColumnsAndReadBack) {
         c.set(s.st, c.typed);
         ASSERT_TRUE(putset(s.st));
         EXPECT_EQ(field(s.rec(c.record), c.col, c.width), c.stored);
-        MenuState fresh = stationState();
+        MenuState fresh = menuStationState();
         getset(fresh);
         EXPECT_EQ(c.get(fresh), c.readBack);
     }
@@ -202,7 +194,7 @@ TEST(Putset, TypedValueOfTheBoxWidthKeepsItsValue) {
         SettingsStation s;
         c.set(s.st, widest);
         ASSERT_TRUE(putset(s.st));
-        MenuState fresh = stationState();
+        MenuState fresh = menuStationState();
         getset(fresh);
         std::string back = trimRight(c.get(fresh));
         if (box == "Text1" && form == "Form1") EXPECT_EQ(back, "999");
@@ -239,7 +231,7 @@ TEST(Getset, DayAndSetRanges) {
         ASSERT_TRUE(putset(s.st));
         EXPECT_EQ(field(s.rec(1), 51, 3), c.stored1);
         EXPECT_EQ(field(s.rec(1), 54, 1), c.stored2);
-        MenuState fresh = stationState();
+        MenuState fresh = menuStationState();
         getset(fresh);
         EXPECT_EQ(fresh.DayNo, c.day);
         EXPECT_EQ(fresh.DayText, std::to_string(c.day));
@@ -272,7 +264,7 @@ TEST(Getset, AlternateMenuFacilityAndAltmenu) {
             ASSERT_EQ(alt.size(), 80u);
             EXPECT_EQ(alt.substr(9, 1), c.text7);
         }
-        MenuState fresh = stationState();
+        MenuState fresh = menuStationState();
         fresh.MenuFac = "stale";
         getset(fresh);
         EXPECT_EQ(fresh.Boxes.Form1.Text7, c.shown);
@@ -296,7 +288,7 @@ TEST(Getset, FlagsFollowTheCheckBoxes) {
     s.st.Boxes.Form8.Text10 = "7";
     s.st.Boxes.Form8.Check1 = 1;
     ASSERT_TRUE(putset(s.st));
-    MenuState fresh = stationState();
+    MenuState fresh = menuStationState();
     getset(fresh);
     EXPECT_EQ(fresh.FFFlag, 1);
     EXPECT_EQ(fresh.DispFlag, 1);
@@ -321,7 +313,7 @@ TEST(Getset, FirstStartWithoutMenuSet) {
     ASSERT_EQ(file.size(), 400u);
     EXPECT_EQ(file.substr(198, 2), "\r\n");   // only record 2 carries a line end
     EXPECT_EQ(file.substr(98, 2), "  ");
-    MenuState fresh = stationState();
+    MenuState fresh = menuStationState();
     getset(fresh);
     EXPECT_EQ(fresh.Boxes.Form1.Text19, padCut("LD 12", 20));
     EXPECT_EQ(fresh.SigInfo, "LD 12");
@@ -366,7 +358,7 @@ TEST(Putset, KeptColumnsAreWrittenBackAsRead) {
 
 TEST(Putset, FailsWhenTheSettingsFolderIsMissing) {
     FixtureStation fs;
-    MenuState st = stationState();
+    MenuState st = menuStationState();
     EXPECT_FALSE(putset(st));
 }
 

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "MenuTestFixtures.h"
 #include "menu/core/Respread.h"
 #include "platform/core/Fields.h"
 
 namespace ltc {
 namespace {
+
+using test::itemListText;
 
 const char kSep = char(179);
 
@@ -28,14 +31,6 @@ std::string itemRecord(const std::string& portion, const std::string& name, std:
         r[static_cast<std::size_t>(52 + 2 * n - 1)] = flag;
     }
     return r + "\r\n";
-}
-
-// Lines 1-6 header, then items 7 on.
-std::string listOf(const std::vector<std::string>& items) {
-    std::string t;
-    for (int i = 1; i <= 6; ++i) t += std::string(200, i == 1 ? '=' : ' ') + "\r\n";
-    for (const auto& i : items) t += i;
-    return t;
 }
 
 std::string headingOf(const std::vector<std::string>& profiles, const std::vector<std::string>& flags) {
@@ -65,7 +60,7 @@ std::string storedLine() {
 // Item 7 regular (profiles 1, 2) with alternates 8 (pureed, 5) and 9
 // (renal, 7 and 5); 10 is a mechanical soft that allows 6 but is no alternate.
 ItemList fixtureList() {
-    return ItemList::fromBytes(listOf({
+    return ItemList::fromBytes(itemListText({
         itemRecord("1 C", "BEEF STEW", {8, 9}, "12"),
         itemRecord("4OZ", "PUREED BEEF STEW", {}, "5"),
         itemRecord("3/4C", "LOW SODIUM BEEF STEW WITH HERBS", {}, "75"),
@@ -127,7 +122,7 @@ TEST(SpreadColumns, EachColumnByProfileAndPortionFlag) {
 TEST(SpreadColumns, AnyMarkAllowsOnlyABlankForbids) {
     for (char flag : {'X', '1', '.', '*', 'y'}) {
         SCOPED_TRACE(std::string(1, flag));
-        const ItemList list = ItemList::fromBytes(listOf({itemRecord("1", "TOAST", {}, "3", flag)}));
+        const ItemList list = ItemList::fromBytes(itemListText({itemRecord("1", "TOAST", {}, "3", flag)}));
         std::vector<std::string> profiles{"3", "4", "0", "0", "0", "0", "0"};
         const std::string after =
             spreadColumns(headingOf(profiles, std::vector<std::string>(7, "0")), storedLine(),
@@ -151,7 +146,7 @@ TEST(SpreadCandidates, AlternatesOnlyWithinTheList) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        const ItemList list = ItemList::fromBytes(listOf({itemRecord("1", "EGG", c.alts, "1")}));
+        const ItemList list = ItemList::fromBytes(itemListText({itemRecord("1", "EGG", c.alts, "1")}));
         const SpreadCandidates cands = spreadCandidates(list, 7);
         for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(cands[k].itemNo, c.numbers[k]) << k;
     }

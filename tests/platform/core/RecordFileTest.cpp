@@ -70,3 +70,60 @@ TEST(RecordFile, CopyAndDelete) {
     EXPECT_FALSE(fileExists("c:\\b\\dst"));
     EXPECT_FALSE(deleteFile("c:\\b\\dst"));
 }
+
+namespace {
+int entriesIn(const std::filesystem::path& folder) {
+    int n = 0;
+    for (auto& e : std::filesystem::directory_iterator(folder)) { (void)e; ++n; }
+    return n;
+}
+}  // namespace
+
+TEST(AtomicSaveBatch, OriginalsChangeOnlyOnCommitAndAFailedFileIsNamed) {
+    namespace fs = std::filesystem;
+    // A day's few sets are flushed one by one, a range's many per file
+    // system: both ways put the same files in place.
+    for (int files : {1, 3, 18, 19, 40}) {
+        SCOPED_TRACE(files);
+        FixtureStation st;
+        auto path = [](int i) { return "c:\\m\\d" + std::to_string(i); };
+        for (int i = 1; i <= files; ++i) st.write(path(i), "old " + std::to_string(i));
+        fs::permissions(st.hostPath(path(1)), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        // A folder where the last file should go: that file cannot be put in place.
+        const std::string blocked = "c:\\m\\blocked";
+        fs::create_directories(st.hostPath(blocked));
+        {
+            AtomicSaveBatch batch;
+            for (int i = 1; i <= files; ++i) ASSERT_TRUE(batch.add(path(i), "new " + std::to_string(i)));
+            ASSERT_TRUE(batch.add(blocked, "x"));
+            EXPECT_FALSE(batch.add("c:\\nofolder\\x", "y"));
+            EXPECT_EQ(batch.pendingFiles(), std::size_t(files + 1));
+            EXPECT_EQ(st.read(path(1)), "old 1");
+
+            const auto failed = batch.commit();
+            ASSERT_EQ(failed.size(), 1u);
+            EXPECT_EQ(failed[0].stationPath, blocked);
+            EXPECT_FALSE(failed[0].reason.empty());
+            EXPECT_EQ(batch.pendingFiles(), 0u);
+            EXPECT_TRUE(batch.commit().empty());
+        }
+        for (int i = 1; i <= files; ++i) EXPECT_EQ(st.read(path(i)), "new " + std::to_string(i));
+        EXPECT_TRUE(fs::is_directory(st.hostPath(blocked)));
+        EXPECT_EQ(fs::status(st.hostPath(path(1))).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        EXPECT_EQ(entriesIn(st.hostPath("c:\\m")), files + 1) << "no temporary file left";
+    }
+}
+
+TEST(AtomicSaveBatch, UncommittedBatchLeavesTheOldFiles) {
+    FixtureStation st;
+    st.write("c:\\m\\a", "old a");
+    {
+        AtomicSaveBatch batch;
+        ASSERT_TRUE(batch.add("c:\\m\\a", "new a"));
+        ASSERT_TRUE(batch.add("c:\\m\\b", "new b"));
+    }
+    EXPECT_EQ(st.read("c:\\m\\a"), "old a");
+    EXPECT_FALSE(st.exists("c:\\m\\b"));
+    EXPECT_EQ(entriesIn(st.hostPath("c:\\m")), 1);
+}

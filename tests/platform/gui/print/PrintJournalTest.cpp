@@ -7,12 +7,7 @@ namespace ltc {
 namespace {
 
 RecordedCall call(CallKind kind, double x1, double y1, double x2, double y2, std::string bytes = {}) {
-    RecordedCall c;
-    c.kind = kind;
-    c.x1 = x1;
-    c.y1 = y1;
-    c.x2 = x2;
-    c.y2 = y2;
+    RecordedCall c = recordedCall(kind, x1, y1, x2, y2);
     c.bytes = std::move(bytes);
     c.font = FontState{"Times New Roman", 24, true, false, true};
     return c;
