@@ -187,6 +187,10 @@ LoadStatus loadfil(MenuState& st, Dialogs& dlg, FixedEditModel& grid, const Main
 
     if (!fileExists(dayFile)) (void)mkday(dayFile, tmpFile);
 
+    // The print marker belongs to the station, not to the day: it is looked
+    // at on every load, also one that cannot bring its day into the grid.
+    st.NetPrn = fileExists(prNetPath(st)) ? 1 : 0;
+
     std::optional<std::string> dayBytes;
     if (fileExists(dayFile)) dayBytes = loadFile(dayFile);
     if (!dayBytes) {
@@ -215,8 +219,6 @@ LoadStatus loadfil(MenuState& st, Dialogs& dlg, FixedEditModel& grid, const Main
         st.SavedMsg.clear();
     }
     call(hooks.form1BoxesChanged);
-
-    st.NetPrn = fileExists(prNetPath(st)) ? 1 : 0;
 
     // A day file of another shape (short, long, LF only) is brought to 130
     // lines of 224 characters, so every offset of the grid holds.
