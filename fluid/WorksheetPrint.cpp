@@ -1,7 +1,5 @@
 #include "fluid/WorksheetPrint.h"
 
-#include <cmath>
-
 #include "fluid/Worksheet.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
@@ -47,7 +45,8 @@ void drawSign(PrintSurface& surface, const FluidState& s, const std::string& sav
     surface.setFontName(kSignFace);
     surface.setFontBold(true);
     surface.setFontSize(24);
-    const long w = std::lround(surface.textWidth(s.FacName()));
+    // The measured width in whole twips; a half goes to the even neighbour.
+    const long w = roundHalfEven(surface.textWidth(s.FacName()));
     const long x = w < 11000 ? (11600 - w) / 2 : 0;
     surface.textAt(static_cast<double>(x), 100, s.FacName());
 

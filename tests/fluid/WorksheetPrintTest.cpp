@@ -140,6 +140,35 @@ TEST_F(Prints, SignHeadlineAndCentring) {
     }
 }
 
+// A printer whose text measures a fixed width, as a real device may give
+// fractions of a twip.
+class FixedWidthSurface : public RecordingSurface {
+public:
+    explicit FixedWidthSurface(double width) : width_(width) {}
+
+protected:
+    double measureWidth(std::string_view) override { return width_; }
+
+private:
+    double width_;
+};
+
+TEST_F(Prints, FacilityNameWidthRoundsHalvesToEven) {
+    struct Case {
+        double width;
+        double x;
+    };
+    for (const Case c : {Case{3000.5, 4300}, Case{3001.5, 4299}, Case{3000.4, 4300}, Case{3000.6, 4299},
+                         Case{10998.5, 301}, Case{10999.5, 0}}) {
+        SCOPED_TRACE(c.width);
+        FixedWidthSurface surface(c.width);
+        ASSERT_FALSE(printSignRun(s, &surface, "PDF", dialogs, host));
+        const RecordedCall* name = surface.documents().at(0).findText(s.FacName());
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->x1, c.x);
+    }
+}
+
 TEST_F(Prints, WorksheetPageIsLinesOneToSeventySix) {
     s.HydText.replace(48 * 82 + 12, 3, "275");
     RecordingSurface surface;
