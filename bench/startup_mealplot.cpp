@@ -7,6 +7,7 @@
 // apart. Prints the median of each and the ratios.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QProcess>
 #include <QTest>
@@ -46,21 +47,41 @@ int minimalProgram(int argc, char** argv, bool withText) {
     return 0;
 }
 
-int mealplotProgram(int argc, char** argv) {
+// The stages of mealplot's start-up, each from the one before, in ms: the
+// application object, the font database (set up here on its own so its
+// share is seen; otherwise the first control with text pays it), the window
+// and its controls, the start-up steps (setup, signature, settings, the day),
+// and showing until exposed.
+int mealplotProgram(int argc, char** argv, bool stages) {
+    QElapsedTimer t;
+    t.start();
+    std::vector<double> at;
+    auto mark = [&] { at.push_back(t.nsecsElapsed() / 1e6); };
     QApplication app(argc, argv);
     QApplication::setApplicationName("mealplot");
+    mark();
+    if (stages) (void)QFontDatabase::families();
+    mark();
     ltc::MenuState state;
     ltc::ScriptedDialogs dialogs("mealplot");
     ltc::Form1 form(state, dialogs, ltc::Printers::virtualOnly("/tmp", {"PDF"}));
+    mark();
     if (!form.startUp()) return 3;
+    mark();
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) return 2;
     if (form.focusWidget() != form.findChild<QWidget*>("RichTextBox1")) return 4;
+    mark();
+    if (stages) {
+        std::printf("stages %.2f %.2f %.2f %.2f %.2f\n", at[0], at[1] - at[0], at[2] - at[1], at[3] - at[2],
+                    at[4] - at[3]);
+        std::fflush(stdout);
+    }
     ready();
     return 0;
 }
 
-double runChild(const char* self, const char* mode) {
+double runChild(const char* self, const char* mode, QByteArray* output = nullptr) {
     QProcess p;
     QElapsedTimer t;
     t.start();
@@ -70,6 +91,8 @@ double runChild(const char* self, const char* mode) {
     while (!out.contains("ready") && p.waitForReadyRead(20000)) out += p.readAllStandardOutput();
     const double ms = t.nsecsElapsed() / 1e6;
     p.waitForFinished(5000);
+    out += p.readAllStandardOutput();
+    if (output) *output = out;
     return out.contains("ready") ? ms : -1;
 }
 
@@ -83,7 +106,8 @@ double median(std::vector<double> v) {
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--minimal") return minimalProgram(argc, argv, false);
     if (argc > 1 && std::string(argv[1]) == "--minimal-text") return minimalProgram(argc, argv, true);
-    if (argc > 1 && std::string(argv[1]) == "--mealplot") return mealplotProgram(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "--mealplot") return mealplotProgram(argc, argv, false);
+    if (argc > 1 && std::string(argv[1]) == "--mealplot-stages") return mealplotProgram(argc, argv, true);
 
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // A station with a day of 130 lines already made, as on a working station.
@@ -105,6 +129,22 @@ int main(int argc, char** argv) {
         minimalText.push_back(b);
         mealplot.push_back(c);
     }
+    // Where mealplot's time goes, in a run apart so the timing above is not
+    // disturbed by it.
+    std::vector<double> app, fonts, window, steps, shown;
+    for (int i = 0; i < kRuns; ++i) {
+        QByteArray out;
+        runChild(argv[0], "--mealplot-stages", &out);
+        const int at = out.indexOf("stages");
+        double a = 0, f = 0, b = 0, c = 0, d = 0;
+        if (at < 0 || std::sscanf(out.constData() + at, "stages %lf %lf %lf %lf %lf", &a, &f, &b, &c, &d) != 5)
+            continue;
+        app.push_back(a);
+        fonts.push_back(f);
+        window.push_back(b);
+        steps.push_back(c);
+        shown.push_back(d);
+    }
     const double m = median(minimal), t = median(minimalText), p = median(mealplot);
     std::printf("platform %s, %d runs each, median from process start to window shown\n",
                 std::getenv("QT_QPA_PLATFORM"), kRuns);
@@ -113,5 +153,10 @@ int main(int argc, char** argv) {
     std::printf("mealplot grid shown and focused     : %8.1f ms\n", p);
     std::printf("ratio to the minimal window         : %8.2f (aim: at most 1.5)\n", p / m);
     std::printf("ratio to the window with text       : %8.2f\n", p / t);
+    if (!app.empty()) {
+        std::printf("mealplot stages (median, from main): application %.1f ms, font database %.1f ms, "
+                    "window and controls %.1f ms, start-up steps %.1f ms, shown %.1f ms\n",
+                    median(app), median(fonts), median(window), median(steps), median(shown));
+    }
     return 0;
 }

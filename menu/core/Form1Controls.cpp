@@ -3,7 +3,8 @@
 // before the box it names, so its access key ("&DAY", "S&Et") lands there.
 // The special message Text5 is a multi-line box that Form1 adds itself
 // (0,3600, 6375x1095, Thin1 9.75, vertical scroll bar); the grid's size comes
-// from the screen mode at start-up.
+// from the screen mode at start-up. The search box Text8 types over the
+// character at its caret from its own key-down, before Enter, Esc or F1 act.
 #include <array>
 #include <string_view>
 
@@ -39,11 +40,11 @@ const ControlSpec kForm1Controls[] = {
     {"Command12", Kind::Button,          "Pre&View",  11160,  720,  720,  375, "CB8",  9.75},
     {"Command14", Kind::Button,          "&Tmp",       7224,  744,  468,  312, "CB8",  9.75},
 
-    {"Label1",    Kind::FramedLabel,     "&DAY",       4800,    0,  450,  330, TNR,    9.75, true,  LightCyan},
+    {"Label1",    Kind::CentredLabel,    "&DAY",       4800,    0,  450,  330, TNR,    9.75, true,  LightCyan},
     {"Text1",     Kind::Overtype,        "",           5280,    0,  456,  330, TIF,    9.75, false, Yellow, NoColor,
      " Menu Day Number to View (1-999)  Ctrl - Left & Right Arrow Moves Down and Up One Day "},
     {"UpDown1",   Kind::Spinner,         "",           5760,    0,  240,  375},
-    {"Label3",    Kind::FramedLabel,     "S&Et",       6084,    0,  375,  330, TNR,    9,    true,  LightCyan},
+    {"Label3",    Kind::CentredLabel,    "S&Et",       6084,    0,  375,  330, TNR,    9,    true,  LightCyan},
     {"Text2",     Kind::Overtype,        "",           6480,    0,  240,  345, TIF,    9.75, false, Yellow, NoColor,
      " Set Number to View (1-9)  Ctrl - Up and Down Arrow Moves Up and Down One Set  "},
     {"UpDown2",   Kind::Spinner,         "",           6720,    0,  240,  375},
@@ -53,7 +54,7 @@ const ControlSpec kForm1Controls[] = {
      " Ending Day Number to Print"},
     {"Text6",     Kind::Overtype,        "2",          1380,    0,  375,  330, TNR,    9.75, false, NoColor, NoColor,
      "To Set # (Ending Set # to Print To. (Usually 2-4)"},
-    {"Label2",    Kind::FramedLabel,     "Fac #",      8232,  405,  552,  285, "MS Sans Serif", 8.25, true, Pink, NoColor,
+    {"Label2",    Kind::CentredLabel,    "Fac #",      8232,  405,  552,  285, "MS Sans Serif", 8.25, true, Pink, NoColor,
      " Facility Number of the Menu to Use ( Usually 1 ) "},
     {"Text7",     Kind::Overtype,        "",           8784,  384,  432,  330, TNR,    9.75, true,  NoColor, NoColor,
      " Facility Number for Alternate Menu -  Usually 1 "},
@@ -62,21 +63,21 @@ const ControlSpec kForm1Controls[] = {
     {"Text9",     Kind::TextBox,         "",           2460,  744, 1695,  315, "CB8",  9.75},
     {"Text10",    Kind::TextBox,         "",           9120,  744,  432,  330, "Thin", 9.75, true,  NoColor, NoColor,
      " Line Number of Red Line "},
-    {"Label4",    Kind::FramedLabel,     "Start Day/Wk/Diet", 4464, 432, 1248, 255, "CB8", 9.75, false, LightCyan},
+    {"Label4",    Kind::CentredLabel,    "Start Day/Wk/Diet", 4464, 432, 1248, 255, "CB8", 9.75, false, LightCyan},
     {"Text11",    Kind::Overtype,        "1",          5748,  408,  240,  315, "Thin", 9.75, true,  NoColor, NoColor,
      " Weekday to Start Printing Display Menus 1-Sun 2-Mon 3-Tue 4-Wed  5-Thu 6-Fri 7-Sat) "},
     {"Text12",    Kind::Overtype,        "1",          6000,  408,  240,  312, "Thin", 9.75, true,  NoColor, NoColor,
      " Week Number to Start Printing Display Menus (1-9) "},
     {"Text13",    Kind::Overtype,        "1",          6288,  408,  240,  315, "Thin", 9.75, true,  NoColor, NoColor,
      " Diet Column to Use in Printing Display Menus (1-7) "},
-    {"Label5",    Kind::FramedLabel,     "Start Date", 6552,  432,  888,  270, "cb11", 9,    false, LightCyan},
+    {"Label5",    Kind::CentredLabel,    "Start Date", 6552,  432,  888,  270, "cb11", 9,    false, LightCyan},
     {"Text14",    Kind::Overtype,        "",           7440,  408,  744,  312, "Thin", 9.75, true,  NoColor, NoColor,
      " Start Date to Print Display Menus "},
     {"Text15",    Kind::Overtype,        "",           5100,  744,  300,  312, "CB8",  9.75, false, NoColor, NoColor,
      " Beginning Line Number to Re-Spread "},
     {"Text16",    Kind::Overtype,        "",           5400,  744,  375,  312, "CB8",  9.75, false, NoColor, NoColor,
      " Ending Line Number to Re-Spread (1-130) "},
-    {"Label6",    Kind::FramedLabel,     "Top/Lft",     504,  768,  600,  264, "cb11", 9,    false, LightCyan},
+    {"Label6",    Kind::CentredLabel,    "Top/Lft",     504,  768,  600,  264, "cb11", 9,    false, LightCyan},
     {"Text17",    Kind::Overtype,        "",           1104,  768,  396,  288, "CB2",  9.75, false, NoColor, NoColor,
      " Top Margin Shift in Twips "},
     {"Text18",    Kind::Overtype,        "",           1500,  768,  408,  264, "CB2",  9.75, false, NoColor, NoColor,

@@ -1,8 +1,13 @@
 #include "platform/gui/FormBuilder.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/gui/Fonts.h"
 
@@ -35,15 +40,120 @@ void setForeColor(QWidget* widget, Color color) {
     widget->setPalette(pal);
 }
 
+namespace {
+
+// A caption as it shows: one line, the access key's "&" not drawn.
+constexpr int kCaptionFlags = Qt::TextShowMnemonic | Qt::TextSingleLine;
+
+QString captionOf(const QWidget* w) {
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
+    if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+    return {};
+}
+
+}  // namespace
+
+double captionRoom(const QWidget* w, const QFont& font) {
+    if (auto* l = qobject_cast<const QLabel*>(w)) {
+        double room = l->contentsRect().width() - 2 * l->margin();
+        const Qt::Alignment a = l->alignment();
+        if (a & (Qt::AlignLeft | Qt::AlignRight)) {
+            // A framed label's default indent is half an "x" of its font.
+            const double indent = l->indent() >= 0 ? l->indent()
+                                  : l->frameWidth() > 0 ? QFontMetricsF(font, l).horizontalAdvance(QLatin1Char('x')) / 2
+                                                        : 0.0;
+            room -= indent;
+        }
+        return room;
+    }
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.fontMetrics = QFontMetrics(font, b);
+        opt.text = b->text();
+        if (auto* c = qobject_cast<const QCheckBox*>(b)) {
+            // The label's room beside the indicator.
+            return c->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, c).width();
+        }
+        if (auto* p = qobject_cast<const QPushButton*>(b)) {
+            if (p->isFlat()) opt.features |= QStyleOptionButton::Flat;
+            if (p->autoDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
+            // The caption is centred inside the frame; a pixel of air each side.
+            return p->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, p).width() - 2;
+        }
+    }
+    return -1;
+}
+
+double fitCaption(QWidget* w) {
+    const QFont tableFont = w->font();
+    const double points = tableFont.pointSizeF();
+    const QString caption = captionOf(w);
+    if (caption.isEmpty() || points <= 0) return points;
+    auto width = [&](const QFont& f) { return QFontMetricsF(f, w).size(kCaptionFlags, caption).width(); };
+    // Only a label's indent follows its font; a button's or check box's room
+    // is asked of the style once.
+    const double fixedRoom = qobject_cast<QLabel*>(w) ? -1 : captionRoom(w, tableFont);
+    auto roomFor = [&](const QFont& f) { return fixedRoom >= 0 ? fixedRoom : captionRoom(w, f); };
+    auto fits = [&](const QFont& f) { return width(f) <= roomFor(f); };
+    // A caption that fits on one line stays on it: a label would otherwise
+    // break it at a blank when it comes close to its frame.
+    auto oneLine = [w] {
+        if (auto* l = qobject_cast<QLabel*>(w)) l->setWordWrap(false);
+    };
+    if (roomFor(tableFont) < 0) return points;
+    if (fits(tableFont)) {
+        oneLine();
+        return points;
+    }
+    // Half-point steps down from the table's size to about 70% of it; when
+    // even that is too wide, the face's own narrow cut from the table's size
+    // down.
+    const int lastStep = int(std::lround(points * 0.3 / 0.5));
+    QFont f = tableFont;
+    auto sized = [&f, points](int step) -> const QFont& {
+        f.setPointSizeF(points - 0.5 * step);
+        return f;
+    };
+    // Each size tried loads a font of its own, so sizes are first judged by
+    // the width at the table's size, which grows with the whole pixels the
+    // face is drawn at; only sizes near the edge are measured.
+    const double dpi = w->logicalDpiY();
+    auto pixels = [dpi](double pt) { return std::max(1.0, std::round(pt * dpi / 72)); };
+    for (int narrow = 0; narrow < 2; ++narrow) {
+        if (narrow) f.setStretch(QFont::SemiCondensed);
+        const int firstStep = narrow ? 0 : 1;
+        const double room = roomFor(f);
+        const double perPixel = width(sized(0)) / pixels(points);
+        auto guess = [&](int step) { return perPixel * pixels(points - 0.5 * step); };
+        int k = firstStep;
+        while (k < lastStep && guess(k) > room) ++k;
+        if (fits(sized(k))) {
+            while (k > firstStep && guess(k - 1) <= room * 1.02 && fits(sized(k - 1))) --k;
+        } else {
+            while (k < lastStep && !fits(sized(k + 1))) ++k;
+            if (++k > lastStep) continue;
+        }
+        w->setFont(sized(k));
+        oneLine();
+        return points - 0.5 * k;
+    }
+    // Nothing fits: the smallest size shows the most of it.
+    w->setFont(sized(lastStep));
+    return points - 0.5 * lastStep;
+}
+
 QWidget* createControl(QWidget* parent, const ControlSpec& spec) {
     const std::string_view caption = spec.caption ? spec.caption : "";
     QWidget* w = nullptr;
     switch (spec.kind) {
     case Kind::Label:
-    case Kind::FramedLabel: {
+    case Kind::FramedLabel:
+    case Kind::CentredLabel: {
         auto* l = new Label(parent);
         l->setCaption(caption);
-        l->setFramed(spec.kind == Kind::FramedLabel);
+        l->setFramed(spec.kind != Kind::Label);
+        if (spec.kind == Kind::CentredLabel) l->setAlignment(Qt::AlignCenter);
         w = l;
         break;
     }
@@ -65,6 +175,9 @@ QWidget* createControl(QWidget* parent, const ControlSpec& spec) {
     case Kind::CheckBox: {
         auto* c = new CheckBox(parent);
         c->setText(bytesToQString(caption));
+        // The caption stands close to its box, as on the desktop, which
+        // leaves the narrow boxes of the tables room for their words.
+        c->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; }"));
         w = c;
         break;
     }
@@ -89,6 +202,7 @@ QWidget* createControl(QWidget* parent, const ControlSpec& spec) {
     setBackColor(w, spec.back);
     setForeColor(w, spec.fore);
     if (spec.tip && *spec.tip) w->setToolTip(bytesToQString(spec.tip));
+    if (spec.kind != Kind::Editor) fitCaption(w);
     return w;
 }
 

@@ -24,6 +24,7 @@ namespace ltc {
 enum class Kind {
     Label,            // Label, no frame
     FramedLabel,      // Label with a single frame
+    CentredLabel,     // Label with a single frame, its caption centred
     TextBox,          // TextBox
     Overtype,         // TextBox in overtype mode
     Button,           // CommandButton
@@ -56,6 +57,18 @@ QWidget* createControl(QWidget* parent, const ControlSpec& spec);
 // Creates the table's controls in order; a label's access key focuses the
 // next control of the table that takes the focus.
 std::vector<QWidget*> buildControls(QWidget* parent, std::span<const ControlSpec> table);
+
+// The width a control has for its caption in font: the box less the
+// button's frame, the check box's indicator, the label's frame and indent.
+// -1 for a control that shows no caption.
+double captionRoom(const QWidget* control, const QFont& font);
+// The faces that stand in for the windows' fonts run wider than the
+// originals. A caption (its access-key "&" not counted) too wide for its
+// box is drawn in the same face at the largest smaller size, in half-point
+// steps down to about 70% of the table's size, at which it fits; when even
+// that is too wide, in the face's narrow cut from the table's size down. The
+// box keeps its place and size. Gives the size chosen.
+double fitCaption(QWidget* control);
 
 // Places a widget by twips.
 void placeTwips(QWidget* widget, int x, int y, int width, int height);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "platform/core/Dialogs.h"
 #include "platform/core/Fields.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/FormBuilder.h"
 
 namespace ltc {
 namespace {
@@ -179,6 +181,24 @@ TEST(Form1, LabelAccessKeysLeadToTheirBoxes) {
     r.gridView()->setFocus();
     QTest::keyClick(r.gridView(), Qt::Key_E, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), r.box("Text2"));
+}
+
+// The window's labels centre their captions in their frames, each whole on
+// one line in the face of its table row.
+TEST(Form1, LabelsShowTheirCaptionsCentredAndWhole) {
+    Rig r;
+    ASSERT_TRUE(r.start());
+    for (const auto& spec : form1Controls()) {
+        auto* label = control<Label>(r.form.get(), spec.name);
+        if (!label) continue;
+        SCOPED_TRACE(spec.name);
+        EXPECT_EQ(label->alignment(), Qt::AlignCenter);
+        EXPECT_FALSE(label->wordWrap());
+        EXPECT_EQ(label->geometry(), twipsRect(spec.x, spec.y, spec.width, spec.height));
+        const double width =
+            QFontMetricsF(label->font(), label).size(Qt::TextShowMnemonic | Qt::TextSingleLine, label->text()).width();
+        EXPECT_LE(width, captionRoom(label, label->font()));
+    }
 }
 
 TEST(Form1, LeavingTheHouseOrScoopBoxMarksTheCaretLineAgain) {

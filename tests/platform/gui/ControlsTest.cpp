@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -235,6 +237,49 @@ TEST(FormBuilder, ALabelsAccessKeyFocusesTheNextControl) {
     control<CommandButton>(&form, "Command1")->setFocus();
     QTest::keyClick(&form, Qt::Key_D, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), control<TextBox>(&form, "Text1"));
+}
+
+// The stand-in faces run wider than the originals: a caption too wide for its
+// box is drawn smaller (or narrower) in the same face until it fits, and the
+// box keeps the table's place and size; a caption that fits is left alone.
+TEST(FormBuilder, CaptionsTooWideForTheirBoxAreDrawnSmallerToFit) {
+    struct Case { ControlSpec spec; bool shrinks; };
+    const Case kCases[] = {
+        {{"Command7", Kind::Button, "Blan&K Out", 8304, 744, 795, 312, "CB8", 9.75}, true},
+        {{"Command1", Kind::GraphicalButton, "&UpLoad", 0, 0, 615, 312, "CB8", 9.75, false, Color::rgb(128, 255, 128)},
+         true},
+        {{"Label5", Kind::FramedLabel, "Start Date", 6552, 432, 888, 270, "cb11", 9}, true},
+        {{"Check1", Kind::CheckBox, "&House", 2532, 48, 675, 288, "CB8", 9.75}, true},
+        {{"Command3", Kind::Button, "&x", 8760, 0, 240, 225, "CB8", 11.25}, false},
+        {{"Label3", Kind::FramedLabel, "S&Et", 6084, 0, 375, 330, "Times New Roman", 9, true}, false},
+        {{"Check3", Kind::CheckBox, "&FF", 0, 0, 1200, 312, "CB2", 9.75}, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.spec.name);
+        QWidget form;
+        QWidget* w = createControl(&form, c.spec);
+        const QString caption = qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
+                                                         : qobject_cast<QAbstractButton*>(w)->text();
+        const QFont table = fontFor(c.spec.font, c.spec.size, c.spec.bold);
+        EXPECT_EQ(w->geometry(), twipsRect(c.spec.x, c.spec.y, c.spec.width, c.spec.height));
+        EXPECT_EQ(w->font().family(), table.family());
+        EXPECT_EQ(w->font().bold(), c.spec.bold);
+        auto width = [&](const QFont& f) {
+            return QFontMetricsF(f, w).size(Qt::TextShowMnemonic | Qt::TextSingleLine, caption).width();
+        };
+        if (c.shrinks) {
+            EXPECT_GT(width(table), captionRoom(w, table)) << "too wide in the table's font";
+            const double p = w->font().pointSizeF();
+            EXPECT_LE(p, c.spec.size);
+            EXPECT_GE(p, 0.7 * c.spec.size - 0.25) << "about 70% at the least";
+            EXPECT_DOUBLE_EQ(std::fmod((c.spec.size - p) * 2, 1.0), 0.0) << "half-point steps";
+            EXPECT_TRUE(p < c.spec.size || w->font().stretch() != table.stretch());
+        } else {
+            EXPECT_DOUBLE_EQ(w->font().pointSizeF(), c.spec.size);
+            EXPECT_EQ(w->font().stretch(), table.stretch());
+        }
+        EXPECT_LE(width(w->font()), captionRoom(w, w->font())) << "fits in the font it is drawn in";
+    }
 }
 
 }  // namespace
