@@ -24,7 +24,14 @@ std::string upperAscii(std::string_view text) {
 
 }  // namespace
 
-std::string searchNeedle(std::string_view text8) { return cutBeforeDoubleBlank(upperAscii(text8), 2); }
+std::string searchNeedle(std::string_view text8) {
+    // A double blank anywhere after the first character ends what was typed,
+    // even when the text itself begins with blanks.
+    std::string needle = upperAscii(text8);
+    const std::size_t at = needle.find("  ", 1);
+    if (at != std::string::npos) needle.resize(at);
+    return needle;
+}
 
 ItemSearch::ItemSearch(MenuState& state, FixedEditModel& grid, GridHost& host)
     : state_(state), grid_(grid), host_(host) {}
