@@ -31,14 +31,14 @@ std::string blankTemplate() {
 
 // Facility 4 with its menu folder; menu facility 3 has a template but no
 // folder, so none of its days can be made.
-struct AuditStation {
+struct MarkerStation {
     FixtureStation fs;
     MenuState st = menuStationState();
     ScriptedDialogs dlg{"Menu Planning Program"};
     FixedEditModel grid;
     MainWindowHooks hooks;
 
-    AuditStation() {
+    MarkerStation() {
         std::filesystem::create_directories(fs.hostPath(kProg + "\\setup"));
         std::filesystem::create_directories(fs.hostPath(kMenu + "\\smenu4"));
         fs.write(kMenu + "\\stemp1.4", blankTemplate());
@@ -66,7 +66,7 @@ TEST(LoadfilPrintMarker, LookedAtAlsoWhenTheDayCannotBeMade) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        AuditStation s;
+        MarkerStation s;
         s.setMarker(c.before);
         ASSERT_EQ(s.go("1", ""), LoadStatus::Loaded);
         ASSERT_EQ(s.st.NetPrn, c.before ? 1 : 0);
