@@ -1,15 +1,20 @@
 #include "platform/gui/Controls.h"
 
 #include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygonF>
 #include <QStyle>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/core/CodePage.h"
 #include "platform/core/VbKeys.h"
+#include "platform/gui/Fonts.h"
 #include "platform/gui/VbKeyEvents.h"
 
 namespace ltc {
@@ -42,10 +47,99 @@ std::string qstringToBytes(const QString& text) {
 
 // ---------------------------------------------------------------- TextBox
 
+namespace {
+
+// The air the line edit itself keeps each side of its line of text.
+constexpr int kLineAir = 2;
+// A line edit's max length when none is set.
+constexpr int kNoMaxLength = 32767;
+
+// The size (and cut) a text box's font was given, one per distinct table
+// font, room and content, shared by the boxes that have the same.
+QHash<QString, FittedSize>& fittedSizes() {
+    static QHash<QString, FittedSize> sizes;
+    return sizes;
+}
+
+}  // namespace
+
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
+    // The frame is drawn as one pixel in paintEvent: the style's own frame
+    // would take the room the desktop's box gives its text.
+    setFrame(false);
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (onChange) onChange();
     });
+}
+
+int TextBox::lineRoom() const {
+    const QMargins m = textMargins();
+    return contentsRect().width() - m.left() - m.right() - 2 * kLineAir;
+}
+
+bool TextBox::fitsLine(const QFont& font, const QString& text) const {
+    // The text and the caret's pixel after it. (The line edit's own test
+    // also keeps room for the farthest any glyph of the face reaches past
+    // its advance, which in these faces is several digits' worth.)
+    return std::round(QFontMetricsF(font, this).horizontalAdvance(text)) + 1 <= lineRoom();
+}
+
+void TextBox::fitFont() {
+    const QString sample = maxLength() < kNoMaxLength ? QString(maxLength(), QLatin1Char('0')) : displayText();
+    const QFont tableFont = font();
+    const double points = tableFont.pointSizeF();
+    if (sample.isEmpty() || points <= 0) return;
+    fitted_ = true;
+    const QString key = tableFont.key() + QLatin1Char('|') + QString::number(lineRoom()) + QLatin1Char('|') + sample;
+    auto found = fittedSizes().constFind(key);
+    if (found == fittedSizes().constEnd()) {
+        // Measured as fitsLine measures: the text and the caret's pixel after it.
+        auto width = [&](const QFont& f) {
+            return std::round(QFontMetricsF(f, this).horizontalAdvance(sample)) + 1;
+        };
+        const double room = lineRoom();
+        auto roomFor = [room](const QFont&) { return room; };
+        found = fittedSizes().insert(key, fitToRoom(tableFont, logicalDpiY(), width, roomFor));
+    }
+    if (found->points == points && !found->narrow) return;
+    setFont(fontAtSize(tableFont, *found));
+}
+
+void TextBox::showEvent(QShowEvent* e) {
+    // By the first show the window has set the box's max length and its
+    // start-up has filled it, so its longest content is known.
+    if (!fitted_) fitFont();
+    QLineEdit::showEvent(e);
+}
+
+void TextBox::paintEvent(QPaintEvent* e) {
+    const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+    if (hasFocus()) {
+        {
+            QPainter p(this);
+            p.fillRect(rect(), palette().brush(group, QPalette::Base));
+        }
+        QLineEdit::paintEvent(e);
+    } else {
+        // A box the user is not in shows the start of what it holds (the
+        // line edit would show the end, where its caret is), placed as the
+        // box's alignment says when it fits.
+        QPainter p(this);
+        p.fillRect(rect(), palette().brush(group, QPalette::Base));
+        const QString shown = displayText();
+        const QRect r = contentsRect().marginsRemoved(textMargins());
+        const int lineHeight = fontMetrics().height();
+        const QRect line(r.x() + kLineAir, r.y() + (r.height() - lineHeight + 1) / 2, r.width() - 2 * kLineAir,
+                         lineHeight);
+        Qt::Alignment across = QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignHorizontal_Mask;
+        if (!fitsLine(font(), shown)) across = Qt::AlignLeft;
+        p.setClipRect(r);
+        p.setPen(palette().color(group, QPalette::Text));
+        p.drawText(line, int(across) | Qt::AlignTop | Qt::TextSingleLine, shown);
+    }
+    QPainter p(this);
+    p.setPen(palette().color(group, QPalette::Dark));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 std::string TextBox::Text() const { return qstringToBytes(text()); }

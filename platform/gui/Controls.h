@@ -24,6 +24,14 @@ std::string qstringToBytes(const QString& text);
 // Backspace selects the one character at the caret, so the character typed
 // replaces it. Key-down may swallow (KeyCode = 0) a key; key-press may
 // swallow (KeyAscii = 0) or replace the character typed.
+//
+// The box has a one-pixel frame and the least air inside it, so its text
+// has the room it has on the desktop. The faces that stand in for the
+// windows' fonts run wider than the originals: when the box first shows,
+// its font becomes the largest size of the same face (in half-point steps
+// down to about 70%, then the face's narrow cut) at which its longest
+// content fits: as many digits as its max length when one is set, else its
+// text. A text still too wide shows its start while the box has no focus.
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -52,9 +60,18 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     bool focusNextPrevChild(bool next) override;
+    void showEvent(QShowEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
+    // The width the line of text has inside the frame and air.
+    int lineRoom() const;
+    // Whether text, drawn in font, fits the line without scrolling.
+    bool fitsLine(const QFont& font, const QString& text) const;
+    void fitFont();
+
     bool overtype_ = false;
+    bool fitted_ = false;
 };
 
 // An up-down spinner. A click on an arrow steps Value (by Increment, within

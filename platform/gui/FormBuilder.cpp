@@ -95,52 +95,16 @@ double fitCaption(QWidget* w) {
     // is asked of the style once.
     const double fixedRoom = qobject_cast<QLabel*>(w) ? -1 : captionRoom(w, tableFont);
     auto roomFor = [&](const QFont& f) { return fixedRoom >= 0 ? fixedRoom : captionRoom(w, f); };
-    auto fits = [&](const QFont& f) { return width(f) <= roomFor(f); };
     // A caption that fits on one line stays on it: a label would otherwise
     // break it at a blank when it comes close to its frame.
     auto oneLine = [w] {
         if (auto* l = qobject_cast<QLabel*>(w)) l->setWordWrap(false);
     };
     if (roomFor(tableFont) < 0) return points;
-    if (fits(tableFont)) {
-        oneLine();
-        return points;
-    }
-    // Half-point steps down from the table's size to about 70% of it; when
-    // even that is too wide, the face's own narrow cut from the table's size
-    // down.
-    const int lastStep = int(std::lround(points * 0.3 / 0.5));
-    QFont f = tableFont;
-    auto sized = [&f, points](int step) -> const QFont& {
-        f.setPointSizeF(points - 0.5 * step);
-        return f;
-    };
-    // Each size tried loads a font of its own, so sizes are first judged by
-    // the width at the table's size, which grows with the whole pixels the
-    // face is drawn at; only sizes near the edge are measured.
-    const double dpi = w->logicalDpiY();
-    auto pixels = [dpi](double pt) { return std::max(1.0, std::round(pt * dpi / 72)); };
-    for (int narrow = 0; narrow < 2; ++narrow) {
-        if (narrow) f.setStretch(QFont::SemiCondensed);
-        const int firstStep = narrow ? 0 : 1;
-        const double room = roomFor(f);
-        const double perPixel = width(sized(0)) / pixels(points);
-        auto guess = [&](int step) { return perPixel * pixels(points - 0.5 * step); };
-        int k = firstStep;
-        while (k < lastStep && guess(k) > room) ++k;
-        if (fits(sized(k))) {
-            while (k > firstStep && guess(k - 1) <= room * 1.02 && fits(sized(k - 1))) --k;
-        } else {
-            while (k < lastStep && !fits(sized(k + 1))) ++k;
-            if (++k > lastStep) continue;
-        }
-        w->setFont(sized(k));
-        oneLine();
-        return points - 0.5 * k;
-    }
-    // Nothing fits: the smallest size shows the most of it.
-    w->setFont(sized(lastStep));
-    return points - 0.5 * lastStep;
+    const FittedSize size = fitToRoom(tableFont, w->logicalDpiY(), width, roomFor);
+    if (size.points != points || size.narrow) w->setFont(fontAtSize(tableFont, size));
+    if (width(w->font()) <= roomFor(w->font())) oneLine();
+    return size.points;
 }
 
 QWidget* createControl(QWidget* parent, const ControlSpec& spec) {

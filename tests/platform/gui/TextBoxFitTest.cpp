@@ -1,0 +1,122 @@
+// Text boxes in the stand-in faces, which run wider than the windows' own:
+// the box's longest content is fitted by its font, and a text that still
+// does not fit shows its start while the user is elsewhere.
+#include <QFontMetricsF>
+#include <QImage>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "platform/gui/Controls.h"
+#include "platform/gui/Fonts.h"
+#include "platform/gui/FormBuilder.h"
+#include "platform/gui/Geometry.h"
+
+namespace ltc {
+namespace {
+
+// The room a box gives its line: all but a pixel of frame and a pixel of air
+// each side, as on the desktop.
+double roomOf(const QWidget* box) { return box->width() - 4; }
+
+bool fits(const QFont& font, const QWidget* box, const QString& text) {
+    return std::round(QFontMetricsF(font, box).horizontalAdvance(text)) + 1 <= roomOf(box);
+}
+
+TEST(TextBoxFit, TheLongestContentFitsAtTheLargestSizeThatHoldsIt) {
+    struct Case {
+        ControlSpec spec;
+        int maxLength;  // 0: none, the text is what must fit
+        const char* text;
+        bool shrinks;
+    };
+    const Case kCases[] = {
+        {{"Text14", Kind::Overtype, "", 7440, 408, 744, 312, "Thin", 9.75, true}, 8, "01-03-27", true},
+        {{"Text16", Kind::Overtype, "", 5400, 744, 375, 312, "CB8", 9.75}, 3, "128", true},
+        {{"Text22", Kind::Overtype, "", 9600, 420, 735, 312, "CB8", 9.75}, 0, "12-15-26", true},
+        {{"Text9", Kind::TextBox, "", 2460, 744, 1695, 315, "CB8", 9.75}, 3, "1", false},
+        {{"Text6", Kind::Overtype, "", 1380, 0, 375, 330, "Times New Roman", 9.75}, 1, "2", false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.spec.name);
+        QWidget form;
+        auto* box = qobject_cast<TextBox*>(createControl(&form, c.spec));
+        ASSERT_NE(box, nullptr);
+        // As a window does: the table, then its max lengths, then start-up
+        // fills the boxes, then the window shows.
+        if (c.maxLength > 0) box->setMaxLength(c.maxLength);
+        box->setText(c.text);
+        form.show();
+
+        const QFont table = fontFor(c.spec.font, c.spec.size, c.spec.bold);
+        const QFont& shown = box->font();
+        const QString longest = c.maxLength > 0 ? QString(c.maxLength, QLatin1Char('0')) : QString::fromLatin1(c.text);
+        EXPECT_EQ(box->geometry(), twipsRect(c.spec.x, c.spec.y, c.spec.width, c.spec.height));
+        EXPECT_EQ(shown.family(), table.family());
+        EXPECT_EQ(shown.bold(), table.bold());
+        EXPECT_EQ(box->Text(), c.text) << "fitting leaves the content alone";
+        if (!c.shrinks) {
+            EXPECT_DOUBLE_EQ(shown.pointSizeF(), c.spec.size);
+            EXPECT_EQ(shown.stretch(), table.stretch());
+            EXPECT_TRUE(fits(shown, box, longest));
+            continue;
+        }
+        EXPECT_FALSE(fits(table, box, longest)) << "too wide in the table's font";
+        const double p = shown.pointSizeF();
+        EXPECT_GE(p, 0.7 * c.spec.size - 0.25) << "about 70% at the least";
+        EXPECT_DOUBLE_EQ(std::fmod((c.spec.size - p) * 2, 1.0), 0.0) << "half-point steps";
+        EXPECT_TRUE(fits(shown, box, longest)) << "fits in the font it is drawn in";
+        // The largest such size: half a point more in the same cut is too
+        // wide (the narrow cut starts again from the table's size).
+        if (p < c.spec.size) {
+            QFont larger = shown;
+            larger.setPointSizeF(p + 0.5);
+            EXPECT_FALSE(fits(larger, box, longest)) << "a larger size would have fitted";
+        }
+        if (shown.stretch() != table.stretch()) {
+            QFont regular = table;
+            regular.setPointSizeF(c.spec.size - 0.5 * double(std::lround(c.spec.size * 0.6)));
+            EXPECT_FALSE(fits(regular, box, longest)) << "the narrow cut only when the face's own sizes fail";
+        }
+    }
+}
+
+// Dark pixels in the left third of the box as drawn.
+int inkAtTheStart(QWidget* box) {
+    const QImage img = box->grab().toImage();
+    int dark = 0;
+    for (int y = 2; y < img.height() - 2; ++y)
+        for (int x = 2; x < img.width() / 3; ++x)
+            if (qGray(img.pixel(x, y)) < 96) ++dark;
+    return dark;
+}
+
+TEST(TextBoxFit, ATextTooLongShowsItsStartWhileTheUserIsElsewhere) {
+    QWidget form;
+    auto* other = new TextBox(&form);
+    other->setGeometry(0, 40, 60, 20);
+    auto* box = qobject_cast<TextBox*>(createControl(&form, {"Text19", Kind::Overtype, "", 0, 0, 900, 312, "CB8", 9.75}));
+    ASSERT_NE(box, nullptr);
+    form.show();
+    // A heavy mark at one end of a line of dots far too long for the box.
+    const std::string dots(60, '.');
+    box->setText("WWW" + dots);
+    const int markFirst = inkAtTheStart(box);
+    box->setText(dots + "WWW");
+    const int markLast = inkAtTheStart(box);
+    EXPECT_GT(markFirst, 2 * markLast + 10) << "the start, where the mark is, is what shows";
+
+    // Taken from the box and back: still the start.
+    box->setText("WWW" + dots);
+    form.activateWindow();
+    box->setFocus();
+    other->setFocus();
+    EXPECT_FALSE(box->hasFocus());
+    EXPECT_EQ(inkAtTheStart(box), markFirst);
+}
+
+}  // namespace
+}  // namespace ltc
