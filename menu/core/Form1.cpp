@@ -145,12 +145,12 @@ void Form1::build() {
     setFont(fontFor("SVGC", 9));
     buildControls(this, form1Controls());
 
-    for (const auto& spec : form1Controls()) {
-        if (auto* box = control<TextBox>(this, spec.name)) {
-            if (form1BoxCentred(spec.name)) box->setAlignment(Qt::AlignCenter);
+    for (const auto& row : form1Controls()) {
+        if (auto* box = control<TextBox>(this, row.name)) {
+            if (form1BoxCentred(row.name)) box->setAlignment(Qt::AlignCenter);
             // A box holds no more than its field in the settings file keeps, so
             // a typed value is never silently cut to another valid one.
-            if (int n = boxMaxLength("Form1", spec.name); n > 0) box->setMaxLength(n);
+            if (int n = boxMaxLength("Form1", row.name); n > 0) box->setMaxLength(n);
         }
     }
 

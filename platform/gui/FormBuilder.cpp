@@ -107,24 +107,24 @@ double fitCaption(QWidget* w) {
     return size.points;
 }
 
-QWidget* createControl(QWidget* parent, const ControlSpec& spec) {
-    const std::string_view caption = spec.caption ? spec.caption : "";
+QWidget* createControl(QWidget* parent, const ControlSpec& row) {
+    const std::string_view caption = row.caption ? row.caption : "";
     QWidget* w = nullptr;
-    switch (spec.kind) {
+    switch (row.kind) {
     case Kind::Label:
     case Kind::FramedLabel:
     case Kind::CentredLabel: {
         auto* l = new Label(parent);
         l->setCaption(caption);
-        l->setFramed(spec.kind != Kind::Label);
-        if (spec.kind == Kind::CentredLabel) l->setAlignment(Qt::AlignCenter);
+        l->setFramed(row.kind != Kind::Label);
+        if (row.kind == Kind::CentredLabel) l->setAlignment(Qt::AlignCenter);
         w = l;
         break;
     }
     case Kind::TextBox:
     case Kind::Overtype: {
         auto* t = new TextBox(parent);
-        t->setOvertype(spec.kind == Kind::Overtype);
+        t->setOvertype(row.kind == Kind::Overtype);
         t->setText(caption);
         w = t;
         break;
@@ -153,27 +153,27 @@ QWidget* createControl(QWidget* parent, const ControlSpec& spec) {
     case Kind::Picture: w = new QWidget(parent); break;
     case Kind::Editor: {
         auto* e = new FixedEditView(parent);
-        e->setFontFamily(fontFamilyFor(spec.font ? spec.font : ""));
-        e->model().setSelFontSize(spec.size);
-        e->model().setBold(spec.bold);
+        e->setFontFamily(fontFamilyFor(row.font ? row.font : ""));
+        e->model().setSelFontSize(row.size);
+        e->model().setBold(row.bold);
         w = e;
         break;
     }
     }
-    w->setObjectName(QString::fromLatin1(spec.name));
-    placeTwips(w, spec.x, spec.y, spec.width, spec.height);
-    if (spec.kind != Kind::Editor) w->setFont(fontFor(spec.font ? spec.font : "", spec.size, spec.bold));
-    setBackColor(w, spec.back);
-    setForeColor(w, spec.fore);
-    if (spec.tip && *spec.tip) w->setToolTip(bytesToQString(spec.tip));
-    if (spec.kind != Kind::Editor) fitCaption(w);
+    w->setObjectName(QString::fromLatin1(row.name));
+    placeTwips(w, row.x, row.y, row.width, row.height);
+    if (row.kind != Kind::Editor) w->setFont(fontFor(row.font ? row.font : "", row.size, row.bold));
+    setBackColor(w, row.back);
+    setForeColor(w, row.fore);
+    if (row.tip && *row.tip) w->setToolTip(bytesToQString(row.tip));
+    if (row.kind != Kind::Editor) fitCaption(w);
     return w;
 }
 
 std::vector<QWidget*> buildControls(QWidget* parent, std::span<const ControlSpec> table) {
     std::vector<QWidget*> made;
     made.reserve(table.size());
-    for (const ControlSpec& spec : table) made.push_back(createControl(parent, spec));
+    for (const ControlSpec& row : table) made.push_back(createControl(parent, row));
     QWidget* previous = nullptr;
     for (std::size_t i = 0; i < made.size(); ++i) {
         // The table's order is the window's tab order.

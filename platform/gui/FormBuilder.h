@@ -53,7 +53,7 @@ struct ControlSpec {
 };
 
 // Creates one control as a child of parent, named, placed and styled.
-QWidget* createControl(QWidget* parent, const ControlSpec& spec);
+QWidget* createControl(QWidget* parent, const ControlSpec& row);
 // Creates the table's controls in order; a label's access key focuses the
 // next control of the table that takes the focus.
 std::vector<QWidget*> buildControls(QWidget* parent, std::span<const ControlSpec> table);

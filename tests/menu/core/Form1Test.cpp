@@ -188,13 +188,13 @@ TEST(Form1, LabelAccessKeysLeadToTheirBoxes) {
 TEST(Form1, LabelsShowTheirCaptionsCentredAndWhole) {
     Rig r;
     ASSERT_TRUE(r.start());
-    for (const auto& spec : form1Controls()) {
-        auto* label = control<Label>(r.form.get(), spec.name);
+    for (const auto& row : form1Controls()) {
+        auto* label = control<Label>(r.form.get(), row.name);
         if (!label) continue;
-        SCOPED_TRACE(spec.name);
+        SCOPED_TRACE(row.name);
         EXPECT_EQ(label->alignment(), Qt::AlignCenter);
         EXPECT_FALSE(label->wordWrap());
-        EXPECT_EQ(label->geometry(), twipsRect(spec.x, spec.y, spec.width, spec.height));
+        EXPECT_EQ(label->geometry(), twipsRect(row.x, row.y, row.width, row.height));
         const double width =
             QFontMetricsF(label->font(), label).size(Qt::TextShowMnemonic | Qt::TextSingleLine, label->text()).width();
         EXPECT_LE(width, captionRoom(label, label->font()));

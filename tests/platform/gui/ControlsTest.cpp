@@ -243,7 +243,7 @@ TEST(FormBuilder, ALabelsAccessKeyFocusesTheNextControl) {
 // box is drawn smaller (or narrower) in the same face until it fits, and the
 // box keeps the table's place and size; a caption that fits is left alone.
 TEST(FormBuilder, CaptionsTooWideForTheirBoxAreDrawnSmallerToFit) {
-    struct Case { ControlSpec spec; bool shrinks; };
+    struct Case { ControlSpec row; bool shrinks; };
     const Case kCases[] = {
         {{"Command7", Kind::Button, "Blan&K Out", 8304, 744, 795, 312, "CB8", 9.75}, true},
         {{"Command1", Kind::GraphicalButton, "&UpLoad", 0, 0, 615, 312, "CB8", 9.75, false, Color::rgb(128, 255, 128)},
@@ -255,27 +255,27 @@ TEST(FormBuilder, CaptionsTooWideForTheirBoxAreDrawnSmallerToFit) {
         {{"Check3", Kind::CheckBox, "&FF", 0, 0, 1200, 312, "CB2", 9.75}, false},
     };
     for (const auto& c : kCases) {
-        SCOPED_TRACE(c.spec.name);
+        SCOPED_TRACE(c.row.name);
         QWidget form;
-        QWidget* w = createControl(&form, c.spec);
+        QWidget* w = createControl(&form, c.row);
         const QString caption = qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
                                                          : qobject_cast<QAbstractButton*>(w)->text();
-        const QFont table = fontFor(c.spec.font, c.spec.size, c.spec.bold);
-        EXPECT_EQ(w->geometry(), twipsRect(c.spec.x, c.spec.y, c.spec.width, c.spec.height));
+        const QFont table = fontFor(c.row.font, c.row.size, c.row.bold);
+        EXPECT_EQ(w->geometry(), twipsRect(c.row.x, c.row.y, c.row.width, c.row.height));
         EXPECT_EQ(w->font().family(), table.family());
-        EXPECT_EQ(w->font().bold(), c.spec.bold);
+        EXPECT_EQ(w->font().bold(), c.row.bold);
         auto width = [&](const QFont& f) {
             return QFontMetricsF(f, w).size(Qt::TextShowMnemonic | Qt::TextSingleLine, caption).width();
         };
         if (c.shrinks) {
             EXPECT_GT(width(table), captionRoom(w, table)) << "too wide in the table's font";
             const double p = w->font().pointSizeF();
-            EXPECT_LE(p, c.spec.size);
-            EXPECT_GE(p, 0.7 * c.spec.size - 0.25) << "about 70% at the least";
-            EXPECT_DOUBLE_EQ(std::fmod((c.spec.size - p) * 2, 1.0), 0.0) << "half-point steps";
-            EXPECT_TRUE(p < c.spec.size || w->font().stretch() != table.stretch());
+            EXPECT_LE(p, c.row.size);
+            EXPECT_GE(p, 0.7 * c.row.size - 0.25) << "about 70% at the least";
+            EXPECT_DOUBLE_EQ(std::fmod((c.row.size - p) * 2, 1.0), 0.0) << "half-point steps";
+            EXPECT_TRUE(p < c.row.size || w->font().stretch() != table.stretch());
         } else {
-            EXPECT_DOUBLE_EQ(w->font().pointSizeF(), c.spec.size);
+            EXPECT_DOUBLE_EQ(w->font().pointSizeF(), c.row.size);
             EXPECT_EQ(w->font().stretch(), table.stretch());
         }
         EXPECT_LE(width(w->font()), captionRoom(w, w->font())) << "fits in the font it is drawn in";

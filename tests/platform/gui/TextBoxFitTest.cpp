@@ -28,7 +28,7 @@ bool fits(const QFont& font, const QWidget* box, const QString& text) {
 
 TEST(TextBoxFit, TheLongestContentFitsAtTheLargestSizeThatHoldsIt) {
     struct Case {
-        ControlSpec spec;
+        ControlSpec row;
         int maxLength;  // 0: none, the text is what must fit
         const char* text;
         bool shrinks;
@@ -41,9 +41,9 @@ TEST(TextBoxFit, TheLongestContentFitsAtTheLargestSizeThatHoldsIt) {
         {{"Text6", Kind::Overtype, "", 1380, 0, 375, 330, "Times New Roman", 9.75}, 1, "2", false},
     };
     for (const auto& c : kCases) {
-        SCOPED_TRACE(c.spec.name);
+        SCOPED_TRACE(c.row.name);
         QWidget form;
-        auto* box = qobject_cast<TextBox*>(createControl(&form, c.spec));
+        auto* box = qobject_cast<TextBox*>(createControl(&form, c.row));
         ASSERT_NE(box, nullptr);
         // As a window does: the table, then its max lengths, then start-up
         // fills the boxes, then the window shows.
@@ -51,34 +51,34 @@ TEST(TextBoxFit, TheLongestContentFitsAtTheLargestSizeThatHoldsIt) {
         box->setText(c.text);
         form.show();
 
-        const QFont table = fontFor(c.spec.font, c.spec.size, c.spec.bold);
+        const QFont table = fontFor(c.row.font, c.row.size, c.row.bold);
         const QFont& shown = box->font();
         const QString longest = c.maxLength > 0 ? QString(c.maxLength, QLatin1Char('0')) : QString::fromLatin1(c.text);
-        EXPECT_EQ(box->geometry(), twipsRect(c.spec.x, c.spec.y, c.spec.width, c.spec.height));
+        EXPECT_EQ(box->geometry(), twipsRect(c.row.x, c.row.y, c.row.width, c.row.height));
         EXPECT_EQ(shown.family(), table.family());
         EXPECT_EQ(shown.bold(), table.bold());
         EXPECT_EQ(box->Text(), c.text) << "fitting leaves the content alone";
         if (!c.shrinks) {
-            EXPECT_DOUBLE_EQ(shown.pointSizeF(), c.spec.size);
+            EXPECT_DOUBLE_EQ(shown.pointSizeF(), c.row.size);
             EXPECT_EQ(shown.stretch(), table.stretch());
             EXPECT_TRUE(fits(shown, box, longest));
             continue;
         }
         EXPECT_FALSE(fits(table, box, longest)) << "too wide in the table's font";
         const double p = shown.pointSizeF();
-        EXPECT_GE(p, 0.7 * c.spec.size - 0.25) << "about 70% at the least";
-        EXPECT_DOUBLE_EQ(std::fmod((c.spec.size - p) * 2, 1.0), 0.0) << "half-point steps";
+        EXPECT_GE(p, 0.7 * c.row.size - 0.25) << "about 70% at the least";
+        EXPECT_DOUBLE_EQ(std::fmod((c.row.size - p) * 2, 1.0), 0.0) << "half-point steps";
         EXPECT_TRUE(fits(shown, box, longest)) << "fits in the font it is drawn in";
         // The largest such size: half a point more in the same cut is too
         // wide (the narrow cut starts again from the table's size).
-        if (p < c.spec.size) {
+        if (p < c.row.size) {
             QFont larger = shown;
             larger.setPointSizeF(p + 0.5);
             EXPECT_FALSE(fits(larger, box, longest)) << "a larger size would have fitted";
         }
         if (shown.stretch() != table.stretch()) {
             QFont regular = table;
-            regular.setPointSizeF(c.spec.size - 0.5 * double(std::lround(c.spec.size * 0.6)));
+            regular.setPointSizeF(c.row.size - 0.5 * double(std::lround(c.row.size * 0.6)));
             EXPECT_FALSE(fits(regular, box, longest)) << "the narrow cut only when the face's own sizes fail";
         }
     }
