@@ -110,21 +110,4 @@ bool stationFolderExists(std::string_view stationPath) {
     return p && fs::is_directory(*p, ec);
 }
 
-bool makeStationFolder(std::string_view stationPath) {
-    auto parts = splitStationPath(stationPath);
-    if (!parts || !driveReady(parts->drive)) return false;
-    fs::path at = driveFolder(parts->drive);
-    std::error_code ec;
-    for (const auto& comp : parts->components) {
-        if (auto next = matchEntry(at, comp)) {
-            at = *next;
-        } else {
-            at /= comp;
-            if (!fs::create_directory(at, ec) && ec) return false;
-        }
-        if (!fs::is_directory(at, ec)) return false;
-    }
-    return true;
-}
-
 }  // namespace ltc

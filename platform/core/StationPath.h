@@ -39,9 +39,6 @@ std::optional<std::filesystem::path> resolveForCreate(std::string_view stationPa
 bool stationFileExists(std::string_view stationPath);     // an existing regular file
 bool stationFolderExists(std::string_view stationPath);   // an existing folder
 
-// Creates the folder (and the folders above it on its drive) when missing.
-bool makeStationFolder(std::string_view stationPath);
-
 // Case-insensitive (ASCII) equality, as the station's file system compares names.
 bool sameNameIgnoringCase(std::string_view a, std::string_view b);
 

@@ -75,11 +75,3 @@ TEST(StationPath, CreateReusesAnExistingCaseVariant) {
     EXPECT_FALSE(saveFileAtomic("c:\\nofolder\\x", "y"));
     EXPECT_FALSE(st.exists("c:\\nofolder"));
 }
-
-TEST(StationPath, MakeFolderReusesCaseVariants) {
-    FixtureStation st;
-    st.write("c:\\QMT\\keep", "");
-    ASSERT_TRUE(makeStationFolder("c:\\qmt\\mis4\\deep"));
-    EXPECT_TRUE(fs::is_directory(st.root() / "c" / "QMT" / "mis4" / "deep"));
-    EXPECT_FALSE(makeStationFolder("c:\\qmt\\..\\x"));
-}
