@@ -115,6 +115,10 @@ int main(int argc, char** argv) {
     station.fs.write(ltc::test::kMenuSlot + "\\smenu4\\M1T1.4", ltc::test::menuTemplate());
     station.fs.write(ltc::test::kMenuSlot + "\\spmes.4", ltc::test::messageFile("Happy Holidays"));
 
+    // --once: one mealplot start on this station and no timing, for a
+    // profiler that follows the child (valgrind --trace-children=yes).
+    if (argc > 1 && std::string(argv[1]) == "--once") return runChild(argv[0], "--mealplot") < 0 ? 1 : 0;
+
     std::vector<double> minimal, minimalText, mealplot;
     runChild(argv[0], "--mealplot");  // warm the caches for all three
     for (int i = 0; i < kRuns; ++i) {

@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -29,6 +30,19 @@ FixedEditView::FixedEditView(QWidget* parent, FixedEditModel* model)
         ownModel_ = new FixedEditModel;
         model_ = ownModel_;
     }
+    init();
+}
+
+FixedEditView::FixedEditView(QWidget* parent, const QString& family, double points, bool bold)
+    : QAbstractScrollArea(parent), family_(family) {
+    ownModel_ = new FixedEditModel;
+    model_ = ownModel_;
+    model_->setSelFontSize(points);
+    model_->setBold(bold);
+    init();
+}
+
+void FixedEditView::init() {
     model_->onChange = [this](const FixedEditModel::Change& c) { modelChanged(c); };
     setFocusPolicy(Qt::StrongFocus);
     // Nothing but the owner's handlers may change the text: no input method,
@@ -75,6 +89,36 @@ void FixedEditView::updateLayout() {
     const int h = viewport()->height();
     // Exactly the configured number of rows fills the editor's height.
     rowHeight_ = h > rows ? double(h) / rows : std::max(1.0, fm.lineSpacing());
+}
+
+void FixedEditView::updateGlyphTable() {
+    if (glyphTableFor_ == font_ && glyphTableWidth_ == charWidth_) return;
+    glyphTableFor_ = font_;
+    glyphTableWidth_ = charWidth_;
+    // The face as the painter draws it on this screen; a cell width that
+    // does not match sends every run through the font system.
+    rawFont_ = QRawFont::fromFont(QFont(font_, viewport()));
+    glyphOf_.fill(0);
+    glyphKnown_.reset();
+}
+
+quint32 FixedEditView::glyphOf(unsigned char byte) {
+    // Looked up on a byte's first showing: asking the face about all 256 at
+    // once costs more than a day's grid uses.
+    if (!glyphKnown_.test(byte)) {
+        glyphKnown_.set(byte);
+        if (rawFont_.isValid()) {
+            const QList<quint32> glyph =
+                rawFont_.glyphIndexesForString(QString(QChar(char16_t(cp437ToUnicode(byte)))));
+            if (glyph.size() == 1 && glyph[0] != 0) {
+                // Only a glyph of the face itself, as wide as every other
+                // cell, is drawn from the table.
+                const QList<QPointF> advance = rawFont_.advancesForGlyphIndexes(glyph);
+                if (advance.size() == 1 && advance[0].x() == charWidth_) glyphOf_[byte] = glyph[0];
+            }
+        }
+    }
+    return glyphOf_[byte];
 }
 
 void FixedEditView::updateScrollBars() {
@@ -184,6 +228,13 @@ void FixedEditView::paintEvent(QPaintEvent* e) {
     underlined.setUnderline(true);
     QString run;
     run.reserve(cols);
+    updateGlyphTable();
+    QGlyphRun glyphRun;
+    glyphRun.setRawFont(rawFont_);
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(cols);
+    positions.reserve(cols);
 
     for (int row = 0; row <= rows; ++row) {
         if (!wanted[std::size_t(row)]) continue;
@@ -210,9 +261,9 @@ void FixedEditView::paintEvent(QPaintEvent* e) {
                     break;
                 ++end;
             }
-            run.clear();
-            for (int i = col; i < end; ++i)
-                run.append(QChar(char16_t(cp437ToUnicode(static_cast<unsigned char>(text[std::size_t(start + i)])))));
+            bool fromTable = !under;
+            for (int i = col; i < end && fromTable; ++i)
+                fromTable = glyphOf(static_cast<unsigned char>(text[std::size_t(start + i)])) != 0;
             const double x = (col - firstColumn_) * charWidth_;
             if (sel) {
                 p.fillRect(QRectF(x, y, (end - col) * charWidth_, rowHeight_), highlight);
@@ -220,8 +271,24 @@ void FixedEditView::paintEvent(QPaintEvent* e) {
             } else {
                 p.setPen(toQColor(color));
             }
-            p.setFont(under ? underlined : font_);
-            p.drawText(QPointF(x, y + ascentPad), run);
+            if (fromTable) {
+                glyphs.clear();
+                positions.clear();
+                for (int i = col; i < end; ++i) {
+                    glyphs.append(glyphOf_[static_cast<unsigned char>(text[std::size_t(start + i)])]);
+                    positions.append(QPointF((i - col) * charWidth_, 0));
+                }
+                glyphRun.setGlyphIndexes(glyphs);
+                glyphRun.setPositions(positions);
+                p.drawGlyphRun(QPointF(x, y + ascentPad), glyphRun);
+            } else {
+                run.clear();
+                for (int i = col; i < end; ++i)
+                    run.append(
+                        QChar(char16_t(cp437ToUnicode(static_cast<unsigned char>(text[std::size_t(start + i)])))));
+                p.setFont(under ? underlined : font_);
+                p.drawText(QPointF(x, y + ascentPad), run);
+            }
             col = end;
         }
         // A selection that runs over the line end shows as one blank cell.

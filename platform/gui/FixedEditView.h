@@ -16,6 +16,9 @@
 // paste, input method or context menu.
 #include <QAbstractScrollArea>
 #include <QFont>
+#include <QRawFont>
+#include <array>
+#include <bitset>
 #include <functional>
 
 #include "platform/core/FixedEditModel.h"
@@ -28,6 +31,9 @@ public:
     // The view works on the model it is given (which must outlive it), or on
     // one of its own. It takes the model's onChange hook for its repainting.
     explicit FixedEditView(QWidget* parent = nullptr, FixedEditModel* model = nullptr);
+    // A view on a model of its own in the given face, size and bold from the
+    // start, so the grid's font is loaded once rather than once per setting.
+    FixedEditView(QWidget* parent, const QString& family, double points, bool bold);
     ~FixedEditView() override;
 
     FixedEditModel& model() { return *model_; }
@@ -88,9 +94,12 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
 
 private:
+    void init();
     void modelChanged(const FixedEditModel::Change& change);
     void updateLayout();
     void updateScrollBars();
+    void updateGlyphTable();
+    quint32 glyphOf(unsigned char byte);
     void updateLines(int firstLine, int lastLine);
     void ensureCaretColumnVisible();
     void ownKey(int keyCode, int shift);
@@ -104,6 +113,14 @@ private:
     FixedEditModel* ownModel_ = nullptr;
     QString family_;
     QFont font_;
+    // The grid's face as glyphs: each code page byte's glyph (0 where the
+    // face has none and the font system must find one elsewhere), so a run
+    // of a line is drawn without shaping it again.
+    QRawFont rawFont_;
+    std::array<quint32, 256> glyphOf_{};
+    std::bitset<256> glyphKnown_;
+    QFont glyphTableFor_;
+    double glyphTableWidth_ = 0;
     double rowHeight_ = 16;
     double charWidth_ = 8;
     int firstColumn_ = 0;

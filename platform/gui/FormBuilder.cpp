@@ -1,10 +1,14 @@
 #include "platform/gui/FormBuilder.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <algorithm>
 #include <cmath>
@@ -41,6 +45,41 @@ void setForeColor(QWidget* widget, Color color) {
 }
 
 namespace {
+
+// The window's style with the caption standing close to its box, as on the
+// desktop, which leaves the narrow boxes of the tables room for their words.
+// One style shared by every check box: a style sheet per box would cost each
+// its own polish and its own font resolution (and so its own font loads).
+class CloseCaptionStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_CheckBoxLabelSpacing) return 2;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    // The caption is drawn a pixel further from its box than its room
+    // begins, as the boxes have always shown it.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_CheckBoxLabel) {
+            if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+                QStyleOptionButton moved = *button;
+                moved.rect.translate(1, 0);
+                return QProxyStyle::drawControl(element, &moved, painter, widget);
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+QStyle* closeCaptionStyle() {
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new CloseCaptionStyle(QStyleFactory::create(QApplication::style()->name()));
+        style->setParent(qApp);
+    }
+    return style;
+}
 
 // A caption as it shows: one line, the access key's "&" not drawn.
 constexpr int kCaptionFlags = Qt::TextShowMnemonic | Qt::TextSingleLine;
@@ -139,9 +178,7 @@ QWidget* createControl(QWidget* parent, const ControlSpec& row) {
     case Kind::CheckBox: {
         auto* c = new CheckBox(parent);
         c->setText(bytesToQString(caption));
-        // The caption stands close to its box, as on the desktop, which
-        // leaves the narrow boxes of the tables room for their words.
-        c->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; }"));
+        c->setStyle(closeCaptionStyle());
         w = c;
         break;
     }
@@ -152,11 +189,7 @@ QWidget* createControl(QWidget* parent, const ControlSpec& row) {
     case Kind::Frame: w = new QGroupBox(bytesToQString(caption), parent); break;
     case Kind::Picture: w = new QWidget(parent); break;
     case Kind::Editor: {
-        auto* e = new FixedEditView(parent);
-        e->setFontFamily(fontFamilyFor(row.font ? row.font : ""));
-        e->model().setSelFontSize(row.size);
-        e->model().setBold(row.bold);
-        w = e;
+        w = new FixedEditView(parent, fontFamilyFor(row.font ? row.font : ""), row.size, row.bold);
         break;
     }
     }
@@ -164,6 +197,8 @@ QWidget* createControl(QWidget* parent, const ControlSpec& row) {
     placeTwips(w, row.x, row.y, row.width, row.height);
     if (row.kind != Kind::Editor) w->setFont(fontFor(row.font ? row.font : "", row.size, row.bold));
     setBackColor(w, row.back);
+    // A check box's colour shows in its box alone.
+    if (row.kind == Kind::CheckBox) w->setAutoFillBackground(false);
     setForeColor(w, row.fore);
     if (row.tip && *row.tip) w->setToolTip(bytesToQString(row.tip));
     if (row.kind != Kind::Editor) fitCaption(w);
