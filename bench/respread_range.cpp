@@ -30,6 +30,7 @@
 
 namespace fs = std::filesystem;
 using namespace ltc;
+using namespace ltc::menu;
 
 namespace {
 
@@ -195,7 +196,7 @@ int main(int argc, char** argv) {
     grid.setText(*loadFile(st.DayFile));
     st.MenuText = grid.text();
     ScriptedDialogs dlg("mealplot", {"Yes"});
-    test::QuietGridHost host(dlg);
+    menu::test::QuietGridHost host(dlg);
     ::sync();
     t0 = std::chrono::steady_clock::now();
     Respread(st, grid, host);

@@ -19,8 +19,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Form1TestStation.h"
-#include "menu/core/Form1.h"
+#include "MenuTestStation.h"
+#include "menu/windows/Form1.h"
 #include "menu/core/MenuState.h"
 #include "platform/core/Dialogs.h"
 
@@ -62,9 +62,9 @@ int mealplotProgram(int argc, char** argv, bool stages) {
     mark();
     if (stages) (void)QFontDatabase::families();
     mark();
-    ltc::MenuState state;
+    ltc::menu::MenuState state;
     ltc::ScriptedDialogs dialogs("mealplot");
-    ltc::Form1 form(state, dialogs, ltc::Printers::virtualOnly("/tmp", {"PDF"}));
+    ltc::menu::Form1 form(state, dialogs, ltc::Printers::virtualOnly("/tmp", {"PDF"}));
     mark();
     if (!form.startUp()) return 3;
     mark();
@@ -111,9 +111,9 @@ int main(int argc, char** argv) {
 
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // A station with a day of 130 lines already made, as on a working station.
-    ltc::test::MenuStation station(3);
-    station.fs.write(ltc::test::kMenuSlot + "\\smenu4\\M1T1.4", ltc::test::menuTemplate());
-    station.fs.write(ltc::test::kMenuSlot + "\\spmes.4", ltc::test::messageFile("Happy Holidays"));
+    ltc::menu::test::MenuStation station(3);
+    station.fs.write(ltc::menu::test::kMenuSlot + "\\smenu4\\M1T1.4", ltc::menu::test::menuTemplate());
+    station.fs.write(ltc::menu::test::kMenuSlot + "\\spmes.4", ltc::menu::test::messageFile("Happy Holidays"));
 
     // --once: one mealplot start on this station and no timing, for a
     // profiler that follows the child (valgrind --trace-children=yes).

@@ -4,7 +4,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
 
-namespace ltc {
+namespace ltc::fluid {
 
 std::string hydSetPath(const FluidState& s) { return s.setup.slot(23) + "\\setup\\HYDSet." + s.FacCode(); }
 
@@ -49,4 +49,4 @@ void chooseListedPrinter(FluidState& s, const std::vector<std::string>& printers
     s.PrnName = printers[static_cast<std::size_t>(index)];
 }
 
-}  // namespace ltc
+}  // namespace ltc::fluid

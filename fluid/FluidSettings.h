@@ -8,7 +8,7 @@
 #include "fluid/FluidState.h"
 #include "platform/core/Result.h"
 
-namespace ltc {
+namespace ltc::fluid {
 
 constexpr int kHydSetRecordLength = 100;
 
@@ -29,4 +29,4 @@ void chooseListedPrinter(FluidState& s, const std::vector<std::string>& printers
 // Start-up: the default printer's index; it is also the current printer.
 void notePrinters(FluidState& s, const std::vector<std::string>& printers, const std::string& defaultName);
 
-}  // namespace ltc
+}  // namespace ltc::fluid

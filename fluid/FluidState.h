@@ -5,7 +5,7 @@
 
 #include "common/StationSetup.h"
 
-namespace ltc {
+namespace ltc::fluid {
 
 struct FluidState {
     StationSetup setup;  // FacCode, FacName, ResId, FolderTab, ScrMode
@@ -43,4 +43,4 @@ struct FluidState {
     int ScrMode() const { return setup.ScrMode; }
 };
 
-}  // namespace ltc
+}  // namespace ltc::fluid

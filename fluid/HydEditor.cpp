@@ -2,7 +2,7 @@
 
 #include "platform/core/VbKeys.h"
 
-namespace ltc {
+namespace ltc::fluid {
 
 namespace {
 
@@ -99,4 +99,4 @@ void placeCaretAfterLoad(FixedEditModel& m, int lineLen) {
     m.setSelStart(lineLen * 48 + 11);
 }
 
-}  // namespace ltc
+}  // namespace ltc::fluid

@@ -6,7 +6,7 @@
 #include "fluid/FluidState.h"
 #include "platform/core/FixedEditModel.h"
 
-namespace ltc {
+namespace ltc::fluid {
 
 enum class HydKey { Handled, SaveAndEnd };
 
@@ -27,4 +27,4 @@ void hydKeyPress(FixedEditModel& m, FluidState& s, int& KeyAscii);
 // scrolls into view, then line 49 column 12, before the breakfast amount.
 void placeCaretAfterLoad(FixedEditModel& m, int lineLen);
 
-}  // namespace ltc
+}  // namespace ltc::fluid

@@ -5,7 +5,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
 
-namespace ltc {
+namespace ltc::fluid {
 
 namespace {
 
@@ -93,4 +93,4 @@ ResidentRead getres(FluidState& s) {
     return ResidentRead::Read;
 }
 
-}  // namespace ltc
+}  // namespace ltc::fluid

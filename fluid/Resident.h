@@ -5,7 +5,7 @@
 
 #include "fluid/FluidState.h"
 
-namespace ltc {
+namespace ltc::fluid {
 
 constexpr int kRecordLineLength = 82;  // 80 characters + CR LF
 
@@ -24,4 +24,4 @@ std::string allowanceIn(const std::string& text);
 // missing file leaves the name and the diet as 30 blanks.
 ResidentRead getres(FluidState& s);
 
-}  // namespace ltc
+}  // namespace ltc::fluid

@@ -4,7 +4,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
 
-namespace ltc {
+namespace ltc::fluid {
 
 namespace {
 
@@ -198,4 +198,4 @@ EditorLayout editorLayout(int scrMode) {
     return {82, 0, 0};
 }
 
-}  // namespace ltc
+}  // namespace ltc::fluid

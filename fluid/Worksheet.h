@@ -8,7 +8,7 @@
 #include "platform/core/Dialogs.h"
 #include "platform/core/Result.h"
 
-namespace ltc {
+namespace ltc::fluid {
 
 constexpr int kHydLines = 77;
 constexpr int kHydLineLength = 82;
@@ -69,4 +69,4 @@ std::string cannotReadMessage(const std::string& path);   // "<path> cannot be r
 inline constexpr const char* kNoResidentMessage = "No resident is selected in the station setup.";
 inline constexpr const char* kResetQuestion = " ERASE and Setup Worksheet ?";
 
-}  // namespace ltc
+}  // namespace ltc::fluid

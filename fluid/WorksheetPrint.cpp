@@ -4,7 +4,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
 
-namespace ltc {
+namespace ltc::fluid {
 
 namespace {
 
@@ -132,4 +132,4 @@ bool printSignRun(FluidState& s, PrintSurface* surface, const std::string& print
     return false;
 }
 
-}  // namespace ltc
+}  // namespace ltc::fluid

@@ -6,9 +6,9 @@
 
 #include "fluid/FluidState.h"
 #include "platform/core/Dialogs.h"
-#include "platform/gui/print/PrintSurface.h"
+#include "platform/print/PrintSurface.h"
 
-namespace ltc {
+namespace ltc::fluid {
 
 // The border's inset from the page's printable edge, in twips.
 constexpr int kSignBorderInset = 75;
@@ -40,4 +40,4 @@ bool printSignRun(FluidState& s, PrintSurface* surface, const std::string& print
 
 std::string printFailedMessage(const std::string& printerName);  // "Printing failed on <printer>."
 
-}  // namespace ltc
+}  // namespace ltc::fluid

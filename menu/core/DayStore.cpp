@@ -4,7 +4,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
 
-namespace ltc {
+namespace ltc::menu {
 
 namespace {
 
@@ -325,4 +325,4 @@ void pullTemplateButton(MenuState& st, Dialogs& dlg, FixedEditModel& grid,
     }
 }
 
-}  // namespace ltc
+}  // namespace ltc::menu

@@ -16,7 +16,7 @@
 #include "platform/core/FixedEditModel.h"
 #include "platform/core/Result.h"
 
-namespace ltc {
+namespace ltc::menu {
 
 inline constexpr int kMenuLineLength = 226;   // 224 characters and CR LF
 inline constexpr int kMenuLineCount = 130;
@@ -113,4 +113,4 @@ void PullTmp(MenuState& st, FixedEditModel& grid, const MainWindowHooks& hooks);
 void pullTemplateButton(MenuState& st, Dialogs& dlg, FixedEditModel& grid,
                         const MainWindowHooks& hooks, bool rightButton);
 
-}  // namespace ltc
+}  // namespace ltc::menu

@@ -9,7 +9,7 @@
 #include "platform/core/FixedEditModel.h"
 #include "platform/core/VbKeys.h"
 
-namespace ltc {
+namespace ltc::menu {
 
 namespace {
 
@@ -49,15 +49,15 @@ StandardGridHost::StandardGridHost(MenuState& state, FixedEditModel& grid, Dialo
 void StandardGridHost::showCaption() { call(hooks_.captionChanged); }
 void StandardGridHost::showBoxes() { call(hooks_.form1BoxesChanged); }
 void StandardGridHost::focusGrid() { call(hooks_.focusGrid); }
-bool StandardGridHost::savecpl() { return ltc::savecpl(state_, dialogs_, grid_) != SaveStatus::Failed; }
+bool StandardGridHost::savecpl() { return ltc::menu::savecpl(state_, dialogs_, grid_) != SaveStatus::Failed; }
 void StandardGridHost::putset() {
     // A settings file that cannot be written keeps the boxes as they are;
     // the day still loads from what the boxes name.
-    (void)ltc::putset(state_);
+    (void)ltc::menu::putset(state_);
 }
-void StandardGridHost::loadfil() { ltc::loadfil(state_, dialogs_, grid_, hooks_); }
-void StandardGridHost::Mupd() { ltc::Mupd(state_, grid_, hooks_); }
-void StandardGridHost::rfline() { ltc::rfline(state_, grid_); }
+void StandardGridHost::loadfil() { ltc::menu::loadfil(state_, dialogs_, grid_, hooks_); }
+void StandardGridHost::Mupd() { ltc::menu::Mupd(state_, grid_, hooks_); }
+void StandardGridHost::rfline() { ltc::menu::rfline(state_, grid_); }
 
 // ---- the key map ----
 
@@ -265,4 +265,4 @@ void GridEditor::KeyUp(int KeyCode, int /*Shift*/) {
 
 void GridEditor::MouseUp(int /*Button*/, int /*Shift*/) { host_.Mupd(); }
 
-}  // namespace ltc
+}  // namespace ltc::menu

@@ -13,10 +13,13 @@
 #include "menu/core/Mupd.h"
 
 namespace ltc {
-
-struct MenuState;
 class FixedEditModel;
 class Dialogs;
+}  // namespace ltc
+
+namespace ltc::menu {
+
+struct MenuState;
 
 // What the grid's handlers need from the main window.
 class GridHost {
@@ -91,4 +94,4 @@ private:
     int backspaceFrom_ = -1;  // caret when Backspace went down
 };
 
-}  // namespace ltc
+}  // namespace ltc::menu

@@ -5,7 +5,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
 
-namespace ltc {
+namespace ltc::menu {
 
 std::string ItemRec::portion() const { return field(text, 2, 4); }
 std::string ItemRec::servingSize() const { return field(text, 7, 4); }
@@ -76,4 +76,4 @@ std::string ItemList::record(long n) const {
     return rec;
 }
 
-}  // namespace ltc
+}  // namespace ltc::menu

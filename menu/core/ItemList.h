@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace ltc {
+namespace ltc::menu {
 
 inline constexpr int kItemRecordLength = 202;
 inline constexpr int kFirstListItem = 7;     // the search starts here
@@ -58,4 +58,4 @@ private:
     std::string bytes_;
 };
 
-}  // namespace ltc
+}  // namespace ltc::menu

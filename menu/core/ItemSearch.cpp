@@ -11,7 +11,7 @@
 #include "platform/core/StationPath.h"
 #include "platform/core/VbKeys.h"
 
-namespace ltc {
+namespace ltc::menu {
 
 namespace {
 
@@ -100,4 +100,4 @@ void ItemSearch::Text8KeyDown(int& KeyCode, int Shift) {
     }
 }
 
-}  // namespace ltc
+}  // namespace ltc::menu

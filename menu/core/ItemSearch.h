@@ -7,9 +7,12 @@
 #include <string_view>
 
 namespace ltc {
+class FixedEditModel;
+}  // namespace ltc
+
+namespace ltc::menu {
 
 struct MenuState;
-class FixedEditModel;
 class GridHost;
 
 inline constexpr const char* kSearchWrongSet =
@@ -44,4 +47,4 @@ private:
     GridHost& host_;
 };
 
-}  // namespace ltc
+}  // namespace ltc::menu

@@ -9,7 +9,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
 
-namespace ltc {
+namespace ltc::menu {
 
 namespace {
 
@@ -357,4 +357,4 @@ int boxMaxLength(std::string_view form, std::string_view box) {
     return 0;
 }
 
-}  // namespace ltc
+}  // namespace ltc::menu

@@ -13,7 +13,7 @@
 #include "menu/core/MenuState.h"
 #include "platform/core/Result.h"
 
-namespace ltc {
+namespace ltc::menu {
 
 inline constexpr int kMenuSetRecordLength = 100;
 inline constexpr int kAltMenuRecordLength = 80;
@@ -68,4 +68,4 @@ int printerKind(std::string_view deviceName);
 // in MenuSet (no limit). form is "Form1", "Form5", "Form7" or "Form8".
 int boxMaxLength(std::string_view form, std::string_view box);
 
-}  // namespace ltc
+}  // namespace ltc::menu

@@ -7,7 +7,7 @@
 
 #include "common/StationSetup.h"
 
-namespace ltc {
+namespace ltc::menu {
 
 // The boxes of the four windows whose contents MenuSet keeps (plus the other
 // boxes of the main window that the logic fills). A window binds its controls
@@ -156,4 +156,4 @@ struct MenuState {
     std::string AltName;
 };
 
-}  // namespace ltc
+}  // namespace ltc::menu

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-namespace ltc {
+namespace ltc::menu {
 
 namespace {
 constexpr int kGridLine = 226;  // a menu line with its CR LF
@@ -50,4 +50,4 @@ void Mupd(MenuState& st, FixedEditModel& grid, const MainWindowHooks& hooks) {
     st.MarkPos = start;
 }
 
-}  // namespace ltc
+}  // namespace ltc::menu

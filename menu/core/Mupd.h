@@ -6,7 +6,7 @@
 #include "menu/core/MenuState.h"
 #include "platform/core/FixedEditModel.h"
 
-namespace ltc {
+namespace ltc::menu {
 
 // What the logic asks of the main window while it works on the grid. Every
 // member may be left empty.
@@ -27,4 +27,4 @@ void rfline(MenuState& st, const FixedEditModel& grid);
 // into Form1.Text10, keeps the caret's screen row and focuses the grid.
 void Mupd(MenuState& st, FixedEditModel& grid, const MainWindowHooks& hooks);
 
-}  // namespace ltc
+}  // namespace ltc::menu

@@ -10,7 +10,7 @@
 #include "platform/core/FixedEditModel.h"
 #include "platform/core/RecordFile.h"
 
-namespace ltc {
+namespace ltc::menu {
 
 namespace {
 
@@ -377,4 +377,4 @@ void BlankOut(MenuState& st, FixedEditModel& grid, GridHost& host) {
     host.loadfil();
 }
 
-}  // namespace ltc
+}  // namespace ltc::menu

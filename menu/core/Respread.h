@@ -21,10 +21,13 @@
 #include "platform/core/RecordFile.h"
 
 namespace ltc {
-
-struct MenuState;
 class FixedEditModel;
 class Dialogs;
+}  // namespace ltc
+
+namespace ltc::menu {
+
+struct MenuState;
 class GridHost;
 
 inline constexpr int kMenuSets = 9;
@@ -126,4 +129,4 @@ inline constexpr const char* kBatchTitle = " BATCH Re-Spread Menu Lines";
 inline constexpr const char* kBlankOutQuestion = " Erase Menu Item on This Line FOR ALL Sets ";
 inline constexpr const char* kBlankOutTitle = " BLANK OUT This Menu Item ";
 
-}  // namespace ltc
+}  // namespace ltc::menu

@@ -9,7 +9,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
 
-namespace ltc {
+namespace ltc::menu {
 
 int timeDigit(const DateTime& now) {
     const std::string t = timeText(now);
@@ -110,4 +110,4 @@ StartUpOutcome runStartUp(MenuState& st, Dialogs& dialogs, StartUpHost& host) {
     return StartUpOutcome::Running;
 }
 
-}  // namespace ltc
+}  // namespace ltc::menu

@@ -8,9 +8,12 @@
 #include "platform/core/Clock.h"
 
 namespace ltc {
+class Dialogs;
+}  // namespace ltc
+
+namespace ltc::menu {
 
 struct MenuState;
-class Dialogs;
 
 // Which dietitian's signature the day's sheets carry.
 struct SignatureChoice {
@@ -83,4 +86,4 @@ enum class StartUpOutcome {
 // before the grid is loaded has shown its message.
 StartUpOutcome runStartUp(MenuState& state, Dialogs& dialogs, StartUpHost& host);
 
-}  // namespace ltc
+}  // namespace ltc::menu

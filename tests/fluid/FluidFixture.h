@@ -8,7 +8,8 @@
 
 #include "FixtureStation.h"
 
-namespace ltc::test {
+namespace ltc::fluid::test {
+using namespace ltc::test;
 
 inline const std::string kSep(1, static_cast<char>(179));
 
@@ -104,4 +105,4 @@ inline void layStation(FixtureStation& st, const std::string& resId = "10234", i
     std::filesystem::create_directories(st.hostPath("c:\\qmt\\prog\\setup"));
 }
 
-}  // namespace ltc::test
+}  // namespace ltc::fluid::test

@@ -4,7 +4,7 @@
 
 #include "FluidFixture.h"
 
-namespace ltc {
+namespace ltc::fluid {
 namespace {
 
 class HydSet : public ::testing::Test {
@@ -73,4 +73,4 @@ TEST_F(HydSet, PutsetWithoutTheSettingsFolderFails) {
 }
 
 }  // namespace
-}  // namespace ltc
+}  // namespace ltc::fluid

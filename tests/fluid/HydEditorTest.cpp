@@ -6,7 +6,7 @@
 #include "fluid/Worksheet.h"
 #include "platform/core/VbKeys.h"
 
-namespace ltc {
+namespace ltc::fluid {
 namespace {
 
 // Offset of the caret standing before line, column (both 1-based).
@@ -124,4 +124,4 @@ TEST_F(HydEditor, CaretAndViewAfterLoading) {
 }
 
 }  // namespace
-}  // namespace ltc
+}  // namespace ltc::fluid

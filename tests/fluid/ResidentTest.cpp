@@ -4,7 +4,7 @@
 
 #include "FluidFixture.h"
 
-namespace ltc {
+namespace ltc::fluid {
 namespace {
 
 using test::put;
@@ -128,4 +128,4 @@ TEST_F(GetresFile, MissingRecord) {
 }
 
 }  // namespace
-}  // namespace ltc
+}  // namespace ltc::fluid

@@ -5,9 +5,9 @@
 #include "FluidFixture.h"
 #include "fluid/Worksheet.h"
 #include "platform/core/Fields.h"
-#include "platform/gui/print/RecordingSurface.h"
+#include "platform/print/RecordingSurface.h"
 
-namespace ltc {
+namespace ltc::fluid {
 namespace {
 
 class Prints : public ::testing::Test {
@@ -222,4 +222,4 @@ TEST_F(Prints, AFailedSaveStopsThePrint) {
 }
 
 }  // namespace
-}  // namespace ltc
+}  // namespace ltc::fluid

@@ -7,7 +7,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
 
-namespace ltc {
+namespace ltc::fluid {
 namespace {
 
 using test::put;
@@ -241,4 +241,4 @@ TEST(Worksheet, EditorLayoutByScreenMode) {
 }
 
 }  // namespace
-}  // namespace ltc
+}  // namespace ltc::fluid

@@ -2,7 +2,7 @@
 // The preview picture: the same drawing as on paper, painted into an image at
 // 15 twips a pixel (96 dpi) that a window shows and scrolls. It has no print
 // jobs: documents open and end without effect.
-#include "platform/gui/print/PrintSurface.h"
+#include "platform/print/PrintSurface.h"
 
 #include <QImage>
 

@@ -10,7 +10,7 @@
 //
 // The program's current printer starts as the system default; choosing
 // another never changes the system default.
-#include "platform/gui/print/PrintSurface.h"
+#include "platform/print/PrintSurface.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "platform/gui/print/QtPrintSurface.h"
 
-#include "platform/gui/print/PrintJournal.h"
+#include "platform/print/PrintJournal.h"
 #include "platform/gui/print/SurfacePainting.h"
 
 #include <QImage>

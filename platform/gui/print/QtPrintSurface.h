@@ -16,7 +16,7 @@
 //   sequence goes on from the highest one already in the folder. A virtual
 //   printer told to fail refuses every job: nothing is written and endDoc()
 //   reports the failure.
-#include "platform/gui/print/PrintSurface.h"
+#include "platform/print/PrintSurface.h"
 
 #include <filesystem>
 #include <memory>

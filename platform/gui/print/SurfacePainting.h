@@ -2,7 +2,7 @@
 // Painting of recorded drawing calls with a QPainter on a device of a given
 // resolution; shared by the preview picture and the printer. Twips become
 // device units at dpi / 1440.
-#include "platform/gui/print/RecordingSurface.h"
+#include "platform/print/RecordingSurface.h"
 
 #include <QFont>
 #include <QString>

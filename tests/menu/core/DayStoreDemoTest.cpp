@@ -12,7 +12,7 @@
 #include "menu/core/MenuSettings.h"
 #include "platform/core/Fields.h"
 
-namespace ltc {
+namespace ltc::menu {
 namespace {
 
 namespace fs = std::filesystem;
@@ -82,4 +82,4 @@ TEST(DemoMenuData, StationDayLoads) {
 }
 
 }  // namespace
-}  // namespace ltc
+}  // namespace ltc::menu

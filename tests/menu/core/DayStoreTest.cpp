@@ -11,7 +11,7 @@
 #include "menu/core/MenuSettings.h"
 #include "platform/core/Fields.h"
 
-namespace ltc {
+namespace ltc::menu {
 namespace {
 
 using test::FixtureStation;
@@ -546,4 +546,4 @@ TEST(Mupd, MarkMovesToTheCaretLine) {
 }
 
 }  // namespace
-}  // namespace ltc
+}  // namespace ltc::menu

@@ -14,7 +14,7 @@
 #include "platform/core/FixedEditModel.h"
 #include "platform/core/VbKeys.h"
 
-namespace ltc {
+namespace ltc::menu {
 namespace {
 
 constexpr int kLine = 226;
@@ -373,4 +373,4 @@ TEST(GridEditorKeys, NoKeyChangesTheLengthOfTheText) {
 }
 
 }  // namespace
-}  // namespace ltc
+}  // namespace ltc::menu

@@ -14,7 +14,7 @@
 #include "platform/core/FixedEditModel.h"
 #include "platform/core/VbKeys.h"
 
-namespace ltc {
+namespace ltc::menu {
 namespace {
 
 using test::FixtureStation;
@@ -124,4 +124,4 @@ TEST(GridEditorMark, ReSpreadKeepsTheCaretLineOnItsRow) {
 }
 
 }  // namespace
-}  // namespace ltc
+}  // namespace ltc::menu

@@ -12,7 +12,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/FixedEditModel.h"
 
-namespace ltc {
+namespace ltc::menu {
 namespace {
 
 TEST(SearchText, DoubleBlankAfterTheFirstCharacterEndsIt) {
@@ -66,4 +66,4 @@ TEST(SearchText, LeadingBlanksFindTheItemBehindThem) {
 }
 
 }  // namespace
-}  // namespace ltc
+}  // namespace ltc::menu

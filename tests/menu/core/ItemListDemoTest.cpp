@@ -15,7 +15,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/FixedEditModel.h"
 
-namespace ltc {
+namespace ltc::menu {
 namespace {
 
 namespace fs = std::filesystem;
@@ -69,4 +69,4 @@ TEST(ItemListDemo, ReSpreadOfADemoDayKeepsItsPlannedColumns) {
 }
 
 }  // namespace
-}  // namespace ltc
+}  // namespace ltc::menu

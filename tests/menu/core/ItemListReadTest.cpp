@@ -10,7 +10,7 @@
 #include "menu/core/ItemList.h"
 #include "platform/core/Fields.h"
 
-namespace ltc {
+namespace ltc::menu {
 namespace {
 
 using test::FixtureStation;
@@ -111,4 +111,4 @@ TEST(ItemList, RecordsPastTheEndReadAsBlanks) {
 }
 
 }  // namespace
-}  // namespace ltc
+}  // namespace ltc::menu

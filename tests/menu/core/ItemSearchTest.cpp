@@ -16,7 +16,7 @@
 #include "platform/core/FixedEditModel.h"
 #include "platform/core/VbKeys.h"
 
-namespace ltc {
+namespace ltc::menu {
 namespace {
 
 using test::FixtureStation;
@@ -200,4 +200,4 @@ TEST(ItemSearch, KeysOfTheSearchBox) {
 }
 
 }  // namespace
-}  // namespace ltc
+}  // namespace ltc::menu

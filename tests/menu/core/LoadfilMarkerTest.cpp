@@ -10,7 +10,7 @@
 #include "menu/core/DayStore.h"
 #include "menu/core/MenuSettings.h"
 
-namespace ltc {
+namespace ltc::menu {
 namespace {
 
 using test::FixtureStation;
@@ -79,4 +79,4 @@ TEST(LoadfilPrintMarker, LookedAtAlsoWhenTheDayCannotBeMade) {
 }
 
 }  // namespace
-}  // namespace ltc
+}  // namespace ltc::menu

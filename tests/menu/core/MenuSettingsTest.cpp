@@ -10,7 +10,7 @@
 #include "menu/core/MenuSettings.h"
 #include "platform/core/Fields.h"
 
-namespace ltc {
+namespace ltc::menu {
 namespace {
 
 using test::FixtureStation;
@@ -410,4 +410,4 @@ TEST(Getset, PrinterChoice) {
 }
 
 }  // namespace
-}  // namespace ltc
+}  // namespace ltc::menu

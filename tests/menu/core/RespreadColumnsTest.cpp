@@ -10,7 +10,7 @@
 #include "menu/core/Respread.h"
 #include "platform/core/Fields.h"
 
-namespace ltc {
+namespace ltc::menu {
 namespace {
 
 using test::itemListText;
@@ -187,4 +187,4 @@ TEST(Respread, RecordsOfADayText) {
 }
 
 }  // namespace
-}  // namespace ltc
+}  // namespace ltc::menu

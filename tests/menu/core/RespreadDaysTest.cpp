@@ -17,7 +17,7 @@
 #include "platform/core/FixedEditModel.h"
 #include "platform/core/RecordFile.h"
 
-namespace ltc {
+namespace ltc::menu {
 namespace {
 
 using test::FixtureStation;
@@ -557,4 +557,4 @@ TEST(BlankOut, SavesUnsavedEditsFirst) {
 }
 
 }  // namespace
-}  // namespace ltc
+}  // namespace ltc::menu

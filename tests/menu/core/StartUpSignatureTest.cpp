@@ -4,7 +4,7 @@
 #include "FixtureStation.h"
 #include "menu/core/StartUp.h"
 
-namespace ltc {
+namespace ltc::menu {
 namespace {
 
 const std::string kSlot23 = "c:\\qmt\\prog";
@@ -100,4 +100,4 @@ TEST(LayoutFor, ThreeScreenModes) {
 }
 
 }  // namespace
-}  // namespace ltc
+}  // namespace ltc::menu

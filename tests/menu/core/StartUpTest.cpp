@@ -2,12 +2,12 @@
 // it has done by then, and what it leaves in the program state.
 #include <gtest/gtest.h>
 
-#include "Form1TestStation.h"
+#include "MenuTestStation.h"
 #include "menu/core/MenuState.h"
 #include "menu/core/StartUp.h"
 #include "platform/core/Dialogs.h"
 
-namespace ltc {
+namespace ltc::menu {
 namespace {
 
 using test::MenuStation;
@@ -165,4 +165,4 @@ TEST(StartUp, ScreenModeSetsTheLayout) {
 }
 
 }  // namespace
-}  // namespace ltc
+}  // namespace ltc::menu

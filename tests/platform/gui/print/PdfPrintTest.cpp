@@ -2,7 +2,7 @@
 // journal per document, failing printers, and the PDF holding the text.
 #include "platform/gui/print/PreviewSurface.h"
 #include "platform/gui/print/Printers.h"
-#include "platform/gui/print/PrintJournal.h"
+#include "platform/print/PrintJournal.h"
 #include "platform/gui/print/QtPrintSurface.h"
 
 #include "PictureBytes.h"

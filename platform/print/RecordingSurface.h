@@ -8,7 +8,7 @@
 // centring: every byte is half the point size times 20 twips wide
 // (size * 10 twips; 12 points: 120 twips a character), and a line is the point
 // size times 20 twips high (12 points: 240 twips).
-#include "platform/gui/print/PrintSurface.h"
+#include "platform/print/PrintSurface.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "fluid/Form1Controls.h"
+#include "fluid/windows/Form1Controls.h"
 
-namespace ltc {
+namespace ltc::fluid {
 
 namespace {
 constexpr Color kGreen = Color::fromVb(0x80FF80);
@@ -21,4 +21,4 @@ const ControlSpec kForm1Controls[] = {
 
 const std::size_t kForm1ControlCount = std::size(kForm1Controls);
 
-}  // namespace ltc
+}  // namespace ltc::fluid

@@ -11,15 +11,15 @@
 #include <QTest>
 #include <filesystem>
 
-#include "Form1TestStation.h"
-#include "menu/core/Form1.h"
+#include "MenuTestStation.h"
+#include "menu/windows/Form1.h"
 #include "menu/core/MenuState.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Fields.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/FormBuilder.h"
 
-namespace ltc {
+namespace ltc::menu {
 namespace {
 
 using test::kMenuSlot;
@@ -555,4 +555,4 @@ TEST(Form1, AFailedSaveKeepsTheEditAndTheWindow) {
 }
 
 }  // namespace
-}  // namespace ltc
+}  // namespace ltc::menu

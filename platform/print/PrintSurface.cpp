@@ -1,4 +1,4 @@
-#include "platform/gui/print/PrintSurface.h"
+#include "platform/print/PrintSurface.h"
 
 #include "platform/core/StationPath.h"
 

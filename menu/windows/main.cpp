@@ -2,21 +2,21 @@
 // the program ends when the start-up stops or the window's exit path ends it.
 #include <QApplication>
 
-#include "menu/core/Form1.h"
+#include "menu/windows/Form1.h"
 #include "menu/core/MenuState.h"
 #include "platform/gui/QtDialogs.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("mealplot");
-    ltc::MenuState state;
+    ltc::menu::MenuState state;
     ltc::QtDialogs dialogs;
-    ltc::Form1 form(state, dialogs);
+    ltc::menu::Form1 form(state, dialogs);
     dialogs.setParent(&form);
     // A second copy ends quietly; a start-up stopped by a missing file ends
     // after its message.
     if (!form.startUp())
-        return form.startUpOutcome() == ltc::StartUpOutcome::DuplicateInstance ? 0 : 1;
+        return form.startUpOutcome() == ltc::menu::StartUpOutcome::DuplicateInstance ? 0 : 1;
     form.show();
     return app.exec();
 }

@@ -20,10 +20,13 @@
 class QComboBox;
 
 namespace ltc {
-
 class Dialogs;
-class ItemSearch;
 class SingleInstance;
+}  // namespace ltc
+
+namespace ltc::menu {
+
+class ItemSearch;
 
 // The table of Form1's controls, in the window's order.
 std::span<const ControlSpec> form1Controls();
@@ -120,4 +123,4 @@ private:
     bool fillingControls_ = false;
 };
 
-}  // namespace ltc
+}  // namespace ltc::menu

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "Form1TestStation.h"
+#include "MenuTestStation.h"
 
-namespace ltc {
+namespace ltc::menu {
 namespace {
 
 using test::kMenuSlot;
@@ -122,4 +122,4 @@ TEST(MealplotProgram, ASecondCopyEndsWithoutTouchingAFile) {
 }
 
 }  // namespace
-}  // namespace ltc
+}  // namespace ltc::menu

@@ -1,12 +1,13 @@
 #pragma once
-// A small mealplot station for the main window's tests: a setup file with
+// A small mealplot station for the start-up and main window tests: a setup file with
 // the station's folder slots, a diet file, templates and a special message,
 // each only when a test asks for it.
 #include <string>
 
 #include "FixtureStation.h"
 
-namespace ltc::test {
+namespace ltc::menu::test {
+using namespace ltc::test;
 
 inline const std::string kSetupPath = "c:\\qmt\\setup\\F.VKT";
 inline const std::string kMenuSlot = "c:\\qmt\\menu";    // slot 6
@@ -87,4 +88,4 @@ struct MenuStation {
     }
 };
 
-}  // namespace ltc::test
+}  // namespace ltc::menu::test

@@ -4,7 +4,7 @@
 
 #include "platform/gui/FormBuilder.h"
 
-namespace ltc {
+namespace ltc::fluid {
 
 extern const ControlSpec kForm1Controls[];
 extern const std::size_t kForm1ControlCount;
@@ -13,4 +13,4 @@ constexpr int kForm1Width = 15840;   // twips
 constexpr int kForm1Height = 12240;
 constexpr int kForm1Grey = 0xC0C0C0;
 
-}  // namespace ltc
+}  // namespace ltc::fluid

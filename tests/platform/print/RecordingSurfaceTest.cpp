@@ -1,6 +1,6 @@
 // The surface's own rules, seen through the recording surface: font state
 // kept until changed, the current position, and where documents begin and end.
-#include "platform/gui/print/RecordingSurface.h"
+#include "platform/print/RecordingSurface.h"
 
 #include "PictureBytes.h"
 #include "support/FixtureStation.h"

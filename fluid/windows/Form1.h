@@ -11,11 +11,14 @@
 class QComboBox;
 
 namespace ltc {
-
 class CommandButton;
 class Dialogs;
 class FixedEditView;
 class Printers;
+}  // namespace ltc
+
+namespace ltc::fluid {
+
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -68,4 +71,4 @@ private:
     FixedEditView* RichTextBox1 = nullptr;
 };
 
-}  // namespace ltc
+}  // namespace ltc::fluid

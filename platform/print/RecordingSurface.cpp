@@ -1,4 +1,4 @@
-#include "platform/gui/print/RecordingSurface.h"
+#include "platform/print/RecordingSurface.h"
 
 #include <QByteArray>
 #include <QImage>

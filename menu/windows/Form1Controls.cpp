@@ -8,9 +8,9 @@
 #include <array>
 #include <string_view>
 
-#include "menu/core/Form1.h"
+#include "menu/windows/Form1.h"
 
-namespace ltc {
+namespace ltc::menu {
 namespace {
 
 constexpr Color LightGreen = Color::rgb(128, 255, 128);
@@ -118,4 +118,4 @@ bool form1BoxCentred(std::string_view name) {
     return false;
 }
 
-}  // namespace ltc
+}  // namespace ltc::menu

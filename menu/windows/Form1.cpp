@@ -1,4 +1,4 @@
-#include "menu/core/Form1.h"
+#include "menu/windows/Form1.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,7 +20,7 @@
 #include "platform/gui/Fonts.h"
 #include "platform/gui/SingleInstance.h"
 
-namespace ltc {
+namespace ltc::menu {
 
 namespace {
 
@@ -340,31 +340,31 @@ void Form1::focusGrid() {
 
 // ---- the public operations ----
 
-void Form1::getset() { ltc::getset(state_); }
+void Form1::getset() { ltc::menu::getset(state_); }
 
 void Form1::putset() {
-    if (Result r = ltc::putset(state_); !r)
+    if (Result r = ltc::menu::putset(state_); !r)
         dialogs_.ok(menuSetPath(state_) + kCouldNotSaveSuffix);
 }
 
 bool Form1::loadfil() {
-    const LoadStatus status = ltc::loadfil(state_, dialogs_, grid(), hooks());
+    const LoadStatus status = ltc::menu::loadfil(state_, dialogs_, grid(), hooks());
     boxesToControls();
     showCaption();
     return status != LoadStatus::TemplateMissing;
 }
 
 bool Form1::savecpl() {
-    const SaveStatus status = ltc::savecpl(state_, dialogs_, grid());
+    const SaveStatus status = ltc::menu::savecpl(state_, dialogs_, grid());
     return status != SaveStatus::Failed;
 }
 
-void Form1::Mupd() { ltc::Mupd(state_, grid(), hooks()); }
+void Form1::Mupd() { ltc::menu::Mupd(state_, grid(), hooks()); }
 
-void Form1::rfline() { ltc::rfline(state_, grid()); }
+void Form1::rfline() { ltc::menu::rfline(state_, grid()); }
 
 void Form1::PullTmp() {
-    ltc::PullTmp(state_, grid(), hooks());
+    ltc::menu::PullTmp(state_, grid(), hooks());
     showCaption();
 }
 
@@ -492,4 +492,4 @@ void Form1::layOut(const ScreenLayout& layout) {
 
 bool Form1::loadDay() { return loadfil(); }
 
-}  // namespace ltc
+}  // namespace ltc::menu

@@ -13,7 +13,7 @@
 //   (upper-case hex). For the other kinds this field tells what they drew
 //   with: "width=<pixels> color=<r>,<g>,<b>" for line and box,
 //   "color=<r>,<g>,<b>" for fill, "decoded" or "not decoded" for picture.
-#include "platform/gui/print/RecordingSurface.h"
+#include "platform/print/RecordingSurface.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "fluid/Form1.h"
+#include "fluid/windows/Form1.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -8,7 +8,7 @@
 
 #include "common/StationSetup.h"
 #include "fluid/FluidSettings.h"
-#include "fluid/Form1Controls.h"
+#include "fluid/windows/Form1Controls.h"
 #include "fluid/HydEditor.h"
 #include "fluid/Worksheet.h"
 #include "fluid/WorksheetPrint.h"
@@ -18,7 +18,7 @@
 #include "platform/gui/FormBuilder.h"
 #include "platform/gui/print/Printers.h"
 
-namespace ltc {
+namespace ltc::fluid {
 
 Form1::Form1(Dialogs& dialogs, Printers& printers, QWidget* parent)
     : QWidget(parent), dialogs_(dialogs), printers_(printers) {
@@ -200,4 +200,4 @@ void Form1::endProgram() {
     else QCoreApplication::quit();
 }
 
-}  // namespace ltc
+}  // namespace ltc::fluid

@@ -1,5 +1,5 @@
 // The journal line of every kind of drawing call, as end-to-end tests read it.
-#include "platform/gui/print/PrintJournal.h"
+#include "platform/print/PrintJournal.h"
 
 #include <gtest/gtest.h>
 

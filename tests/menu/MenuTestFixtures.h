@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "FixtureStation.h"
 #include "menu/core/GridEditor.h"
 #include "menu/core/MenuState.h"
 #include "platform/core/Dialogs.h"
 
-namespace ltc::test {
+namespace ltc::menu::test {
+using namespace ltc::test;
 
 // Facility 4 with 43 folder slots: the menu (6), programme (23) and reference
 // (39) folders of the demo station, every other slot c:\qmt\slot<i>.
@@ -49,4 +51,4 @@ struct QuietGridHost : GridHost {
     void rfline() override {}
 };
 
-}  // namespace ltc::test
+}  // namespace ltc::menu::test

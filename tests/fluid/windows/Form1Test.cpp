@@ -1,6 +1,6 @@
 // The whole program: in process on a fixture station with scripted dialogs and
 // the virtual printer, and the built binary for the ways it ends at start-up.
-#include "fluid/Form1.h"
+#include "fluid/windows/Form1.h"
 
 #include <QComboBox>
 #include <QProcess>
@@ -16,7 +16,7 @@
 #include "platform/gui/FormBuilder.h"
 #include "platform/gui/print/Printers.h"
 
-namespace ltc {
+namespace ltc::fluid {
 namespace {
 
 namespace fs = std::filesystem;
@@ -202,4 +202,4 @@ TEST(SipcalcBinary, EndsWithItsMessageWhenSomethingIsMissing) {
 }
 
 }  // namespace
-}  // namespace ltc
+}  // namespace ltc::fluid

@@ -1,4 +1,4 @@
-#include "platform/gui/print/PrintJournal.h"
+#include "platform/print/PrintJournal.h"
 
 #include <charconv>
 #include <cmath>
