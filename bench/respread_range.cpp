@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "MenuTestFixtures.h"
+#include "ScriptedMenuHost.h"
 #include "menu/core/GridEditor.h"
 #include "menu/core/MenuState.h"
 #include "menu/core/Respread.h"
@@ -192,14 +193,13 @@ int main(int argc, char** argv) {
     const double overCopySeconds = seconds(std::chrono::steady_clock::now() - t0);
 
     MenuState st = stateFor(days);
-    FixedEditModel grid;
+    menu::test::ScriptedMenuHost host("mealplot", {"Yes"});
+    FixedEditModel& grid = host.model;
     grid.setText(*loadFile(st.DayFile));
     st.MenuText = grid.text();
-    ScriptedDialogs dlg("mealplot", {"Yes"});
-    menu::test::QuietGridHost host(dlg);
     ::sync();
     t0 = std::chrono::steady_clock::now();
-    Respread(st, grid, host);
+    Respread(st, host);
     const double spreadSeconds = seconds(std::chrono::steady_clock::now() - t0);
 
     // Safely, as the station saves a file: read whole, written to a temporary
@@ -247,6 +247,6 @@ int main(int argc, char** argv) {
                 plainSeconds, plainDays, plainSeconds * days / plainDays, days,
                 plainSeconds * days / plainDays / spreadSeconds);
     std::printf("files differing from the record-by-record result: %d of %d\n", differing, plainDays * 9);
-    std::printf("messages shown: %zu\n", dlg.shown().size());
+    std::printf("messages shown: %zu\n", host.dlg.shown().size());
     return differing == 0 ? 0 : 1;
 }

@@ -30,11 +30,6 @@ std::string upper(std::string_view s) {
     return u;
 }
 
-void notifyBoxesRead(MenuState& st) {
-    for (const auto& fn : st.Boxes.boxesRead)
-        if (fn) fn();
-}
-
 void readRecord1(MenuState& st, const std::string& r) {
     Form1Boxes& b = st.Boxes.Form1;
     int day = inRangeOrOne(field(r, 51, 3), 999);
@@ -295,7 +290,6 @@ void getset(MenuState& st) {
         st.PrnName = st.Printers[std::size_t(st.PrnIndex)];
     st.Boxes.Form1.Combo1 = st.PrnName;
     st.PrnKind = printerKind(st.PrnName);
-    notifyBoxesRead(st);
 }
 
 Result putset(MenuState& st) {

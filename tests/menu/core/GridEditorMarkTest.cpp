@@ -1,11 +1,11 @@
-// The red mark and the caret's screen row with the main window's standard
-// host: Enter, Up and a click move the mark and Text10; a re-spread puts the
+// The red mark and the caret's screen row with the scripted window: Enter, Up and a click move the mark and Text10; a re-spread puts the
 // whole text back and the caret line on the row it stood on.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "FixtureStation.h"
+#include "ScriptedMenuHost.h"
 #include "menu/core/GridEditor.h"
 #include "menu/core/MenuState.h"
 #include "menu/core/Respread.h"
@@ -42,11 +42,10 @@ std::string day() {
 struct Grid {
     FixtureStation fs;
     MenuState st;
-    FixedEditModel model;
-    ScriptedDialogs dlg{"mealplot"};
-    int focused = 0;
-    StandardGridHost host{st, model, dlg, MainWindowHooks{nullptr, nullptr, nullptr, [this] { ++focused; }}};
-    GridEditor editor{st, model, host};
+    test::ScriptedMenuHost host{"mealplot"};
+    FixedEditModel& model = host.model;
+    const int& focused = host.focused;
+    GridEditor editor{st, host};
     Grid() {
         std::string item(200, ' ');
         setField(item, 12, 25, "BEEF STEW");

@@ -6,6 +6,7 @@
 
 #include "FixtureStation.h"
 #include "MenuTestFixtures.h"
+#include "ScriptedMenuHost.h"
 #include "menu/core/ItemSearch.h"
 #include "menu/core/MenuState.h"
 #include "platform/core/Dialogs.h"
@@ -51,12 +52,12 @@ TEST(SearchText, LeadingBlanksFindTheItemBehindThem) {
         if (n == 5) setField(l, 6, 8, "ENTREE");
         day += l + "\r\n";
     }
-    FixedEditModel grid;
+    test::ScriptedMenuHost host{"mealplot"};
+    FixedEditModel& grid = host.model;
+    ScriptedDialogs& dlg = host.dlg;
     grid.setText(day);
     grid.setSelStart(226 * 4 + 20);
-    ScriptedDialogs dlg{"mealplot"};
-    test::QuietGridHost host(dlg);
-    ItemSearch search(st, grid, host);
+    ItemSearch search(st, host);
 
     st.Boxes.Form1.Text8 = "  pork  xyz";
     search.Command4_Click();

@@ -7,6 +7,7 @@
 
 #include "FixtureStation.h"
 #include "MenuTestFixtures.h"
+#include "ScriptedMenuHost.h"
 #include "menu/core/DayStore.h"
 #include "menu/core/MenuSettings.h"
 
@@ -34,9 +35,9 @@ std::string blankTemplate() {
 struct MarkerStation {
     FixtureStation fs;
     MenuState st = menuStationState();
-    ScriptedDialogs dlg{"Menu Planning Program"};
-    FixedEditModel grid;
-    MainWindowHooks hooks;
+    test::ScriptedMenuHost host;
+    ScriptedDialogs& dlg = host.dlg;
+    FixedEditModel& grid = host.model;
 
     MarkerStation() {
         std::filesystem::create_directories(fs.hostPath(kProg + "\\setup"));
@@ -50,7 +51,7 @@ struct MarkerStation {
         st.Boxes.Form1.Text2 = "1";
         st.Boxes.Form1.Text7 = fac;
         EXPECT_TRUE(putset(st));
-        return loadfil(st, dlg, grid, hooks);
+        return loadfil(st, host);
     }
     void setMarker(bool present) {
         if (present) fs.write(kPrNet, "");
