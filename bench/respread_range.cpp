@@ -18,6 +18,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "MenuDayText.h"
 #include "MenuTestFixtures.h"
 #include "ScriptedMenuHost.h"
 #include "menu/core/GridEditor.h"
@@ -44,16 +45,9 @@ std::string dayPath(const std::string& fac, int day, int set) {
     return kMenu + "\\smenu" + fac + "\\M" + std::to_string(day) + "T" + std::to_string(set) + "." + fac;
 }
 
-std::string blankLine() {
-    std::string l(224, ' ');
-    for (int c = 0; c < 8; ++c) l[std::size_t(13 + 30 * c)] = char(179);
-    return l;
-}
-
 std::string dayFile(int day, int set) {
-    std::string t;
-    for (int n = 1; n <= 130; ++n) {
-        std::string l = blankLine();
+    return menu::test::menuDayText([&](int n) {
+        std::string l = menu::test::separatedLine();
         if (n == 2 || n == 46 || n == 83 || n == 123) {
             for (int c = 0; c < 7; ++c) {
                 setField(l, 19 + 30 * c, 3, std::to_string((set * 7 + c) % 19 + 1));
@@ -67,9 +61,8 @@ std::string dayFile(int day, int set) {
             setField(l, 15, 3, std::to_string(7 + (n * 7 + day) % kItems));
             for (int c = 0; c < 7; ++c) setField(l, 19 + 30 * c, 25, "OLD ITEM " + std::to_string(n));
         }
-        t += l + "\r\n";
-    }
-    return t;
+        return l;
+    });
 }
 
 std::string itemList(int cat) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "FixtureStation.h"
+#include "MenuDayText.h"
 #include "MenuTestFixtures.h"
 #include "ScriptedMenuHost.h"
 #include "menu/core/DayStore.h"
@@ -30,8 +31,7 @@ std::string line224(std::string text) {
 // An empty menu: rule, header, heading and category lines with separators;
 // tag marks which template a day was made from.
 std::string makeTemplate(const std::string& tag) {
-    std::string out;
-    for (int n = 1; n <= 130; ++n) {
+    return test::menuDayText([&](int n) {
         std::string l(224, ' ');
         if (n == 1 || n == 45 || n == 82 || n == 122 || n == 129 || n == 130) {
             l.replace(1, 223, std::string(223, kDoubleRule));
@@ -47,9 +47,8 @@ std::string makeTemplate(const std::string& tag) {
         }
         for (int c = 14; c <= 224; c += 30) l[std::size_t(c - 1)] = kSeparator;
         if (n == 6) setField(l, 15, 3, "xxx");  // closed columns of the mask
-        out += l + "\r\n";
-    }
-    return out;
+        return l;
+    });
 }
 
 struct DayStation {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FixtureStation.h"
+#include "MenuDayText.h"
 #include "MenuTestFixtures.h"
 #include "ScriptedMenuHost.h"
 #include "menu/core/DayStore.h"
@@ -51,14 +52,12 @@ std::string ruleLine() { return std::string(224, kRule) + "\r\n"; }
 
 // 130 lines: a title, a header, rules on 3, 10, 45, and menu lines between.
 std::string fixtureDay() {
-    std::string t;
-    for (int n = 1; n <= 130; ++n) {
-        if (n == 1) t += put(std::string(224, ' '), 2, "MAPLE GROVE  DAY 1") + "\r\n";
-        else if (n == 3 || n == 10 || n == 45) t += ruleLine();
-        else if (n == 5) t += menuLineOf('B', "JUICE", {"ORANGE JUICE", "APPLE JUICE"});
-        else t += menuLineOf('B', n % 2 ? "ENTREE" : "STARCH", {"ITEM" + std::to_string(n)});
-    }
-    return t;
+    return test::menuDayText([](int n) {
+        if (n == 1) return put(std::string(224, ' '), 2, "MAPLE GROVE  DAY 1");
+        if (n == 3 || n == 10 || n == 45) return ruleLine();
+        if (n == 5) return menuLineOf('B', "JUICE", {"ORANGE JUICE", "APPLE JUICE"});
+        return menuLineOf('B', n % 2 ? "ENTREE" : "STARCH", {"ITEM" + std::to_string(n)});
+    });
 }
 
 // Template line 6 with columns 6-13 blank: open everywhere but column 2 and

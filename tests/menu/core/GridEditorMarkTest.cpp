@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FixtureStation.h"
+#include "MenuDayText.h"
 #include "ScriptedMenuHost.h"
 #include "menu/core/GridEditor.h"
 #include "menu/core/MenuState.h"
@@ -25,18 +26,15 @@ const std::string kDay = kMenu + "\\smenu4\\M3T1.4";
 int ofs(int line1, int col1) { return 226 * (line1 - 1) + (col1 - 1); }
 
 std::string day() {
-    std::string t;
-    for (int n = 1; n <= 130; ++n) {
-        std::string l(224, ' ');
-        for (int c = 0; c < 8; ++c) l[static_cast<std::size_t>(13 + 30 * c)] = char(179);
+    return test::menuDayText([](int n) {
+        std::string l = test::separatedLine();
         if (n == 2) setField(l, 19, 3, "1");
         if (n > 3 && n != 46) {
             setField(l, 6, 8, "ENTREE");
             setField(l, 15, 3, "7");
         }
-        t += l + "\r\n";
-    }
-    return t;
+        return l;
+    });
 }
 
 struct Grid {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FixtureStation.h"
+#include "MenuDayText.h"
 #include "MenuTestFixtures.h"
 #include "ScriptedMenuHost.h"
 #include "menu/core/ItemSearch.h"
@@ -46,12 +47,11 @@ TEST(SearchText, LeadingBlanksFindTheItemBehindThem) {
     MenuState st = test::menuStationState();
     st.GridSet = "1";
     st.GridFac = "4";
-    std::string day;
-    for (int n = 1; n <= 130; ++n) {
+    const std::string day = test::menuDayText([](int n) {
         std::string l(224, ' ');
         if (n == 5) setField(l, 6, 8, "ENTREE");
-        day += l + "\r\n";
-    }
+        return l;
+    });
     test::ScriptedMenuHost host{"mealplot"};
     FixedEditModel& grid = host.model;
     ScriptedDialogs& dlg = host.dlg;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FixtureStation.h"
+#include "MenuDayText.h"
 #include "MenuTestFixtures.h"
 #include "ScriptedMenuHost.h"
 #include "menu/core/ItemSearch.h"
@@ -34,14 +35,12 @@ std::string item(const std::string& name, const std::string& tail = "") {
 
 // Line 5 is an ENTREE line, line 6 has no category.
 std::string day() {
-    std::string t;
-    for (int n = 1; n <= 130; ++n) {
+    return test::menuDayText([](int n) {
         std::string l(224, ' ');
         if (n == 5) setField(l, 6, 8, "entree");
         if (n == 7) setField(l, 6, 8, "SOUP");
-        t += l + "\r\n";
-    }
-    return t;
+        return l;
+    });
 }
 
 struct Search {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "FixtureStation.h"
+#include "MenuDayText.h"
 #include "MenuTestFixtures.h"
 #include "ScriptedMenuHost.h"
 #include "menu/core/DayStore.h"
@@ -23,11 +24,7 @@ const std::string kPrNet = kProg + "\\PrNet1.net";
 
 // An empty menu of 130 blank lines with its field separators.
 std::string blankTemplate() {
-    std::string line(224, ' ');
-    for (int c = 14; c <= 224; c += 30) line[std::size_t(c - 1)] = kSeparator;
-    std::string out;
-    for (int n = 1; n <= 130; ++n) out += line + "\r\n";
-    return out;
+    return test::menuDayText([](int) { return test::separatedLine(); });
 }
 
 // Facility 4 with its menu folder; menu facility 3 has a template but no

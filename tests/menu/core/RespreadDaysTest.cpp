@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FixtureStation.h"
+#include "MenuDayText.h"
 #include "ScriptedMenuHost.h"
 #include "menu/core/MenuSettings.h"
 #include "menu/core/MenuState.h"
@@ -23,7 +24,6 @@ namespace {
 
 using test::FixtureStation;
 
-const char kSep = char(179);
 const std::string kMenu = "c:\\qmt\\menu";
 const std::string kProg = "c:\\qmt\\prog";
 
@@ -31,11 +31,7 @@ std::string dayPath(const std::string& fac, int day, int set, char kind = 'T') {
     return kMenu + "\\smenu" + fac + "\\M" + std::to_string(day) + kind + std::to_string(set) + "." + fac;
 }
 
-std::string blankMenuLine() {
-    std::string l(224, ' ');
-    for (int c = 0; c < 8; ++c) l[static_cast<std::size_t>(13 + 30 * c)] = kSep;
-    return l;
-}
+std::string blankMenuLine() { return test::separatedLine(); }
 
 // A menu line of a category with item `item` in diet column 1 and a marker
 // text in every column, so a column that is not written shows it.
@@ -72,10 +68,9 @@ std::string rule(char code) {
 // a path in it, 13 a category without a list, 14 item 811, 46/83/123
 // headers, 47 ENTREE item 8 (lunch block).
 std::string setFile(int s, const std::string& tag) {
-    std::string t;
-    for (int n = 1; n <= 130; ++n) {
+    return test::menuDayText([&](int n) {
         std::string line;
-        if (n == 1) line = std::string(224, ' ') + "\r\n";
+        if (n == 1) line = std::string(224, ' ');
         else if (n == 2 || n == 46 || n == 83 || n == 123)
             line = heading({1, 5, 7, s == 2 ? 21 : 0, 20, 6, s % 2 ? 1 : 0}, {0, 1, -1, 0, 0, 0, 0});
         else if (n == 3 || n == 7) line = rule(char(196));
@@ -92,9 +87,8 @@ std::string setFile(int s, const std::string& tag) {
         else if (n == 13) line = menuLine("SOUP", 7, tag);
         else if (n == 14) line = menuLine("ENTREE", 811, tag);
         else line = menuLine("ENTREE", 0, tag);
-        t += line;
-    }
-    return t;
+        return line;
+    });
 }
 
 std::string itemRecord(const std::string& portion, const std::string& name, std::vector<int> alts,
