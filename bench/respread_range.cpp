@@ -18,7 +18,9 @@
 #include <vector>
 #include <unistd.h>
 
+#include "MenuDayText.h"
 #include "MenuTestFixtures.h"
+#include "ScriptedMenuHost.h"
 #include "menu/core/GridEditor.h"
 #include "menu/core/MenuState.h"
 #include "menu/core/Respread.h"
@@ -43,16 +45,9 @@ std::string dayPath(const std::string& fac, int day, int set) {
     return kMenu + "\\smenu" + fac + "\\M" + std::to_string(day) + "T" + std::to_string(set) + "." + fac;
 }
 
-std::string blankLine() {
-    std::string l(224, ' ');
-    for (int c = 0; c < 8; ++c) l[std::size_t(13 + 30 * c)] = char(179);
-    return l;
-}
-
 std::string dayFile(int day, int set) {
-    std::string t;
-    for (int n = 1; n <= 130; ++n) {
-        std::string l = blankLine();
+    return menu::test::menuDayText([&](int n) {
+        std::string l = menu::test::separatedLine();
         if (n == 2 || n == 46 || n == 83 || n == 123) {
             for (int c = 0; c < 7; ++c) {
                 setField(l, 19 + 30 * c, 3, std::to_string((set * 7 + c) % 19 + 1));
@@ -66,9 +61,8 @@ std::string dayFile(int day, int set) {
             setField(l, 15, 3, std::to_string(7 + (n * 7 + day) % kItems));
             for (int c = 0; c < 7; ++c) setField(l, 19 + 30 * c, 25, "OLD ITEM " + std::to_string(n));
         }
-        t += l + "\r\n";
-    }
-    return t;
+        return l;
+    });
 }
 
 std::string itemList(int cat) {
@@ -192,14 +186,13 @@ int main(int argc, char** argv) {
     const double overCopySeconds = seconds(std::chrono::steady_clock::now() - t0);
 
     MenuState st = stateFor(days);
-    FixedEditModel grid;
+    menu::test::ScriptedMenuHost host("mealplot", {"Yes"});
+    FixedEditModel& grid = host.model;
     grid.setText(*loadFile(st.DayFile));
     st.MenuText = grid.text();
-    ScriptedDialogs dlg("mealplot", {"Yes"});
-    menu::test::QuietGridHost host(dlg);
     ::sync();
     t0 = std::chrono::steady_clock::now();
-    Respread(st, grid, host);
+    Respread(st, host);
     const double spreadSeconds = seconds(std::chrono::steady_clock::now() - t0);
 
     // Safely, as the station saves a file: read whole, written to a temporary
@@ -247,6 +240,6 @@ int main(int argc, char** argv) {
                 plainSeconds, plainDays, plainSeconds * days / plainDays, days,
                 plainSeconds * days / plainDays / spreadSeconds);
     std::printf("files differing from the record-by-record result: %d of %d\n", differing, plainDays * 9);
-    std::printf("messages shown: %zu\n", dlg.shown().size());
+    std::printf("messages shown: %zu\n", host.dlg.shown().size());
     return differing == 0 ? 0 : 1;
 }

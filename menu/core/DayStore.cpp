@@ -11,13 +11,9 @@ namespace {
 constexpr int kContent = kMenuLineLength - 2;     // 224
 constexpr int kMsgContent = kMsgRecordLength - 2;  // 130
 
-void call(const std::function<void()>& fn) {
-    if (fn) fn();
-}
-
-void setCaption(MenuState& st, const MainWindowHooks& hooks, std::string caption) {
+void setCaption(MenuState& st, MenuHost& host, std::string caption) {
     st.Caption = std::move(caption);
-    call(hooks.captionChanged);
+    host.captionChanged();
 }
 
 // The lines of a text whose lines end in CR LF, LF or CR alone. With
@@ -47,8 +43,8 @@ bool isRuleOrHeading(std::string_view line) {
 
 // When a load cannot go on, the boxes and MenuSet go back to the day the grid
 // holds, so the settings never name a day the grid does not show.
-void backToGridDay(MenuState& st, const MainWindowHooks& hooks) {
-    setCaption(st, hooks, st.SavCap);
+void restoreGridDay(MenuState& st, MenuHost& host) {
+    setCaption(st, host, st.SavCap);
     if (st.GridDay.empty()) return;
     Form1Boxes& b = st.Boxes.Form1;
     b.Text1 = st.GridDay;
@@ -57,6 +53,7 @@ void backToGridDay(MenuState& st, const MainWindowHooks& hooks) {
     b.Check3 = st.GridFF;
     (void)putset(st);
     getset(st);
+    host.boxesChanged();
 }
 
 }  // namespace
@@ -152,12 +149,15 @@ Result mkday(std::string_view dayFile, std::string_view tmpFile) {
     return saveFileAtomic(dayFile, normalizeMenuText(*tmpl));
 }
 
-LoadStatus loadfil(MenuState& st, Dialogs& dlg, FixedEditModel& grid, const MainWindowHooks& hooks) {
+LoadStatus loadfil(MenuState& st, MenuHost& host) {
+    Dialogs& dlg = host.dialogs();
+    FixedEditModel& grid = host.grid();
     int kept = grid.SelStart();
     st.SavCap = st.Caption;
-    setCaption(st, hooks, kLoadingCaption);
+    setCaption(st, host, kLoadingCaption);
 
     getset(st);
+    host.boxesChanged();
 
     st.LineLen = kMenuLineLength;
     st.DayNo = int(boxNumber(st.Boxes.Form1.Text1));
@@ -181,7 +181,7 @@ LoadStatus loadfil(MenuState& st, Dialogs& dlg, FixedEditModel& grid, const Main
     if (!tmpFile.empty()) tmplBytes = loadFile(tmpFile);
     if (!tmplBytes) {
         dlg.ok((tmpFile.empty() ? candidates.back() : tmpFile) + kNotFoundSuffix);
-        backToGridDay(st, hooks);
+        restoreGridDay(st, host);
         return LoadStatus::TemplateMissing;
     }
 
@@ -195,7 +195,7 @@ LoadStatus loadfil(MenuState& st, Dialogs& dlg, FixedEditModel& grid, const Main
     if (fileExists(dayFile)) dayBytes = loadFile(dayFile);
     if (!dayBytes) {
         dlg.ok(dayFile + kNotFoundSuffix);
-        backToGridDay(st, hooks);
+        restoreGridDay(st, host);
         return LoadStatus::DayFileMissing;
     }
 
@@ -203,7 +203,7 @@ LoadStatus loadfil(MenuState& st, Dialogs& dlg, FixedEditModel& grid, const Main
     st.DayFile = dayFile;
     st.TmpFile = tmpFile;
     st.FieldMask = fieldMaskOf(*tmplBytes);
-    setCaption(st, hooks,
+    setCaption(st, host,
                " Menu for Menu Day:" + st.DayText + "   Set:" + st.SetText + "   " + st.DayFile);
 
     const std::string msgPath = specialMessagePath(st, st.MenuFac);
@@ -218,7 +218,7 @@ LoadStatus loadfil(MenuState& st, Dialogs& dlg, FixedEditModel& grid, const Main
         st.Boxes.Form1.Text5.clear();
         st.SavedMsg.clear();
     }
-    call(hooks.form1BoxesChanged);
+    host.boxesChanged();
 
     // A day file of another shape (short, long, LF only) is brought to 130
     // lines of 224 characters, so every offset of the grid holds.
@@ -239,9 +239,9 @@ LoadStatus loadfil(MenuState& st, Dialogs& dlg, FixedEditModel& grid, const Main
     grid.setSelStart(int(kept + st.ScrollOfs));
     grid.setSelStart(kept);
 
-    call(hooks.showForm1);
+    host.showMainWindow();
     grid.setFrozen(false);
-    Mupd(st, grid, hooks);
+    Mupd(st, host);
     return LoadStatus::Loaded;
 }
 
@@ -280,11 +280,12 @@ SaveStatus savecpl(MenuState& st, Dialogs& dlg, FixedEditModel& grid) {
     return status;
 }
 
-void PullTmp(MenuState& st, FixedEditModel& grid, const MainWindowHooks& hooks) {
+void PullTmp(MenuState& st, MenuHost& host) {
+    FixedEditModel& grid = host.grid();
     auto tmplBytes = loadFile(st.TmpFile);
     if (!tmplBytes) return;
     st.SavCap = st.Caption;
-    setCaption(st, hooks, kPullingCaption);
+    setCaption(st, host, kPullingCaption);
     st.Dirty = 1;
     int kept = grid.SelStart();
 
@@ -301,14 +302,14 @@ void PullTmp(MenuState& st, FixedEditModel& grid, const MainWindowHooks& hooks) 
     grid.setText(st.MenuText);
     grid.setSelStart(int(kept + kDefaultScrollOfs));
     grid.setSelStart(kept);
-    Mupd(st, grid, hooks);
-    setCaption(st, hooks, st.SavCap);
+    Mupd(st, host);
+    setCaption(st, host, st.SavCap);
 }
 
-void pullTemplateButton(MenuState& st, Dialogs& dlg, FixedEditModel& grid,
-                        const MainWindowHooks& hooks, bool rightButton) {
+void pullTemplateButton(MenuState& st, MenuHost& host, bool rightButton) {
+    Dialogs& dlg = host.dialogs();
     if (rightButton) {
-        PullTmp(st, grid, hooks);
+        PullTmp(st, host);
         return;
     }
     if (dlg.message(BoxKind::YesNoCancel, kPullAsk, kPullAskTitle) != Answer::Yes) return;
@@ -319,9 +320,9 @@ void pullTemplateButton(MenuState& st, Dialogs& dlg, FixedEditModel& grid,
             dlg.ok(st.DayFile + kCouldNotSaveSuffix);
             return;
         }
-        (void)loadfil(st, dlg, grid, hooks);
+        (void)loadfil(st, host);
     } else {
-        PullTmp(st, grid, hooks);
+        PullTmp(st, host);
     }
 }
 

@@ -87,7 +87,7 @@ enum class LoadStatus {
 // caption are taken only once the day has loaded; when it cannot load, the
 // message is shown, the grid keeps its day and the boxes and MenuSet go back
 // to the grid's day, set, facility and finger-foods version.
-LoadStatus loadfil(MenuState& st, Dialogs& dlg, FixedEditModel& grid, const MainWindowHooks& hooks);
+LoadStatus loadfil(MenuState& st, MenuHost& host);
 
 // Creates dayFile from tmpFile: the template's 130 lines (in shape), written
 // through a temporary file.
@@ -105,12 +105,11 @@ SaveStatus savecpl(MenuState& st, Dialogs& dlg, FixedEditModel& grid);
 // Pulls the template into the day in the grid: heading and rule lines are
 // replaced whole, the first 14 columns of other lines follow the template and
 // the items stay. Dirty := 1.
-void PullTmp(MenuState& st, FixedEditModel& grid, const MainWindowHooks& hooks);
+void PullTmp(MenuState& st, MenuHost& host);
 
 // "&Tmp" released: the right button pulls at once; any other asks first, and
 // "Delete Page First" answered Yes copies the template over the day file
 // (dropping the grid's unsaved changes) and loads it.
-void pullTemplateButton(MenuState& st, Dialogs& dlg, FixedEditModel& grid,
-                        const MainWindowHooks& hooks, bool rightButton);
+void pullTemplateButton(MenuState& st, MenuHost& host, bool rightButton);
 
 }  // namespace ltc::menu

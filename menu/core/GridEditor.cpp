@@ -3,6 +3,8 @@
 #include "menu/core/DayStore.h"
 #include "menu/core/MenuSettings.h"
 #include "menu/core/MenuState.h"
+#include "menu/core/Mupd.h"
+#include "menu/core/Navigation.h"
 #include "menu/core/Respread.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Fields.h"
@@ -35,34 +37,12 @@ int fieldEnd(const std::string& mask, int col) {
     return f;
 }
 
-void call(const std::function<void()>& fn) {
-    if (fn) fn();
-}
-
 }  // namespace
-
-// ---- the standard host ----
-
-StandardGridHost::StandardGridHost(MenuState& state, FixedEditModel& grid, Dialogs& dialogs, MainWindowHooks hooks)
-    : state_(state), grid_(grid), dialogs_(dialogs), hooks_(std::move(hooks)) {}
-
-void StandardGridHost::showCaption() { call(hooks_.captionChanged); }
-void StandardGridHost::showBoxes() { call(hooks_.form1BoxesChanged); }
-void StandardGridHost::focusGrid() { call(hooks_.focusGrid); }
-bool StandardGridHost::savecpl() { return ltc::menu::savecpl(state_, dialogs_, grid_) != SaveStatus::Failed; }
-void StandardGridHost::putset() {
-    // A settings file that cannot be written keeps the boxes as they are;
-    // the day still loads from what the boxes name.
-    (void)ltc::menu::putset(state_);
-}
-void StandardGridHost::loadfil() { ltc::menu::loadfil(state_, dialogs_, grid_, hooks_); }
-void StandardGridHost::Mupd() { ltc::menu::Mupd(state_, grid_, hooks_); }
-void StandardGridHost::rfline() { ltc::menu::rfline(state_, grid_); }
 
 // ---- the key map ----
 
-GridEditor::GridEditor(MenuState& state, FixedEditModel& grid, GridHost& host)
-    : state_(state), grid_(grid), host_(host) {}
+GridEditor::GridEditor(MenuState& state, MenuHost& host)
+    : state_(state), grid_(host.grid()), host_(host) {}
 
 void GridEditor::replaceAt(int offset, const std::string& bytes) {
     // Same-length replacements only, inside the text: the grid keeps its
@@ -80,7 +60,7 @@ void GridEditor::KeyDown(int& KeyCode, int Shift) {
         state_.SrchReset = 1;
         state_.Boxes.Form1.Text8.clear();
         state_.Boxes.Form1.Text9.clear();
-        host_.showBoxes();
+        host_.boxesChanged();
     }
     if (KeyCode == vbKeyDelete && Shift != 0) {
         KeyCode = 0;
@@ -94,12 +74,10 @@ void GridEditor::KeyDown(int& KeyCode, int Shift) {
         else if (KeyCode == vbKeyUp) step = -1;
         else if (KeyCode == vbKeyDown) step = 1;
         if (step != 0) {
-            if (!host_.savecpl()) {
-                // The day could not be saved: stay on it rather than lose it.
-                KeyCode = 0;
-                return;
-            }
-            if (isDay ? dayMove(step) : setMove(step)) KeyCode = 0;
+            // A day that could not be saved is kept rather than lost; at a
+            // bound the widget moves by words.
+            const GridStep r = isDay ? gridDayStepped(state_, host_, step) : gridSetStepped(state_, host_, step);
+            if (r != GridStep::AtBound) KeyCode = 0;
             return;
         }
     }
@@ -122,7 +100,7 @@ void GridEditor::KeyDown(int& KeyCode, int Shift) {
     if (KeyCode == vbKeyReturn) {
         const int line = grid_.SelStart() / kLine + 1;
         grid_.setSelStart(kLine * line + 1);
-        host_.Mupd();
+        Mupd(state_, host_);
         KeyCode = 0;
         return;
     }
@@ -133,34 +111,9 @@ void GridEditor::KeyDown(int& KeyCode, int Shift) {
     }
     if (KeyCode == vbKeyF1 && Shift == 0) {
         KeyCode = 0;
-        Respread(state_, grid_, host_);
+        Respread(state_, host_);
         return;
     }
-}
-
-bool GridEditor::dayMove(int step) {
-    // From the day the grid shows, whatever the boxes were set to elsewhere.
-    const long day = boxNumber(state_.GridDay) + step;
-    if (day < 1 || day >= 999) return false;
-    state_.DayNo = static_cast<int>(day);
-    state_.Boxes.Form1.Text1 = std::to_string(day);
-    state_.Boxes.Form1.Text2 = state_.GridSet;
-    host_.showBoxes();
-    host_.putset();
-    host_.loadfil();
-    return true;
-}
-
-bool GridEditor::setMove(int step) {
-    const long set = boxNumber(state_.GridSet) + step;
-    if (set < 1 || set >= 10) return false;
-    state_.SetNo = static_cast<int>(set);
-    state_.Boxes.Form1.Text1 = state_.GridDay;
-    state_.Boxes.Form1.Text2 = std::to_string(set);
-    host_.showBoxes();
-    host_.putset();
-    host_.loadfil();
-    return true;
 }
 
 void GridEditor::toggleInsert() {
@@ -168,7 +121,7 @@ void GridEditor::toggleInsert() {
     std::string& cap = state_.Caption;
     if (cap.size() < 7) cap.resize(7, ' ');
     cap.replace(1, 6, state_.InsMode == 1 ? "INSERT" : "      ");
-    host_.showCaption();
+    host_.captionChanged();
 }
 
 void GridEditor::fieldJumpRight() {
@@ -260,9 +213,9 @@ void GridEditor::KeyPress(int& KeyAscii) {
 }
 
 void GridEditor::KeyUp(int KeyCode, int /*Shift*/) {
-    if (KeyCode == vbKeyUp || KeyCode == vbKeyDown || KeyCode == vbKeyReturn) host_.Mupd();
+    if (KeyCode == vbKeyUp || KeyCode == vbKeyDown || KeyCode == vbKeyReturn) Mupd(state_, host_);
 }
 
-void GridEditor::MouseUp(int /*Button*/, int /*Shift*/) { host_.Mupd(); }
+void GridEditor::MouseUp(int /*Button*/, int /*Shift*/) { Mupd(state_, host_); }
 
 }  // namespace ltc::menu

@@ -1,7 +1,7 @@
 #include "menu/core/ItemSearch.h"
 
 #include "menu/core/DayStore.h"
-#include "menu/core/GridEditor.h"
+#include "menu/core/MenuHost.h"
 #include "menu/core/ItemList.h"
 #include "menu/core/MenuState.h"
 #include "menu/core/Respread.h"
@@ -33,8 +33,8 @@ std::string searchNeedle(std::string_view text8) {
     return needle;
 }
 
-ItemSearch::ItemSearch(MenuState& state, FixedEditModel& grid, GridHost& host)
-    : state_(state), grid_(grid), host_(host) {}
+ItemSearch::ItemSearch(MenuState& state, MenuHost& host)
+    : state_(state), grid_(host.grid()), host_(host) {}
 
 void ItemSearch::Command4_Click() {
     Dialogs& dlg = host_.dialogs();
@@ -64,7 +64,7 @@ void ItemSearch::Command4_Click() {
         boxes.Text8.clear();
         boxes.Text9.clear();
         SrchNext = 1;
-        host_.showBoxes();
+        host_.boxesChanged();
         return;
     }
     const std::string needle = searchNeedle(boxes.Text8);
@@ -75,7 +75,7 @@ void ItemSearch::Command4_Click() {
         if (upperAscii(rec).find(needle) != std::string::npos) {
             boxes.Text9 = std::to_string(r) + "  " + ItemRec{rec}.name();
             state_.ItemNo = r;
-            host_.showBoxes();
+            host_.boxesChanged();
             return;
         }
     }
@@ -93,10 +93,10 @@ void ItemSearch::Text8KeyDown(int& KeyCode, int Shift) {
     } else if (KeyCode == vbKeyEscape) {
         KeyCode = 0;
         host_.focusGrid();
-        host_.Mupd();
+        Mupd(state_, host_);
     } else if (KeyCode == vbKeyF1 && Shift == 0) {
         KeyCode = 0;
-        Respread(state_, grid_, host_);
+        Respread(state_, host_);
     }
 }
 

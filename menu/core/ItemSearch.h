@@ -13,7 +13,7 @@ class FixedEditModel;
 namespace ltc::menu {
 
 struct MenuState;
-class GridHost;
+class MenuHost;
 
 inline constexpr const char* kSearchWrongSet =
     " You Must Be on Set Number 1 to Search and Spread Using the Menu Item Lists";
@@ -25,7 +25,7 @@ std::string searchNeedle(std::string_view text8);
 
 class ItemSearch {
 public:
-    ItemSearch(MenuState& state, FixedEditModel& grid, GridHost& host);
+    ItemSearch(MenuState& state, MenuHost& host);
 
     // Command4's click and Enter in Text8.
     void Command4_Click();
@@ -44,7 +44,7 @@ public:
 private:
     MenuState& state_;
     FixedEditModel& grid_;
-    GridHost& host_;
+    MenuHost& host_;
 };
 
 }  // namespace ltc::menu

@@ -30,159 +30,204 @@ std::string upper(std::string_view s) {
     return u;
 }
 
-void notifyBoxesRead(MenuState& st) {
-    for (const auto& fn : st.Boxes.boxesRead)
-        if (fn) fn();
-}
+// ---- the layout of MenuSet: one row per box ----
 
-void readRecord1(MenuState& st, const std::string& r) {
-    Form1Boxes& b = st.Boxes.Form1;
-    int day = inRangeOrOne(field(r, 51, 3), 999);
-    b.Text1 = std::to_string(day);
-    b.UpDown1 = day;
-    st.Boxes.Form8.UpDown1 = day;
-    int set = inRangeOrOne(field(r, 54, 1), 9);
-    b.Text2 = std::to_string(set);
-    b.UpDown2 = set;
-    b.Text3 = field(r, 55, 3);
-    b.Text4 = field(r, 58, 3);
-    b.Check1 = readCheck(field(r, 61, 1));
-    b.Check2 = readCheck(field(r, 62, 1));
-    b.Text6 = field(r, 63, 1);
-    std::string fac = field(r, 64, 1);
-    long facNo = boxNumber(fac);
-    if (facNo >= 1 && facNo <= 9) {
-        b.Text7 = fac;
-        st.MenuFac = std::to_string(facNo);
-    } else {
-        b.Text7.clear();
-        st.MenuFac = st.Setup.FacCode;
+// How a box's text is stored and read back.
+enum class Format {
+    N,       // formatN: digits, left-aligned
+    T,       // formatT: the text as it stands
+    S4,      // formatS4: signed margin
+    C,       // check box, "0" "1" "2" (the main window)
+    COne,    // check box, "1" checks, anything else clears (e-mail, preview)
+    Day,     // N(3) read back as a day 1-999 (else 1), with its spinners
+    Set,     // N(1) read back as a set 1-9 (else 1), with its spinner
+    Fac,     // T(1) read back only as a menu facility 1-9, else blank
+    Version  // N(2) of a version 1-99, else "0 " (and 0 read back)
+};
+
+// The box of one window a row stores.
+struct BoxRef {
+    const char* form;
+    const char* name;
+    std::string* (*text)(SettingsBoxes&);  // a text box, or
+    int* (*value)(SettingsBoxes&);          // a check box
+};
+
+template <typename Part> constexpr Part SettingsBoxes::*partOf();
+template <> constexpr Form1Boxes SettingsBoxes::*partOf<Form1Boxes>() { return &SettingsBoxes::Form1; }
+template <> constexpr Form5Boxes SettingsBoxes::*partOf<Form5Boxes>() { return &SettingsBoxes::Form5; }
+template <> constexpr Form7Boxes SettingsBoxes::*partOf<Form7Boxes>() { return &SettingsBoxes::Form7; }
+template <> constexpr Form8Boxes SettingsBoxes::*partOf<Form8Boxes>() { return &SettingsBoxes::Form8; }
+
+template <typename Part> constexpr const char* formOf();
+template <> constexpr const char* formOf<Form1Boxes>() { return "Form1"; }
+template <> constexpr const char* formOf<Form5Boxes>() { return "Form5"; }
+template <> constexpr const char* formOf<Form7Boxes>() { return "Form7"; }
+template <> constexpr const char* formOf<Form8Boxes>() { return "Form8"; }
+
+template <typename Part, std::string Part::*Member>
+std::string* textIn(SettingsBoxes& b) { return &(b.*partOf<Part>().*Member); }
+template <typename Part, int Part::*Member>
+int* valueIn(SettingsBoxes& b) { return &(b.*partOf<Part>().*Member); }
+
+template <typename Part, std::string Part::*Member>
+constexpr BoxRef text(const char* name) { return {formOf<Part>(), name, &textIn<Part, Member>, nullptr}; }
+template <typename Part, int Part::*Member>
+constexpr BoxRef check(const char* name) { return {formOf<Part>(), name, nullptr, &valueIn<Part, Member>}; }
+
+struct Column {
+    int record;  // 1 main window, 2 upload (and the signature text), 3 e-mail, 4 preview
+    int column;  // 1-based
+    int width;
+    BoxRef box;
+    Format format;
+};
+
+using F1 = Form1Boxes;
+using F5 = Form5Boxes;
+using F7 = Form7Boxes;
+using F8 = Form8Boxes;
+
+// Every box the settings keep, in the order of its record. Record 1 columns
+// 1-40 hold the printer's name and record 2 ends in CR LF; no box owns them.
+constexpr Column kColumns[] = {
+    {1, 51, 3, text<F1, &F1::Text1>("Text1"), Format::Day},
+    {1, 54, 1, text<F1, &F1::Text2>("Text2"), Format::Set},
+    {1, 55, 3, text<F1, &F1::Text3>("Text3"), Format::N},
+    {1, 58, 3, text<F1, &F1::Text4>("Text4"), Format::N},
+    {1, 61, 1, check<F1, &F1::Check1>("Check1"), Format::C},
+    {1, 62, 1, check<F1, &F1::Check2>("Check2"), Format::C},
+    {1, 63, 1, text<F1, &F1::Text6>("Text6"), Format::T},
+    {1, 64, 1, text<F1, &F1::Text7>("Text7"), Format::Fac},
+    {1, 65, 1, check<F1, &F1::Check3>("Check3"), Format::C},
+    {1, 66, 1, check<F1, &F1::Check4>("Check4"), Format::C},
+    {1, 67, 1, text<F1, &F1::Text11>("Text11"), Format::T},
+    {1, 68, 1, text<F1, &F1::Text12>("Text12"), Format::T},
+    {1, 69, 1, text<F1, &F1::Text13>("Text13"), Format::T},
+    {1, 70, 8, text<F1, &F1::Text14>("Text14"), Format::T},
+    {1, 78, 3, text<F1, &F1::Text15>("Text15"), Format::N},
+    {1, 81, 3, text<F1, &F1::Text16>("Text16"), Format::N},
+    {1, 84, 4, text<F1, &F1::Text17>("Text17"), Format::T},
+    {1, 88, 4, text<F1, &F1::Text18>("Text18"), Format::T},
+    {1, 92, 3, text<F1, &F1::Text20>("Text20"), Format::N},
+    {1, 95, 3, text<F1, &F1::Text21>("Text21"), Format::N},
+
+    {2, 1, 3, text<F5, &F5::Text1>("Text1"), Format::T},
+    {2, 4, 3, text<F5, &F5::Text2>("Text2"), Format::T},
+    {2, 7, 3, text<F5, &F5::Text4>("Text4"), Format::T},
+    {2, 10, 40, text<F5, &F5::Text3>("Text3"), Format::T},
+    {2, 51, 2, text<F5, &F5::Text5>("Text5"), Format::T},
+    {2, 53, 2, text<F5, &F5::Text6>("Text6"), Format::T},
+    {2, 55, 3, text<F5, &F5::Text7>("Text7"), Format::T},
+    {2, 58, 1, text<F5, &F5::Text9>("Text9"), Format::T},
+    {2, 60, 20, text<F1, &F1::Text19>("Text19"), Format::T},
+
+    {3, 1, 3, text<F7, &F7::Text1>("Text1"), Format::T},
+    {3, 4, 3, text<F7, &F7::Text2>("Text2"), Format::T},
+    {3, 7, 1, text<F7, &F7::Text3>("Text3"), Format::T},
+    {3, 8, 1, text<F7, &F7::Text4>("Text4"), Format::T},
+    {3, 9, 1, text<F7, &F7::Text5>("Text5"), Format::T},
+    {3, 10, 1, check<F7, &F7::Check1>("Check1"), Format::COne},
+    {3, 11, 1, check<F7, &F7::Check2>("Check2"), Format::COne},
+    {3, 12, 1, check<F7, &F7::Check3>("Check3"), Format::COne},
+
+    {4, 1, 60, text<F8, &F8::Text3>("Text3"), Format::T},
+    {4, 61, 3, text<F8, &F8::Text4>("Text4"), Format::N},
+    {4, 64, 3, text<F8, &F8::Text5>("Text5"), Format::N},
+    {4, 67, 1, text<F8, &F8::Text6>("Text6"), Format::N},
+    {4, 68, 3, text<F8, &F8::Text7>("Text7"), Format::N},
+    {4, 71, 3, text<F8, &F8::Text8>("Text8"), Format::N},
+    {4, 74, 1, text<F8, &F8::Text9>("Text9"), Format::N},
+    {4, 75, 4, text<F8, &F8::Text1>("Text1"), Format::S4},
+    {4, 79, 4, text<F8, &F8::Text2>("Text2"), Format::S4},
+    {4, 83, 2, text<F8, &F8::Text10>("Text10"), Format::Version},
+    {4, 85, 1, check<F8, &F8::Check1>("Check1"), Format::COne},
+};
+
+// The stored columns of a row, from its box.
+std::string stored(MenuState& st, const Column& c) {
+    if (c.box.value) return formatC(*c.box.value(st.Boxes));
+    const std::string& t = *c.box.text(st.Boxes);
+    switch (c.format) {
+    case Format::N:
+    case Format::Day:
+    case Format::Set:
+        return formatN(t, c.width);
+    case Format::S4:
+        return formatS4(t);
+    case Format::Version: {
+        long ver = boxNumber(t);
+        return (ver >= 1 && ver <= 99) ? formatN(t, 2) : std::string("0 ");
     }
-    b.Check3 = readCheck(field(r, 65, 1));
-    st.FFFlag = b.Check3;
-    b.Check4 = readCheck(field(r, 66, 1));
-    st.DispFlag = b.Check4;
-    b.Text11 = field(r, 67, 1);
-    b.Text12 = field(r, 68, 1);
-    b.Text13 = field(r, 69, 1);
-    b.Text14 = field(r, 70, 8);
-    b.Text15 = field(r, 78, 3);
-    b.Text16 = field(r, 81, 3);
-    b.Text17 = field(r, 84, 4);
-    b.Text18 = field(r, 88, 4);
-    b.Text20 = field(r, 92, 3);
-    b.Text21 = field(r, 95, 3);
+    default:
+        return formatT(t, c.width);
+    }
 }
 
-void readRecord2(MenuState& st, const std::string& r) {
-    Form5Boxes& u = st.Boxes.Form5;
-    u.Text1 = field(r, 1, 3);
-    u.Text2 = field(r, 4, 3);
-    u.Text4 = field(r, 7, 3);
-    u.Text3 = field(r, 10, 40);
-    u.Text5 = field(r, 51, 2);
-    u.Text6 = field(r, 53, 2);
-    u.Text7 = field(r, 55, 3);
-    u.Text9 = field(r, 58, 1);
-    st.Boxes.Form1.Text19 = field(r, 60, 20);
+// A row's box from its stored columns, with what the program derives from it.
+void readBack(MenuState& st, const Column& c, std::string_view col) {
+    Form1Boxes& b = st.Boxes.Form1;
+    switch (c.format) {
+    case Format::C:
+        *c.box.value(st.Boxes) = readCheck(col);
+        return;
+    case Format::COne:
+        *c.box.value(st.Boxes) = readCheckOnlyOne(col);
+        return;
+    case Format::Day: {
+        int day = inRangeOrOne(col, 999);
+        b.Text1 = std::to_string(day);
+        b.UpDown1 = day;
+        st.Boxes.Form8.UpDown1 = day;
+        return;
+    }
+    case Format::Set: {
+        int set = inRangeOrOne(col, 9);
+        b.Text2 = std::to_string(set);
+        b.UpDown2 = set;
+        return;
+    }
+    case Format::Fac: {
+        long facNo = boxNumber(col);
+        if (facNo >= 1 && facNo <= 9) {
+            b.Text7 = std::string(col);
+            st.MenuFac = std::to_string(facNo);
+        } else {
+            b.Text7.clear();
+            st.MenuFac = st.Setup.FacCode;
+        }
+        return;
+    }
+    case Format::Version: {
+        long ver = boxNumber(col);
+        st.PrVer = (ver >= 1 && ver <= 99) ? int(ver) : 0;
+        *c.box.text(st.Boxes) = std::to_string(st.PrVer);
+        return;
+    }
+    default:
+        *c.box.text(st.Boxes) = std::string(col);
+        return;
+    }
+}
+
+void readRecord(MenuState& st, int record, const std::string& r) {
+    for (const Column& c : kColumns)
+        if (c.record == record) readBack(st, c, field(r, c.column, c.width));
+}
+
+void writeRecord(MenuState& st, int record, std::string& r) {
+    if (record == 1) setField(r, 1, 40, printerField(st.PrnName));
+    for (const Column& c : kColumns)
+        if (c.record == record) setField(r, c.column, c.width, stored(st, c));
+    if (record == 2) setField(r, 99, 2, "\r\n");
+}
+
+// The flags the program keeps beside the boxes they come from.
+void deriveFlags(MenuState& st) {
+    st.FFFlag = st.Boxes.Form1.Check3;
+    st.DispFlag = st.Boxes.Form1.Check4;
     st.SigInfo = trimRight(st.Boxes.Form1.Text19);
-}
-
-void readRecord3(MenuState& st, const std::string& r) {
-    Form7Boxes& e = st.Boxes.Form7;
-    e.Text1 = field(r, 1, 3);
-    e.Text2 = field(r, 4, 3);
-    e.Text3 = field(r, 7, 1);
-    e.Text4 = field(r, 8, 1);
-    e.Text5 = field(r, 9, 1);
-    e.Check1 = readCheckOnlyOne(field(r, 10, 1));
-    e.Check2 = readCheckOnlyOne(field(r, 11, 1));
-    e.Check3 = readCheckOnlyOne(field(r, 12, 1));
-}
-
-void readRecord4(MenuState& st, const std::string& r) {
-    Form8Boxes& p = st.Boxes.Form8;
-    p.Text3 = field(r, 1, 60);
-    p.Text4 = field(r, 61, 3);
-    p.Text5 = field(r, 64, 3);
-    p.Text6 = field(r, 67, 1);
-    p.Text7 = field(r, 68, 3);
-    p.Text8 = field(r, 71, 3);
-    p.Text9 = field(r, 74, 1);
-    p.Text1 = field(r, 75, 4);
-    p.Text2 = field(r, 79, 4);
-    long ver = boxNumber(field(r, 83, 2));
-    st.PrVer = (ver >= 1 && ver <= 99) ? int(ver) : 0;
-    p.Text10 = std::to_string(st.PrVer);
-    p.Check1 = readCheckOnlyOne(field(r, 85, 1));
-    st.NonCalc = p.Check1;
-}
-
-void writeRecord1(const MenuState& st, std::string& r) {
-    const Form1Boxes& b = st.Boxes.Form1;
-    setField(r, 1, 40, printerField(st.PrnName));
-    setField(r, 51, 3, formatN(b.Text1, 3));
-    setField(r, 54, 1, formatN(b.Text2, 1));
-    setField(r, 55, 3, formatN(b.Text3, 3));
-    setField(r, 58, 3, formatN(b.Text4, 3));
-    setField(r, 61, 1, formatC(b.Check1));
-    setField(r, 62, 1, formatC(b.Check2));
-    setField(r, 63, 1, formatT(b.Text6, 1));
-    setField(r, 64, 1, formatT(b.Text7, 1));
-    setField(r, 65, 1, formatC(b.Check3));
-    setField(r, 66, 1, formatC(b.Check4));
-    setField(r, 67, 1, formatT(b.Text11, 1));
-    setField(r, 68, 1, formatT(b.Text12, 1));
-    setField(r, 69, 1, formatT(b.Text13, 1));
-    setField(r, 70, 8, formatT(b.Text14, 8));
-    setField(r, 78, 3, formatN(b.Text15, 3));
-    setField(r, 81, 3, formatN(b.Text16, 3));
-    setField(r, 84, 4, formatT(b.Text17, 4));
-    setField(r, 88, 4, formatT(b.Text18, 4));
-    setField(r, 92, 3, formatN(b.Text20, 3));
-    setField(r, 95, 3, formatN(b.Text21, 3));
-}
-
-void writeRecord2(const MenuState& st, std::string& r) {
-    const Form5Boxes& u = st.Boxes.Form5;
-    setField(r, 1, 3, formatT(u.Text1, 3));
-    setField(r, 4, 3, formatT(u.Text2, 3));
-    setField(r, 7, 3, formatT(u.Text4, 3));
-    setField(r, 10, 40, formatT(u.Text3, 40));
-    setField(r, 51, 2, formatT(u.Text5, 2));
-    setField(r, 53, 2, formatT(u.Text6, 2));
-    setField(r, 55, 3, formatT(u.Text7, 3));
-    setField(r, 58, 1, formatT(u.Text9, 1));
-    setField(r, 60, 20, formatT(st.Boxes.Form1.Text19, 20));
-    setField(r, 99, 2, "\r\n");
-}
-
-void writeRecord3(const MenuState& st, std::string& r) {
-    const Form7Boxes& e = st.Boxes.Form7;
-    setField(r, 1, 3, formatT(e.Text1, 3));
-    setField(r, 4, 3, formatT(e.Text2, 3));
-    setField(r, 7, 1, formatT(e.Text3, 1));
-    setField(r, 8, 1, formatT(e.Text4, 1));
-    setField(r, 9, 1, formatT(e.Text5, 1));
-    setField(r, 10, 1, formatC(e.Check1));
-    setField(r, 11, 1, formatC(e.Check2));
-    setField(r, 12, 1, formatC(e.Check3));
-}
-
-void writeRecord4(const MenuState& st, std::string& r) {
-    const Form8Boxes& p = st.Boxes.Form8;
-    setField(r, 1, 60, formatT(p.Text3, 60));
-    setField(r, 61, 3, formatN(p.Text4, 3));
-    setField(r, 64, 3, formatN(p.Text5, 3));
-    setField(r, 67, 1, formatN(p.Text6, 1));
-    setField(r, 68, 3, formatN(p.Text7, 3));
-    setField(r, 71, 3, formatN(p.Text8, 3));
-    setField(r, 74, 1, formatN(p.Text9, 1));
-    setField(r, 75, 4, formatS4(p.Text1));
-    setField(r, 79, 4, formatS4(p.Text2));
-    long ver = boxNumber(p.Text10);
-    setField(r, 83, 2, (ver >= 1 && ver <= 99) ? formatN(p.Text10, 2) : std::string("0 "));
-    setField(r, 85, 1, formatC(p.Check1));
+    st.NonCalc = st.Boxes.Form8.Check1;
 }
 
 // Record n with its columns replaced; a failed write is remembered.
@@ -256,7 +301,7 @@ void getset(MenuState& st) {
     const std::string path = menuSetPath(st);
     if (auto file = RecordFile::openRead(path, kMenuSetRecordLength)) {
         std::string r1 = file->read(1);
-        readRecord1(st, r1);
+        readRecord(st, 1, r1);
 
         std::string r2 = file->read(2);
         if (field(r2, 99, 2) != "\r\n") {
@@ -265,9 +310,10 @@ void getset(MenuState& st) {
             r2 = std::string(98, ' ') + "\r\n";
             if (auto rw = RecordFile::openReadWrite(path, kMenuSetRecordLength)) (void)rw->write(2, r2);
         }
-        readRecord2(st, r2);
-        readRecord3(st, file->read(3));
-        readRecord4(st, file->read(4));
+        readRecord(st, 2, r2);
+        readRecord(st, 3, file->read(3));
+        readRecord(st, 4, file->read(4));
+        deriveFlags(st);
 
         Form1Boxes& b = st.Boxes.Form1;
         long day = boxNumber(b.Text1);
@@ -295,7 +341,6 @@ void getset(MenuState& st) {
         st.PrnName = st.Printers[std::size_t(st.PrnIndex)];
     st.Boxes.Form1.Combo1 = st.PrnName;
     st.PrnKind = printerKind(st.PrnName);
-    notifyBoxesRead(st);
 }
 
 Result putset(MenuState& st) {
@@ -304,14 +349,12 @@ Result putset(MenuState& st) {
     Result result = Result::success();
     std::string stored1;
     updateRecord(*file, 1, [&](std::string& r) {
-        writeRecord1(st, r);
+        writeRecord(st, 1, r);
         stored1 = r;
     }, result);
     st.Boxes.Form1.Text3 = field(stored1, 55, 3);
     st.Boxes.Form1.Text4 = field(stored1, 58, 3);
-    updateRecord(*file, 2, [&](std::string& r) { writeRecord2(st, r); }, result);
-    updateRecord(*file, 3, [&](std::string& r) { writeRecord3(st, r); }, result);
-    updateRecord(*file, 4, [&](std::string& r) { writeRecord4(st, r); }, result);
+    for (int n = 2; n <= 4; ++n) updateRecord(*file, n, [&](std::string& r) { writeRecord(st, n, r); }, result);
 
     long fac = boxNumber(st.Boxes.Form1.Text7);
     if (fac >= 1) {
@@ -330,30 +373,8 @@ Result putset(MenuState& st) {
 }
 
 int boxMaxLength(std::string_view form, std::string_view box) {
-    struct Width {
-        const char* form;
-        const char* box;
-        int width;
-    };
-    static const Width kWidths[] = {
-        {"Form1", "Text1", 3},  {"Form1", "Text2", 1},  {"Form1", "Text3", 3},
-        {"Form1", "Text4", 3},  {"Form1", "Text6", 1},  {"Form1", "Text7", 1},
-        {"Form1", "Text11", 1}, {"Form1", "Text12", 1}, {"Form1", "Text13", 1},
-        {"Form1", "Text14", 8}, {"Form1", "Text15", 3}, {"Form1", "Text16", 3},
-        {"Form1", "Text17", 4}, {"Form1", "Text18", 4}, {"Form1", "Text19", 20},
-        {"Form1", "Text20", 3}, {"Form1", "Text21", 3},
-        {"Form5", "Text1", 3},  {"Form5", "Text2", 3},  {"Form5", "Text4", 3},
-        {"Form5", "Text3", 40}, {"Form5", "Text5", 2},  {"Form5", "Text6", 2},
-        {"Form5", "Text7", 3},  {"Form5", "Text9", 1},
-        {"Form7", "Text1", 3},  {"Form7", "Text2", 3},  {"Form7", "Text3", 1},
-        {"Form7", "Text4", 1},  {"Form7", "Text5", 1},
-        {"Form8", "Text3", 60}, {"Form8", "Text4", 3},  {"Form8", "Text5", 3},
-        {"Form8", "Text6", 1},  {"Form8", "Text7", 3},  {"Form8", "Text8", 3},
-        {"Form8", "Text9", 1},  {"Form8", "Text1", 4},  {"Form8", "Text2", 4},
-        {"Form8", "Text10", 2},
-    };
-    for (const Width& w : kWidths)
-        if (form == w.form && box == w.box) return w.width;
+    for (const Column& c : kColumns)
+        if (c.box.text && form == c.box.form && box == c.box.name) return c.width;
     return 0;
 }
 

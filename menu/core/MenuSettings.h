@@ -43,7 +43,8 @@ int readCheckOnlyOne(std::string_view column);
 // ---- the two operations ----
 // Reads MenuSet into the boxes (when the file exists), then sets MenuFac,
 // FFFlag, DispFlag, SigInfo, PrVer, NonCalc, DayNo, DayText, SetNo, SetText,
-// the spinners, PrnIndex, PrnName, PrnKind and Combo1; runs Boxes.boxesRead.
+// the spinners, PrnIndex, PrnName, PrnKind and Combo1. The windows show the
+// boxes again through MenuHost::boxesChanged (readBoxes, Navigation.h).
 // A record 2 that does not end in CR LF is rewritten as 98 blanks and CR LF
 // first (the only write getset makes).
 void getset(MenuState& st);

@@ -1,7 +1,6 @@
 #pragma once
 // The program-wide values of mealplot: one instance, owned by the program and
 // handed by reference to the logic and the windows. No logic lives here.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,8 @@ namespace ltc::menu {
 // The boxes of the four windows whose contents MenuSet keeps (plus the other
 // boxes of the main window that the logic fills). A window binds its controls
 // to these texts: it writes a control's text here whenever it changes, and
-// takes the texts back whenever `boxesRead` runs (after every getset).
+// takes the texts back whenever the logic calls MenuHost::boxesChanged
+// (after every getset).
 // Check boxes hold 0 clear, 1 checked, 2 grey; spinners hold their value.
 struct Form1Boxes {
     std::string Text1 = "1";   // menu day to view
@@ -76,9 +76,6 @@ struct SettingsBoxes {
     Form5Boxes Form5;
     Form7Boxes Form7;
     Form8Boxes Form8;
-    // Run after getset has put the stored values into the boxes: each open
-    // window copies them into its controls.
-    std::vector<std::function<void()>> boxesRead;
 };
 
 struct MenuState {

@@ -7,10 +7,6 @@ namespace ltc::menu {
 
 namespace {
 constexpr int kGridLine = 226;  // a menu line with its CR LF
-
-void call(const std::function<void()>& fn) {
-    if (fn) fn();
-}
 }  // namespace
 
 void rfline(MenuState& st, const FixedEditModel& grid) {
@@ -22,14 +18,15 @@ void rfline(MenuState& st, const FixedEditModel& grid) {
     st.ScrollOfs = (rowsBelow - 1) * kGridLine;
 }
 
-void Mupd(MenuState& st, FixedEditModel& grid, const MainWindowHooks& hooks) {
+void Mupd(MenuState& st, MenuHost& host) {
+    FixedEditModel& grid = host.grid();
     grid.setFrozen(true);
     rfline(st, grid);
     int w = int(std::lround(st.GridWidthUnits - 6));
     int a = grid.SelStart();
     int line = a / kGridLine + 1;
     st.Boxes.Form1.Text10 = std::to_string(line);
-    call(hooks.form1BoxesChanged);
+    host.boxesChanged();
     int start = kGridLine * (line - 1) + 1;
     if (st.MarkPos != 0) {
         grid.setSelStart(st.MarkPos);
@@ -46,7 +43,7 @@ void Mupd(MenuState& st, FixedEditModel& grid, const MainWindowHooks& hooks) {
     grid.setSelStart(int(a + st.ScrollOfs));
     grid.setSelStart(a);
     grid.setFrozen(false);
-    call(hooks.focusGrid);
+    host.focusGrid();
     st.MarkPos = start;
 }
 

@@ -1,21 +1,11 @@
 #pragma once
 // The red mark on the grid's caret line and the caret's screen row: Mupd and
 // rfline over the grid's editor model.
-#include <functional>
-
+#include "menu/core/MenuHost.h"
 #include "menu/core/MenuState.h"
 #include "platform/core/FixedEditModel.h"
 
 namespace ltc::menu {
-
-// What the logic asks of the main window while it works on the grid. Every
-// member may be left empty.
-struct MainWindowHooks {
-    std::function<void()> captionChanged;     // MenuState::Caption was written
-    std::function<void()> form1BoxesChanged;  // Boxes.Form1.Text5 or Text10 was written
-    std::function<void()> showForm1;          // Form1 shown, grid enabled and visible
-    std::function<void()> focusGrid;          // the grid takes the keyboard focus
-};
 
 // ScrollOfs from the caret line and the first visible line: how far below the
 // caret a caller puts the caret for a moment after replacing the whole text,
@@ -25,6 +15,6 @@ void rfline(MenuState& st, const FixedEditModel& grid);
 
 // Moves the red, underlined mark to the caret line, writes the line number
 // into Form1.Text10, keeps the caret's screen row and focuses the grid.
-void Mupd(MenuState& st, FixedEditModel& grid, const MainWindowHooks& hooks);
+void Mupd(MenuState& st, MenuHost& host);
 
 }  // namespace ltc::menu

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "menu/core/GridEditor.h"
+#include "menu/core/MenuHost.h"
 #include "menu/core/MenuState.h"
+#include "menu/core/Navigation.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Fields.h"
 #include "platform/core/FixedEditModel.h"
@@ -257,8 +258,9 @@ void SpreadRun::spreadDay(const std::string& dayText, int first, int last, std::
     }
 }
 
-void Respread(MenuState& st, FixedEditModel& grid, GridHost& host) {
+void Respread(MenuState& st, MenuHost& host) {
     Dialogs& dlg = host.dialogs();
+    FixedEditModel& grid = host.grid();
     if (st.GridSet != "1") {
         dlg.ok(kSpreadWrongSet);
         return;
@@ -266,7 +268,7 @@ void Respread(MenuState& st, FixedEditModel& grid, GridHost& host) {
     // Edits not yet saved go to the day file first: the set-1 lines the spread
     // starts from are then the lines on screen, and the reload after a day
     // range drops nothing.
-    if (st.Dirty == 1 && !host.savecpl()) return;
+    if (st.Dirty == 1 && !saveDay(st, host)) return;
 
     st.SavCap = st.Caption;
     st.Dirty = 1;
@@ -309,7 +311,7 @@ void Respread(MenuState& st, FixedEditModel& grid, GridHost& host) {
         for (long d = D1; d <= D2; ++d) {
             st.DayText = std::to_string(d);
             st.Caption = " Spreading Menu Day " + st.DayText + " .......................................";
-            host.showCaption();
+            host.captionChanged();
             auto dayText = loadFile(dayFilePath(st, fac, st.DayText, "1", ff));
             if (!dayText) continue;
             run.spreadDay(st.DayText, static_cast<int>(L1), static_cast<int>(L2), *dayText, st.ItemNo,
@@ -336,19 +338,20 @@ void Respread(MenuState& st, FixedEditModel& grid, GridHost& host) {
     st.SetNo = keptSetNo;
     st.DayFile = keptDayFile;
     st.Caption = st.SavCap;
-    host.showCaption();
-    host.rfline();
+    host.captionChanged();
+    rfline(st, grid);
     if (L2 >= 4) P = kMenuLineLength * static_cast<int>(L2 - 1) + 1;
     grid.setFrozen(true);
     grid.setText(st.MenuText);
     grid.setFrozen(false);
     grid.setSelStart(static_cast<int>(P + st.ScrollOfs));
     grid.setSelStart(P);
-    host.Mupd();
+    Mupd(st, host);
 }
 
-void BlankOut(MenuState& st, FixedEditModel& grid, GridHost& host) {
+void BlankOut(MenuState& st, MenuHost& host) {
     Dialogs& dlg = host.dialogs();
+    const FixedEditModel& grid = host.grid();
     const int line1 = grid.SelStart() / kMenuLineLength + 1;
     const std::string line = menuRecord(st.MenuText, line1);
     if (line1 <= 3 || structuralLine(line, line1)) return;
@@ -357,7 +360,7 @@ void BlankOut(MenuState& st, FixedEditModel& grid, GridHost& host) {
     if (st.FieldMask.size() < static_cast<std::size_t>(kMenuLineLength - 2)) return;
     if (!dlg.yes(kBlankOutQuestion, kBlankOutTitle)) return;
     // The reload below would drop edits not yet saved.
-    if (st.Dirty == 1 && !host.savecpl()) return;
+    if (st.Dirty == 1 && !saveDay(st, host)) return;
 
     const std::string mask = padCut(st.FieldMask, kMenuLineLength);
     const std::string fac = gridMenuFac(st);
@@ -374,7 +377,7 @@ void BlankOut(MenuState& st, FixedEditModel& grid, GridHost& host) {
         if (changed == *bytes) continue;
         if (!saveFileAtomic(path, changed)) dlg.ok(path + kCouldNotSaveSuffix);
     }
-    host.loadfil();
+    loadDay(st, host);
 }
 
 }  // namespace ltc::menu

@@ -28,7 +28,7 @@ class Dialogs;
 namespace ltc::menu {
 
 struct MenuState;
-class GridHost;
+class MenuHost;
 
 inline constexpr int kMenuSets = 9;
 
@@ -117,10 +117,10 @@ std::string gridMenuFac(const MenuState& st);
 int gridFFFlag(const MenuState& st);
 
 // "F1=Sp&Read" (Command5), F1 in the grid and in Text8.
-void Respread(MenuState& state, FixedEditModel& grid, GridHost& host);
+void Respread(MenuState& state, MenuHost& host);
 
 // "Blan&K Out" (Command7).
-void BlankOut(MenuState& state, FixedEditModel& grid, GridHost& host);
+void BlankOut(MenuState& state, MenuHost& host);
 
 // Message texts of these operations.
 inline constexpr const char* kSpreadWrongSet =

@@ -4,7 +4,9 @@
 
 #include "common/StationSetup.h"
 #include "menu/core/DayStore.h"
+#include "menu/core/MenuHost.h"
 #include "menu/core/MenuState.h"
+#include "menu/core/Navigation.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
@@ -66,7 +68,8 @@ ScreenLayout layoutFor(int ScrMode) {
     return l;
 }
 
-StartUpOutcome runStartUp(MenuState& st, Dialogs& dialogs, StartUpHost& host) {
+StartUpOutcome runStartUp(MenuState& st, MenuHost& host) {
+    Dialogs& dialogs = host.dialogs();
     // A second copy must end before it opens any file, so the guard comes first.
     if (host.forwardToRunningInstance()) return StartUpOutcome::DuplicateInstance;
 
@@ -87,7 +90,7 @@ StartUpOutcome runStartUp(MenuState& st, Dialogs& dialogs, StartUpHost& host) {
     host.setText22(st.Boxes.Form1.Text22);
 
     const SignatureChoice sig =
-        chooseSignature(st.Setup.slot(23), st.Setup.slot(12), st.Setup.FacCode, clockNow());
+        chooseSignature(st.Setup.slot(23), st.Setup.slot(12), st.Setup.FacCode, host.now());
     st.SigOK = sig.SigOK;
     if (!sig.SigInit.empty()) st.SigInit = sig.SigInit;
     st.SigPicture = sig.picture;
@@ -106,7 +109,7 @@ StartUpOutcome runStartUp(MenuState& st, Dialogs& dialogs, StartUpHost& host) {
     st.GridWidthUnits = layout.gridWidthUnits;
     host.layOut(layout);
 
-    if (!host.loadDay()) return StartUpOutcome::NoTemplate;
+    if (!loadDay(st, host)) return StartUpOutcome::NoTemplate;
     return StartUpOutcome::Running;
 }
 

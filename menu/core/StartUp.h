@@ -1,19 +1,16 @@
 #pragma once
 // The start-up of mealplot, step by step, as plain logic: the window side
 // (single instance, sizes, the printer list, the layout, the grid) sits behind
-// StartUpHost so the order and its stops can be tested without a window.
+// MenuHost so the order and its stops can be tested without a window.
 #include <string>
 #include <vector>
 
 #include "platform/core/Clock.h"
 
-namespace ltc {
-class Dialogs;
-}  // namespace ltc
-
 namespace ltc::menu {
 
 struct MenuState;
+class MenuHost;
 
 // Which dietitian's signature the day's sheets carry.
 struct SignatureChoice {
@@ -52,26 +49,6 @@ inline constexpr int kMainWindowWidth = 15840;   // twips
 inline constexpr int kMainWindowHeight = 12240;  // twips
 inline constexpr int kGridTop = 1080;         // twips
 
-// The window side of the start-up.
-class StartUpHost {
-public:
-    virtual ~StartUpHost() = default;
-    // True when another mealplot runs on this station: it has been asked to
-    // come forward and this one must end without touching a file.
-    virtual bool forwardToRunningInstance() = 0;
-    virtual void sizeWindow(int widthTwips, int heightTwips) = 0;
-    virtual void setText22(const std::string& text) = 0;
-    // Empty path: no picture.
-    virtual void showSignature(const std::string& picturePath) = 0;
-    // The installed printers in the system's order and the default's position.
-    virtual std::vector<std::string> printerNames() = 0;
-    virtual int defaultPrinterIndex() = 0;
-    virtual void fillPrinterList(const std::vector<std::string>& names) = 0;
-    virtual void layOut(const ScreenLayout& layout) = 0;
-    // Loads the current day; false when the program must end (no template).
-    virtual bool loadDay() = 0;
-};
-
 enum class StartUpOutcome {
     Running,            // the current day is in the grid
     DuplicateInstance,  // another copy came forward; nothing was touched
@@ -84,6 +61,6 @@ enum class StartUpOutcome {
 // Steps in order: single instance, size, station setup, Text22, signature,
 // LineLen, printers, diet file check, layout, the current day. Every stop
 // before the grid is loaded has shown its message.
-StartUpOutcome runStartUp(MenuState& state, Dialogs& dialogs, StartUpHost& host);
+StartUpOutcome runStartUp(MenuState& state, MenuHost& host);
 
 }  // namespace ltc::menu

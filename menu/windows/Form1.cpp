@@ -11,6 +11,8 @@
 #include "menu/core/DayStore.h"
 #include "menu/core/ItemSearch.h"
 #include "menu/core/MenuSettings.h"
+#include "menu/core/Mupd.h"
+#include "menu/core/Navigation.h"
 #include "menu/core/Respread.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Process.h"
@@ -95,23 +97,6 @@ QIcon exitPicture() {
 
 }  // namespace
 
-class Form1::GridHostAdapter : public GridHost {
-public:
-    explicit GridHostAdapter(Form1& form) : form_(form) {}
-    Dialogs& dialogs() override { return form_.dialogs_; }
-    void showCaption() override { form_.showCaption(); }
-    void showBoxes() override { form_.boxesToControls(); }
-    void focusGrid() override { form_.focusGrid(); }
-    bool savecpl() override { return form_.savecpl(); }
-    void putset() override { form_.putset(); }
-    void loadfil() override { form_.loadfil(); }
-    void Mupd() override { form_.Mupd(); }
-    void rfline() override { form_.rfline(); }
-
-private:
-    Form1& form_;
-};
-
 Form1::Form1(MenuState& state, Dialogs& dialogs, Printers printers, QWidget* parent)
     : Form1(state, dialogs, parent) {
     printers_ = std::move(printers);
@@ -119,11 +104,10 @@ Form1::Form1(MenuState& state, Dialogs& dialogs, Printers printers, QWidget* par
 
 Form1::Form1(MenuState& state, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent), state_(state), dialogs_(dialogs) {
-    quit = [](int code) { QCoreApplication::exit(code); };
+    onQuit = [](int code) { QCoreApplication::exit(code); };
     build();
-    gridHost_ = std::make_unique<GridHostAdapter>(*this);
-    gridEditor_ = std::make_unique<GridEditor>(state_, grid(), *gridHost_);
-    itemSearch_ = std::make_unique<ItemSearch>(state_, grid(), *gridHost_);
+    gridEditor_ = std::make_unique<GridEditor>(state_, *this);
+    itemSearch_ = std::make_unique<ItemSearch>(state_, *this);
     bindBoxes();
     wireEvents();
     boxesToControls();
@@ -132,9 +116,6 @@ Form1::Form1(MenuState& state, Dialogs& dialogs, QWidget* parent)
 Form1::~Form1() {
     // The controls go first, while the handlers they call still exist.
     qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
-    // The state outlives the window: it must not call back into it.
-    if (boxesReadSlot_ >= 0 && boxesReadSlot_ < int(state_.Boxes.boxesRead.size()))
-        state_.Boxes.boxesRead[std::size_t(boxesReadSlot_)] = nullptr;
 }
 
 FixedEditModel& Form1::grid() { return RichTextBox1->model(); }
@@ -200,8 +181,6 @@ void Form1::bindBoxes() {
     QObject::connect(Text5, &QPlainTextEdit::textChanged, this, [this] {
         if (!fillingControls_) state_.Boxes.Form1.Text5 = toCrLf(qstringToBytes(Text5->toPlainText()));
     });
-    boxesReadSlot_ = int(state_.Boxes.boxesRead.size());
-    state_.Boxes.boxesRead.push_back([this] { boxesToControls(); });
 }
 
 void Form1::boxesToControls() {
@@ -225,22 +204,19 @@ void Form1::boxesToControls() {
 void Form1::wireEvents() {
     auto* text1 = control<TextBox>(this, "Text1");
     auto* text2 = control<TextBox>(this, "Text2");
-    text1->onKeyDown = [this](int& KeyCode, int) { dayOrSetEntered(KeyCode); };
-    text2->onKeyDown = [this](int& KeyCode, int) { dayOrSetEntered(KeyCode); };
-
+    for (TextBox* box : {text1, text2}) {
+        box->onKeyDown = [this](int& KeyCode, int) {
+            if (KeyCode != vbKeyReturn) return;
+            KeyCode = 0;
+            ltc::menu::dayOrSetEntered(state_, *this);
+        };
+    }
     control<TextBox>(this, "Text7")->onKeyDown = [this](int& KeyCode, int) {
-        if (KeyCode != vbKeyReturn) return;
-        // An unsaved grid edit is saved before another facility's day replaces it.
-        if (!savecpl()) return stayOnGridsDay();
-        putset();
-        getset();
-        loadfil();
+        if (KeyCode == vbKeyReturn) facilityEntered(state_, *this);
     };
     for (const char* name : {"Text15", "Text16"}) {
         control<TextBox>(this, name)->onKeyDown = [this](int& KeyCode, int) {
-            if (KeyCode != vbKeyReturn) return;
-            putset();
-            getset();
+            if (KeyCode == vbKeyReturn) respreadLinesEntered(state_, *this);
         };
     }
     for (const char* name : {"Text9", "Text10"}) {
@@ -253,20 +229,18 @@ void Form1::wireEvents() {
     }
 
     auto* check3 = control<CheckBox>(this, "Check3");
-    check3->onMouseUp = [this, check3](int, int) {
-        state_.Boxes.Form1.Check3 = check3->Value();
-        if (!savecpl()) return stayOnGridsDay();
-        state_.FFFlag = check3->Value();
-        putset();
-        loadfil();
-    };
+    check3->onMouseUp = [this, check3](int, int) { fingerFoodsToggled(state_, *this, check3->Value()); };
     for (const char* name : {"Check1", "Check2"})
         control<CheckBox>(this, name)->onLostFocus = [this] {
             if (!exiting_) Mupd();
         };
 
-    control<Spinner>(this, "UpDown1")->onMouseUp = [this](int, int) { spinnerReleased(true); };
-    control<Spinner>(this, "UpDown2")->onMouseUp = [this](int, int) { spinnerReleased(false); };
+    control<Spinner>(this, "UpDown1")->onMouseUp = [this](int, int) {
+        ltc::menu::spinnerReleased(state_, *this, true, UpDown1->Value());
+    };
+    control<Spinner>(this, "UpDown2")->onMouseUp = [this](int, int) {
+        ltc::menu::spinnerReleased(state_, *this, false, UpDown2->Value());
+    };
 
     QObject::connect(Combo1, &QComboBox::activated, this, [this](int index) {
         if (index < 0 || index >= int(state_.Printers.size())) return;
@@ -283,7 +257,7 @@ void Form1::wireEvents() {
         (void)ExecCmd(state_.Setup.slot(23) + "\\zanthe.exe");
     };
     control<CommandButton>(this, "Command14")->onMouseUp = [this](int Button, int) {
-        pullTemplateButton(state_, dialogs_, grid(), hooks(), Button == vbRightButton);
+        pullTemplateButton(state_, *this, Button == vbRightButton);
         boxesToControls();
         showCaption();
     };
@@ -304,11 +278,11 @@ void Form1::wireEvents() {
         itemSearch_->Text8KeyDown(KeyCode, Shift);
     };
     control<CommandButton>(this, "Command5")->onClick = [this] {
-        Respread(state_, grid(), *gridHost_);
+        Respread(state_, *this);
         boxesToControls();
     };
     control<CommandButton>(this, "Command7")->onClick = [this] {
-        BlankOut(state_, grid(), *gridHost_);
+        BlankOut(state_, *this);
         boxesToControls();
     };
 
@@ -318,17 +292,10 @@ void Form1::wireEvents() {
     RichTextBox1->onMouseUp = [this](int Button, int Shift) { gridEditor_->MouseUp(Button, Shift); };
 }
 
-MainWindowHooks Form1::hooks() {
-    MainWindowHooks h;
-    h.captionChanged = [this] { showCaption(); };
-    h.form1BoxesChanged = [this] { boxesToControls(); };
-    h.showForm1 = [this] {
-        show();
-        RichTextBox1->setEnabled(true);
-        RichTextBox1->setVisible(true);
-    };
-    h.focusGrid = [this] { focusGrid(); };
-    return h;
+void Form1::showMainWindow() {
+    show();
+    RichTextBox1->setEnabled(true);
+    RichTextBox1->setVisible(true);
 }
 
 void Form1::showCaption() { setWindowTitle(bytesToQString(state_.Caption)); }
@@ -340,77 +307,21 @@ void Form1::focusGrid() {
 
 // ---- the public operations ----
 
-void Form1::getset() { ltc::menu::getset(state_); }
+void Form1::getset() { readBoxes(state_, *this); }
 
-void Form1::putset() {
-    if (Result r = ltc::menu::putset(state_); !r)
-        dialogs_.ok(menuSetPath(state_) + kCouldNotSaveSuffix);
-}
+void Form1::putset() { storeBoxes(state_, *this); }
 
-bool Form1::loadfil() {
-    const LoadStatus status = ltc::menu::loadfil(state_, dialogs_, grid(), hooks());
-    boxesToControls();
-    showCaption();
-    return status != LoadStatus::TemplateMissing;
-}
+bool Form1::loadfil() { return loadDay(state_, *this); }
 
-bool Form1::savecpl() {
-    const SaveStatus status = ltc::menu::savecpl(state_, dialogs_, grid());
-    return status != SaveStatus::Failed;
-}
+bool Form1::savecpl() { return saveDay(state_, *this); }
 
-void Form1::Mupd() { ltc::menu::Mupd(state_, grid(), hooks()); }
+void Form1::Mupd() { ltc::menu::Mupd(state_, *this); }
 
 void Form1::rfline() { ltc::menu::rfline(state_, grid()); }
 
 void Form1::PullTmp() {
-    ltc::menu::PullTmp(state_, grid(), hooks());
+    ltc::menu::PullTmp(state_, *this);
     showCaption();
-}
-
-// ---- navigation ----
-
-void Form1::dayOrSetEntered(int& KeyCode) {
-    if (KeyCode != vbKeyReturn) return;
-    KeyCode = 0;
-    if (!savecpl()) return stayOnGridsDay();
-    putset();
-    loadfil();
-}
-
-void Form1::spinnerReleased(bool daySpinner) {
-    Spinner* spinner = control<Spinner>(this, daySpinner ? "UpDown1" : "UpDown2");
-    const int value = spinner->Value();
-    if (!savecpl()) return stayOnGridsDay();
-    Form1Boxes& b = state_.Boxes.Form1;
-    if (daySpinner) {
-        b.UpDown1 = value;
-        b.Text1 = std::to_string(value);
-        state_.Boxes.Form8.UpDown1 = value;  // the preview window's day spinner
-    } else {
-        b.UpDown2 = value;
-        b.Text2 = std::to_string(value);
-    }
-    boxesToControls();
-    putset();
-    getset();
-    loadfil();
-}
-
-// The grid's edits could not be saved: the boxes go back to the day the grid
-// shows, so nothing replaces the unsaved text and the boxes name what is seen.
-void Form1::stayOnGridsDay() {
-    Form1Boxes& b = state_.Boxes.Form1;
-    if (!state_.GridDay.empty()) {
-        b.Text1 = state_.GridDay;
-        b.Text2 = state_.GridSet;
-        b.UpDown1 = int(boxNumber(state_.GridDay));
-        b.UpDown2 = int(boxNumber(state_.GridSet));
-    }
-    b.Text7 = state_.GridText7;
-    b.Check3 = state_.GridFF;
-    state_.FFFlag = state_.GridFF;
-    boxesToControls();
 }
 
 // ---- the exit path ----
@@ -419,13 +330,12 @@ void Form1::Command3_Click() { exitPath(); }
 
 void Form1::exitPath() {
     if (exiting_) return;
-    // The exit saves what changed (the grid, the message); a station that only
-    // looked at a day never overwrites another station's edits of it.
-    state_.Dirty = 1;
-    putset();
-    if (!savecpl()) return;  // reported; the window stays so nothing is lost
+    exiting_ = ltc::menu::exitPath(state_, *this);
+}
+
+void Form1::quit(int code) {
     exiting_ = true;
-    if (quit) quit(0);
+    if (onQuit) onQuit(code);
 }
 
 void Form1::closeEvent(QCloseEvent* e) {
@@ -437,7 +347,7 @@ void Form1::closeEvent(QCloseEvent* e) {
 // ---- start-up ----
 
 bool Form1::startUp() {
-    outcome_ = runStartUp(state_, dialogs_, *this);
+    outcome_ = runStartUp(state_, *this);
     if (outcome_ != StartUpOutcome::Running) return false;
     focusGrid();
     return true;
@@ -490,6 +400,6 @@ void Form1::layOut(const ScreenLayout& layout) {
     placeTwips(Text5, 0, layout.text5Top, layout.text5Width, layout.text5Height);
 }
 
-bool Form1::loadDay() { return loadfil(); }
+std::unique_ptr<PrintSurface> Form1::surfaceForCurrent() { return printers().surfaceForCurrent(); }
 
 }  // namespace ltc::menu

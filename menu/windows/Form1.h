@@ -11,8 +11,8 @@
 #include <span>
 
 #include "menu/core/GridEditor.h"
+#include "menu/core/MenuHost.h"
 #include "menu/core/MenuState.h"
-#include "menu/core/Mupd.h"
 #include "menu/core/StartUp.h"
 #include "platform/gui/FormBuilder.h"
 #include "platform/gui/print/Printers.h"
@@ -33,7 +33,7 @@ std::span<const ControlSpec> form1Controls();
 // Boxes whose text is centred.
 bool form1BoxCentred(std::string_view name);
 
-class Form1 : public QWidget, public StartUpHost {
+class Form1 : public QWidget, public MenuHost {
     Q_OBJECT
 public:
     // The window works on the program's state and asks through dialogs; the
@@ -62,14 +62,19 @@ public:
     // changed and end the program.
     void Command3_Click();
 
-    FixedEditModel& grid();
     MenuState& state() { return state_; }
     // The printers of the station; the program's printer is Combo1's.
     Printers& printers();
     // Ends the program (the event loop) after the exit path; tests replace it.
-    std::function<void(int code)> quit;
+    std::function<void(int code)> onQuit;
 
-    // StartUpHost
+    // MenuHost
+    FixedEditModel& grid() override;
+    Dialogs& dialogs() override { return dialogs_; }
+    void captionChanged() override { showCaption(); }
+    void boxesChanged() override { boxesToControls(); }
+    void showMainWindow() override;
+    void focusGrid() override;
     bool forwardToRunningInstance() override;
     void sizeWindow(int widthTwips, int heightTwips) override;
     void setText22(const std::string& text) override;
@@ -77,32 +82,22 @@ public:
     std::vector<std::string> printerNames() override;
     int defaultPrinterIndex() override;
     void fillPrinterList(const std::vector<std::string>& names) override;
+    std::unique_ptr<PrintSurface> surfaceForCurrent() override;
     void layOut(const ScreenLayout& layout) override;
-    bool loadDay() override;
+    void quit(int code) override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
     void showCaption();
-    void focusGrid();
 
     void build();
     void bindBoxes();
     void wireEvents();
     // Copies the settings boxes into the controls (after getset and loads).
     void boxesToControls();
-    // The day and set navigation: Enter in Text1 / Text2 and the spinners
-    // save first; Text7 and Check3 save too (an unsaved edit is never dropped).
-    void dayOrSetEntered(int& KeyCode);
-    void spinnerReleased(bool daySpinner);
-    void stayOnGridsDay();
     void exitPath();
-    MainWindowHooks hooks();
-
-    // What the grid's key map asks of the window.
-    class GridHostAdapter;
-    std::unique_ptr<GridHostAdapter> gridHost_;
 
     MenuState& state_;
     Dialogs& dialogs_;
@@ -110,7 +105,6 @@ private:
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<GridEditor> gridEditor_;
     std::unique_ptr<ItemSearch> itemSearch_;
-    int boxesReadSlot_ = -1;
     FixedEditView* RichTextBox1 = nullptr;
     QPlainTextEdit* Text5 = nullptr;
     QComboBox* Combo1 = nullptr;

@@ -1,12 +1,10 @@
 #pragma once
 // Small fixtures the menu tests and the re-spread benchmark share: a menu
-// state with the station's folder slots, the text of an item list, and a main
-// window that does nothing.
+// state with the station's folder slots and the text of an item list.
 #include <string>
 #include <vector>
 
 #include "FixtureStation.h"
-#include "menu/core/GridEditor.h"
 #include "menu/core/MenuState.h"
 #include "platform/core/Dialogs.h"
 
@@ -34,21 +32,5 @@ inline std::string itemListText(const std::vector<std::string>& items) {
     for (const auto& i : items) t += i;
     return t;
 }
-
-// A main window that shows nothing and whose saves always succeed; the
-// messages go to the dialogs given.
-struct QuietGridHost : GridHost {
-    explicit QuietGridHost(Dialogs& d) : dlg(d) {}
-    Dialogs& dlg;
-    Dialogs& dialogs() override { return dlg; }
-    void showCaption() override {}
-    void showBoxes() override {}
-    void focusGrid() override {}
-    bool savecpl() override { return true; }
-    void putset() override {}
-    void loadfil() override {}
-    void Mupd() override {}
-    void rfline() override {}
-};
 
 }  // namespace ltc::menu::test

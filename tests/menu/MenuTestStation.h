@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FixtureStation.h"
+#include "MenuDayText.h"
 
 namespace ltc::menu::test {
 using namespace ltc::test;
@@ -48,11 +49,10 @@ inline std::string setupFile(int scrMode, const std::string& stationStr1 = "12-0
 // An empty menu of 130 lines: rule lines, heading lines, categories and the
 // separators; line 6 is the field mask (columns 15-17 closed).
 inline std::string menuTemplate(const std::string& tag = "") {
-    std::string out;
-    for (int n = 1; n <= 130; ++n) {
+    return menuDayText([&](int n) {
         std::string l(224, ' ');
         if (n == 1 || n == 45 || n == 82 || n == 122 || n == 129 || n == 130) {
-            l.replace(1, 223, std::string(223, char(205)));
+            l.replace(1, 223, std::string(223, kDoubleRuleChar));
         } else if (n == 3 || n == 47 || n == 84 || n == 124) {
             l.replace(1, 2, "ML");
         } else {
@@ -61,11 +61,10 @@ inline std::string menuTemplate(const std::string& tag = "") {
             category.resize(8, ' ');
             l.replace(5, 8, category);
         }
-        for (int c = 14; c <= 224; c += 30) l[std::size_t(c - 1)] = char(179);
+        for (int c = 14; c <= 224; c += 30) l[std::size_t(c - 1)] = kColumnSeparator;
         if (n == 6) l.replace(14, 3, "xxx");
-        out += l.substr(0, 224) + "\r\n";
-    }
-    return out;
+        return l;
+    });
 }
 
 // Ten records of 130 characters and CR LF.

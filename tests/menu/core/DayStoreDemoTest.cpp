@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "FixtureStation.h"
+#include "ScriptedMenuHost.h"
 #include "menu/core/DayStore.h"
 #include "menu/core/MenuSettings.h"
 #include "platform/core/Fields.h"
@@ -65,10 +66,10 @@ TEST(DemoMenuData, StationDayLoads) {
     st.Setup.FolderTab[6] = "c:\\qmt\\menu";
     st.Setup.FolderTab[23] = "c:\\qmt\\prog";
     st.Setup.FolderTab[39] = "c:\\qmt\\ref";
-    ScriptedDialogs dlg;
-    FixedEditModel grid;
+    test::ScriptedMenuHost host{""};
+    ScriptedDialogs& dlg = host.dlg;
     EXPECT_TRUE(dietFileCheck(st, dlg));
-    ASSERT_EQ(loadfil(st, dlg, grid, MainWindowHooks{}), LoadStatus::Loaded);
+    ASSERT_EQ(loadfil(st, host), LoadStatus::Loaded);
     EXPECT_TRUE(dlg.shown().empty());
     EXPECT_EQ(st.DayFile, "c:\\qmt\\menu\\smenu4\\M1T1.4");
     EXPECT_EQ(st.TmpFile, "c:\\qmt\\menu\\stemp1.4");
@@ -77,7 +78,7 @@ TEST(DemoMenuData, StationDayLoads) {
     // Set 4 has only the .1 fallback template.
     st.Boxes.Form1.Text2 = "4";
     ASSERT_TRUE(putset(st));
-    ASSERT_EQ(loadfil(st, dlg, grid, MainWindowHooks{}), LoadStatus::Loaded);
+    ASSERT_EQ(loadfil(st, host), LoadStatus::Loaded);
     EXPECT_EQ(st.TmpFile, "c:\\qmt\\menu\\stemp4.1");
 }
 

@@ -6,7 +6,9 @@
 #include <filesystem>
 
 #include "FixtureStation.h"
+#include "MenuDayText.h"
 #include "MenuTestFixtures.h"
+#include "ScriptedMenuHost.h"
 #include "menu/core/DayStore.h"
 #include "menu/core/MenuSettings.h"
 #include "platform/core/Fields.h"
@@ -29,8 +31,7 @@ std::string line224(std::string text) {
 // An empty menu: rule, header, heading and category lines with separators;
 // tag marks which template a day was made from.
 std::string makeTemplate(const std::string& tag) {
-    std::string out;
-    for (int n = 1; n <= 130; ++n) {
+    return test::menuDayText([&](int n) {
         std::string l(224, ' ');
         if (n == 1 || n == 45 || n == 82 || n == 122 || n == 129 || n == 130) {
             l.replace(1, 223, std::string(223, kDoubleRule));
@@ -46,24 +47,21 @@ std::string makeTemplate(const std::string& tag) {
         }
         for (int c = 14; c <= 224; c += 30) l[std::size_t(c - 1)] = kSeparator;
         if (n == 6) setField(l, 15, 3, "xxx");  // closed columns of the mask
-        out += l + "\r\n";
-    }
-    return out;
+        return l;
+    });
 }
 
 struct DayStation {
     FixtureStation fs;
     MenuState st = menuStationState();
-    ScriptedDialogs dlg{"Menu Planning Program"};
-    FixedEditModel grid;
-    MainWindowHooks hooks;
-    int captionCalls = 0;
+    test::ScriptedMenuHost host;
+    ScriptedDialogs& dlg = host.dlg;
+    FixedEditModel& grid = host.model;
 
     DayStation() {
         std::filesystem::create_directories(fs.hostPath(kProg + "\\setup"));
         std::filesystem::create_directories(fs.hostPath(kMenu + "\\smenu4"));
         std::filesystem::create_directories(fs.hostPath(kMenu + "\\smenu1"));
-        hooks.captionChanged = [this] { ++captionCalls; };
         grid.setVisibleRows(st.GridRows);
     }
     // The boxes name a day; putset stores them, as every caller does.
@@ -72,7 +70,7 @@ struct DayStation {
         st.Boxes.Form1.Text2 = set;
         st.Boxes.Form1.Text7 = fac;
         EXPECT_TRUE(putset(st));
-        return loadfil(st, dlg, grid, hooks);
+        return loadfil(st, host);
     }
     void typeAt(int offset, const std::string& s) {
         grid.setSelStart(offset);
@@ -380,7 +378,7 @@ TEST(Loadfil, FailedFingerFoodsLoadUnchecksTheBox) {
     std::filesystem::create_directories(s.fs.hostPath(kMenu + "\\smenu4\\M1F1.4"));
     s.st.Boxes.Form1.Check3 = 1;
     ASSERT_TRUE(putset(s.st));
-    EXPECT_EQ(loadfil(s.st, s.dlg, s.grid, s.hooks), LoadStatus::DayFileMissing);
+    EXPECT_EQ(loadfil(s.st, s.host), LoadStatus::DayFileMissing);
     EXPECT_EQ(s.st.Boxes.Form1.Check3, 0);
     EXPECT_EQ(s.st.FFFlag, 0);
     EXPECT_EQ(field(s.fs.read(kProg + "\\setup\\MenuSet.4"), 65, 1), "0");
@@ -400,7 +398,7 @@ TEST(PullTmp, CategoriesAndRulesFollowItemsStay) {
     s.fs.write(kMenu + "\\stemp1.4", makeTemplate("NEW"));
     ASSERT_EQ(s.go("1", "1"), LoadStatus::Loaded);
     s.grid.setSelStart(226 * 30 + 7);
-    PullTmp(s.st, s.grid, s.hooks);
+    PullTmp(s.st, s.host);
     const std::string tmpl = makeTemplate("NEW");
     const std::string& t = s.grid.text();
     EXPECT_EQ(s.st.Dirty, 1);
@@ -440,7 +438,7 @@ TEST(PullTemplateButton, BothMouseButtonsAndTheQuestions) {
         ASSERT_EQ(s.go("1", "1"), LoadStatus::Loaded);
         s.typeAt(226 * 4 + 18, "Pancakes");
         for (const auto& a : c.answers) s.dlg.addAnswer(a);
-        pullTemplateButton(s.st, s.dlg, s.grid, s.hooks, c.right);
+        pullTemplateButton(s.st, s.host, c.right);
         ASSERT_EQ(int(s.dlg.shown().size()), c.boxes);
         if (c.boxes >= 1) {
             EXPECT_EQ(s.dlg.shown()[0].kind, BoxKind::YesNoCancel);
@@ -520,14 +518,13 @@ TEST(Rfline, ScreenRowOfTheCaretLine) {
 TEST(Mupd, MarkMovesToTheCaretLine) {
     MenuState st;
     st.GridWidthUnits = 79.4;  // w = 73: 74 characters marked
-    FixedEditModel grid;
+    test::ScriptedMenuHost host;
+    FixedEditModel& grid = host.model;
     grid.setText(makeTemplate("A"));
     grid.setVisibleRows(26);
-    int focus = 0;
-    MainWindowHooks hooks;
-    hooks.focusGrid = [&] { ++focus; };
+    const int& focus = host.focused;
     grid.setSelStart(226 * 4 + 30);
-    Mupd(st, grid, hooks);
+    Mupd(st, host);
     EXPECT_EQ(st.MarkPos, 226 * 4 + 1);
     EXPECT_EQ(st.Boxes.Form1.Text10, "5");
     EXPECT_EQ(grid.colorAt(226 * 4 + 1), vbRed);
@@ -535,7 +532,7 @@ TEST(Mupd, MarkMovesToTheCaretLine) {
     EXPECT_NE(grid.colorAt(226 * 4 + 75), vbRed);
     EXPECT_EQ(grid.colorAt(226 * 4), vbBlack);
     grid.setSelStart(226 * 9 + 2);
-    Mupd(st, grid, hooks);
+    Mupd(st, host);
     EXPECT_EQ(grid.colorAt(226 * 4 + 1), vbBlack);
     EXPECT_FALSE(grid.underlineAt(226 * 4 + 1));
     EXPECT_EQ(grid.colorAt(226 * 9 + 1), vbRed);

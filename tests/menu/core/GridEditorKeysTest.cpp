@@ -4,11 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "FixtureStation.h"
+#include "MenuDayText.h"
+#include "MenuTestFixtures.h"
+#include "ScriptedMenuHost.h"
+#include "menu/core/DayStore.h"
 #include "menu/core/GridEditor.h"
+#include "menu/core/MenuSettings.h"
+#include "platform/core/Fields.h"
 #include "menu/core/MenuState.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/FixedEditModel.h"
@@ -44,14 +52,12 @@ std::string ruleLine() { return std::string(224, kRule) + "\r\n"; }
 
 // 130 lines: a title, a header, rules on 3, 10, 45, and menu lines between.
 std::string fixtureDay() {
-    std::string t;
-    for (int n = 1; n <= 130; ++n) {
-        if (n == 1) t += put(std::string(224, ' '), 2, "MAPLE GROVE  DAY 1") + "\r\n";
-        else if (n == 3 || n == 10 || n == 45) t += ruleLine();
-        else if (n == 5) t += menuLineOf('B', "JUICE", {"ORANGE JUICE", "APPLE JUICE"});
-        else t += menuLineOf('B', n % 2 ? "ENTREE" : "STARCH", {"ITEM" + std::to_string(n)});
-    }
-    return t;
+    return test::menuDayText([](int n) {
+        if (n == 1) return put(std::string(224, ' '), 2, "MAPLE GROVE  DAY 1");
+        if (n == 3 || n == 10 || n == 45) return ruleLine();
+        if (n == 5) return menuLineOf('B', "JUICE", {"ORANGE JUICE", "APPLE JUICE"});
+        return menuLineOf('B', n % 2 ? "ENTREE" : "STARCH", {"ITEM" + std::to_string(n)});
+    });
 }
 
 // Template line 6 with columns 6-13 blank: open everywhere but column 2 and
@@ -65,33 +71,11 @@ bool lineLengthsOk(const std::string& t) {
     return true;
 }
 
-struct FakeHost : GridHost {
-    explicit FakeHost(MenuState& s) : st(s) {}
-    MenuState& st;
-    ScriptedDialogs dlg{"mealplot"};
-    std::vector<std::string> calls;
-    bool saveWorks = true;
-    Dialogs& dialogs() override { return dlg; }
-    void showCaption() override { calls.push_back("showCaption"); }
-    void showBoxes() override { calls.push_back("showBoxes"); }
-    void focusGrid() override { calls.push_back("focusGrid"); }
-    bool savecpl() override {
-        calls.push_back("savecpl");
-        return saveWorks;
-    }
-    void putset() override { calls.push_back("putset"); }
-    void loadfil() override {
-        calls.push_back("loadfil " + st.Boxes.Form1.Text1 + "/" + st.Boxes.Form1.Text2);
-    }
-    void Mupd() override { calls.push_back("Mupd"); }
-    void rfline() override { calls.push_back("rfline"); }
-};
-
 struct Grid {
     MenuState st;
-    FixedEditModel model;
-    FakeHost host{st};
-    GridEditor editor{st, model, host};
+    test::ScriptedMenuHost host{"mealplot"};
+    FixedEditModel& model = host.model;
+    GridEditor editor{st, host};
     Grid() {
         st.MenuText = fixtureDay();
         st.FieldMask = fixtureMask();
@@ -283,34 +267,66 @@ TEST(GridEditorKeys, UpAndDownClearTheSearchAndGoOn) {
     g.editor.KeyUp(vbKeyDown, 0);
     g.editor.KeyUp(vbKeyLeft, 0);
     g.editor.MouseUp(vbLeftButton, 0);
-    EXPECT_EQ(g.host.calls, (std::vector<std::string>{"Mupd", "Mupd"}));
+    // Down and the click mark the caret line (its number shown, the grid
+    // focused); Left marks nothing.
+    EXPECT_EQ(g.host.calls, (std::vector<std::string>{"boxes", "focusGrid", "boxes", "focusGrid"}));
 }
+
+// The grid on a station: day gridDay set gridSet of facility 4 loaded from
+// its file, templates of every set, and an edit not yet saved.
+struct StationGrid {
+    test::FixtureStation fs;
+    MenuState st = test::menuStationState();
+    test::ScriptedMenuHost host;
+    FixedEditModel& model = host.model;
+    GridEditor editor{st, host};
+    std::string dayFile;
+    StationGrid(const std::string& gridDay, const std::string& gridSet) {
+        for (int set = 1; set <= 9; ++set) fs.write("c:\\qmt\\menu\\stemp" + std::to_string(set) + ".4", fixtureDay());
+        fs.write("c:\\qmt\\prog\\setup\\.keep", "");
+        dayFile = "c:\\qmt\\menu\\smenu4\\M" + gridDay + "T" + gridSet + ".4";
+        fs.write(dayFile, fixtureDay());
+        st.Boxes.Form1.Text1 = gridDay;
+        st.Boxes.Form1.Text2 = gridSet;
+        EXPECT_TRUE(putset(st));
+        EXPECT_EQ(loadfil(st, host), LoadStatus::Loaded);
+        model.setSelStart(ofs(5, 19));
+        model.setSelLength(4);
+        model.setSelText("EDIT");
+        st.MenuText = model.text();
+        st.Dirty = 1;
+        host.calls.clear();
+    }
+    std::string stored() const {
+        const std::string r = fs.read("c:\\qmt\\prog\\setup\\MenuSet.4");
+        return trimRight(r.substr(50, 3)) + "/" + r.substr(53, 1);
+    }
+};
 
 struct MoveCase {
     const char* name;
     std::string gridDay, gridSet;
     int keyCode;
     bool moves;
-    std::string loaded;  // Text1/Text2 handed to loadfil
+    std::string loaded;  // day/set the grid shows after the key
 };
 
 TEST(GridEditorKeys, CtrlArrowsStepFromTheGridsDayAndSet) {
     const MoveCase kCases[] = {
-        {"ctrl+left: day before", "5", "2", vbKeyLeft, true, "loadfil 4/2"},
-        {"ctrl+right: day after", "5", "2", vbKeyRight, true, "loadfil 6/2"},
-        {"ctrl+up: set before", "5", "2", vbKeyUp, true, "loadfil 5/1"},
-        {"ctrl+down: set after", "5", "2", vbKeyDown, true, "loadfil 5/3"},
-        {"ctrl+left on day 1 stays", "1", "2", vbKeyLeft, false, ""},
-        {"ctrl+right on day 998 stays", "998", "2", vbKeyRight, false, ""},
-        {"ctrl+right on day 997 reaches 998", "997", "2", vbKeyRight, true, "loadfil 998/2"},
-        {"ctrl+up on set 1 stays", "5", "1", vbKeyUp, false, ""},
-        {"ctrl+down on set 9 stays", "5", "9", vbKeyDown, false, ""},
+        {"ctrl+left: day before", "5", "2", vbKeyLeft, true, "4/2"},
+        {"ctrl+right: day after", "5", "2", vbKeyRight, true, "6/2"},
+        {"ctrl+up: set before", "5", "2", vbKeyUp, true, "5/1"},
+        {"ctrl+down: set after", "5", "2", vbKeyDown, true, "5/3"},
+        {"ctrl+left on day 1 stays", "1", "2", vbKeyLeft, false, "1/2"},
+        {"ctrl+right on day 998 stays", "998", "2", vbKeyRight, false, "998/2"},
+        {"ctrl+right on day 997 reaches 998", "997", "2", vbKeyRight, true, "998/2"},
+        {"ctrl+up on set 1 stays", "5", "1", vbKeyUp, false, "5/1"},
+        {"ctrl+down on set 9 stays", "5", "9", vbKeyDown, false, "5/9"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        Grid g;
-        g.st.GridDay = c.gridDay;
-        g.st.GridSet = c.gridSet;
+        StationGrid g(c.gridDay, c.gridSet);
+        const std::string edited = g.model.text();
         // The preview chose another day and set without reloading the grid.
         g.st.Boxes.Form1.Text1 = "40";
         g.st.Boxes.Form1.Text2 = "7";
@@ -318,35 +334,41 @@ TEST(GridEditorKeys, CtrlArrowsStepFromTheGridsDayAndSet) {
         g.st.SetNo = 7;
         int code = c.keyCode;
         g.editor.KeyDown(code, vbCtrlMask);
-        std::vector<std::string> calls;
-        for (const auto& k : g.host.calls)
-            if (k != "showBoxes") calls.push_back(k);
-        ASSERT_FALSE(calls.empty());
-        EXPECT_EQ(calls.front(), "savecpl") << "the day is saved first, also at a bound";
+        EXPECT_EQ(g.fs.read(g.dayFile), edited) << "the day is saved first, also at a bound";
+        EXPECT_EQ(g.st.GridDay + "/" + g.st.GridSet, c.loaded);
         if (c.moves) {
             EXPECT_EQ(code, 0);
-            EXPECT_EQ(calls, (std::vector<std::string>{"savecpl", "putset", c.loaded}));
+            EXPECT_EQ(g.host.count("showMainWindow"), 1);
+            EXPECT_EQ(g.stored(), c.loaded) << "the settings name the day loaded";
         } else {
             EXPECT_EQ(code, c.keyCode) << "the widget moves by words";
-            EXPECT_EQ(calls.size(), 1u);
+            EXPECT_EQ(g.host.count("showMainWindow"), 0);
+            EXPECT_EQ(g.model.text(), edited);
         }
+        EXPECT_TRUE(g.host.dlg.shown().empty());
     }
 }
 
 TEST(GridEditorKeys, CtrlArrowNeedsCtrlAloneAndAWorkingSave) {
-    Grid g;
+    StationGrid g("5", "2");
+    const std::string edited = g.model.text();
     int code = vbKeyLeft;
     g.editor.KeyDown(code, vbCtrlMask | vbShiftMask);
     EXPECT_EQ(code, vbKeyLeft);
     EXPECT_TRUE(g.host.calls.empty());
+    EXPECT_EQ(g.fs.read(g.dayFile), fixtureDay()) << "nothing saved";
 
-    g.host.saveWorks = false;
+    const auto folder = g.fs.hostPath("c:\\qmt\\menu\\smenu4");
+    std::filesystem::rename(folder, folder.string() + ".away");
     code = vbKeyRight;
     g.editor.KeyDown(code, vbCtrlMask);
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(g.host.calls, (std::vector<std::string>{"savecpl"})) << "an unsaved day is not left";
+    EXPECT_EQ(g.host.dlg.texts(), std::vector<std::string>{g.dayFile + " could not be saved."});
+    EXPECT_EQ(g.host.count("showMainWindow"), 0) << "an unsaved day is not left";
+    EXPECT_EQ(g.st.GridDay + "/" + g.st.GridSet, "5/2");
+    EXPECT_EQ(g.model.text(), edited);
+    EXPECT_EQ(g.st.Dirty, 1);
 }
-
 
 TEST(GridEditorKeys, NoKeyChangesTheLengthOfTheText) {
     // Every key the grid may see, at caret places all over the day, in both

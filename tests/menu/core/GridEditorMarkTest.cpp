@@ -1,11 +1,12 @@
-// The red mark and the caret's screen row with the main window's standard
-// host: Enter, Up and a click move the mark and Text10; a re-spread puts the
+// The red mark and the caret's screen row with the scripted window: Enter, Up and a click move the mark and Text10; a re-spread puts the
 // whole text back and the caret line on the row it stood on.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "FixtureStation.h"
+#include "MenuDayText.h"
+#include "ScriptedMenuHost.h"
 #include "menu/core/GridEditor.h"
 #include "menu/core/MenuState.h"
 #include "menu/core/Respread.h"
@@ -25,28 +26,24 @@ const std::string kDay = kMenu + "\\smenu4\\M3T1.4";
 int ofs(int line1, int col1) { return 226 * (line1 - 1) + (col1 - 1); }
 
 std::string day() {
-    std::string t;
-    for (int n = 1; n <= 130; ++n) {
-        std::string l(224, ' ');
-        for (int c = 0; c < 8; ++c) l[static_cast<std::size_t>(13 + 30 * c)] = char(179);
+    return test::menuDayText([](int n) {
+        std::string l = test::separatedLine();
         if (n == 2) setField(l, 19, 3, "1");
         if (n > 3 && n != 46) {
             setField(l, 6, 8, "ENTREE");
             setField(l, 15, 3, "7");
         }
-        t += l + "\r\n";
-    }
-    return t;
+        return l;
+    });
 }
 
 struct Grid {
     FixtureStation fs;
     MenuState st;
-    FixedEditModel model;
-    ScriptedDialogs dlg{"mealplot"};
-    int focused = 0;
-    StandardGridHost host{st, model, dlg, MainWindowHooks{nullptr, nullptr, nullptr, [this] { ++focused; }}};
-    GridEditor editor{st, model, host};
+    test::ScriptedMenuHost host{"mealplot"};
+    FixedEditModel& model = host.model;
+    const int& focused = host.focused;
+    GridEditor editor{st, host};
     Grid() {
         std::string item(200, ' ');
         setField(item, 12, 25, "BEEF STEW");

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "FixtureStation.h"
+#include "MenuDayText.h"
 #include "MenuTestFixtures.h"
+#include "ScriptedMenuHost.h"
 #include "menu/core/ItemSearch.h"
 #include "menu/core/MenuState.h"
 #include "platform/core/Dialogs.h"
@@ -45,18 +47,17 @@ TEST(SearchText, LeadingBlanksFindTheItemBehindThem) {
     MenuState st = test::menuStationState();
     st.GridSet = "1";
     st.GridFac = "4";
-    std::string day;
-    for (int n = 1; n <= 130; ++n) {
+    const std::string day = test::menuDayText([](int n) {
         std::string l(224, ' ');
         if (n == 5) setField(l, 6, 8, "ENTREE");
-        day += l + "\r\n";
-    }
-    FixedEditModel grid;
+        return l;
+    });
+    test::ScriptedMenuHost host{"mealplot"};
+    FixedEditModel& grid = host.model;
+    ScriptedDialogs& dlg = host.dlg;
     grid.setText(day);
     grid.setSelStart(226 * 4 + 20);
-    ScriptedDialogs dlg{"mealplot"};
-    test::QuietGridHost host(dlg);
-    ItemSearch search(st, grid, host);
+    ItemSearch search(st, host);
 
     st.Boxes.Form1.Text8 = "  pork  xyz";
     search.Command4_Click();

@@ -8,6 +8,7 @@
 
 #include "FixtureStation.h"
 #include "MenuTestFixtures.h"
+#include "ScriptedMenuHost.h"
 #include "menu/core/GridEditor.h"
 #include "menu/core/MenuState.h"
 #include "menu/core/Respread.h"
@@ -38,14 +39,14 @@ TEST(ItemListDemo, ReSpreadOfADemoDayKeepsItsPlannedColumns) {
     st.DayFile = "c:\\qmt\\menu\\smenu4\\M1T1.4";
     st.Boxes.Form1.Text15 = "4";
     st.Boxes.Form1.Text16 = "128";
-    FixedEditModel grid;
+    test::ScriptedMenuHost host{"mealplot", {"Yes"}};
+    FixedEditModel& grid = host.model;
+    ScriptedDialogs& dlg = host.dlg;
     grid.setText(station.read(st.DayFile));
     st.MenuText = grid.text();
-    ScriptedDialogs dlg{"mealplot", {"Yes"}};
-    test::QuietGridHost host{dlg};
 
     const std::string before = station.read("c:\\qmt\\menu\\smenu4\\M1T1.4");
-    Respread(st, grid, host);
+    Respread(st, host);
     const std::string after = station.read("c:\\qmt\\menu\\smenu4\\M1T1.4");
     EXPECT_EQ(dlg.shown().size(), 1u) << "only the batch question";
 

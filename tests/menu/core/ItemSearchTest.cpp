@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "FixtureStation.h"
+#include "MenuDayText.h"
 #include "MenuTestFixtures.h"
-#include "menu/core/GridEditor.h"
+#include "ScriptedMenuHost.h"
 #include "menu/core/ItemSearch.h"
 #include "menu/core/MenuState.h"
 #include "platform/core/Dialogs.h"
@@ -34,36 +35,20 @@ std::string item(const std::string& name, const std::string& tail = "") {
 
 // Line 5 is an ENTREE line, line 6 has no category.
 std::string day() {
-    std::string t;
-    for (int n = 1; n <= 130; ++n) {
+    return test::menuDayText([](int n) {
         std::string l(224, ' ');
         if (n == 5) setField(l, 6, 8, "entree");
         if (n == 7) setField(l, 6, 8, "SOUP");
-        t += l + "\r\n";
-    }
-    return t;
+        return l;
+    });
 }
-
-struct Host : GridHost {
-    ScriptedDialogs dlg{"mealplot"};
-    std::vector<std::string> calls;
-    Dialogs& dialogs() override { return dlg; }
-    void showCaption() override {}
-    void showBoxes() override { calls.push_back("showBoxes"); }
-    void focusGrid() override { calls.push_back("focusGrid"); }
-    bool savecpl() override { return true; }
-    void putset() override {}
-    void loadfil() override {}
-    void Mupd() override { calls.push_back("Mupd"); }
-    void rfline() override {}
-};
 
 struct Search {
     FixtureStation fs;
     MenuState st;
-    FixedEditModel grid;
-    Host host;
-    ItemSearch search{st, grid, host};
+    test::ScriptedMenuHost host{"mealplot"};
+    FixedEditModel& grid = host.model;
+    ItemSearch search{st, host};
     explicit Search(bool ff = false) {
         fs.write(kMenu + (ff ? "\\ENTREE.FF" : "\\Entree.ML"),
                  itemListText({item("Beef Stew"), item("Baked Chicken"), item("LAMB STEW"), item("Pork Chop", "stew base")}));
@@ -185,7 +170,11 @@ TEST(ItemSearch, KeysOfTheSearchBox) {
     s.host.calls.clear();
     code = vbKeyEscape;
     s.search.Text8KeyDown(code, 0);
-    EXPECT_EQ(s.host.calls, (std::vector<std::string>{"focusGrid", "Mupd"}));
+    // The grid takes the focus, then the red mark moves to the caret line
+    // (its number shown, the grid focused again).
+    EXPECT_EQ(s.host.calls, (std::vector<std::string>{"focusGrid", "boxes", "focusGrid"}));
+    EXPECT_EQ(s.st.Boxes.Form1.Text10, std::to_string(s.grid.SelStart() / 226 + 1));
+    EXPECT_EQ(s.grid.colorAt(226 * (s.grid.SelStart() / 226) + 1), vbRed);
 
     // F1 re-spreads; from another set that is the re-spread's own message.
     s.st.GridSet = "2";

@@ -6,7 +6,9 @@
 #include <filesystem>
 
 #include "FixtureStation.h"
+#include "MenuDayText.h"
 #include "MenuTestFixtures.h"
+#include "ScriptedMenuHost.h"
 #include "menu/core/DayStore.h"
 #include "menu/core/MenuSettings.h"
 
@@ -22,11 +24,7 @@ const std::string kPrNet = kProg + "\\PrNet1.net";
 
 // An empty menu of 130 blank lines with its field separators.
 std::string blankTemplate() {
-    std::string line(224, ' ');
-    for (int c = 14; c <= 224; c += 30) line[std::size_t(c - 1)] = kSeparator;
-    std::string out;
-    for (int n = 1; n <= 130; ++n) out += line + "\r\n";
-    return out;
+    return test::menuDayText([](int) { return test::separatedLine(); });
 }
 
 // Facility 4 with its menu folder; menu facility 3 has a template but no
@@ -34,9 +32,9 @@ std::string blankTemplate() {
 struct MarkerStation {
     FixtureStation fs;
     MenuState st = menuStationState();
-    ScriptedDialogs dlg{"Menu Planning Program"};
-    FixedEditModel grid;
-    MainWindowHooks hooks;
+    test::ScriptedMenuHost host;
+    ScriptedDialogs& dlg = host.dlg;
+    FixedEditModel& grid = host.model;
 
     MarkerStation() {
         std::filesystem::create_directories(fs.hostPath(kProg + "\\setup"));
@@ -50,7 +48,7 @@ struct MarkerStation {
         st.Boxes.Form1.Text2 = "1";
         st.Boxes.Form1.Text7 = fac;
         EXPECT_TRUE(putset(st));
-        return loadfil(st, dlg, grid, hooks);
+        return loadfil(st, host);
     }
     void setMarker(bool present) {
         if (present) fs.write(kPrNet, "");

@@ -7,6 +7,8 @@
 
 #include "FixtureStation.h"
 #include "MenuTestFixtures.h"
+#include "ScriptedMenuHost.h"
+#include "menu/core/Navigation.h"
 #include "menu/core/MenuSettings.h"
 #include "platform/core/Fields.h"
 
@@ -362,13 +364,20 @@ TEST(Putset, FailsWhenTheSettingsFolderIsMissing) {
     EXPECT_FALSE(putset(st));
 }
 
-TEST(Getset, BoxesReadListenersRun) {
+TEST(Getset, WindowsShowTheBoxesOnceRead) {
     SettingsStation s;
-    int calls = 0;
-    s.st.Boxes.boxesRead.push_back([&] { ++calls; });
-    s.st.Boxes.boxesRead.push_back(nullptr);
-    getset(s.st);
-    EXPECT_EQ(calls, 1);
+    s.st.Boxes.Form1.Text1 = "12";
+    ASSERT_TRUE(putset(s.st));
+    s.st.Boxes.Form1.Text1 = "3";
+    // The window is told once, when the boxes already hold the stored values.
+    struct Window : test::ScriptedMenuHost {
+        const MenuState* st = nullptr;
+        std::vector<std::string> seen;
+        void boxesChanged() override { seen.push_back(st->Boxes.Form1.Text1); }
+    } window;
+    window.st = &s.st;
+    readBoxes(s.st, window);
+    EXPECT_EQ(window.seen, std::vector<std::string>{"12"});
 }
 
 TEST(Getset, PrinterChoice) {

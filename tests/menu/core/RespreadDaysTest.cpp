@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "FixtureStation.h"
-#include "menu/core/GridEditor.h"
+#include "MenuDayText.h"
+#include "ScriptedMenuHost.h"
+#include "menu/core/MenuSettings.h"
 #include "menu/core/MenuState.h"
 #include "menu/core/Respread.h"
 #include "platform/core/Dialogs.h"
@@ -22,18 +24,14 @@ namespace {
 
 using test::FixtureStation;
 
-const char kSep = char(179);
 const std::string kMenu = "c:\\qmt\\menu";
+const std::string kProg = "c:\\qmt\\prog";
 
 std::string dayPath(const std::string& fac, int day, int set, char kind = 'T') {
     return kMenu + "\\smenu" + fac + "\\M" + std::to_string(day) + kind + std::to_string(set) + "." + fac;
 }
 
-std::string blankMenuLine() {
-    std::string l(224, ' ');
-    for (int c = 0; c < 8; ++c) l[static_cast<std::size_t>(13 + 30 * c)] = kSep;
-    return l;
-}
+std::string blankMenuLine() { return test::separatedLine(); }
 
 // A menu line of a category with item `item` in diet column 1 and a marker
 // text in every column, so a column that is not written shows it.
@@ -70,10 +68,9 @@ std::string rule(char code) {
 // a path in it, 13 a category without a list, 14 item 811, 46/83/123
 // headers, 47 ENTREE item 8 (lunch block).
 std::string setFile(int s, const std::string& tag) {
-    std::string t;
-    for (int n = 1; n <= 130; ++n) {
+    return test::menuDayText([&](int n) {
         std::string line;
-        if (n == 1) line = std::string(224, ' ') + "\r\n";
+        if (n == 1) line = std::string(224, ' ');
         else if (n == 2 || n == 46 || n == 83 || n == 123)
             line = heading({1, 5, 7, s == 2 ? 21 : 0, 20, 6, s % 2 ? 1 : 0}, {0, 1, -1, 0, 0, 0, 0});
         else if (n == 3 || n == 7) line = rule(char(196));
@@ -90,9 +87,8 @@ std::string setFile(int s, const std::string& tag) {
         else if (n == 13) line = menuLine("SOUP", 7, tag);
         else if (n == 14) line = menuLine("ENTREE", 811, tag);
         else line = menuLine("ENTREE", 0, tag);
-        t += line;
-    }
-    return t;
+        return line;
+    });
 }
 
 std::string itemRecord(const std::string& portion, const std::string& name, std::vector<int> alts,
@@ -112,41 +108,14 @@ std::string listOf(const std::vector<std::string>& items) {
     return t;
 }
 
-struct Host : GridHost {
-    explicit Host(MenuState& s, FixedEditModel& g) : st(s), grid(g) {}
-    MenuState& st;
-    FixedEditModel& grid;
-    ScriptedDialogs dlg{"mealplot"};
-    std::vector<std::string> calls;
-    Dialogs& dialogs() override { return dlg; }
-    void showCaption() override { calls.push_back("caption " + st.Caption); }
-    void showBoxes() override {}
-    void focusGrid() override {}
-    bool savecpl() override {
-        calls.push_back("savecpl");
-        if (st.Dirty == 1) {
-            if (!saveFileAtomic(st.DayFile, grid.text())) return false;
-            st.Dirty = 0;
-        }
-        return true;
-    }
-    void putset() override {}
-    void loadfil() override {
-        calls.push_back("loadfil");
-        st.MenuText = loadFile(st.DayFile).value_or("");
-        grid.setText(st.MenuText);
-    }
-    void Mupd() override { calls.push_back("Mupd"); }
-    void rfline() override { st.ScrollOfs = 2260; }
-};
-
 // Day 3 of facility 4 in the grid, set 1; sets 1-8 of facility 4 exist, set
 // 9 only in facility 1; day 4 lacks set 1 in facility 4; day 5 is whole.
+// The settings name day 3 set 1, so a reload brings the grid's day back.
 struct Station {
     FixtureStation fs;
     MenuState st;
-    FixedEditModel grid;
-    Host host{st, grid};
+    test::ScriptedMenuHost host{"mealplot", {}, &st};
+    FixedEditModel& grid = host.model;
 
     explicit Station(bool fingerFoods = false) {
         const char kind = fingerFoods ? 'F' : 'T';
@@ -169,8 +138,16 @@ struct Station {
                  listOf({itemRecord("1/2C", "MASHED POTATOES", {}, {1, 5, 7})}));
         fs.write(kMenu + "\\SET.ML", entree);
 
+        fs.write(kMenu + "\\stemp1.4", setFile(1, ""));
+        fs.write(kProg + "\\setup\\.keep", "");
+        st.Setup.FacCode = "4";
         st.Setup.FolderTab.assign(40, "");
         st.Setup.FolderTab[6] = kMenu;
+        st.Setup.FolderTab[23] = kProg;
+        st.Boxes.Form1.Text1 = "3";
+        st.Boxes.Form1.Text2 = "1";
+        st.Boxes.Form1.Check3 = fingerFoods ? 1 : 0;
+        EXPECT_TRUE(putset(st));
         st.MenuFac = "4";
         st.FFFlag = fingerFoods ? 1 : 0;
         st.GridDay = "3";
@@ -200,7 +177,7 @@ std::string expectCol(const std::string& number, const std::string& text) {
 TEST(Respread, CaretLineOfTheCurrentDayInEverySet) {
     Station s;
     s.caretOn(4);
-    Respread(s.st, s.grid, s.host);
+    Respread(s.st, s.host);
     EXPECT_TRUE(s.host.dlg.shown().size() == 1) << "only set 2's profile 21 speaks";
     ASSERT_FALSE(s.host.dlg.shown().empty());
     EXPECT_EQ(s.host.dlg.shown()[0].text, "Diet Profile Number of Column 4 is > 20\r\nSee Menu Day:3  Set:2");
@@ -226,7 +203,9 @@ TEST(Respread, CaretLineOfTheCurrentDayInEverySet) {
     EXPECT_EQ(s.grid.SelStart(), 226 * 3 + 1);
     EXPECT_EQ(s.st.Dirty, 1);
     EXPECT_EQ(s.st.ItemNo, 0);
-    EXPECT_EQ(s.host.calls.back(), "Mupd");
+    // Last the red mark moves to the caret line and the grid has the focus.
+    EXPECT_EQ(s.host.calls.back(), "focusGrid");
+    EXPECT_EQ(s.st.MarkPos, 226 * 3 + 1);
 }
 
 TEST(Respread, OnlyFromSetOne) {
@@ -234,7 +213,7 @@ TEST(Respread, OnlyFromSetOne) {
     s.st.GridSet = "2";
     s.st.SetText = "1";  // the boxes say set 1, the grid holds set 2
     s.caretOn(4);
-    Respread(s.st, s.grid, s.host);
+    Respread(s.st, s.host);
     EXPECT_EQ(s.host.dlg.texts(),
               std::vector<std::string>{" You Must Be on Set Number 1 to Search and Spread Unsing the Menu Item Lists"});
     EXPECT_EQ(s.fs.read(dayPath("4", 3, 1)), setFile(1, "FAC4 SET1"));
@@ -253,7 +232,7 @@ TEST(Respread, LinesThatAreNeverWritten) {
         SCOPED_TRACE(c.name);
         Station s;
         s.caretOn(c.line);
-        Respread(s.st, s.grid, s.host);
+        Respread(s.st, s.host);
         for (int set = 1; set <= 8; ++set)
             EXPECT_EQ(s.fs.read(dayPath("4", 3, set)), setFile(set, "FAC4 SET" + std::to_string(set))) << set;
         EXPECT_EQ(s.fs.read(dayPath("1", 3, 9)), setFile(9, "FAC1 SET9"));
@@ -265,7 +244,7 @@ TEST(Respread, SearchHitGoesIntoTheLineWithoutChangingItsCategory) {
     s.st.ItemNo = 9;  // LOW SODIUM STEW, found in the ENTREE list
     s.st.MlFile = kMenu + "\\ENTREE.ML";
     s.caretOn(5);     // a STARCH line
-    Respread(s.st, s.grid, s.host);
+    Respread(s.st, s.host);
     const std::string p = dayPath("4", 3, 1);
     EXPECT_EQ(s.col(p, 5, 1), expectCol("", "")) << "the hit allows only 7 and 5";
     EXPECT_EQ(s.col(p, 5, 2), expectCol("9", "3/4C LOW SODIUM STEW"));
@@ -280,7 +259,7 @@ TEST(Respread, SearchHitOnARuleLineWaitsForAMenuLine) {
     s.st.Boxes.Form1.Text15 = "7";
     s.st.Boxes.Form1.Text16 = "9";
     s.host.dlg.addAnswer("Yes");
-    Respread(s.st, s.grid, s.host);
+    Respread(s.st, s.host);
     const std::string p = dayPath("4", 3, 1);
     EXPECT_EQ(s.line(p, 7), menuRecord(setFile(1, "FAC4 SET1"), 7));
     EXPECT_EQ(s.line(p, 8), menuRecord(setFile(1, "FAC4 SET1"), 8));
@@ -294,7 +273,7 @@ TEST(Respread, BatchQuestionShowsTheBoxesAsTyped) {
         s.st.Boxes.Form1.Text15 = "4 ";
         s.st.Boxes.Form1.Text16 = "140";
         s.caretOn(4);
-        Respread(s.st, s.grid, s.host);
+        Respread(s.st, s.host);
         for (const auto& m : s.host.dlg.shown())
             EXPECT_NE(m.title, " BATCH Re-Spread Menu Lines") << "L2 above 130 falls back to L1: no question";
         EXPECT_EQ(s.col(dayPath("4", 3, 1), 4, 1), expectCol("7", "BEEF STEW"));
@@ -306,7 +285,7 @@ TEST(Respread, BatchQuestionShowsTheBoxesAsTyped) {
     s.st.Boxes.Form1.Text21 = "5";
     s.host.dlg.addAnswer("No");
     s.caretOn(4);
-    Respread(s.st, s.grid, s.host);
+    Respread(s.st, s.host);
     ASSERT_EQ(s.host.dlg.shown().size(), 1u);
     EXPECT_EQ(s.host.dlg.shown().back().text, " Re-Spread Lines 4  - 5  Days 3 - 5");
     EXPECT_EQ(s.host.dlg.shown().back().title, " BATCH Re-Spread Menu Lines");
@@ -321,7 +300,7 @@ TEST(Respread, DayRangePassesOverADayWithoutSetOne) {
     s.st.Boxes.Form1.Text20 = "3";
     s.st.Boxes.Form1.Text21 = "5";
     s.caretOn(4);
-    Respread(s.st, s.grid, s.host);
+    Respread(s.st, s.host);
     EXPECT_EQ(s.col(dayPath("4", 3, 1), 4, 1), expectCol("7", "BEEF STEW"));
     EXPECT_EQ(s.col(dayPath("4", 5, 8), 4, 1), expectCol("7", "BEEF STEW"));
     // Day 4 has no set 1 of its own: the whole day is passed over, even its
@@ -350,8 +329,8 @@ TEST(Respread, UnsavedEditsAreSavedBeforeTheReload) {
     s.st.Boxes.Form1.Text20 = "3";
     s.st.Boxes.Form1.Text21 = "5";
     s.caretOn(4);
-    Respread(s.st, s.grid, s.host);
-    EXPECT_EQ(s.host.calls.front(), "savecpl");
+    Respread(s.st, s.host);
+    EXPECT_EQ(field(menuRecord(s.fs.read(dayPath("4", 3, 1)), 20), 19, 5), "EDIT1") << "saved first";
     EXPECT_EQ(field(menuRecord(s.grid.text(), 20), 19, 5), "EDIT1");
     EXPECT_EQ(s.col(dayPath("4", 3, 1), 4, 1), expectCol("", "")) << "the line on screen (item 8) was spread";
     EXPECT_EQ(s.col(dayPath("4", 3, 1), 4, 2), expectCol("8", "4OZ  PUREED BEEF STEW"));
@@ -360,7 +339,7 @@ TEST(Respread, UnsavedEditsAreSavedBeforeTheReload) {
 TEST(Respread, FingerFoodsUseTheirListsAndFiles) {
     Station s(true);
     s.caretOn(4);
-    Respread(s.st, s.grid, s.host);
+    Respread(s.st, s.host);
     EXPECT_EQ(s.col(dayPath("4", 3, 1, 'F'), 4, 1), expectCol("7", "BEEF STEW"));
     EXPECT_EQ(s.col(dayPath("1", 3, 9, 'F'), 4, 1), expectCol("7", "BEEF STEW"));
 }
@@ -376,7 +355,7 @@ TEST(Respread, ItemsUpTo810) {
     s.st.MenuText = t;
     s.st.Dirty = 1;
     s.caretOn(12);
-    Respread(s.st, s.grid, s.host);
+    Respread(s.st, s.host);
     EXPECT_EQ(s.col(dayPath("4", 3, 2), 12, 1), expectCol("810", "NIGHT SNACK"));
 }
 
@@ -472,7 +451,7 @@ TEST(Respread, SameBytesAsTheRecordByRecordReference) {
             s.st.Boxes.Form1.Text20 = "3";
             s.st.Boxes.Form1.Text21 = "5";
             s.host.dlg.addAnswer("Yes");
-            Respread(s.st, s.grid, s.host);
+            Respread(s.st, s.host);
             fast = snapshot(s.fs, 3, 5, kind);
             for (const auto& m : s.host.dlg.shown()) fastMessages.push_back(m.text);
         }
@@ -501,7 +480,7 @@ TEST(BlankOut, ErasesTheLineInAllNineSets) {
     s.fs.write(dayPath("4", 3, 9), setFile(9, "FAC4 SET9"));
     s.caretOn(4);
     s.host.dlg.addAnswer("Yes");
-    BlankOut(s.st, s.grid, s.host);
+    BlankOut(s.st, s.host);
     for (int set = 1; set <= 9; ++set)
         EXPECT_EQ(s.line(dayPath("4", 3, set), 4).substr(14), blankMenuLine().substr(14) + "\r\n") << set;
 }
@@ -510,7 +489,7 @@ TEST(BlankOut, NoFallbackToTheHouseMenu) {
     Station s;
     s.caretOn(4);
     s.host.dlg.addAnswer("Yes");
-    BlankOut(s.st, s.grid, s.host);
+    BlankOut(s.st, s.host);
     ASSERT_EQ(s.host.dlg.shown().size(), 1u);
     EXPECT_EQ(s.host.dlg.shown()[0].text, " Erase Menu Item on This Line FOR ALL Sets ");
     EXPECT_EQ(s.host.dlg.shown()[0].title, " BLANK OUT This Menu Item ");
@@ -520,7 +499,9 @@ TEST(BlankOut, NoFallbackToTheHouseMenu) {
         EXPECT_EQ(l.substr(14), blankMenuLine().substr(14) + "\r\n") << set;
     }
     EXPECT_EQ(s.fs.read(dayPath("1", 3, 9)), setFile(9, "FAC1 SET9")) << "no fallback to facility 1";
-    EXPECT_EQ(s.host.calls.back(), "loadfil");
+    // The day is loaded again from its file.
+    EXPECT_EQ(s.host.count("showMainWindow"), 1);
+    EXPECT_EQ(s.grid.text(), s.fs.read(dayPath("4", 3, 1)));
 }
 
 TEST(BlankOut, AsksOnlyOnMenuLinesAndNeedsYes) {
@@ -535,7 +516,7 @@ TEST(BlankOut, AsksOnlyOnMenuLinesAndNeedsYes) {
         Station s;
         s.caretOn(c.line);
         s.host.dlg.addAnswer(c.answer);
-        BlankOut(s.st, s.grid, s.host);
+        BlankOut(s.st, s.host);
         EXPECT_EQ(s.host.dlg.shown().size(), c.asks ? 1u : 0u);
         EXPECT_EQ(s.fs.read(dayPath("4", 3, 1)), setFile(1, "FAC4 SET1"));
         EXPECT_TRUE(s.host.calls.empty());
@@ -551,7 +532,7 @@ TEST(BlankOut, SavesUnsavedEditsFirst) {
     s.st.Dirty = 1;
     s.caretOn(4);
     s.host.dlg.addAnswer("Yes");
-    BlankOut(s.st, s.grid, s.host);
+    BlankOut(s.st, s.host);
     EXPECT_EQ(field(menuRecord(s.grid.text(), 20), 19, 5), "EDIT1");
     EXPECT_EQ(field(menuRecord(s.grid.text(), 4), 19, 25), std::string(25, ' '));
 }

@@ -2,7 +2,10 @@
 // it has done by then, and what it leaves in the program state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "MenuTestStation.h"
+#include "ScriptedMenuHost.h"
 #include "menu/core/MenuState.h"
 #include "menu/core/StartUp.h"
 #include "platform/core/Dialogs.h"
@@ -12,28 +15,26 @@ namespace {
 
 using test::MenuStation;
 
-struct RecordingHost : StartUpHost {
-    std::vector<std::string> calls;
-    bool duplicate = false;
-    bool dayLoads = true;
-    ScreenLayout layout;
-    std::string text22, picture = "unset";
-    std::vector<std::string> listed;
-
-    bool forwardToRunningInstance() override { calls.push_back("instance"); return duplicate; }
-    void sizeWindow(int w, int h) override {
-        calls.push_back("size " + std::to_string(w) + "x" + std::to_string(h));
+// The scripted window with three printers, the third the default; steps()
+// are its calls of the start-up's own steps, "loadfil" where the loader began
+// (its first caption).
+struct RecordingHost : test::ScriptedMenuHost {
+    RecordingHost() {
+        printers = {"LaserJet 4", "PDF", "Office"};
+        defaultPrinter = 2;
     }
-    void setText22(const std::string& t) override { calls.push_back("Text22"); text22 = t; }
-    void showSignature(const std::string& p) override { calls.push_back("signature"); picture = p; }
-    std::vector<std::string> printerNames() override {
-        calls.push_back("printers");
-        return {"LaserJet 4", "PDF", "Office"};
+    std::vector<std::string> steps() const {
+        std::vector<std::string> out;
+        for (const auto& c : calls) {
+            if (c == "caption") {
+                if (std::find(out.begin(), out.end(), "loadfil") == out.end()) out.push_back("loadfil");
+            } else if (c == "instance" || c.rfind("size ", 0) == 0 || c == "Text22" || c == "signature" ||
+                       c == "printers" || c == "Combo1" || c == "layout") {
+                out.push_back(c);
+            }
+        }
+        return out;
     }
-    int defaultPrinterIndex() override { return 2; }
-    void fillPrinterList(const std::vector<std::string>& n) override { calls.push_back("Combo1"); listed = n; }
-    void layOut(const ScreenLayout& l) override { calls.push_back("layout"); layout = l; }
-    bool loadDay() override { calls.push_back("loadfil"); return dayLoads; }
 };
 
 const std::vector<std::string> kAllSteps = {"instance", "size 15840x12240", "Text22", "signature",
@@ -43,10 +44,10 @@ TEST(StartUp, StepsInOrderOnAGoodStation) {
     MenuStation station(2);
     test::ScopedEnv now("STATION_NOW", "2026-12-15T09:41:37");
     MenuState st;
-    ScriptedDialogs dlg;
     RecordingHost host;
-    EXPECT_EQ(runStartUp(st, dlg, host), StartUpOutcome::Running);
-    EXPECT_EQ(host.calls, kAllSteps);
+    ScriptedDialogs& dlg = host.dlg;
+    EXPECT_EQ(runStartUp(st, host), StartUpOutcome::Running);
+    EXPECT_EQ(host.steps(), kAllSteps);
     EXPECT_TRUE(dlg.shown().empty());
     EXPECT_EQ(st.Setup.FacCode, "4");
     EXPECT_EQ(host.text22, "12-01-26");
@@ -76,9 +77,8 @@ TEST(StartUp, SignatureOfTheDayAtTheClockOfTheStart) {
         SCOPED_TRACE(c.name);
         test::ScopedEnv now("STATION_NOW", c.now);
         MenuState st;
-        ScriptedDialogs dlg;
         RecordingHost host;
-        ASSERT_EQ(runStartUp(st, dlg, host), StartUpOutcome::Running);
+        ASSERT_EQ(runStartUp(st, host), StartUpOutcome::Running);
         EXPECT_EQ(st.SigOK, c.SigOK);
         EXPECT_EQ(st.SigPicture, c.picture);
         EXPECT_EQ(host.picture, c.picture);
@@ -100,21 +100,22 @@ TEST(StartUp, StopsWithItsMessageBeforeTheGridLoads) {
          {"Cannot Find Setup File"}, 2},
         {"no diet file: the fallback's path is named", true, false, true, false, StartUpOutcome::NoDietFile,
          {"c:\\qmt\\ref\\Diet1  Diet File NOT FOUND."}, 6},
-        {"no template: the loader reported it", true, true, false, false, StartUpOutcome::NoTemplate, {}, 8},
+        {"no template: the loader reported it", true, true, false, false, StartUpOutcome::NoTemplate,
+         {"c:\\qmt\\menu\\smenu1\\stemp1.1 NOT FOUND"}, 8},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         test::FixtureStation fs;
         if (c.setup) fs.write(test::kSetupPath, test::setupFile(3));
         if (c.diet) fs.write(test::kRefSlot + "\\Diet4", "");
+        if (c.templ) fs.write(test::kMenuSlot + "\\stemp1.4", test::menuTemplate());
         MenuState st;
-        ScriptedDialogs dlg;
         RecordingHost host;
+        ScriptedDialogs& dlg = host.dlg;
         host.duplicate = c.duplicate;
-        host.dayLoads = c.templ;
-        EXPECT_EQ(runStartUp(st, dlg, host), c.outcome);
+        EXPECT_EQ(runStartUp(st, host), c.outcome);
         EXPECT_EQ(dlg.texts(), c.messages);
-        EXPECT_EQ(host.calls, std::vector<std::string>(kAllSteps.begin(), kAllSteps.begin() + long(c.stepsRun)));
+        EXPECT_EQ(host.steps(), std::vector<std::string>(kAllSteps.begin(), kAllSteps.begin() + long(c.stepsRun)));
     }
 }
 
@@ -125,12 +126,12 @@ TEST(StartUp, ASetupFileTooShortForTheMenuProgramStopsWithItsProblem) {
     fs.write(test::kSetupPath, setup);
     fs.write(test::kRefSlot + "\\Diet4", "");
     MenuState st;
-    ScriptedDialogs dlg;
     RecordingHost host;
-    EXPECT_EQ(runStartUp(st, dlg, host), StartUpOutcome::BrokenSetup);
+    ScriptedDialogs& dlg = host.dlg;
+    EXPECT_EQ(runStartUp(st, host), StartUpOutcome::BrokenSetup);
     ASSERT_EQ(dlg.texts().size(), 1u);
     EXPECT_FALSE(dlg.texts()[0].empty());
-    EXPECT_EQ(host.calls, std::vector<std::string>(kAllSteps.begin(), kAllSteps.begin() + 2));
+    EXPECT_EQ(host.steps(), std::vector<std::string>(kAllSteps.begin(), kAllSteps.begin() + 2));
 }
 
 TEST(StartUp, EitherDietFileWillDo) {
@@ -141,9 +142,9 @@ TEST(StartUp, EitherDietFileWillDo) {
         MenuStation station(2, false);
         station.fs.write(test::kRefSlot + c.file, "");
         MenuState st;
-        ScriptedDialogs dlg;
         RecordingHost host;
-        EXPECT_EQ(runStartUp(st, dlg, host), StartUpOutcome::Running);
+        ScriptedDialogs& dlg = host.dlg;
+        EXPECT_EQ(runStartUp(st, host), StartUpOutcome::Running);
         EXPECT_TRUE(dlg.shown().empty());
     }
 }
@@ -155,9 +156,8 @@ TEST(StartUp, ScreenModeSetsTheLayout) {
         SCOPED_TRACE(c.ScrMode);
         MenuStation station(c.ScrMode);
         MenuState st;
-        ScriptedDialogs dlg;
         RecordingHost host;
-        ASSERT_EQ(runStartUp(st, dlg, host), StartUpOutcome::Running);
+        ASSERT_EQ(runStartUp(st, host), StartUpOutcome::Running);
         EXPECT_EQ(st.Setup.ScrMode, c.ScrMode);
         EXPECT_EQ(st.GridRows, c.GridRows);
         EXPECT_EQ(host.layout.windowWidth, c.windowWidth);

@@ -43,7 +43,7 @@ struct Rig {
     bool start() {
         form = std::make_unique<Form1>(
             st, dlg, Printers::virtualOnly(station.fs.root() / "prints", {"PDF", "Office LaserJet"}));
-        form->quit = [this](int code) { quitCode = code; };
+        form->onQuit = [this](int code) { quitCode = code; };
         return form->startUp();
     }
     TextBox* box(const char* name) { return control<TextBox>(form.get(), name); }

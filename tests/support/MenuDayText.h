@@ -1,0 +1,38 @@
+#pragma once
+// The one builder of menu day texts for the tests and the benchmarks: 130
+// lines of 224 characters, each ended by CR LF, the line of each number given
+// by the caller; and the lines every menu day is made of.
+#include <string>
+
+namespace ltc::test {
+
+inline constexpr int kDayLines = 130;
+inline constexpr int kDayLineChars = 224;
+inline constexpr char kColumnSeparator = char(179);
+inline constexpr char kSingleRuleChar = char(196);
+inline constexpr char kDoubleRuleChar = char(205);
+
+// 224 blanks with the separators of the eight columns (14, 44, ..., 224).
+inline std::string separatedLine() {
+    std::string l(kDayLineChars, ' ');
+    for (int c = 14; c <= kDayLineChars; c += 30) l[std::size_t(c - 1)] = kColumnSeparator;
+    return l;
+}
+
+// A day of lineOf(1) ... lineOf(130): each brought to 224 characters (a CR LF
+// it ends in is dropped first) and ended by CR LF.
+template <typename LineOf>
+std::string menuDayText(LineOf lineOf) {
+    std::string out;
+    out.reserve(std::size_t(kDayLines) * (kDayLineChars + 2));
+    for (int n = 1; n <= kDayLines; ++n) {
+        std::string l = lineOf(n);
+        if (l.size() >= 2 && l.compare(l.size() - 2, 2, "\r\n") == 0) l.resize(l.size() - 2);
+        l.resize(std::size_t(kDayLineChars), ' ');
+        out += l;
+        out += "\r\n";
+    }
+    return out;
+}
+
+}  // namespace ltc::test
