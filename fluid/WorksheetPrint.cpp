@@ -10,7 +10,7 @@ namespace {
 
 const char* const kSignFace = "Times New Roman";
 const char* const kWorksheetFace = "Mono2";
-constexpr Rgb kBorderGrey = rgbFromColorValue(0xC0C0C0);
+constexpr Rgb kBorderGrey = Rgb::fromVb(0xC0C0C0);
 constexpr Rgb kBlack{};
 
 }  // namespace

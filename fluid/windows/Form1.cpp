@@ -13,6 +13,7 @@
 #include "fluid/Worksheet.h"
 #include "fluid/WorksheetPrint.h"
 #include "platform/core/Dialogs.h"
+#include "platform/gui/CodePageText.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/FixedEditView.h"
 #include "platform/gui/FormBuilder.h"
@@ -29,7 +30,7 @@ Form1::Form1(Dialogs& dialogs, Printers& printers, QWidget* parent)
 Form1::~Form1() = default;
 
 void Form1::buildWindow() {
-    setBackColor(this, Color::fromVb(kForm1Grey));
+    setBackColor(this, Rgb::fromVb(kForm1Grey));
     setAutoFillBackground(true);
     buildControls(this, std::span<const ControlSpec>(kForm1Controls, kForm1ControlCount));
     Command1 = control<CommandButton>(this, "Command1");
