@@ -1,5 +1,7 @@
 #include "fluid/Worksheet.h"
 
+#include "fluid/FluidHost.h"
+#include "fluid/HydEditor.h"
 #include "fluid/Resident.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
@@ -124,7 +126,8 @@ std::string notFoundMessage(const std::string& path) { return path + " NOT FOUND
 std::string cannotWriteMessage(const std::string& path) { return path + " cannot be written."; }
 std::string cannotReadMessage(const std::string& path) { return path + " cannot be read."; }
 
-LoadHyd loadHYD(FluidState& s, Dialogs& dialogs) {
+LoadHyd loadHYD(FluidState& s, FluidHost& host) {
+    Dialogs& dialogs = host.dialogs();
     if (blankText(s.ResId())) {
         dialogs.ok(kNoResidentMessage);
         return LoadHyd::End;
@@ -180,7 +183,21 @@ LoadHyd loadHYD(FluidState& s, Dialogs& dialogs) {
     return LoadHyd::Loaded;
 }
 
-bool resetHYD(FluidState& s, Dialogs& dialogs, bool& endProgram) {
+LoadHyd openHYD(FluidState& s, FluidHost& host) {
+    if (loadHYD(s, host) == LoadHyd::End) return LoadHyd::End;
+    host.setCaption(s.Caption);
+
+    FixedEditModel& m = host.editor();
+    m.setRightMargin(s.LineLen + 1);
+    host.layoutEditor(editorLayout(s.ScrMode()));
+    m.setText(s.HydText);
+    placeCaretAfterLoad(m, s.LineLen);
+    host.focusEditor();
+    return LoadHyd::Loaded;
+}
+
+bool resetHYD(FluidState& s, FluidHost& host, bool& endProgram) {
+    Dialogs& dialogs = host.dialogs();
     endProgram = false;
     if (!dialogs.yes(kResetQuestion)) return false;
     if (!makeHYD(s)) {

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "fluid/FluidState.h"
-#include "platform/core/Dialogs.h"
 #include "platform/core/Result.h"
 
 namespace ltc::fluid {
+
+class FluidHost;
 
 constexpr int kHydLines = 77;
 constexpr int kHydLineLength = 82;
@@ -46,12 +47,17 @@ enum class LoadHyd { Loaded, End };
 // loadHYD after the printer choice: the paths, the template, the resident,
 // the worksheet (built when missing), its mask and text. Every failure is
 // told in a box; End means the program must stop.
-LoadHyd loadHYD(FluidState& s, Dialogs& dialogs);
+LoadHyd loadHYD(FluidState& s, FluidHost& host);
+
+// loadHYD, then the worksheet into the editor: the caption, the editor sized
+// for the screen mode, the text, the caret before the breakfast amount, the
+// window shown with the editor focused. End as for loadHYD (nothing shown).
+LoadHyd openHYD(FluidState& s, FluidHost& host);
 
 // "&ReSet": asks, then rebuilds the worksheet. True when it was rebuilt (the
 // caller then opens it again); false for No. A failed write is told and
 // returns false with endProgram set.
-bool resetHYD(FluidState& s, Dialogs& dialogs, bool& endProgram);
+bool resetHYD(FluidState& s, FluidHost& host, bool& endProgram);
 
 // The editor's size by screen mode: characters wide, lines high and the
 // window's width in twips; rows 0 for a mode that keeps the laid-out size.

@@ -1,5 +1,6 @@
 #include "fluid/WorksheetPrint.h"
 
+#include "fluid/FluidHost.h"
 #include "fluid/Worksheet.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
@@ -10,7 +11,7 @@ namespace {
 
 const char* const kSignFace = "Times New Roman";
 const char* const kWorksheetFace = "Mono2";
-constexpr Rgb kBorderGrey = rgbFromColorValue(0xC0C0C0);
+constexpr Rgb kBorderGrey = Rgb::fromVb(0xC0C0C0);
 constexpr Rgb kBlack{};
 
 }  // namespace
@@ -94,8 +95,8 @@ void finish(PrintSurface* surface, bool drawn, const std::string& printerName, D
 
 }  // namespace
 
-bool printWorksheet(FluidState& s, PrintSurface* surface, const std::string& printerName, Dialogs& dialogs,
-                    const PrintHost& host) {
+bool printWorksheet(FluidState& s, FluidHost& host) {
+    Dialogs& dialogs = host.dialogs();
     if (!saveHYD(s)) {
         dialogs.ok(cannotWriteMessage(s.HydFile));
         return true;
@@ -105,18 +106,19 @@ bool printWorksheet(FluidState& s, PrintSurface* surface, const std::string& pri
         dialogs.ok(cannotReadMessage(s.HydFile));
         return true;
     }
-    const std::string kept = host.caption ? host.caption() : std::string();
-    if (host.setCaption) host.setCaption(" Printing ..........");
-    if (surface) drawWorksheetPage(*surface, *saved, host.processEvents);
-    finish(surface, surface != nullptr, printerName, dialogs);
-    if (host.setCaption) host.setCaption(kept);
+    const std::string kept = host.caption();
+    host.setCaption(" Printing ..........");
+    const auto surface = host.printerSurface();
+    if (surface) drawWorksheetPage(*surface, *saved, [&host] { host.repaintWhilePrinting(); });
+    finish(surface.get(), surface != nullptr, host.printerName(), dialogs);
+    host.setCaption(kept);
     return false;
 }
 
-bool printSignRun(FluidState& s, PrintSurface* surface, const std::string& printerName, Dialogs& dialogs,
-                  const PrintHost& host) {
-    const std::string kept = host.caption ? host.caption() : std::string();
-    if (host.setCaption) host.setCaption(" Printing Sign .................");
+bool printSignRun(FluidState& s, FluidHost& host) {
+    Dialogs& dialogs = host.dialogs();
+    const std::string kept = host.caption();
+    host.setCaption(" Printing Sign .................");
     if (!saveHYD(s)) {
         dialogs.ok(cannotWriteMessage(s.HydFile));
         return true;
@@ -126,9 +128,10 @@ bool printSignRun(FluidState& s, PrintSurface* surface, const std::string& print
         dialogs.ok(cannotReadMessage(s.HydFile));
         return true;
     }
+    const auto surface = host.printerSurface();
     if (surface) drawSign(*surface, s, *saved);
-    finish(surface, surface != nullptr, printerName, dialogs);
-    if (host.setCaption) host.setCaption(kept);
+    finish(surface.get(), surface != nullptr, host.printerName(), dialogs);
+    host.setCaption(kept);
     return false;
 }
 

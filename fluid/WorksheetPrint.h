@@ -5,10 +5,11 @@
 #include <string>
 
 #include "fluid/FluidState.h"
-#include "platform/core/Dialogs.h"
 #include "platform/print/PrintSurface.h"
 
 namespace ltc::fluid {
+
+class FluidHost;
 
 // The border's inset from the page's printable edge, in twips.
 constexpr int kSignBorderInset = 75;
@@ -22,21 +23,11 @@ void drawWorksheetPage(PrintSurface& surface, const std::string& savedText,
 // (getHYD must have read them) and the notes of lines 54-75.
 void drawSign(PrintSurface& surface, const FluidState& s, const std::string& savedText);
 
-// What a print button needs of its window.
-struct PrintHost {
-    std::function<void(const std::string&)> setCaption;
-    std::function<std::string()> caption;
-    std::function<void()> processEvents;  // lets the window repaint
-};
-
-// The two buttons' runs: save, then print from the saved file. surface is the
-// current printer's (nullptr when there is none); printerName names it in
-// the failure message. Returns true when the program must end (the worksheet
-// could not be saved or read back).
-bool printWorksheet(FluidState& s, PrintSurface* surface, const std::string& printerName, Dialogs& dialogs,
-                    const PrintHost& host);
-bool printSignRun(FluidState& s, PrintSurface* surface, const std::string& printerName, Dialogs& dialogs,
-                  const PrintHost& host);
+// The two buttons' runs: save, then print from the saved file on the host's
+// current printer, the caption saying so meanwhile. Returns true when the
+// program must end (the worksheet could not be saved or read back).
+bool printWorksheet(FluidState& s, FluidHost& host);
+bool printSignRun(FluidState& s, FluidHost& host);
 
 std::string printFailedMessage(const std::string& printerName);  // "Printing failed on <printer>."
 

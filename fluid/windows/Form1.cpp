@@ -13,6 +13,7 @@
 #include "fluid/Worksheet.h"
 #include "fluid/WorksheetPrint.h"
 #include "platform/core/Dialogs.h"
+#include "platform/gui/CodePageText.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/FixedEditView.h"
 #include "platform/gui/FormBuilder.h"
@@ -29,7 +30,7 @@ Form1::Form1(Dialogs& dialogs, Printers& printers, QWidget* parent)
 Form1::~Form1() = default;
 
 void Form1::buildWindow() {
-    setBackColor(this, Color::fromVb(kForm1Grey));
+    setBackColor(this, Rgb::fromVb(kForm1Grey));
     setAutoFillBackground(true);
     buildControls(this, std::span<const ControlSpec>(kForm1Controls, kForm1ControlCount));
     Command1 = control<CommandButton>(this, "Command1");
@@ -89,29 +90,35 @@ void Form1::applyPrinterChoice(const std::string& comboText) {
 
 bool Form1::openWorksheet() {
     applyPrinterChoice(getset(state_, printers_.names()));
-    if (loadHYD(state_, dialogs_) == LoadHyd::End) {
+    if (openHYD(state_, *this) == LoadHyd::End) {
         endProgram();
         return false;
     }
-    setWindowTitle(bytesToQString(state_.Caption));
+    return true;
+}
 
-    FixedEditModel& m = RichTextBox1->model();
-    m.setRightMargin(state_.LineLen + 1);
-    const EditorLayout layout = editorLayout(state_.ScrMode());
-    if (layout.rows > 0) {
-        m.setVisibleRows(layout.rows);
-        placeTwips(RichTextBox1, 120, 1080, cellsToTwipsX(layout.cols), cellsToTwipsY(layout.rows));
-        resize(twipsToPixels(layout.windowWidth), height());
-    }
-    m.setText(state_.HydText);
-    placeCaretAfterLoad(m, state_.LineLen);
+FixedEditModel& Form1::editor() { return RichTextBox1->model(); }
 
+void Form1::layoutEditor(const EditorLayout& layout) {
+    if (layout.rows <= 0) return;
+    RichTextBox1->model().setVisibleRows(layout.rows);
+    placeTwips(RichTextBox1, 120, 1080, cellsToTwipsX(layout.cols), cellsToTwipsY(layout.rows));
+    resize(twipsToPixels(layout.windowWidth), height());
+}
+
+void Form1::focusEditor() {
     RichTextBox1->setVisible(true);
     show();
     RichTextBox1->setEnabled(true);
     RichTextBox1->setFocus();
-    return true;
 }
+
+std::string Form1::caption() const { return qstringToBytes(windowTitle()); }
+void Form1::setCaption(const std::string& caption) { setWindowTitle(bytesToQString(caption)); }
+std::unique_ptr<PrintSurface> Form1::printerSurface() { return printers_.surfaceForCurrent(); }
+std::string Form1::printerName() const { return printers_.current(); }
+void Form1::repaintWhilePrinting() { QApplication::processEvents(); }
+DateTime Form1::now() const { return clockNow(); }
 
 void Form1::Combo1_Click(int index) {
     chooseListedPrinter(state_, printers_.names(), index);
@@ -135,21 +142,10 @@ void Form1::setPrintButtonsEnabled(bool on) {
     Command2->setEnabled(on);
 }
 
-namespace {
-PrintHost hostFor(QWidget* w) {
-    PrintHost host;
-    host.caption = [w] { return qstringToBytes(w->windowTitle()); };
-    host.setCaption = [w](const std::string& c) { w->setWindowTitle(bytesToQString(c)); };
-    host.processEvents = [] { QApplication::processEvents(); };
-    return host;
-}
-}  // namespace
-
 void Form1::Command1_Click() {
     if (ended_) return;
     setPrintButtonsEnabled(false);
-    auto surface = printers_.surfaceForCurrent();
-    const bool end = printWorksheet(state_, surface.get(), printers_.current(), dialogs_, hostFor(this));
+    const bool end = printWorksheet(state_, *this);
     setPrintButtonsEnabled(true);
     if (end) endProgram();
 }
@@ -157,8 +153,7 @@ void Form1::Command1_Click() {
 void Form1::Command2_Click() {
     if (ended_) return;
     setPrintButtonsEnabled(false);
-    auto surface = printers_.surfaceForCurrent();
-    const bool end = printSignRun(state_, surface.get(), printers_.current(), dialogs_, hostFor(this));
+    const bool end = printSignRun(state_, *this);
     setPrintButtonsEnabled(true);
     if (end) endProgram();
 }
@@ -166,7 +161,7 @@ void Form1::Command2_Click() {
 void Form1::Command4_Click() {
     if (ended_) return;
     bool end = false;
-    if (resetHYD(state_, dialogs_, end)) {
+    if (resetHYD(state_, *this, end)) {
         openWorksheet();
         return;
     }

@@ -1,11 +1,12 @@
 #pragma once
 // sipcalc's one window: the print, reset and exit buttons, the printer box
 // and the worksheet editor. It holds the program's state and forwards every
-// event to the logic.
+// event to the logic, which calls back through the window as its FluidHost.
 #include <QWidget>
 #include <functional>
 #include <string>
 
+#include "fluid/FluidHost.h"
 #include "fluid/FluidState.h"
 
 class QComboBox;
@@ -19,8 +20,7 @@ class Printers;
 
 namespace ltc::fluid {
 
-
-class Form1 : public QWidget {
+class Form1 : public QWidget, private FluidHost {
     Q_OBJECT
 public:
     Form1(Dialogs& dialogs, Printers& printers, QWidget* parent = nullptr);
@@ -45,6 +45,18 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // FluidHost
+    FixedEditModel& editor() override;
+    void layoutEditor(const EditorLayout& layout) override;
+    void focusEditor() override;
+    std::string caption() const override;
+    void setCaption(const std::string& caption) override;
+    Dialogs& dialogs() override { return dialogs_; }
+    std::unique_ptr<PrintSurface> printerSurface() override;
+    std::string printerName() const override;
+    void repaintWhilePrinting() override;
+    DateTime now() const override;
+
     void buildWindow();
     bool openWorksheet();  // loadHYD with the window's part of it
     void applyPrinterChoice(const std::string& comboText);

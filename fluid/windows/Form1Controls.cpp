@@ -3,8 +3,8 @@
 namespace ltc::fluid {
 
 namespace {
-constexpr Color kGreen = Color::fromVb(0x80FF80);
-constexpr Color kRed = Color::fromVb(0x0000FF);
+constexpr Rgb kGreen = Rgb::fromVb(0x80FF80);
+constexpr Rgb kRed = Rgb::fromVb(0x0000FF);
 }  // namespace
 
 // The editor's size is set when the worksheet is opened, by screen mode.

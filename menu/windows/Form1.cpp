@@ -18,6 +18,7 @@
 #include "platform/core/Process.h"
 #include "platform/core/StationPath.h"
 #include "platform/core/VbKeys.h"
+#include "platform/gui/CodePageText.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Fonts.h"
 #include "platform/gui/SingleInstance.h"

@@ -13,11 +13,11 @@
 namespace ltc::menu {
 namespace {
 
-constexpr Color LightGreen = Color::rgb(128, 255, 128);
-constexpr Color Red = Color::rgb(255, 0, 0);
-constexpr Color Yellow = Color::rgb(255, 255, 0);
-constexpr Color LightCyan = Color::rgb(128, 255, 255);
-constexpr Color Pink = Color::rgb(255, 192, 192);
+constexpr Rgb LightGreen{128, 255, 128};
+constexpr Rgb Red{255, 0, 0};
+constexpr Rgb Yellow{255, 255, 0};
+constexpr Rgb LightCyan{128, 255, 255};
+constexpr Rgb Pink{255, 192, 192};
 constexpr const char* TNR = "Times New Roman";
 constexpr const char* TIF = "Temp Installer Font";
 

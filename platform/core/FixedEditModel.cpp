@@ -107,7 +107,7 @@ void FixedEditModel::setSelText(std::string_view bytes) {
                            std::find(bytes.begin(), bytes.end(), '\n') == bytes.end() &&
                            std::find(text_.begin() + start, text_.begin() + start + count, '\n') ==
                                text_.begin() + start + count;
-    const uint32_t look = color_.empty() || start >= length() ? vbBlack : color_[std::size_t(start)];
+    const uint32_t look = color_.empty() || start >= length() ? vbBlack.vb() : color_[std::size_t(start)];
     const uint8_t under = underline_.empty() || start >= length() ? 0 : underline_[std::size_t(start)];
 
     if (sameShape) {
@@ -139,14 +139,14 @@ void FixedEditModel::setSelText(std::string_view bytes) {
     ensureCaretVisible();
 }
 
-void FixedEditModel::setSelColor(uint32_t vbColor) {
+void FixedEditModel::setSelColor(Rgb color) {
     const int start = SelStart();
     const int count = SelLength();
     if (count == 0) return;
-    vbColor &= 0xFFFFFF;
+    const uint32_t vbColor = color.vb();
     if (color_.empty()) {
-        if (vbColor == vbBlack) return;
-        color_.assign(text_.size(), vbBlack);
+        if (vbColor == vbBlack.vb()) return;
+        color_.assign(text_.size(), vbBlack.vb());
     }
     std::fill_n(color_.begin() + start, count, vbColor);
     emitChange(Lines, lineOf(start), lineOf(start + count));
@@ -164,9 +164,9 @@ void FixedEditModel::setSelUnderline(bool underline) {
     emitChange(Lines, lineOf(start), lineOf(start + count));
 }
 
-uint32_t FixedEditModel::colorAt(int offset) const {
+Rgb FixedEditModel::colorAt(int offset) const {
     if (color_.empty() || offset < 0 || offset >= length()) return vbBlack;
-    return color_[std::size_t(offset)];
+    return Rgb::fromVb(color_[std::size_t(offset)]);
 }
 
 bool FixedEditModel::underlineAt(int offset) const {

@@ -3,24 +3,19 @@
 // caret and selection in offsets that count CR LF as two characters, display
 // colours and underlining (never saved), the font size, and the view's first
 // visible line and number of rows. Every grid of the suite keeps its text here
-// and its key handlers work on it by offsets, exactly as on the original
-// rich text box. No Qt: the view (FixedEditView) paints it.
+// and its key handlers work on it by offsets: SelStart, SelLength and SelText
+// read and replace the bytes at the caret, and typing is the handler's
+// setSelText over the one character it means to overwrite. No Qt: the view
+// (FixedEditView) paints it.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace ltc {
+#include "platform/core/Colour.h"
 
-// Colour values as the windows give them: &HBBGGRR (red in the low byte), so
-// 255 is red, as the handlers write it.
-inline constexpr uint32_t vbRGB(int r, int g, int b) {
-    return uint32_t(r & 255) | (uint32_t(g & 255) << 8) | (uint32_t(b & 255) << 16);
-}
-inline constexpr uint32_t vbBlack = 0x000000;
-inline constexpr uint32_t vbRed = 0x0000FF;
-inline constexpr uint32_t vbWhite = 0xFFFFFF;
+namespace ltc {
 
 class FixedEditModel {
 public:
@@ -89,9 +84,9 @@ public:
     void moveCaret(int offset, bool extend);
 
     // ---- display only: colours, underline, font size, no wrapping ----
-    void setSelColor(uint32_t vbColor);
+    void setSelColor(Rgb color);
     void setSelUnderline(bool underline);
-    uint32_t colorAt(int offset) const;
+    Rgb colorAt(int offset) const;
     bool underlineAt(int offset) const;
     // The text is shown in one size: setting the selection's font size sets it.
     void setSelFontSize(double points);
@@ -127,7 +122,7 @@ private:
     std::string text_;
     std::vector<int> lineStarts_{0};
     int maxContent_ = 0;
-    std::vector<uint32_t> color_;      // per byte, empty while all black
+    std::vector<uint32_t> color_;      // per byte as &HBBGGRR, empty while all black
     std::vector<uint8_t> underline_;   // per byte, empty while none
     int caret_ = 0;
     int anchor_ = 0;

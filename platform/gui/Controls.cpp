@@ -12,38 +12,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/CodePage.h"
 #include "platform/core/VbKeys.h"
+#include "platform/gui/CodePageText.h"
 #include "platform/gui/Fonts.h"
 #include "platform/gui/VbKeyEvents.h"
 
 namespace ltc {
-
-QString bytesToQString(std::string_view bytes) {
-    QString out;
-    out.reserve(int(bytes.size()));
-    for (unsigned char b : bytes) {
-        // Line ends stay line ends in captions and messages.
-        if (b == '\r' || b == '\n' || b == '\t') out.append(QChar(char16_t(b)));
-        else out.append(QChar(char16_t(cp437ToUnicode(b))));
-    }
-    return out;
-}
-
-std::string qstringToBytes(const QString& text) {
-    std::string out;
-    out.reserve(std::size_t(text.size()));
-    for (char32_t ch : text.toUcs4()) {
-        if (ch == '\r' || ch == '\n' || ch == '\t') {
-            out.push_back(char(ch));
-            continue;
-        }
-        const int b = unicodeToCp437(ch);
-        out.push_back(b < 0 ? '?' : char(b));
-    }
-    return out;
-}
-
 
 // ---------------------------------------------------------------- TextBox
 
@@ -331,8 +305,8 @@ CommandButton::CommandButton(QWidget* parent) : QPushButton(parent) {
 
 void CommandButton::setCaption(std::string_view bytes) { setText(bytesToQString(bytes)); }
 
-void CommandButton::setBackColor(uint32_t vbColor) {
-    const QColor c = toQColor(vbColor);
+void CommandButton::setBackColor(Rgb color) {
+    const QColor c = toQColor(color);
     QPalette pal = palette();
     pal.setColor(QPalette::Button, c);
     setPalette(pal);
@@ -343,9 +317,9 @@ void CommandButton::setBackColor(uint32_t vbColor) {
                       .arg(c.name()));
 }
 
-void CommandButton::setForeColor(uint32_t vbColor) {
+void CommandButton::setForeColor(Rgb color) {
     QPalette pal = palette();
-    pal.setColor(QPalette::ButtonText, toQColor(vbColor));
+    pal.setColor(QPalette::ButtonText, toQColor(color));
     setPalette(pal);
 }
 
@@ -407,16 +381,16 @@ void Label::setFramed(bool framed) {
     setLineWidth(1);
 }
 
-void Label::setBackColor(uint32_t vbColor) {
+void Label::setBackColor(Rgb color) {
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, toQColor(vbColor));
+    pal.setColor(QPalette::Window, toQColor(color));
     setPalette(pal);
 }
 
-void Label::setForeColor(uint32_t vbColor) {
+void Label::setForeColor(Rgb color) {
     QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, toQColor(vbColor));
+    pal.setColor(QPalette::WindowText, toQColor(color));
     setPalette(pal);
 }
 

@@ -16,10 +16,6 @@
 
 namespace ltc {
 
-// Bytes shown as text and back (characters code page 437 lacks become "?").
-QString bytesToQString(std::string_view bytes);
-std::string qstringToBytes(const QString& text);
-
 // A text box. In overtype mode a key-down of any key but Left, Right and
 // Backspace selects the one character at the caret, so the character typed
 // replaces it. Key-down may swallow (KeyCode = 0) a key; key-press may
@@ -27,7 +23,7 @@ std::string qstringToBytes(const QString& text);
 //
 // The box has a one-pixel frame and the least air inside it, so its text
 // has the room it has on the desktop. The faces that stand in for the
-// windows' fonts run wider than the originals: when the box first shows,
+// windows' fonts run wider than the fonts the tables name: when the box first shows,
 // its font becomes the largest size of the same face (in half-point steps
 // down to about 70%, then the face's narrow cut) at which its longest
 // content fits: as many digits as its max length when one is set, else its
@@ -142,8 +138,8 @@ class CommandButton : public QPushButton {
 public:
     explicit CommandButton(QWidget* parent = nullptr);
     void setCaption(std::string_view bytes);
-    void setBackColor(uint32_t vbColor);
-    void setForeColor(uint32_t vbColor);
+    void setBackColor(Rgb color);
+    void setForeColor(Rgb color);
     bool setPicture(const QString& path);  // false when it cannot be read
 
     std::function<void()> onClick;
@@ -170,8 +166,8 @@ public:
     void setCaption(std::string_view bytes);
     std::string Caption() const { return caption_; }
     void setFramed(bool framed);
-    void setBackColor(uint32_t vbColor);
-    void setForeColor(uint32_t vbColor);
+    void setBackColor(Rgb color);
+    void setForeColor(Rgb color);
     std::function<void()> onClick;
 
 protected:

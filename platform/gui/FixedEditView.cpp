@@ -251,7 +251,7 @@ void FixedEditView::paintEvent(QPaintEvent* e) {
             // One run of bytes of the same look.
             const int ofs = start + col;
             const bool sel = ofs >= selFrom && ofs < selTo;
-            const uint32_t color = model_->colorAt(ofs);
+            const Rgb color = model_->colorAt(ofs);
             const bool under = model_->underlineAt(ofs);
             int end = col + 1;
             while (end < colTo) {

@@ -1,7 +1,7 @@
 #pragma once
 // The fixed-form editor view: paints a FixedEditModel in DejaVu Sans Mono
 // through code page 437, with a row height that shows exactly the model's
-// visible rows, and hands every key to its owner in the original's order:
+// visible rows, and hands every key to its owner in this order:
 //   key-down (KeyCode, Shift; the owner may set KeyCode to 0 to swallow the
 //   key, or to another code, e.g. Backspace handed on as vbKeyLeft), then the
 //   view's own action for the resulting code, then key-press with the typed
@@ -39,7 +39,8 @@ public:
     FixedEditModel& model() { return *model_; }
     const FixedEditModel& model() const { return *model_; }
 
-    // Shortcuts to the model, so handlers read like the original's.
+    // Shortcuts to the model's text, caret and selection, for handlers that
+    // hold the view.
     const std::string& text() const { return model_->text(); }
     void setText(std::string text) { model_->setText(std::move(text)); }
     int SelStart() const { return model_->SelStart(); }

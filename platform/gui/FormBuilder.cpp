@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gui/CodePageText.h"
 #include "platform/gui/Fonts.h"
 
 namespace ltc {
@@ -21,21 +22,20 @@ void placeTwips(QWidget* widget, int x, int y, int width, int height) {
     widget->setGeometry(twipsRect(x, y, width, height));
 }
 
-void setBackColor(QWidget* widget, Color color) {
-    if (!color.isSet()) return;
-    const uint32_t vb = uint32_t(color.vb);
-    if (auto* b = qobject_cast<CommandButton*>(widget)) return b->setBackColor(vb);
-    if (auto* l = qobject_cast<Label*>(widget)) return l->setBackColor(vb);
+void setBackColor(QWidget* widget, TableColor color) {
+    if (!color) return;
+    if (auto* b = qobject_cast<CommandButton*>(widget)) return b->setBackColor(*color);
+    if (auto* l = qobject_cast<Label*>(widget)) return l->setBackColor(*color);
     QPalette pal = widget->palette();
-    pal.setColor(QPalette::Window, toQColor(vb));
-    pal.setColor(QPalette::Base, toQColor(vb));
-    pal.setColor(QPalette::Button, toQColor(vb));
+    pal.setColor(QPalette::Window, toQColor(*color));
+    pal.setColor(QPalette::Base, toQColor(*color));
+    pal.setColor(QPalette::Button, toQColor(*color));
     widget->setPalette(pal);
     widget->setAutoFillBackground(true);
 }
 
-void setForeColor(QWidget* widget, Color color) {
-    if (!color.isSet()) return;
+void setForeColor(QWidget* widget, TableColor color) {
+    if (!color) return;
     const QColor c = toQColor(color);
     QPalette pal = widget->palette();
     pal.setColor(QPalette::WindowText, c);

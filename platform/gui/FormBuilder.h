@@ -4,12 +4,12 @@
 //
 //   const ControlSpec kForm1Controls[] = {
 //     // name        kind          caption   x     y    w    h   font    size  bold  back
-//     {"Command1", Kind::Button,  "&Print", 0,    0, 540, 330, "cb11", 9.75, false, Color::rgb(128, 255, 128)},
+//     {"Command1", Kind::Button,  "&Print", 0,    0, 540, 330, "cb11", 9.75, false, Rgb{128, 255, 128}},
 //   };
 //   buildControls(this, kForm1Controls);
 //   auto* b = control<CommandButton>(this, "Command1");
 //
-// Positions and sizes are twips; colours are VB values or RGB triples.
+// Positions and sizes are twips; a colour left out is the control's own.
 #include <QString>
 #include <QWidget>
 #include <span>
@@ -47,8 +47,8 @@ struct ControlSpec {
     const char* font = "MS Sans Serif";
     double size = 8.25;  // points
     bool bold = false;
-    Color back = NoColor;
-    Color fore = NoColor;
+    TableColor back = NoColor;
+    TableColor fore = NoColor;
     const char* tip = "";  // tool tip
 };
 
@@ -62,8 +62,8 @@ std::vector<QWidget*> buildControls(QWidget* parent, std::span<const ControlSpec
 // button's frame, the check box's indicator, the label's frame and indent.
 // -1 for a control that shows no caption.
 double captionRoom(const QWidget* control, const QFont& font);
-// The faces that stand in for the windows' fonts run wider than the
-// originals. A caption (its access-key "&" not counted) too wide for its
+// The faces that stand in for the windows' fonts run wider than the fonts
+// the tables name. A caption (its access-key "&" not counted) too wide for its
 // box is drawn in the same face at the largest smaller size, in half-point
 // steps down to about 70% of the table's size, at which it fits; when even
 // that is too wide, in the face's narrow cut from the table's size down. The
@@ -72,8 +72,8 @@ double fitCaption(QWidget* control);
 
 // Places a widget by twips.
 void placeTwips(QWidget* widget, int x, int y, int width, int height);
-void setBackColor(QWidget* widget, Color color);
-void setForeColor(QWidget* widget, Color color);
+void setBackColor(QWidget* widget, TableColor color);
+void setForeColor(QWidget* widget, TableColor color);
 
 // A control of the window by its object name (nullptr when missing or of
 // another kind).

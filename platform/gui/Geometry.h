@@ -1,13 +1,12 @@
 #pragma once
 // The windows' measures: twips (15 a pixel at 96 dpi), character units of
-// 120 x 240 twips, and colours as the windows give them, either as a VB
-// colour value &HBBGGRR or as an RGB triple.
+// 120 x 240 twips, and the suite's colours as Qt draws them.
 #include <QColor>
 #include <QRect>
 #include <cmath>
-#include <cstdint>
+#include <optional>
 
-#include "platform/core/FixedEditModel.h"  // vbRGB, vbBlack, vbRed
+#include "platform/core/Colour.h"
 
 namespace ltc {
 
@@ -27,20 +26,12 @@ inline QRect twipsRect(int x, int y, int width, int height) {
     return QRect(twipsToPixels(x), twipsToPixels(y), twipsToPixels(width), twipsToPixels(height));
 }
 
-// A colour of a control table: unset (the control's own), a VB value or RGB.
-struct Color {
-    int32_t vb = -1;  // &HBBGGRR, -1 = unset
-    constexpr bool isSet() const { return vb >= 0; }
-    static constexpr Color fromVb(uint32_t value) { return Color{int32_t(value & 0xFFFFFF)}; }
-    static constexpr Color rgb(int r, int g, int b) { return Color{int32_t(vbRGB(r, g, b))}; }
-    constexpr bool operator==(const Color&) const = default;
-};
-inline constexpr Color NoColor{};
+// A colour of a control table: a colour, or none for the control's own.
+using TableColor = std::optional<Rgb>;
+inline constexpr TableColor NoColor{};
 
-inline QColor toQColor(uint32_t vbColor) {
-    return QColor(int(vbColor & 255), int((vbColor >> 8) & 255), int((vbColor >> 16) & 255));
-}
-inline QColor toQColor(Color c) { return c.isSet() ? toQColor(uint32_t(c.vb)) : QColor(); }
-inline uint32_t toVbColor(const QColor& c) { return vbRGB(c.red(), c.green(), c.blue()); }
+inline QColor toQColor(Rgb c) { return QColor(c.red, c.green, c.blue); }
+inline QColor toQColor(TableColor c) { return c ? toQColor(*c) : QColor(); }
+inline Rgb rgbOf(const QColor& c) { return Rgb{c.red(), c.green(), c.blue()}; }
 
 }  // namespace ltc

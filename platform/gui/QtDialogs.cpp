@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <cstdlib>
 
+#include "platform/gui/CodePageText.h"
 #include "platform/gui/Controls.h"
 
 namespace ltc {

@@ -2,11 +2,13 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QWidget>
-#include <cstdlib>
 #include <unistd.h>
+
+#include "platform/core/StationPath.h"
 
 namespace ltc {
 
@@ -14,14 +16,12 @@ namespace {
 constexpr int kTimeoutMs = 1500;
 const char kRaise[] = "raise\n";
 
-QString stationRoot() {
-    const char* root = std::getenv("STATION_ROOT");
-    if (root && *root) return QDir(QString::fromLocal8Bit(root)).canonicalPath().isEmpty()
-                                  ? QDir::cleanPath(QString::fromLocal8Bit(root))
-                                  : QDir(QString::fromLocal8Bit(root)).canonicalPath();
-    const char* data = std::getenv("XDG_DATA_HOME");
-    const QString base = data && *data ? QString::fromLocal8Bit(data) : QDir::homePath() + "/.local/share";
-    return QDir::cleanPath(base + "/ltc-station");
+// The station root the files are read from, links resolved when it exists,
+// so two spellings of one root share one copy of the program.
+QString stationRootKey() {
+    const QString root = QFile::decodeName(ltc::stationRoot().c_str());
+    const QString canonical = QDir(root).canonicalPath();
+    return canonical.isEmpty() ? QDir::cleanPath(QDir(root).absolutePath()) : canonical;
 }
 }  // namespace
 
@@ -35,7 +35,7 @@ SingleInstance::~SingleInstance() {
 QString SingleInstance::serverName(const QString& programName) {
     // One copy per program, user and station root; the root is hashed so the
     // name stays short and free of slashes.
-    const QByteArray root = stationRoot().toUtf8();
+    const QByteArray root = stationRootKey().toUtf8();
     const QByteArray hash = QCryptographicHash::hash(root, QCryptographicHash::Sha1).toHex().left(16);
     return QStringLiteral("ltc-%1-%2-%3").arg(programName).arg(getuid()).arg(QString::fromLatin1(hash));
 }

@@ -1,10 +1,8 @@
 #include "platform/print/PrintSurface.h"
 
-#include "platform/core/StationPath.h"
+#include "platform/core/RecordFile.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace ltc {
@@ -102,12 +100,9 @@ bool PrintSurface::picture(std::string_view fileBytes, double x, double y, doubl
 
 bool PrintSurface::pictureFile(std::string_view stationPath, double x, double y, double w,
                                double h) {
-    std::string bytes;
-    if (auto host = resolveExisting(stationPath)) {
-        std::ifstream in(*host, std::ios::binary);
-        if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    return picture(bytes, x, y, w, h);
+    // A missing or unreadable file draws as a picture that cannot be decoded.
+    const auto bytes = loadFile(stationPath);
+    return picture(bytes ? *bytes : std::string(), x, y, w, h);
 }
 
 void PrintSurface::clear() {

@@ -17,6 +17,7 @@
 //
 // This header holds no Qt type, so printing logic that includes it stays free
 // of the window kit.
+#include "platform/core/Colour.h"
 #include "platform/core/Result.h"
 
 #include <string>
@@ -24,18 +25,6 @@
 #include <utility>
 
 namespace ltc {
-
-struct Rgb {
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
-// A colour written as the Windows colour value &HBBGGRR (16448210 is 210, 250, 250).
-constexpr Rgb rgbFromColorValue(long value) {
-    return Rgb{int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF)};
-}
 
 enum class Orientation { Portrait, Landscape };
 enum class PaperSize { Letter };

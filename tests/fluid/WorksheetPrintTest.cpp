@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FluidFixture.h"
+#include "ScriptedFluidHost.h"
 #include "fluid/Worksheet.h"
 #include "platform/core/Fields.h"
 #include "platform/print/RecordingSurface.h"
@@ -15,20 +16,12 @@ protected:
     void SetUp() override {
         test::layStation(st);
         ASSERT_EQ(setfac(s.setup, SetupFlavour::Menu, kSipcalcSlots), SetupStatus::Ok);
-        ASSERT_EQ(loadHYD(s, dialogs), LoadHyd::Loaded);
-        host.caption = [this] { return caption; };
-        host.setCaption = [this](const std::string& c) {
-            caption = c;
-            captions.push_back(c);
-        };
-        caption = s.Caption;
+        ASSERT_EQ(loadHYD(s, host), LoadHyd::Loaded);
+        host.title = s.Caption;
     }
     test::FixtureStation st;
     FluidState s;
-    ScriptedDialogs dialogs{"sipcalc"};
-    PrintHost host;
-    std::string caption;
-    std::vector<std::string> captions;
+    test::ScriptedFluidHost host;
 };
 
 struct TextCall {
@@ -59,14 +52,13 @@ void expectTexts(const RecordedDocument& doc, const std::vector<TextCall>& want,
 TEST_F(Prints, SignAfterTypingANewBreakfastAmount) {
     // Typed in the editor, not saved: the sign must show it and save it.
     s.HydText.replace(48 * 82 + 12, 3, "350");
-    RecordingSurface surface;
-    EXPECT_FALSE(printSignRun(s, &surface, "PDF", dialogs, host));
-    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_FALSE(printSignRun(s, host));
+    EXPECT_TRUE(host.boxes.shown().empty());
     EXPECT_EQ(st.read(s.HydFile), s.HydText);
-    EXPECT_EQ(captions, (std::vector<std::string>{" Printing Sign .................", s.Caption}));
+    EXPECT_EQ(host.captions, (std::vector<std::string>{" Printing Sign .................", s.Caption}));
 
-    ASSERT_EQ(surface.documents().size(), 1u);
-    const RecordedDocument& doc = surface.documents()[0];
+    ASSERT_EQ(host.printed.size(), 1u);
+    const RecordedDocument& doc = host.printed[0];
     EXPECT_EQ(doc.end, DocumentEnd::Ended);
     EXPECT_EQ(doc.orientation, Orientation::Portrait);
     EXPECT_EQ(doc.paper, PaperSize::Letter);
@@ -131,9 +123,9 @@ TEST_F(Prints, SignHeadlineAndCentring) {
         SCOPED_TRACE(c.name);
         s.setup.FacName = c.facName;
         s.HydText.replace(36 * 82 + 32, 4, c.amount);
-        RecordingSurface surface;
-        ASSERT_FALSE(printSignRun(s, &surface, "PDF", dialogs, host));
-        const auto& doc = surface.documents().at(0);
+        host.printed.clear();
+        ASSERT_FALSE(printSignRun(s, host));
+        const auto& doc = host.printed.at(0);
         ASSERT_NE(doc.findText(c.facName), nullptr);
         EXPECT_EQ(doc.findText(c.facName)->x1, c.x);
         EXPECT_NE(doc.findText(c.headline), nullptr);
@@ -161,9 +153,10 @@ TEST_F(Prints, FacilityNameWidthRoundsHalvesToEven) {
     for (const Case c : {Case{3000.5, 4300}, Case{3001.5, 4299}, Case{3000.4, 4300}, Case{3000.6, 4299},
                          Case{10998.5, 301}, Case{10999.5, 0}}) {
         SCOPED_TRACE(c.width);
-        FixedWidthSurface surface(c.width);
-        ASSERT_FALSE(printSignRun(s, &surface, "PDF", dialogs, host));
-        const RecordedCall* name = surface.documents().at(0).findText(s.FacName());
+        host.printed.clear();
+        host.printer = [&] { return host.recording<FixedWidthSurface>(c.width); };
+        ASSERT_FALSE(printSignRun(s, host));
+        const RecordedCall* name = host.printed.at(0).findText(s.FacName());
         ASSERT_NE(name, nullptr);
         EXPECT_EQ(name->x1, c.x);
     }
@@ -171,12 +164,12 @@ TEST_F(Prints, FacilityNameWidthRoundsHalvesToEven) {
 
 TEST_F(Prints, WorksheetPageIsLinesOneToSeventySix) {
     s.HydText.replace(48 * 82 + 12, 3, "275");
-    RecordingSurface surface;
-    EXPECT_FALSE(printWorksheet(s, &surface, "PDF", dialogs, host));
+    EXPECT_FALSE(printWorksheet(s, host));
     EXPECT_EQ(st.read(s.HydFile), s.HydText);
-    EXPECT_EQ(captions, (std::vector<std::string>{" Printing ..........", s.Caption}));
-    ASSERT_EQ(surface.documents().size(), 1u);
-    const auto& doc = surface.documents()[0];
+    EXPECT_EQ(host.captions, (std::vector<std::string>{" Printing ..........", s.Caption}));
+    EXPECT_EQ(host.repaints, 76);  // the window repaints before each line
+    ASSERT_EQ(host.printed.size(), 1u);
+    const auto& doc = host.printed[0];
     EXPECT_EQ(doc.end, DocumentEnd::Ended);
     EXPECT_EQ(doc.orientation, Orientation::Portrait);
     std::vector<TextCall> want;
@@ -195,16 +188,19 @@ TEST_F(Prints, FailingPrinterIsToldAndTheCaptionComesBack) {
     for (const Case c : {Case{"refused sign", true, false}, Case{"refused worksheet", false, false},
                          Case{"no printer for the sign", true, true}, Case{"no printer for the worksheet", false, true}}) {
         SCOPED_TRACE(c.name);
-        ScriptedDialogs d("sipcalc");
-        captions.clear();
-        RecordingSurface surface;
-        surface.failJobs(true);
-        PrintSurface* target = c.noPrinter ? nullptr : &surface;
-        const bool end = c.sign ? printSignRun(s, target, "Ward Printer", d, host)
-                                : printWorksheet(s, target, "Ward Printer", d, host);
+        test::ScriptedFluidHost h;
+        h.title = s.Caption;
+        h.deviceName = "Ward Printer";
+        h.printer = [&]() -> std::unique_ptr<PrintSurface> {
+            if (c.noPrinter) return nullptr;
+            auto refusing = h.recording();
+            refusing->failJobs(true);
+            return refusing;
+        };
+        const bool end = c.sign ? printSignRun(s, h) : printWorksheet(s, h);
         EXPECT_FALSE(end);
-        EXPECT_EQ(d.texts(), std::vector<std::string>{"Printing failed on Ward Printer."});
-        EXPECT_EQ(captions.back(), s.Caption);
+        EXPECT_EQ(h.boxes.texts(), std::vector<std::string>{"Printing failed on Ward Printer."});
+        EXPECT_EQ(h.captions.back(), s.Caption);
     }
 }
 
@@ -212,12 +208,11 @@ TEST_F(Prints, AFailedSaveStopsThePrint) {
     std::filesystem::remove_all(st.hostPath("c:\\qmt\\fluid\\mis4"));
     for (bool sign : {true, false}) {
         SCOPED_TRACE(sign ? "sign" : "worksheet");
-        ScriptedDialogs d("sipcalc");
-        RecordingSurface surface;
-        const bool end = sign ? printSignRun(s, &surface, "PDF", d, host) : printWorksheet(s, &surface, "PDF", d, host);
+        test::ScriptedFluidHost h;
+        const bool end = sign ? printSignRun(s, h) : printWorksheet(s, h);
         EXPECT_TRUE(end);
-        EXPECT_EQ(d.texts(), std::vector<std::string>{"c:\\qmt\\fluid\\mis4\\10234F.4 cannot be written."});
-        EXPECT_TRUE(surface.documents().empty());
+        EXPECT_EQ(h.boxes.texts(), std::vector<std::string>{"c:\\qmt\\fluid\\mis4\\10234F.4 cannot be written."});
+        EXPECT_TRUE(h.printed.empty());
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FluidFixture.h"
+#include "ScriptedFluidHost.h"
 #include "fluid/Resident.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
@@ -23,7 +24,8 @@ protected:
         return s;
     }
     test::FixtureStation st;
-    ScriptedDialogs dialogs{"sipcalc"};
+    test::ScriptedFluidHost host;
+    ScriptedDialogs& dialogs = host.boxes;
 };
 
 // The template with its fill-ins, column by column.
@@ -93,7 +95,7 @@ TEST_F(WorksheetStation, ARowServesOnlyTheLinesBelowIt) {
 
 TEST_F(WorksheetStation, LoadBuildsTheMissingWorksheetAndReadsTheMask) {
     FluidState s = started();
-    ASSERT_EQ(loadHYD(s, dialogs), LoadHyd::Loaded);
+    ASSERT_EQ(loadHYD(s, host), LoadHyd::Loaded);
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(s.HydFile, "c:\\qmt\\fluid\\mis4\\10234F.4");
     EXPECT_EQ(s.HydTmpl, "c:\\qmt\\fluidtpl\\hyd.4");
@@ -103,11 +105,24 @@ TEST_F(WorksheetStation, LoadBuildsTheMissingWorksheetAndReadsTheMask) {
     EXPECT_EQ(field(hydLine(s.HydText, 37), 33, 4), "1500");
 }
 
+TEST_F(WorksheetStation, OpenPutsTheWorksheetInTheEditor) {
+    FluidState s = started();  // screen mode 1: 22 rows
+    ASSERT_EQ(openHYD(s, host), LoadHyd::Loaded);
+    EXPECT_EQ(host.captions, std::vector<std::string>{s.Caption});
+    EXPECT_EQ(host.model.text(), s.HydText);
+    EXPECT_EQ(host.model.rightMargin(), kHydLineLength + 1);
+    ASSERT_EQ(host.layouts.size(), 1u);
+    EXPECT_EQ(host.layouts[0].windowWidth, 10500);
+    EXPECT_EQ(host.model.SelStart(), 48 * 82 + 11);  // before the breakfast amount
+    EXPECT_EQ(host.model.firstVisibleLine(), 39);
+    EXPECT_EQ(host.focused, 1);
+}
+
 TEST_F(WorksheetStation, LoadKeepsAnExistingWorksheetAndTrimsItToSeventySevenLines) {
     const std::string kept = std::string(77 * 82 - 2, 'k') + "\r\n" + std::string(82 * 3, 'o');
     st.write(test::worksheetPath("10234"), kept);
     FluidState s = started();
-    ASSERT_EQ(loadHYD(s, dialogs), LoadHyd::Loaded);
+    ASSERT_EQ(loadHYD(s, host), LoadHyd::Loaded);
     EXPECT_EQ(st.read(test::worksheetPath("10234")), kept);  // loading writes nothing
     ASSERT_EQ(s.HydText.size(), kHydBytes);
     EXPECT_EQ(hydLine(s.HydText, 77), std::string(80, 'k') + "\r\n");
@@ -121,7 +136,7 @@ TEST_F(WorksheetStation, TemplateFallsBackToHydOne) {
     fallback[69] = std::string(80, ' ');
     st.write(test::kFallbackTemplatePath, test::joinLines(fallback));
     FluidState s = started();
-    ASSERT_EQ(loadHYD(s, dialogs), LoadHyd::Loaded);
+    ASSERT_EQ(loadHYD(s, host), LoadHyd::Loaded);
     EXPECT_EQ(s.HydTmpl, "c:\\qmt\\fluidtpl\\hyd.1");
     EXPECT_EQ(s.HydMask, std::string(80, ' ') + "\r\n");
 }
@@ -155,19 +170,20 @@ TEST_F(WorksheetStation, LoadFailuresAreToldAndEnd) {
         c.breakIt(fresh);
         FluidState s;
         ASSERT_EQ(setfac(s.setup, SetupFlavour::Menu, kSipcalcSlots), SetupStatus::Ok);
-        ScriptedDialogs d("sipcalc");
-        EXPECT_EQ(loadHYD(s, d), LoadHyd::End);
-        ASSERT_EQ(d.texts(), std::vector<std::string>{c.message});
+        test::ScriptedFluidHost h;
+        EXPECT_EQ(openHYD(s, h), LoadHyd::End);
+        ASSERT_EQ(h.boxes.texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(h.focused, 0);  // the window is never shown
         EXPECT_FALSE(fresh.exists(test::worksheetPath("10234")));
     }
 }
 
 TEST_F(WorksheetStation, AnAllowanceChangedSinceTheWorksheetWasMadeIsToldOnce) {
     FluidState s = started();
-    ASSERT_EQ(loadHYD(s, dialogs), LoadHyd::Loaded);  // built for 1500
+    ASSERT_EQ(loadHYD(s, host), LoadHyd::Loaded);  // built for 1500
     st.write(test::recordPath("10234"), test::recordFile({{8, {15, "800CC"}}}));
-    ASSERT_EQ(loadHYD(s, dialogs), LoadHyd::Loaded);
-    ASSERT_EQ(loadHYD(s, dialogs), LoadHyd::Loaded);
+    ASSERT_EQ(loadHYD(s, host), LoadHyd::Loaded);
+    ASSERT_EQ(loadHYD(s, host), LoadHyd::Loaded);
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{
         "The record's fluid allowance is 800 cc; this worksheet was made for 1500 cc. Press ReSet to rebuild it."});
     EXPECT_EQ(field(hydLine(s.HydText, 37), 33, 4), "1500");  // nothing rebuilt on its own
@@ -175,15 +191,15 @@ TEST_F(WorksheetStation, AnAllowanceChangedSinceTheWorksheetWasMadeIsToldOnce) {
 
 TEST_F(WorksheetStation, ResetAsksThenRebuilds) {
     FluidState s = started();
-    ASSERT_EQ(loadHYD(s, dialogs), LoadHyd::Loaded);
+    ASSERT_EQ(loadHYD(s, host), LoadHyd::Loaded);
     st.write(s.HydFile, std::string(kHydBytes, 'e'));
     bool end = true;
     dialogs.addAnswer("No");
-    EXPECT_FALSE(resetHYD(s, dialogs, end));
+    EXPECT_FALSE(resetHYD(s, host, end));
     EXPECT_FALSE(end);
     EXPECT_EQ(st.read(s.HydFile), std::string(kHydBytes, 'e'));
     dialogs.addAnswer("Yes");
-    EXPECT_TRUE(resetHYD(s, dialogs, end));
+    EXPECT_TRUE(resetHYD(s, host, end));
     EXPECT_EQ(hydLine(st.read(s.HydFile), 49).substr(12, 6), "300 cc");
     ASSERT_EQ(dialogs.shown().size(), 2u);
     EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::YesNo);
@@ -192,7 +208,7 @@ TEST_F(WorksheetStation, ResetAsksThenRebuilds) {
 
 TEST_F(WorksheetStation, SaveWritesTheEditorsTextWhole) {
     FluidState s = started();
-    ASSERT_EQ(loadHYD(s, dialogs), LoadHyd::Loaded);
+    ASSERT_EQ(loadHYD(s, host), LoadHyd::Loaded);
     s.HydText[48 * 82 + 12] = '4';
     ASSERT_TRUE(saveHYD(s));
     EXPECT_EQ(st.read(s.HydFile), s.HydText);
@@ -203,7 +219,7 @@ TEST_F(WorksheetStation, SaveWritesTheEditorsTextWhole) {
 
 TEST_F(WorksheetStation, SignAmountsComeFromTheSavedWorksheet) {
     FluidState s = started();
-    ASSERT_EQ(loadHYD(s, dialogs), LoadHyd::Loaded);
+    ASSERT_EQ(loadHYD(s, host), LoadHyd::Loaded);
     // A nurse typed a four-digit nursing total over "600 cc " and a new
     // supper amount; the editor text is not what is read, the file is.
     std::string text = s.HydText;

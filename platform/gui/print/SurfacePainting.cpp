@@ -1,6 +1,6 @@
 #include "platform/gui/print/SurfacePainting.h"
 
-#include "platform/core/CodePage.h"
+#include "platform/gui/CodePageText.h"
 #include "platform/gui/print/PrintFonts.h"
 
 #include <QFontMetricsF>
@@ -36,20 +36,7 @@ QPen linePen(const RecordedCall& c, double dpi) {
 
 }  // namespace
 
-QString surfaceText(std::string_view bytes) {
-    QString out;
-    out.reserve(int(bytes.size()));
-    for (char ch : bytes) {
-        char32_t u = cp437ToUnicode(static_cast<unsigned char>(ch));
-        if (u <= 0xFFFF) {
-            out += QChar(char16_t(u));
-        } else {
-            char32_t one[1] = {u};
-            out += QString::fromUcs4(one, 1);
-        }
-    }
-    return out;
-}
+QString surfaceText(std::string_view bytes) { return codePageGlyphs(bytes); }
 
 QFont surfaceFont(const FontState& fs, const QPaintDevice* device, double dpi) {
     QFont f(QString::fromStdString(printFontFamily(fs.name)));

@@ -16,6 +16,7 @@
 #include "menu/core/MenuState.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Fields.h"
+#include "platform/gui/CodePageText.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/FormBuilder.h"
 

@@ -166,11 +166,12 @@ TEST(Geometry, TwipsCellsAndColours) {
     EXPECT_EQ(cellsToTwipsY(18.5), 4440);
     EXPECT_EQ(twipsRect(5280, 0, 456, 330), QRect(352, 0, 30, 22));
     // Light green both ways: RGB (128,255,128) is &H80FF80.
-    EXPECT_EQ(Color::rgb(128, 255, 128), Color::fromVb(0x80FF80));
-    EXPECT_EQ(toQColor(uint32_t(255)), QColor(255, 0, 0)) << "255 is red";
-    EXPECT_EQ(toQColor(Color::rgb(255, 192, 192)), QColor(255, 192, 192));
-    EXPECT_EQ(toVbColor(QColor(0, 0, 255)), 0xFF0000u);
-    EXPECT_FALSE(NoColor.isSet());
+    EXPECT_EQ((Rgb{128, 255, 128}), Rgb::fromVb(0x80FF80));
+    EXPECT_EQ((Rgb{128, 255, 128}).vb(), 0x80FF80u);
+    EXPECT_EQ(toQColor(Rgb::fromVb(255)), QColor(255, 0, 0)) << "255 is red";
+    EXPECT_EQ(toQColor(TableColor(Rgb{255, 192, 192})), QColor(255, 192, 192));
+    EXPECT_EQ(rgbOf(QColor(0, 0, 255)).vb(), 0xFF0000u);
+    EXPECT_FALSE(NoColor.has_value());
 }
 
 TEST(Fonts, SubstitutionTableResolvesToInstalledFamilies) {
@@ -191,8 +192,8 @@ TEST(Fonts, SubstitutionTableResolvesToInstalledFamilies) {
 const ControlSpec kTestForm[] = {
     // name       kind                caption   x     y     w     h    font     size  bold  back / fore / tip
     {"Label1", Kind::FramedLabel, "&DAY", 4800, 0, 450, 330, "Times New Roman", 9.75, true,
-     Color::rgb(128, 255, 255)},
-    {"Text1", Kind::Overtype, "12", 5280, 0, 456, 330, "Temp Installer Font", 9.75, false, Color::fromVb(0x80FFFF),
+     Rgb{128, 255, 255}},
+    {"Text1", Kind::Overtype, "12", 5280, 0, 456, 330, "Temp Installer Font", 9.75, false, Rgb::fromVb(0x80FFFF),
      NoColor, " Menu Day "},
     {"Command1", Kind::Button, "&Print", 0, 0, 540, 330, "cb11", 9.75},
     {"Check1", Kind::CheckBox, "&House", 2532, 48, 675, 288, "CB8", 9.75},
@@ -246,7 +247,7 @@ TEST(FormBuilder, CaptionsTooWideForTheirBoxAreDrawnSmallerToFit) {
     struct Case { ControlSpec row; bool shrinks; };
     const Case kCases[] = {
         {{"Command7", Kind::Button, "Blan&K Out", 8304, 744, 795, 312, "CB8", 9.75}, true},
-        {{"Command1", Kind::GraphicalButton, "&UpLoad", 0, 0, 615, 312, "CB8", 9.75, false, Color::rgb(128, 255, 128)},
+        {{"Command1", Kind::GraphicalButton, "&UpLoad", 0, 0, 615, 312, "CB8", 9.75, false, Rgb{128, 255, 128}},
          true},
         {{"Label5", Kind::FramedLabel, "Start Date", 6552, 432, 888, 270, "cb11", 9}, true},
         {{"Check1", Kind::CheckBox, "&House", 2532, 48, 675, 288, "CB8", 9.75}, true},

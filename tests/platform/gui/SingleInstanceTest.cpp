@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 
+#include "platform/core/StationPath.h"
 #include "support/FixtureStation.h"
 
 namespace ltc {
@@ -76,6 +79,44 @@ TEST(SingleInstance, AnotherStationRootRunsItsOwnCopy) {
     EXPECT_NE(SingleInstance::serverName(kProgram), SingleInstance::serverName("other-program"));
     EXPECT_EQ(runSecondStart(rootB.path(), false), 0);
     EXPECT_EQ(guard.activations(), 0);
+}
+
+// Unsets a variable for the scope and puts it back after.
+class UnsetEnv {
+public:
+    explicit UnsetEnv(const char* name) : name_(name) {
+        if (const char* v = std::getenv(name)) old_ = v;
+        unsetenv(name);
+    }
+    ~UnsetEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(SingleInstance, TheCopyIsKeyedByTheFolderTheFilesComeFrom) {
+    namespace fs = std::filesystem;
+    QTemporaryDir dir;
+    const fs::path real = fs::path(dir.path().toStdString()) / "real";
+    fs::create_directories(real);
+    fs::create_directory_symlink(real, real.parent_path() / "link");
+    QString named;
+    {
+        test::ScopedEnv env("STATION_ROOT", real.string());
+        named = SingleInstance::serverName(kProgram);
+    }
+    {
+        test::ScopedEnv env("STATION_ROOT", (real.parent_path() / "link").string());
+        EXPECT_EQ(SingleInstance::serverName(kProgram), named) << "a link to the same root";
+    }
+    // Nothing set, not even HOME: the folder the station's files resolve to.
+    UnsetEnv root("STATION_ROOT"), data("XDG_DATA_HOME"), home("HOME");
+    const QString fallback = SingleInstance::serverName(kProgram);
+    test::ScopedEnv env("STATION_ROOT", fs::absolute(stationRoot()).lexically_normal().string());
+    EXPECT_EQ(fallback, SingleInstance::serverName(kProgram));
 }
 
 TEST(SingleInstance, TheSocketOfACopyThatEndedDoesNotBlockTheNext) {

@@ -204,12 +204,12 @@ TEST(RecordingSurface, TransparentTextHoldsUntilTheDocumentEnds) {
 TEST(RecordingSurface, LineStateAndColoursAreRecorded) {
     RecordingSurface s;
     s.setDrawWidth(20);
-    s.setForeColor(rgbFromColorValue(0xC0C0C0));
+    s.setForeColor(Rgb::fromVb(0xC0C0C0));
     s.box(72, 672, 11428, 14328);
     s.setForeColor(Rgb{0, 0, 0});
     s.setDrawWidth(0);  // a width below one pixel draws one pixel wide
     s.line(5700, 3800, 5700, 7800);
-    s.fillBox(400, 600, 15480, 950, rgbFromColorValue(16448210));
+    s.fillBox(400, 600, 15480, 950, Rgb::fromVb(16448210));
 
     const auto& c = s.documents()[0].calls;
     EXPECT_EQ(c[0].kind, CallKind::Box);
@@ -270,10 +270,10 @@ TEST(RecordingSurface, RefusedJobIsReported) {
 }
 
 TEST(RecordingSurface, ColourValuesReadAsWindowsWritesThem) {
-    EXPECT_EQ(rgbFromColorValue(16448210), (Rgb{210, 250, 250}));
-    EXPECT_EQ(rgbFromColorValue(0xC0C0C0), (Rgb{192, 192, 192}));
-    EXPECT_EQ(rgbFromColorValue(0x0000FF), (Rgb{255, 0, 0}));
-    EXPECT_EQ(rgbFromColorValue(0), (Rgb{0, 0, 0}));
+    EXPECT_EQ(Rgb::fromVb(16448210), (Rgb{210, 250, 250}));
+    EXPECT_EQ(Rgb::fromVb(0xC0C0C0), (Rgb{192, 192, 192}));
+    EXPECT_EQ(Rgb::fromVb(0x0000FF), (Rgb{255, 0, 0}));
+    EXPECT_EQ(Rgb::fromVb(0), (Rgb{0, 0, 0}));
 }
 
 }  // namespace
