@@ -78,6 +78,12 @@ std::vector<std::string> templateCandidates(const MenuState& st, std::string_vie
     };
 }
 
+std::string findTemplate(const MenuState& st, std::string_view menuFac, std::string_view setText) {
+    for (const auto& c : templateCandidates(st, menuFac, setText))
+        if (fileExists(c)) return c;
+    return {};
+}
+
 std::string specialMessagePath(const MenuState& st, std::string_view menuFac) {
     return st.Setup.slot(6) + "\\spmes." + std::string(menuFac);
 }
@@ -170,17 +176,12 @@ LoadStatus loadfil(MenuState& st, MenuHost& host) {
 
     const std::string dayFile = dayFilePath(st, st.MenuFac, st.DayText, st.SetText, st.FFFlag);
 
-    const auto candidates = templateCandidates(st, st.MenuFac, st.SetText);
-    std::string tmpFile;
-    for (const auto& c : candidates)
-        if (fileExists(c)) {
-            tmpFile = c;
-            break;
-        }
+    const std::string tmpFile = findTemplate(st, st.MenuFac, st.SetText);
     std::optional<std::string> tmplBytes;
     if (!tmpFile.empty()) tmplBytes = loadFile(tmpFile);
     if (!tmplBytes) {
-        dlg.ok((tmpFile.empty() ? candidates.back() : tmpFile) + kNotFoundSuffix);
+        dlg.ok((tmpFile.empty() ? templateCandidates(st, st.MenuFac, st.SetText).back() : tmpFile) +
+               kNotFoundSuffix);
         restoreGridDay(st, host);
         return LoadStatus::TemplateMissing;
     }

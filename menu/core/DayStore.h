@@ -46,6 +46,8 @@ std::string dayFilePath(const MenuState& st, std::string_view menuFac, std::stri
 // The four places a template of the set is sought, in order.
 std::vector<std::string> templateCandidates(const MenuState& st, std::string_view menuFac,
                                             std::string_view setText);
+// The first of those places that holds a file; empty when none does.
+std::string findTemplate(const MenuState& st, std::string_view menuFac, std::string_view setText);
 std::string specialMessagePath(const MenuState& st, std::string_view menuFac);  // <slot 6>\spmes.<fac>
 std::string prNetPath(const MenuState& st);                                      // <slot 23>\PrNet1.net
 // <slot 39>\Diet<FacCode>, then <slot 39>\Diet1.

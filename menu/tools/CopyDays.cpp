@@ -1,0 +1,278 @@
+#include "menu/tools/CopyDays.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "menu/core/DayStore.h"
+#include "menu/core/MenuSettings.h"
+#include "menu/core/Respread.h"
+#include "platform/core/RecordFile.h"
+#include "platform/core/StationPath.h"
+
+namespace ltc::menu {
+
+namespace {
+
+constexpr int kLastCopyLine = 129;  // line 130 moves only with a whole day
+constexpr int kLastDay = 999;
+constexpr int kDietColumns = 7;
+constexpr int kDietFieldWidth = 29;  // item number, mark and item text; not the separator
+constexpr int kLineOwnColumns = 4;   // meal letter or line kind, house star
+
+// A box's number when it lies within lo..hi, else the fallback.
+int boxValue(const std::string& text, int lo, int hi, int fallback) {
+    const long v = boxNumber(text);
+    return v >= lo && v <= hi ? int(v) : fallback;
+}
+
+// Diet column c spans 15 + 30(c - 1) .. +28 (0-based offset here).
+std::size_t dietFieldOffset(int column) { return std::size_t(15 + 30 * (column - 1) - 1); }
+
+// Two names of one file: the same file once each is resolved on the
+// station's drives (case, links); names of files that do not exist yet are
+// compared as the station compares them.
+bool sameDayFile(std::string_view a, std::string_view b) {
+    if (a.empty() || b.empty()) return false;
+    auto pa = resolveExisting(a);
+    auto pb = resolveExisting(b);
+    if (pa && pb) {
+        std::error_code ec;
+        return std::filesystem::equivalent(*pa, *pb, ec);
+    }
+    if (pa || pb) return false;
+    return sameNameIgnoringCase(a, b);
+}
+
+class CopyRun {
+public:
+    CopyRun(MenuState& st, Dialogs& dlg, const CopyRange& range, CopyRunHost& host, CopyRunOutcome& out)
+        : st_(st), dlg_(dlg), r_(range), host_(host), out_(out) {}
+
+    // False when the run stopped on a failure (already reported).
+    bool run() {
+        if (r_.kind == CopyKind::RangeCopy) {
+            for (int from = r_.fromDay1; from <= r_.fromDay2; ++from) {
+                const int to = r_.toDay1 + from - r_.fromDay1;
+                // Day numbers have three digits: there is no day past 999.
+                if (to > kLastDay) break;
+                for (int s = r_.set1; s <= r_.set2; ++s)
+                    if (!pair(from, to, s)) return false;
+            }
+        } else {
+            for (int to = r_.toDay1; to <= r_.toDay2; ++to)
+                for (int s = r_.set1; s <= r_.set2; ++s)
+                    if (!pair(r_.fromDay1, to, s)) return false;
+        }
+        return true;
+    }
+
+private:
+    std::string path(int day, int set) const {
+        return dayFilePath(st_, st_.MenuFac, std::to_string(day), std::to_string(set), 0);
+    }
+
+    bool pair(int from, int to, int set) {
+        const std::string fromFile = path(from, set);
+        const std::string toFile = path(to, set);
+        const std::string s = std::to_string(set);
+        if (r_.kind == CopyKind::OneToManyDays) {
+            host_.showCaption(" Copying Day:" + std::to_string(from) + "  TO Day: " + std::to_string(to) +
+                              "  Set:" + s + " ................");
+            if (!fileExists(fromFile)) return true;
+            // Always a copy, "S&Witch Now" or not.
+            return copyWholeDay(fromFile, toFile);
+        }
+        if (!fileExists(fromFile)) return true;
+        const std::string fromText =
+            (r_.kind == CopyKind::RangeCopy ? " " : "") + std::to_string(from);
+        host_.showCaption(" Copying Day:" + fromText + "  Set:" + s + "  TO  Day: " + std::to_string(to) +
+                          "   Set:" + s + " ............");
+        if (r_.kind == CopyKind::RangeCopy && r_.wholeDay)
+            return st_.SwitchMode == 1 ? exchangeWholeDays(fromFile, toFile, s) : copyWholeDay(fromFile, toFile);
+        return copyLines(fromFile, toFile, s);
+    }
+
+    void wrote(const std::string& file) {
+        ++out_.filesWritten;
+        if (!out_.wroteGridDay && sameDayFile(file, st_.DayFile)) out_.wroteGridDay = true;
+    }
+
+    bool couldNotCopy(const std::string& file) {
+        dlg_.ok(file + kCouldNotCopySuffix);
+        return false;
+    }
+
+    bool copyWholeDay(const std::string& fromFile, const std::string& toFile) {
+        // A day copied onto itself stays as it is.
+        if (sameDayFile(fromFile, toFile)) return true;
+        if (Result r = copyFile(fromFile, toFile); !r) return couldNotCopy(toFile);
+        wrote(toFile);
+        return true;
+    }
+
+    // The TO day as it stands, or, when it has no file yet, made from its
+    // set's template as every new day is, so no line is ever written into a
+    // new, short file.
+    std::optional<std::string> toDayBytes(const std::string& toFile, const std::string& setText) {
+        if (!fileExists(toFile)) {
+            const std::string tmpl = findTemplate(st_, st_.MenuFac, setText);
+            if (tmpl.empty()) {
+                dlg_.ok(templateCandidates(st_, st_.MenuFac, setText).back() + kNotFoundSuffix);
+                return std::nullopt;
+            }
+            if (Result r = mkday(toFile, tmpl); !r) {
+                couldNotCopy(toFile);
+                return std::nullopt;
+            }
+        }
+        auto bytes = loadFile(toFile);
+        if (!bytes) couldNotCopy(toFile);
+        return bytes;
+    }
+
+    // Both days are read before either is written, and both are written in
+    // one batch: a failed exchange leaves both as they were.
+    bool exchangeWholeDays(const std::string& fromFile, const std::string& toFile, const std::string& setText) {
+        if (sameDayFile(fromFile, toFile)) return true;
+        auto fromBytes = loadFile(fromFile);
+        if (!fromBytes) return couldNotCopy(fromFile);
+        auto toBytes = toDayBytes(toFile, setText);
+        if (!toBytes) return false;
+        return saveBoth(fromFile, *toBytes, *fromBytes, toFile, *fromBytes, *toBytes);
+    }
+
+    // Saves newFrom over fromFile and newTo over toFile together; when only
+    // one of them could be put in place, it gets its old bytes back.
+    bool saveBoth(const std::string& fromFile, const std::string& newFrom, const std::string& oldFrom,
+                  const std::string& toFile, const std::string& newTo, const std::string& oldTo) {
+        AtomicSaveBatch batch;
+        if (Result r = batch.add(toFile, newTo); !r) return couldNotCopy(toFile);
+        if (Result r = batch.add(fromFile, newFrom); !r) return couldNotCopy(fromFile);
+        const auto failed = batch.commit();
+        if (failed.empty()) {
+            wrote(toFile);
+            wrote(fromFile);
+            return true;
+        }
+        if (failed.size() == 1) {
+            const bool toFailed = failed.front().stationPath == toFile;
+            (void)saveFileAtomic(toFailed ? fromFile : toFile, toFailed ? oldFrom : oldTo);
+        }
+        return couldNotCopy(failed.front().stationPath);
+    }
+
+    // The new TO line from the old FROM and TO lines (and with an exchange
+    // the new FROM line from the old TO and FROM lines): the whole line but
+    // its own first columns with diet columns 1-7, else the 29-character
+    // field of each diet column of the range.
+    std::string moved(const std::string& source, const std::string& target) const {
+        std::string out = target;
+        if (r_.column1 == 1 && r_.column2 == kDietColumns) {
+            out.replace(kLineOwnColumns, std::string::npos, source, kLineOwnColumns, std::string::npos);
+        } else {
+            for (int c = r_.column1; c <= r_.column2; ++c)
+                out.replace(dietFieldOffset(c), kDietFieldWidth, source, dietFieldOffset(c), kDietFieldWidth);
+        }
+        return out;
+    }
+
+    bool copyLines(const std::string& fromFile, const std::string& toFile, const std::string& setText) {
+        auto fromBytes = loadFile(fromFile);
+        if (!fromBytes) return couldNotCopy(fromFile);
+        const bool oneFile = sameDayFile(fromFile, toFile);
+        std::optional<std::string> toBytes = oneFile ? fromBytes : toDayBytes(toFile, setText);
+        if (!toBytes) return false;
+        const bool exchange = st_.SwitchMode == 1;
+
+        // Every line the pair moves is read before any is written, so FROM
+        // and TO ranges that overlap in one file never smear. No TO line
+        // past 129 is written: the day keeps its 130 lines and line 130.
+        struct Move {
+            int P, Q;
+            std::string fromLine, toLine;
+        };
+        std::vector<Move> moves;
+        for (int P = r_.fromLine1; P <= r_.fromLine2; ++P) {
+            const int Q = r_.toLine1 + (P - r_.fromLine1);
+            if (Q > kLastCopyLine) break;
+            moves.push_back({P, Q, menuRecord(*fromBytes, P), menuRecord(*toBytes, Q)});
+        }
+
+        std::string newFrom = *fromBytes;
+        std::string& newTo = oneFile ? newFrom : *toBytes;
+        const std::string oldTo = oneFile ? std::string() : newTo;
+        for (const auto& m : moves) {
+            putMenuRecord(newTo, m.Q, moved(m.fromLine, m.toLine));
+            if (exchange) putMenuRecord(newFrom, m.P, moved(m.toLine, m.fromLine));
+        }
+
+        if (oneFile || !exchange) {
+            const std::string& file = oneFile ? fromFile : toFile;
+            const std::string& before = oneFile ? *fromBytes : oldTo;
+            if (newTo == before) return true;
+            if (Result r = saveFileAtomic(file, newTo); !r) return couldNotCopy(file);
+            wrote(file);
+            return true;
+        }
+        return saveBoth(fromFile, newFrom, *fromBytes, toFile, newTo, oldTo);
+    }
+
+    MenuState& st_;
+    Dialogs& dlg_;
+    const CopyRange& r_;
+    CopyRunHost& host_;
+    CopyRunOutcome& out_;
+};
+
+}  // namespace
+
+std::optional<CopyRange> readCopyBoxes(const Form3Boxes& b) {
+    CopyRange r;
+    r.fromDay1 = boxValue(b.Text1, 1, kLastDay, 0);
+    if (r.fromDay1 == 0) return std::nullopt;
+    r.fromDay2 = boxValue(b.Text2, r.fromDay1, kLastDay, r.fromDay1);
+    r.fromLine1 = boxValue(b.Text3, 1, kLastCopyLine, 1);
+    r.fromLine2 = boxValue(b.Text4, r.fromLine1, kLastCopyLine, r.fromLine1);
+    r.column1 = boxValue(b.Text9, 1, kDietColumns, 1);
+    r.column2 = boxValue(b.Text10, r.column1, kDietColumns, kDietColumns);
+    r.set1 = boxValue(b.Text11, 1, kMenuSets, 1);
+    // The last set falls back to 3, whatever the first set is.
+    r.set2 = boxValue(b.Text12, r.set1, kMenuSets, 3);
+    r.toDay1 = boxValue(b.Text5, 1, kLastDay, 0);
+    if (r.toDay1 == 0) return std::nullopt;
+    r.toDay2 = boxValue(b.Text6, r.toDay1, kLastDay, r.toDay1);
+    r.toLine1 = boxValue(b.Text7, 1, kLastCopyLine, r.fromLine1);
+    r.toLine2 = boxValue(b.Text8, r.toLine1, kLastCopyLine, r.fromLine2);
+
+    r.wholeDay = r.fromLine1 == 1 && r.fromLine2 == kLastCopyLine && r.toLine1 == 1 &&
+                 r.toLine2 == kLastCopyLine && r.column1 == 1 && r.column2 == kDietColumns;
+    const bool oneToMany = r.fromDay1 == r.fromDay2 && r.toDay1 < r.toDay2;
+    r.kind = !oneToMany ? CopyKind::RangeCopy
+             : r.wholeDay ? CopyKind::OneToManyDays
+                          : CopyKind::OneToManyLines;
+    return r;
+}
+
+CopyRunOutcome copyRun(MenuState& st, Dialogs& dlg, const Form3Boxes& boxes, CopyRunHost& host) {
+    CopyRunOutcome out;
+    // What the grid holds reaches its file first: the run may copy from that
+    // day, and the grid reloads afterwards from what the run wrote.
+    if (!host.savecpl()) {
+        st.SwitchMode = 0;
+        return out;
+    }
+    const std::optional<CopyRange> range = readCopyBoxes(boxes);
+    if (!range) {
+        st.SwitchMode = 0;
+        return out;
+    }
+    out.kind = range->kind;
+    const std::string caption = host.caption();
+    CopyRun run(st, dlg, *range, host, out);
+    out.ending = run.run() ? CopyRunOutcome::Ending::Finished : CopyRunOutcome::Ending::Stopped;
+    host.showCaption(caption);
+    st.SwitchMode = 0;
+    return out;
+}
+
+}  // namespace ltc::menu
