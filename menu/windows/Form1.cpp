@@ -14,6 +14,7 @@
 #include "menu/core/Mupd.h"
 #include "menu/core/Navigation.h"
 #include "menu/core/Respread.h"
+#include "menu/windows/Form3.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Process.h"
 #include "platform/core/StationPath.h"
@@ -60,8 +61,8 @@ const CheckBinding kCheckBoxes[] = {
 };
 
 // Buttons whose windows are not part of this program yet: shown, disabled.
-const char* const kLaterButtons[] = {"Command1", "Command2", "Command6", "Command8",
-                                     "Command9", "Command10", "Command12"};
+const char* const kLaterButtons[] = {"Command1", "Command2", "Command8", "Command9", "Command10",
+                                     "Command12"};
 
 // The message box shows lines; the file and the settings keep CR LF.
 std::string toLf(const std::string& crlf) {
@@ -83,6 +84,8 @@ std::string toCrLf(const std::string& lf) {
     return out;
 }
 
+}  // namespace
+
 // The picture of the red exit button: a white cross, drawn rather than taken
 // from an icon theme, whose lookup would slow every start.
 QIcon exitPicture() {
@@ -95,8 +98,6 @@ QIcon exitPicture() {
     p.drawLine(13, 3, 3, 13);
     return QIcon(pixmap);
 }
-
-}  // namespace
 
 Form1::Form1(MenuState& state, Dialogs& dialogs, Printers printers, QWidget* parent)
     : Form1(state, dialogs, parent) {
@@ -253,6 +254,7 @@ void Form1::wireEvents() {
 
     control<CommandButton>(this, "Command3")->onClick = [this] { Command3_Click(); };
     control<CommandButton>(this, "Command13")->onClick = [this] { Command3_Click(); };
+    control<CommandButton>(this, "Command6")->onClick = [this] { Command6_Click(); };
     control<CommandButton>(this, "Command11")->onClick = [this] {
         // The analysis program runs on its own; mealplot waits for it and goes on.
         (void)ExecCmd(state_.Setup.slot(23) + "\\zanthe.exe");
@@ -324,6 +326,25 @@ void Form1::PullTmp() {
     ltc::menu::PullTmp(state_, *this);
     showCaption();
 }
+
+// ---- the copy window ----
+
+void Form1::Command6_Click() {
+    state_.SwitchMode = 0;
+    putset();
+    state_.Dirty = 1;
+    // Only what changed is written. Should it fail (reported), each run
+    // tries again first and copies nothing until the grid is on file.
+    (void)savecpl();
+    if (!form3_) form3_ = new Form3(state_, dialogs_, *this);
+    for (const char* name : {"Text1", "Text2"}) control<TextBox>(form3_, name)->setText(state_.DayText);
+    form3_->show();
+    form3_->raise();
+    form3_->activateWindow();
+    control<TextBox>(form3_, "Text1")->setFocus();
+}
+
+Form3* Form1::form3() const { return form3_; }
 
 // ---- the exit path ----
 

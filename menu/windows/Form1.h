@@ -4,7 +4,9 @@
 // printer choice and the buttons. It builds its controls from its table,
 // binds them to the settings boxes of the program state and forwards every
 // event to one logic operation.
+#include <QIcon>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -27,6 +29,10 @@ class SingleInstance;
 namespace ltc::menu {
 
 class ItemSearch;
+class Form3;
+
+// The picture of the red exit buttons: a white cross.
+QIcon exitPicture();
 
 // The table of Form1's controls, in the window's order.
 std::span<const ControlSpec> form1Controls();
@@ -61,6 +67,11 @@ public:
     // "&x", the red button and the close box: store every box, save what
     // changed and end the program.
     void Command3_Click();
+    // "&Copy": stores the boxes, saves what changed and shows the copy
+    // window on the current day.
+    void Command6_Click();
+    // The copy window while it exists (closed from its frame it is gone).
+    Form3* form3() const;
 
     MenuState& state() { return state_; }
     // The printers of the station; the program's printer is Combo1's.
@@ -105,6 +116,7 @@ private:
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<GridEditor> gridEditor_;
     std::unique_ptr<ItemSearch> itemSearch_;
+    QPointer<Form3> form3_;
     FixedEditView* RichTextBox1 = nullptr;
     QPlainTextEdit* Text5 = nullptr;
     QComboBox* Combo1 = nullptr;
