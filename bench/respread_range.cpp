@@ -18,7 +18,6 @@
 #include <vector>
 #include <unistd.h>
 
-#include "MenuDayText.h"
 #include "MenuTestFixtures.h"
 #include "ScriptedMenuHost.h"
 #include "menu/core/GridEditor.h"
@@ -29,75 +28,16 @@
 #include "platform/core/FixedEditModel.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/StationPath.h"
+#include "support/GeneratedStation.h"
 
 namespace fs = std::filesystem;
 using namespace ltc;
 using namespace ltc::menu;
+using namespace ltc::bench;
 
 namespace {
 
-const char* const kCats[] = {"ENTREE", "STARCH", "VEGETABL", "DESSERT", "BREADS", "EGGS",
-                             "BMEATS", "CEREAL", "JUICE", "APPETIZR", "BEVERAGE", "CONDIMNT"};
-const std::string kMenu = "c:\\qmt\\menu";
-constexpr int kItems = 60;  // items 7-66 in each list
-
-std::string dayPath(const std::string& fac, int day, int set) {
-    return kMenu + "\\smenu" + fac + "\\M" + std::to_string(day) + "T" + std::to_string(set) + "." + fac;
-}
-
-std::string dayFile(int day, int set) {
-    return menu::test::menuDayText([&](int n) {
-        std::string l = menu::test::separatedLine();
-        if (n == 2 || n == 46 || n == 83 || n == 123) {
-            for (int c = 0; c < 7; ++c) {
-                setField(l, 19 + 30 * c, 3, std::to_string((set * 7 + c) % 19 + 1));
-                setField(l, 41 + 30 * c, 3, c == 4 ? "1" : (c == 6 ? "-1" : "0"));
-            }
-        } else if (n == 1 || n == 3 || n == 45 || n == 82 || n == 122 || n == 129 || n == 130 || n % 11 == 0) {
-            l = std::string(224, n % 2 ? char(205) : char(196));
-        } else {
-            l[1] = 'L';
-            setField(l, 6, 8, kCats[(n + day) % 12]);
-            setField(l, 15, 3, std::to_string(7 + (n * 7 + day) % kItems));
-            for (int c = 0; c < 7; ++c) setField(l, 19 + 30 * c, 25, "OLD ITEM " + std::to_string(n));
-        }
-        return l;
-    });
-}
-
-std::string itemList(int cat) {
-    std::string t;
-    for (int i = 1; i <= 6; ++i) t += std::string(200, ' ') + "\r\n";
-    for (int i = 0; i < kItems; ++i) {
-        std::string r(200, ' ');
-        setField(r, 2, 4, std::to_string(1 + i % 4) + "oz");
-        setField(r, 12, 25, std::string(kCats[cat]) + " ITEM " + std::to_string(7 + i));
-        for (int k = 0; k < 4; ++k)
-            if ((i + k) % 3) setField(r, 38 + 4 * k, 3, std::to_string(7 + (i * 5 + k * 11 + 3) % kItems));
-        for (int p = 1; p <= 19; ++p)
-            if ((i + p * cat) % 3 == 0) r[std::size_t(52 + 2 * p - 1)] = 'X';
-        t += r + "\r\n";
-    }
-    return t;
-}
-
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-void writeHost(const fs::path& p, const std::string& bytes) {
-    fs::create_directories(p.parent_path());
-    FILE* f = std::fopen(p.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
-
-// Lays out a station under root: item lists and the day files of facility 4.
-void makeStation(const fs::path& root, int days) {
-    const fs::path menu = root / "c" / "qmt" / "menu";
-    for (int c = 0; c < 12; ++c) writeHost(menu / (std::string(kCats[c]) + ".ML"), itemList(c));
-    for (int d = 1; d <= days; ++d)
-        for (int s = 1; s <= 9; ++s)
-            writeHost(menu / "smenu4" / ("M" + std::to_string(d) + "T" + std::to_string(s) + ".4"), dayFile(d, s));
-}
 
 MenuState stateFor(int days) {
     MenuState st;
