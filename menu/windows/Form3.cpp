@@ -59,9 +59,10 @@ void Form3::build() {
     setObjectName("Form3");
     setWindowTitle(kForm3Caption);
     buildControls(this, form3Controls());
-    for (const auto& row : form3Controls())
-        if (auto* box = control<TextBox>(this, row.name))
-            if (form3BoxCentred(row.name)) box->setAlignment(Qt::AlignCenter);
+    // The line, column, set and TO day boxes centre their numbers; the FROM days do not.
+    for (const char* name : {"Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9", "Text10", "Text11",
+                             "Text12"})
+        control<TextBox>(this, name)->setAlignment(Qt::AlignCenter);
     if (auto* b = control<CommandButton>(this, "Command11")) b->setIcon(exitPicture());
     // "&x" lies over the red button; both must stay clickable.
     if (auto* b = control<CommandButton>(this, "Command12")) b->raise();

@@ -21,8 +21,6 @@ class Form1;
 
 // The table of Form3's controls, in the window's order.
 std::span<const ControlSpec> form3Controls();
-// Boxes whose text is centred.
-bool form3BoxCentred(std::string_view name);
 
 class Form3 : public QWidget {
     Q_OBJECT

@@ -2,9 +2,6 @@
 // fonts in points. The labels stand right before the boxes they name, so the
 // access key of "&TO Day:" lands in Text5. The presets put lunch as 48-78 and
 // supper as 88-118, not as the caption's 48-81 and 85-121.
-#include <array>
-#include <string_view>
-
 #include "menu/windows/Form3.h"
 
 namespace ltc::menu {
@@ -60,18 +57,8 @@ const ControlSpec kForm3Controls[] = {
     {"Command12", Kind::Button,          "&x",         6240, 3720,  135,  195, SansSerif, 8.25},
 };
 
-constexpr std::array<std::string_view, 10> kCentred = {
-    "Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9", "Text10", "Text11", "Text12",
-};
-
 }  // namespace
 
 std::span<const ControlSpec> form3Controls() { return kForm3Controls; }
-
-bool form3BoxCentred(std::string_view name) {
-    for (auto n : kCentred)
-        if (n == name) return true;
-    return false;
-}
 
 }  // namespace ltc::menu
