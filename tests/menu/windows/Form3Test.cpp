@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <filesystem>
 
 #include "MenuTestStation.h"
 #include "menu/core/MenuState.h"
@@ -188,6 +189,56 @@ TEST(Form3, HidingKeepsTheBoxesAndClosingFromTheFrameDiscardsThem) {
     EXPECT_EQ(r.box("Text1")->Text(), "1");
     EXPECT_EQ(r.box("Text5")->Text(), "");
     EXPECT_EQ(r.box("Text11")->Text(), "");
+}
+
+// The walk through the demo station: days 29-35 made copies of day 1, then
+// the breakfasts of days 2 and 3 exchanged.
+TEST(Form3, TheDemoStationsCopyAndSwitch) {
+    const std::filesystem::path demo = std::filesystem::path(LTC_SOURCE_DIR) / "demo/station/c";
+    ASSERT_TRUE(std::filesystem::exists(demo));
+    test::FixtureStation station;
+    std::filesystem::copy(demo, station.root() / "c", std::filesystem::copy_options::recursive |
+                                                          std::filesystem::copy_options::overwrite_existing);
+    MenuState st;
+    ScriptedDialogs dlg{"mealplot"};
+    Form1 form(st, dlg, Printers::virtualOnly(station.root() / "prints", {"PDF"}));
+    form.quit = [](int) {};
+    ASSERT_TRUE(form.startUp());
+    const std::string folder = st.Setup.slot(6) + "\\smenu" + st.MenuFac + "\\";
+    auto day = [&](int d, int s) {
+        return station.read(folder + "M" + std::to_string(d) + "T" + std::to_string(s) + "." + st.MenuFac);
+    };
+    const std::string day2 = day(2, 1), day3 = day(3, 1);
+    ASSERT_FALSE(day2.empty());
+    ASSERT_NE(day2.substr(3 * 226, 41 * 226), day3.substr(3 * 226, 41 * 226));  // breakfasts of their own
+
+    QTest::mouseClick(control<CommandButton>(&form, "Command6"), Qt::LeftButton);
+    Form3* f = form.form3();
+    auto box = [&](const char* name) { return control<TextBox>(f, name); };
+    auto click = [&](const char* name) { QTest::mouseClick(control<CommandButton>(f, name), Qt::LeftButton); };
+    box("Text1")->setText("1");
+    box("Text5")->setText("29");
+    box("Text6")->setText("35");
+    click("Command4");
+    click("Command9");
+    EXPECT_TRUE(f->isVisible());
+    for (int d = 29; d <= 35; ++d)
+        for (int s = 1; s <= 3; ++s) EXPECT_EQ(day(d, s), day(1, s)) << d << " " << s;
+
+    box("Text1")->setText("2");
+    box("Text2")->setText("");
+    box("Text5")->setText("3");
+    box("Text6")->setText("");
+    click("Command1");
+    click("Command10");
+    EXPECT_FALSE(f->isVisible());
+    for (int n = 1; n <= 130; ++n) {
+        const std::size_t at = std::size_t(n - 1) * 226;
+        const bool breakfast = n >= 4 && n <= 44;
+        EXPECT_EQ(day(2, 1).substr(at + 4, 222), (breakfast ? day3 : day2).substr(at + 4, 222)) << n;
+        EXPECT_EQ(day(3, 1).substr(at + 4, 222), (breakfast ? day2 : day3).substr(at + 4, 222)) << n;
+    }
+    EXPECT_TRUE(dlg.shown().empty());
 }
 
 }  // namespace
