@@ -13,10 +13,10 @@
 #include <vector>
 #include <unistd.h>
 
+#include "ScriptedMenuHost.h"
 #include "support/GeneratedStation.h"
 #include "menu/core/MenuState.h"
 #include "menu/tools/CopyDays.h"
-#include "platform/core/Dialogs.h"
 #include "platform/core/RecordFile.h"
 
 namespace fs = std::filesystem;
@@ -31,15 +31,14 @@ constexpr int kMaxDays = 364;
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-struct QuietHost : CopyRunHost {
+struct CountedCaption : CopyCaption {
     std::string current = kForm3Caption;
     int captions = 0;
-    std::string caption() override { return current; }
-    void showCaption(const std::string& c) override {
+    std::string text() override { return current; }
+    void show(const std::string& c) override {
         current = c;
         ++captions;
     }
-    bool savecpl() override { return true; }
 };
 
 MenuState benchState() {
@@ -67,15 +66,15 @@ struct Figures {
 // The run, then one atomic save a file of the bytes the run left.
 Figures measure(MenuState& st, const Form3Boxes& boxes, int days, int sets) {
     Figures f;
-    ScriptedDialogs dlg("mealplot");
-    QuietHost host;
+    menu::test::ScriptedMenuHost host;
+    CountedCaption caption;
     ::sync();
     auto t0 = std::chrono::steady_clock::now();
-    const CopyRunOutcome out = copyRun(st, dlg, boxes, host);
+    const CopyRunOutcome out = copyRun(st, host, boxes, caption);
     f.run = seconds(std::chrono::steady_clock::now() - t0);
     f.files = out.filesWritten;
-    f.captions = host.captions;
-    if (!dlg.shown().empty()) std::printf("message: %s\n", dlg.shown().front().text.c_str());
+    f.captions = caption.captions;
+    if (!host.dlg.shown().empty()) std::printf("message: %s\n", host.dlg.shown().front().text.c_str());
 
     std::vector<std::pair<std::string, std::string>> written;
     for (int d = 1; d <= days; ++d)
@@ -146,11 +145,11 @@ int main() {
                 (void)copyFile(dayPath("4", 100 + d, s), dayPath("4", fastTo + d, s));
                 (void)copyFile(dayPath("4", 100 + d, s), dayPath("4", plainTo + d, s));
             }
-        ScriptedDialogs dlg("mealplot");
-        QuietHost host;
+        menu::test::ScriptedMenuHost host;
+        CountedCaption caption;
         Form3Boxes b = lineCopy(week);
         b.Text5 = std::to_string(fastTo + 1);
-        (void)copyRun(st, dlg, b, host);
+        (void)copyRun(st, host, b, caption);
         const auto t0 = std::chrono::steady_clock::now();
         for (int d = 1; d <= week; ++d) recordByRecord(d, plainTo + d);
         const double plain = seconds(std::chrono::steady_clock::now() - t0);

@@ -5,7 +5,9 @@
 
 #include "menu/core/DayStore.h"
 #include "menu/core/MenuSettings.h"
+#include "menu/core/Navigation.h"
 #include "menu/core/Respread.h"
+#include "platform/core/Dialogs.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/StationPath.h"
 
@@ -45,8 +47,8 @@ bool sameDayFile(std::string_view a, std::string_view b) {
 
 class CopyRun {
 public:
-    CopyRun(MenuState& st, Dialogs& dlg, const CopyRange& range, CopyRunHost& host, CopyRunOutcome& out)
-        : st_(st), dlg_(dlg), r_(range), host_(host), out_(out) {}
+    CopyRun(MenuState& st, Dialogs& dlg, const CopyRange& range, CopyCaption& caption, CopyRunOutcome& out)
+        : st_(st), dlg_(dlg), r_(range), caption_(caption), out_(out) {}
 
     // False when the run stopped on a failure (already reported).
     bool run() {
@@ -76,7 +78,7 @@ private:
         const std::string toFile = path(to, set);
         const std::string s = std::to_string(set);
         if (r_.kind == CopyKind::OneToManyDays) {
-            host_.showCaption(" Copying Day:" + std::to_string(from) + "  TO Day: " + std::to_string(to) +
+            caption_.show(" Copying Day:" + std::to_string(from) + "  TO Day: " + std::to_string(to) +
                               "  Set:" + s + " ................");
             if (!fileExists(fromFile)) return true;
             // Always a copy, "S&Witch Now" or not.
@@ -85,7 +87,7 @@ private:
         if (!fileExists(fromFile)) return true;
         const std::string fromText =
             (r_.kind == CopyKind::RangeCopy ? " " : "") + std::to_string(from);
-        host_.showCaption(" Copying Day:" + fromText + "  Set:" + s + "  TO  Day: " + std::to_string(to) +
+        caption_.show(" Copying Day:" + fromText + "  Set:" + s + "  TO  Day: " + std::to_string(to) +
                           "   Set:" + s + " ............");
         if (r_.kind == CopyKind::RangeCopy && r_.wholeDay)
             return st_.SwitchMode == 1 ? exchangeWholeDays(fromFile, toFile, s) : copyWholeDay(fromFile, toFile);
@@ -220,7 +222,7 @@ private:
     MenuState& st_;
     Dialogs& dlg_;
     const CopyRange& r_;
-    CopyRunHost& host_;
+    CopyCaption& caption_;
     CopyRunOutcome& out_;
 };
 
@@ -253,11 +255,20 @@ std::optional<CopyRange> readCopyBoxes(const Form3Boxes& b) {
     return r;
 }
 
-CopyRunOutcome copyRun(MenuState& st, Dialogs& dlg, const Form3Boxes& boxes, CopyRunHost& host) {
+void copyWindowOpened(MenuState& st, MenuHost& host) {
+    st.SwitchMode = 0;
+    storeBoxes(st, host);
+    st.Dirty = 1;
+    // Only what changed is written. Should that fail (reported), each run
+    // tries again first and copies nothing until the grid is on file.
+    (void)saveDay(st, host);
+}
+
+CopyRunOutcome copyRun(MenuState& st, MenuHost& host, const Form3Boxes& boxes, CopyCaption& caption) {
     CopyRunOutcome out;
     // What the grid holds reaches its file first: the run may copy from that
-    // day, and the grid reloads afterwards from what the run wrote.
-    if (!host.savecpl()) {
+    // day, and the grid loads again afterwards from what the run wrote.
+    if (!saveDay(st, host)) {
         st.SwitchMode = 0;
         return out;
     }
@@ -267,12 +278,18 @@ CopyRunOutcome copyRun(MenuState& st, Dialogs& dlg, const Form3Boxes& boxes, Cop
         return out;
     }
     out.kind = range->kind;
-    const std::string caption = host.caption();
-    CopyRun run(st, dlg, *range, host, out);
+    const std::string kept = caption.text();
+    CopyRun run(st, host.dialogs(), *range, caption, out);
     out.ending = run.run() ? CopyRunOutcome::Ending::Finished : CopyRunOutcome::Ending::Stopped;
-    host.showCaption(caption);
+    caption.show(kept);
     st.SwitchMode = 0;
+    if (out.wroteGridDay && !out.endsWithCommand11()) loadDay(st, host);
     return out;
+}
+
+void copyWindowClosed(MenuState& st, MenuHost& host) {
+    if (!saveDay(st, host)) return;
+    loadDay(st, host);
 }
 
 }  // namespace ltc::menu

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "menu/core/MenuHost.h"
 #include "menu/core/MenuState.h"
-#include "platform/core/Dialogs.h"
 
 namespace ltc::menu {
 
@@ -22,12 +22,12 @@ inline constexpr const char* kCouldNotCopySuffix = " could not be copied.";
 
 // The twelve boxes of Form3. None of them is stored in the settings file.
 struct Form3Boxes {
-    std::string Text1, Text2;    // first and last FROM day
-    std::string Text3, Text4;    // first and last FROM line
-    std::string Text5, Text6;    // first and last TO day
-    std::string Text7, Text8;    // first and last TO line
-    std::string Text9, Text10;   // first and last diet column
-    std::string Text11, Text12;  // first and last set
+    std::string Text1 = {}, Text2 = {};    // first and last FROM day
+    std::string Text3 = {}, Text4 = {};    // first and last FROM line
+    std::string Text5 = {}, Text6 = {};    // first and last TO day
+    std::string Text7 = {}, Text8 = {};    // first and last TO line
+    std::string Text9 = {}, Text10 = {};   // first and last diet column
+    std::string Text11 = {}, Text12 = {};  // first and last set
 };
 
 enum class CopyKind {
@@ -55,17 +55,14 @@ struct CopyRange {
 // then nothing is copied.
 std::optional<CopyRange> readCopyBoxes(const Form3Boxes& boxes);
 
-// What a run asks of the windows around it.
-class CopyRunHost {
+// Form3's own caption, which a run replaces by the pair it works on and then
+// puts back.
+class CopyCaption {
 public:
-    virtual ~CopyRunHost() = default;
-    // Form3's caption, and a new one shown at once (a run names each pair
-    // it works on).
-    virtual std::string caption() = 0;
-    virtual void showCaption(const std::string& caption) = 0;
-    // The main window's save of what changed in its grid; false when it
-    // failed (already reported).
-    virtual bool savecpl() = 0;
+    virtual ~CopyCaption() = default;
+    virtual std::string text() = 0;
+    // Shown at once: a run paints it once per pair.
+    virtual void show(const std::string& caption) = 0;
 };
 
 struct CopyRunOutcome {
@@ -76,8 +73,9 @@ struct CopyRunOutcome {
     };
     Ending ending = Ending::NothingCopied;
     std::optional<CopyKind> kind;
-    // A file of the day the main window's grid holds was written: the grid
-    // must load it again.
+    // A file of the day the main window's grid holds was written. The grid
+    // loads it again: at once after a run the window stays open for, else
+    // in Command11_Click.
     bool wroteGridDay = false;
     // Whole files written (each file of an exchange counted).
     int filesWritten = 0;
@@ -89,10 +87,21 @@ struct CopyRunOutcome {
     }
 };
 
+// "&Copy" of the main window: SwitchMode := 0, the boxes stored, what
+// changed in the grid saved. The window then shows Form3 on DayText.
+void copyWindowOpened(MenuState& st, MenuHost& host);
+
 // "&Copy Now" (and "S&Witch Now" after it has set SwitchMode to 1): saves
-// the main window's unsaved grid first, then copies or exchanges, with
-// SwitchMode, what the boxes name within menu facility MenuFac. Form3's
-// caption comes back and SwitchMode is 0 afterwards.
-CopyRunOutcome copyRun(MenuState& st, Dialogs& dlg, const Form3Boxes& boxes, CopyRunHost& host);
+// the main window's unsaved grid first (nothing is copied when that fails),
+// then copies or exchanges, with SwitchMode, what the boxes name within menu
+// facility MenuFac. Form3's caption comes back and SwitchMode is 0
+// afterwards; the main window loads its day again when the run wrote it
+// and does not end with Command11_Click.
+CopyRunOutcome copyRun(MenuState& st, MenuHost& host, const Form3Boxes& boxes, CopyCaption& caption);
+
+// Command11_Click once Form3 is hidden: what changed in the grid meanwhile
+// is saved, then the main window loads its day (not when the save failed,
+// so no edit is dropped).
+void copyWindowClosed(MenuState& st, MenuHost& host);
 
 }  // namespace ltc::menu

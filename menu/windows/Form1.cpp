@@ -14,6 +14,7 @@
 #include "menu/core/Mupd.h"
 #include "menu/core/Navigation.h"
 #include "menu/core/Respread.h"
+#include "menu/tools/CopyDays.h"
 #include "menu/windows/Form3.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Process.h"
@@ -330,13 +331,8 @@ void Form1::PullTmp() {
 // ---- the copy window ----
 
 void Form1::Command6_Click() {
-    state_.SwitchMode = 0;
-    putset();
-    state_.Dirty = 1;
-    // Only what changed is written. Should it fail (reported), each run
-    // tries again first and copies nothing until the grid is on file.
-    (void)savecpl();
-    if (!form3_) form3_ = new Form3(state_, dialogs_, *this);
+    copyWindowOpened(state_, *this);
+    if (!form3_) form3_ = new Form3(state_, *this, this);
     for (const char* name : {"Text1", "Text2"}) control<TextBox>(form3_, name)->setText(state_.DayText);
     form3_->show();
     form3_->raise();

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QScreen>
 
+#include "menu/core/MenuHost.h"
 #include "menu/windows/Form1.h"
 #include "platform/gui/CodePageText.h"
 #include "platform/gui/Controls.h"
@@ -28,28 +29,25 @@ const BoxBinding kBoxes[] = {
     {"Text10", &Form3Boxes::Text10}, {"Text11", &Form3Boxes::Text11}, {"Text12", &Form3Boxes::Text12},
 };
 
-// The run's view of the window: its caption, shown at once for each pair,
-// and the main window's save.
-class RunHost : public CopyRunHost {
+// The window's caption as a run shows its progress.
+class WindowCaption : public CopyCaption {
 public:
-    RunHost(QWidget& window, Form1& main) : window_(window), main_(main) {}
-    std::string caption() override { return qstringToBytes(window_.windowTitle()); }
-    void showCaption(const std::string& caption) override {
+    explicit WindowCaption(QWidget& window) : window_(window) {}
+    std::string text() override { return qstringToBytes(window_.windowTitle()); }
+    void show(const std::string& caption) override {
         window_.setWindowTitle(bytesToQString(caption));
-        // The caption paints once per pair; the keys and clicks wait for the run's end.
+        // The caption paints once per pair; keys and clicks wait for the run's end.
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    bool savecpl() override { return main_.savecpl(); }
 
 private:
     QWidget& window_;
-    Form1& main_;
 };
 
 }  // namespace
 
-Form3::Form3(MenuState& state, Dialogs& dialogs, Form1& main)
-    : QWidget(&main, Qt::Window), state_(state), dialogs_(dialogs), main_(main) {
+Form3::Form3(MenuState& state, MenuHost& host, QWidget* main)
+    : QWidget(main, Qt::Window), state_(state), host_(host) {
     setAttribute(Qt::WA_DeleteOnClose);
     build();
     wireEvents();
@@ -111,13 +109,12 @@ void Form3::preset(const char* firstBox, const char* lastBox, const char* first,
 }
 
 void Form3::copyNow() {
-    RunHost host(*this, main_);
-    const CopyRunOutcome out = copyRun(state_, dialogs_, boxes_, host);
+    WindowCaption caption(*this);
+    const CopyRunOutcome out = copyRun(state_, host_, boxes_, caption);
     if (out.endsWithCommand11()) {
         Command11_Click();
     } else if (out.wroteGridDay) {
-        // The grid shows what was written; the window stays in front.
-        main_.loadfil();
+        // The main window has loaded what was written; this window stays in front.
         raise();
         activateWindow();
     }
@@ -125,10 +122,7 @@ void Form3::copyNow() {
 
 void Form3::Command11_Click() {
     hide();
-    // An edit made in the grid while this window was open is saved, not
-    // dropped by the load.
-    if (!main_.savecpl()) return;
-    main_.loadfil();
+    copyWindowClosed(state_, host_);
 }
 
 void Form3::closeEvent(QCloseEvent* e) {

@@ -11,13 +11,9 @@
 #include "menu/tools/CopyDays.h"
 #include "platform/gui/FormBuilder.h"
 
-namespace ltc {
-class Dialogs;
-}  // namespace ltc
-
 namespace ltc::menu {
 
-class Form1;
+class MenuHost;
 
 // The table of Form3's controls, in the window's order.
 std::span<const ControlSpec> form3Controls();
@@ -25,10 +21,10 @@ std::span<const ControlSpec> form3Controls();
 class Form3 : public QWidget {
     Q_OBJECT
 public:
-    // A window of its own over the main window; made hidden. Closed from
-    // its frame it is discarded (deleted), so its boxes start empty the
-    // next time.
-    Form3(MenuState& state, Dialogs& dialogs, Form1& main);
+    // A window of its own over the main window (main, which is also the
+    // host the logic runs in); made hidden. Closed from its frame it is
+    // discarded (deleted), so its boxes start empty the next time.
+    Form3(MenuState& state, MenuHost& host, QWidget* main);
 
     // Hides the window; the main window saves what changed and loads its day.
     void Command11_Click();
@@ -46,8 +42,7 @@ private:
     void copyNow();
 
     MenuState& state_;
-    Dialogs& dialogs_;
-    Form1& main_;
+    MenuHost& host_;
     Form3Boxes boxes_;
 };
 

@@ -12,6 +12,7 @@
 
 #include "FixtureStation.h"
 #include "MenuTestFixtures.h"
+#include "ScriptedMenuHost.h"
 #include "menu/core/MenuState.h"
 #include "menu/tools/CopyDays.h"
 #include "platform/core/Dialogs.h"
@@ -88,20 +89,14 @@ Changes absent(int day, std::vector<int> sets = {1, 2, 3}) {
     return out;
 }
 
-struct Host : CopyRunHost {
+// Form3's caption as a run shows it.
+struct Caption : CopyCaption {
     std::string current = kForm3Caption;
     std::vector<std::string> shown;
-    std::vector<std::string> events;
-    bool saves = true;
-    std::string caption() override { return current; }
-    void showCaption(const std::string& c) override {
+    std::string text() override { return current; }
+    void show(const std::string& c) override {
         current = c;
         shown.push_back(c);
-        events.push_back("caption");
-    }
-    bool savecpl() override {
-        events.push_back("savecpl");
-        return saves;
     }
 };
 
@@ -114,6 +109,7 @@ struct Station {
         for (int s = 1; s <= 3; ++s) fs.write(kMenu + "\\stemp" + std::to_string(s) + ".4", fixtureDay(0, s));
         st.MenuFac = "4";
         st.DayFile = dayPath(2, 1);  // the grid holds day 2, set 1
+        st.Boxes.Form1.Text1 = "2";
     }
     // Every regular file of the menu folder, by name.
     std::map<std::string, std::string> dayFiles() const {
@@ -161,13 +157,13 @@ using Ending = CopyRunOutcome::Ending;
 
 struct Case {
     const char* name;
-    Form3Boxes boxes;
+    Form3Boxes boxes = {};
     int SwitchMode = 0;
-    Changes changes;
-    std::vector<std::string> messages;
+    Changes changes = {};
+    std::vector<std::string> messages = {};
     Ending ending = Ending::Finished;
     bool gridWritten = false;
-    std::function<void(Station&)> prepare;
+    std::function<void(Station&)> prepare = {};
 };
 
 const std::string kNoTemplate2 = kMenu + "\\smenu1\\stemp2.1 NOT FOUND";
@@ -280,10 +276,10 @@ TEST(CopyRun, BoxesAgainstTheDayFilesLeft) {
         Station s;
         if (c.prepare) c.prepare(s);
         const auto before = s.dayFiles();
-        ScriptedDialogs dlg("mealplot");
-        Host host;
+        test::ScriptedMenuHost host;
+        Caption caption;
         s.st.SwitchMode = c.SwitchMode;
-        const CopyRunOutcome out = copyRun(s.st, dlg, c.boxes, host);
+        const CopyRunOutcome out = copyRun(s.st, host, c.boxes, caption);
 
         const auto after = s.dayFiles();
         const auto expected = expectedFiles(before, c.changes);
@@ -304,15 +300,23 @@ TEST(CopyRun, BoxesAgainstTheDayFilesLeft) {
         }
         for (const auto& [name, bytes] : after)
             if (!expected.count(name)) ADD_FAILURE() << name << " made";
-        EXPECT_EQ(dlg.texts(), c.messages);
+        EXPECT_EQ(host.dlg.texts(), c.messages);
         EXPECT_EQ(out.ending, c.ending);
         EXPECT_EQ(out.wroteGridDay, c.gridWritten);
         EXPECT_EQ(s.st.SwitchMode, 0);
-        EXPECT_EQ(host.current, kForm3Caption);
+        EXPECT_EQ(caption.current, kForm3Caption);
+        // The grid loads the day it holds again when a run that leaves the
+        // window open wrote it (the others end in Command11_Click).
+        if (c.gridWritten && !out.endsWithCommand11()) {
+            EXPECT_EQ(host.count("showMainWindow"), 1);
+            EXPECT_EQ(host.model.text(), after.at(dayName(2, 1)));
+        } else {
+            EXPECT_EQ(host.count("showMainWindow"), 0);
+        }
     }
 }
 
-TEST(CopyRun, CaptionsNameEachPairAndTheSaveComesFirst) {
+TEST(CopyRun, CaptionsNameEachPair) {
     struct Case {
         const char* name;
         Form3Boxes boxes;
@@ -340,29 +344,51 @@ TEST(CopyRun, CaptionsNameEachPairAndTheSaveComesFirst) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         Station s;
-        ScriptedDialogs dlg("mealplot");
-        Host host;
-        const CopyRunOutcome out = copyRun(s.st, dlg, c.boxes, host);
-        EXPECT_EQ(host.shown, c.captions);
-        ASSERT_FALSE(host.events.empty());
-        EXPECT_EQ(host.events.front(), "savecpl");
+        test::ScriptedMenuHost host;
+        Caption caption;
+        const CopyRunOutcome out = copyRun(s.st, host, c.boxes, caption);
+        EXPECT_EQ(caption.shown, c.captions);
         EXPECT_EQ(out.endsWithCommand11(), c.endsWithCommand11);
     }
 }
 
-TEST(CopyRun, AGridThatCannotBeSavedStopsTheRunBeforeAnyCopy) {
-    Station s;
-    const auto before = s.dayFiles();
-    ScriptedDialogs dlg("mealplot");
-    Host host;
-    host.saves = false;
-    s.st.SwitchMode = 1;
-    const CopyRunOutcome out =
-        copyRun(s.st, dlg, {.Text1 = "1", .Text3 = "1", .Text4 = "129", .Text5 = "2"}, host);
-    EXPECT_EQ(out.ending, CopyRunOutcome::Ending::NothingCopied);
-    EXPECT_EQ(s.dayFiles(), before);
-    EXPECT_EQ(s.st.SwitchMode, 0);
-    EXPECT_TRUE(host.shown.empty());
+// An edit in the main window's grid reaches its file before the run reads
+// that day; a grid that cannot be saved stops the run before any copy.
+TEST(CopyRun, TheGridIsSavedFirst) {
+    struct Case { const char* name; bool saveFails; };
+    const Case kCases[] = {{"saved, then copied", false}, {"not saved, nothing copied", true}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Station s;
+        test::ScriptedMenuHost host;
+        Caption caption;
+        std::string edited = fixtureDay(1, 1);
+        edited[226 * 9 + 20] = 'X';
+        s.st.DayFile = dayPath(1, 1);
+        s.st.Boxes.Form1.Text1 = "1";
+        s.st.SavedText = fixtureDay(1, 1);
+        host.model.setText(edited);
+        s.st.Dirty = 1;
+        if (c.saveFails) {
+            std::filesystem::remove(s.fs.hostPath(dayPath(1, 1)));
+            std::filesystem::create_directories(s.fs.hostPath(dayPath(1, 1)));
+        }
+        const auto before = s.dayFiles();
+        s.st.SwitchMode = 1;
+        const CopyRunOutcome out =
+            copyRun(s.st, host, {.Text1 = "1", .Text3 = "1", .Text4 = "129", .Text5 = "3"}, caption);
+        EXPECT_EQ(s.st.SwitchMode, 0);
+        if (c.saveFails) {
+            EXPECT_EQ(out.ending, CopyRunOutcome::Ending::NothingCopied);
+            EXPECT_EQ(s.dayFiles(), before);
+            EXPECT_TRUE(caption.shown.empty());
+            EXPECT_EQ(host.dlg.texts(), std::vector<std::string>{dayPath(1, 1) + " could not be saved."});
+        } else {
+            EXPECT_EQ(out.ending, CopyRunOutcome::Ending::Finished);
+            EXPECT_EQ(s.fs.read(dayPath(3, 1)), edited);
+            EXPECT_EQ(s.fs.read(dayPath(1, 1)), fixtureDay(3, 1));
+        }
+    }
 }
 
 TEST(CopyRun, BoxFallbacks) {

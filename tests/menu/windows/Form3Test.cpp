@@ -202,7 +202,7 @@ TEST(Form3, TheDemoStationsCopyAndSwitch) {
     MenuState st;
     ScriptedDialogs dlg{"mealplot"};
     Form1 form(st, dlg, Printers::virtualOnly(station.root() / "prints", {"PDF"}));
-    form.quit = [](int) {};
+    form.onQuit = [](int) {};
     ASSERT_TRUE(form.startUp());
     const std::string folder = st.Setup.slot(6) + "\\smenu" + st.MenuFac + "\\";
     auto day = [&](int d, int s) {
