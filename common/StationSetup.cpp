@@ -32,17 +32,25 @@ std::string pointedFolder(std::string head) {
     return cutBeforeBlank(head, 2);
 }
 
-// The setup file a pointer file leads to, or empty when its folder holds none.
-std::string followPointer(std::string_view pointerPath) {
+// Where a pointer file leads: the folder it names and the setup file in it,
+// empty when that folder holds none.
+struct Pointed {
+    std::string folder;
+    std::string setupFile;
+};
+
+Pointed followPointer(std::string_view pointerPath) {
     auto pointer = RecordFile::openRead(pointerPath, 40);
     if (!pointer) return {};
-    std::string folder = pointedFolder(pointer->read(1));
+    Pointed out;
+    out.folder = pointedFolder(pointer->read(1));
     // "f:\qmt\setup\" names the same folder as "f:\qmt\setup" on the stations' own
     // file system; do not let the separator the installer typed make it a different path.
-    std::string path = folder;
+    std::string path = out.folder;
     if (path.empty() || (path.back() != '\\' && path.back() != '/')) path += '\\';
     path += "f.vkt";
-    return stationFileExists(path) ? path : std::string();
+    if (stationFileExists(path)) out.setupFile = path;
+    return out;
 }
 
 std::string folderOf(const std::string& setupPath) {
@@ -90,25 +98,33 @@ const std::string& StationSetup::slot(int i) const {
     return FolderTab[static_cast<std::size_t>(i)];
 }
 
-std::string findSetupFile() {
+std::string findSetupFile(SetupFlavour flavour, std::string* folder) {
+    auto found = [&](std::string path, std::string dir) {
+        if (folder) *folder = std::move(dir);
+        return path;
+    };
     // The station's own drive first, then the other drives.
     for (char d = 'c'; d <= 'z'; ++d) {
         std::string p = standardPath(d);
-        if (stationFileExists(p)) return p;
+        if (stationFileExists(p)) return found(p, folderOf(p));
     }
-    // A pointer file on the floppy drives; b: only when a: has none. A pointer
-    // whose folder holds no setup file leaves the search to go on below.
+    // A pointer file on the floppy drives; b: only when a: has none.
     std::string pointer = stationFileExists("a:\\find.vkt") ? "a:\\find.vkt"
                           : stationFileExists("b:\\find.vkt") ? "b:\\find.vkt"
                                                               : "";
     if (!pointer.empty()) {
-        std::string p = followPointer(pointer);
-        if (!p.empty()) return p;
+        Pointed p = followPointer(pointer);
+        if (!p.setupFile.empty())
+            return found(p.setupFile, flavour == SetupFlavour::Record ? p.folder : folderOf(p.setupFile));
+        // carebook takes the pointer file itself as the setup file, its folder
+        // still the one named; the other programs search on.
+        if (flavour == SetupFlavour::Record) return found(pointer, p.folder);
     }
     for (char d : {'a', 'b', 'c'}) {
         std::string p = standardPath(d);
-        if (stationFileExists(p)) return p;
+        if (stationFileExists(p)) return found(p, folderOf(p));
     }
+    if (folder) folder->clear();
     return {};
 }
 
@@ -116,7 +132,8 @@ SetupStatus setfac(StationSetup& s, SetupFlavour flavour, int slotsNeeded) {
     s = StationSetup{};
     const bool record = flavour == SetupFlavour::Record;
 
-    s.setupPath = findSetupFile();
+    std::string folder;
+    s.setupPath = findSetupFile(flavour, &folder);
     if (s.setupPath.empty()) {
         s.FacName = kSetupNotFound;
         s.status = SetupStatus::NotFound;
@@ -153,7 +170,7 @@ SetupStatus setfac(StationSetup& s, SetupFlavour flavour, int slotsNeeded) {
     for (int i = 1; i <= s.N1; ++i)
         s.UnitLast[static_cast<std::size_t>(i)] = wholeNumber(field(file->read(4 + i), 1, 3));
 
-    s.setupFolder = folderOf(s.setupPath);
+    s.setupFolder = folder;
     s.FolderTab.assign(static_cast<std::size_t>(s.N2) + 1, std::string());
     for (int i = 1; i <= s.N2; ++i) {
         std::string path = field(file->read(4 + s.N1 + i), 1, 30);

@@ -53,8 +53,11 @@ struct StationSetup {
 // getbk does.
 SetupStatus setfac(StationSetup& s, SetupFlavour flavour, int slotsNeeded);
 
-// The search alone: the station path of the setup file, or empty.
-std::string findSetupFile();
+// The search alone: the station path of the setup file, or empty; folder gets
+// the setup folder (slot 1). A pointer file whose folder holds no f.vkt is the
+// setup file itself for carebook, its folder the one it names; mealplot and
+// sipcalc search on past it.
+std::string findSetupFile(SetupFlavour flavour = SetupFlavour::Menu, std::string* folder = nullptr);
 
 // carebook's resident hand-over: record 1 of <slot 1>\f.vkt gets the roster
 // record in columns 10-11 and the resident id in columns 16-22; every other

@@ -88,6 +88,12 @@ Answer ScriptedDialogs::message(BoxKind kind, std::string_view text, std::string
     return a;
 }
 
+Answer ScriptedDialogs::warning(BoxKind kind, std::string_view text, std::string_view t) {
+    Answer a = message(kind, text, t);
+    shown_.back().warning = true;
+    return a;
+}
+
 std::string ScriptedDialogs::input(std::string_view prompt, std::string_view t, std::string_view) {
     std::string typed;
     if (!answers_.empty()) {

@@ -21,6 +21,11 @@ public:
 
     // An empty title means the program's name.
     virtual Answer message(BoxKind kind, std::string_view text, std::string_view title = {}) = 0;
+    // The same box with the warning (exclamation mark) icon; its log line is
+    // the same as message's.
+    virtual Answer warning(BoxKind kind, std::string_view text, std::string_view title = {}) {
+        return message(kind, text, title);
+    }
     // Cancel gives an empty text.
     virtual std::string input(std::string_view prompt, std::string_view title = {},
                               std::string_view defaultText = {}) = 0;
@@ -48,6 +53,7 @@ public:
     static std::vector<std::string> answersFromFile(const std::string& path);
 
     Answer message(BoxKind kind, std::string_view text, std::string_view title = {}) override;
+    Answer warning(BoxKind kind, std::string_view text, std::string_view title = {}) override;
     std::string input(std::string_view prompt, std::string_view title = {},
                       std::string_view defaultText = {}) override;
 
@@ -58,6 +64,7 @@ public:
         std::string title;
         std::string text;
         std::string answer;
+        bool warning = false;  // shown with the warning icon
     };
     const std::vector<Shown>& shown() const { return shown_; }
     std::vector<std::string> texts() const;  // the texts of the boxes shown, in order

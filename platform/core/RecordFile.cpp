@@ -194,6 +194,9 @@ std::vector<AtomicSaveBatch::Failure> AtomicSaveBatch::commit() {
     }
     for (auto& p : pending_) {
         std::string why = !flushError.empty() ? flushError : p.error;
+        if (why.empty() && beforeRename_) {
+            if (Result r = beforeRename_(p.temp); !r) why = r.error;
+        }
         if (why.empty() && std::rename(p.temp.c_str(), p.target.c_str()) != 0) why = std::strerror(errno);
         if (why.empty()) continue;
         ::unlink(p.temp.c_str());
@@ -205,7 +208,13 @@ std::vector<AtomicSaveBatch::Failure> AtomicSaveBatch::commit() {
 }
 
 Result saveFileAtomic(std::string_view stationPath, std::string_view bytes) {
+    return saveFileAtomic(stationPath, bytes, {});
+}
+
+Result saveFileAtomic(std::string_view stationPath, std::string_view bytes,
+                      const AtomicSaveBatch::BeforeRename& beforeRename) {
     AtomicSaveBatch batch;
+    batch.setBeforeRename(beforeRename);
     if (Result added = batch.add(stationPath, bytes); !added) return added;
     auto failed = batch.commit();
     if (!failed.empty()) return Result::failure(std::move(failed.front().reason));

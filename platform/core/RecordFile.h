@@ -3,6 +3,7 @@
 // (n - 1) * len; the length counts the CR LF that ends each line. Whole-file
 // loads and atomic saves for the texts the editors hold.
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +68,11 @@ public:
     // could not be, in the order added (empty when all were saved).
     std::vector<Failure> commit();
 
+    // Runs on each complete temporary file (its host path) right before it is
+    // renamed over its target; a failure leaves that target as it was.
+    using BeforeRename = std::function<Result(const std::string& tempHostPath)>;
+    void setBeforeRename(BeforeRename hook) { beforeRename_ = std::move(hook); }
+
     std::size_t pendingFiles() const { return pending_.size(); }
     std::size_t pendingBytes() const { return pendingBytes_; }
 
@@ -81,12 +87,16 @@ private:
     void drop();
     std::vector<Pending> pending_;
     std::size_t pendingBytes_ = 0;
+    BeforeRename beforeRename_;
 };
 
 // Writes the whole file through a temporary file in the same folder renamed
 // over the target (a batch of one), so a failed save leaves the old file as
 // it was.
 Result saveFileAtomic(std::string_view stationPath, std::string_view bytes);
+// The same, running beforeRename on the temporary file before the rename.
+Result saveFileAtomic(std::string_view stationPath, std::string_view bytes,
+                      const AtomicSaveBatch::BeforeRename& beforeRename);
 
 bool fileExists(std::string_view stationPath);
 Result copyFile(std::string_view fromStationPath, std::string_view toStationPath);

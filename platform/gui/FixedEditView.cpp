@@ -505,7 +505,7 @@ void FixedEditView::mouseDoubleClickEvent(QMouseEvent* e) {
 void FixedEditView::focusInEvent(QFocusEvent* e) {
     QAbstractScrollArea::focusInEvent(e);
     updateLines(model_->lineOf(model_->caret()), model_->lineOf(model_->caret()));
-    if (onFocusIn) onFocusIn();
+    if (onFocusIn) onFocusIn(e->reason());
 }
 
 void FixedEditView::focusOutEvent(QFocusEvent* e) {

@@ -59,7 +59,9 @@ public:
     std::function<void(int Button, int Shift)> onMouseUp;
     std::function<void()> onClick;     // a left click released
     std::function<void()> onDblClick;  // after the click's own handling
-    std::function<void()> onFocusIn;
+    // With the reason, so an owner can tell a focus move inside its window
+    // from the window coming back to the front (Qt::ActiveWindowFocusReason).
+    std::function<void(Qt::FocusReason reason)> onFocusIn;
     std::function<void()> onFocusOut;
 
     // The face shown (default DejaVu Sans Mono); bold and size come from the

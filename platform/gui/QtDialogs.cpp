@@ -41,9 +41,19 @@ std::string QtDialogs::titleFor(std::string_view title) const {
 }
 
 Answer QtDialogs::message(BoxKind kind, std::string_view text, std::string_view title) {
-    if (scripted_) return scripted_->message(kind, text, titleFor(title));
+    return show(kind, text, title, false);
+}
+
+Answer QtDialogs::warning(BoxKind kind, std::string_view text, std::string_view title) {
+    return show(kind, text, title, true);
+}
+
+Answer QtDialogs::show(BoxKind kind, std::string_view text, std::string_view title, bool warning) {
+    if (scripted_)
+        return warning ? scripted_->warning(kind, text, titleFor(title)) : scripted_->message(kind, text, titleFor(title));
     const std::string t = titleFor(title);
     QMessageBox box(parent_);
+    if (warning) box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(bytesToQString(t));
     box.setText(bytesToQString(text));
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;

@@ -21,6 +21,7 @@ public:
     ~QtDialogs() override;
 
     Answer message(BoxKind kind, std::string_view text, std::string_view title = {}) override;
+    Answer warning(BoxKind kind, std::string_view text, std::string_view title = {}) override;
     std::string input(std::string_view prompt, std::string_view title = {},
                       std::string_view defaultText = {}) override;
 
@@ -29,6 +30,7 @@ public:
 
 private:
     std::string titleFor(std::string_view title) const;
+    Answer show(BoxKind kind, std::string_view text, std::string_view title, bool warning);
     QPointer<QWidget> parent_;
     std::string programTitle_;
     static std::shared_ptr<ScriptedDialogs> scriptedAnswers();

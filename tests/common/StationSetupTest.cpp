@@ -67,6 +67,10 @@ struct SearchCase {
     std::vector<std::string> setupFiles;                          // station paths as stored on disk
     std::vector<std::string> emptyFolders;
     std::string path, folder;                                     // expected; empty: not found
+    // carebook's search where it differs: a pointer whose folder holds no
+    // f.vkt is the setup file, and slot 1 is the folder named, whole.
+    const char* recordPath = nullptr;
+    const char* recordFolder = nullptr;
 };
 
 const SearchCase kSearch[] = {
@@ -90,7 +94,8 @@ const SearchCase kSearch[] = {
     {"pointer written as a text line", {}, {{"a:\\find.vkt", "g:\\sites\\maple\r\n"}},
      {"g:\\sites\\maple\\F.VKT"}, {}, "g:\\sites\\maple\\f.vkt", "g:\\sites\\maple"},
     {"pointer folder typed with a closing backslash", {}, {{"a:\\find.vkt", "g:\\sites\\maple\\ "}},
-     {"g:\\sites\\maple\\f.vkt"}, {}, "g:\\sites\\maple\\f.vkt", "g:\\sites\\maple"},
+     {"g:\\sites\\maple\\f.vkt"}, {}, "g:\\sites\\maple\\f.vkt", "g:\\sites\\maple",
+     "g:\\sites\\maple\\f.vkt", "g:\\sites\\maple\\"},
     {"pointer naming the standard folder of a floppy", {}, {{"a:\\find.vkt", "a:\\qmt\\setup"}},
      {"a:\\qmt\\setup\\F.VKT"}, {}, "a:\\qmt\\setup\\f.vkt", "a:\\qmt\\setup"},
     {"pointer only in the first 40 characters",
@@ -101,14 +106,17 @@ const SearchCase kSearch[] = {
      {"g:\\sites\\maple\\f.vkt"}, {}, "g:\\sites\\maple\\f.vkt", "g:\\sites\\maple"},
     {"a: pointer hides b: pointer even when its folder is empty", {},
      {{"a:\\find.vkt", "g:\\empty"}, {"b:\\find.vkt", "g:\\sites\\maple"}},
-     {"g:\\sites\\maple\\f.vkt", "b:\\qmt\\setup\\F.VKT"}, {"g:\\empty"}, "b:\\qmt\\setup\\F.VKT", "b:\\qmt\\setup"},
+     {"g:\\sites\\maple\\f.vkt", "b:\\qmt\\setup\\F.VKT"}, {"g:\\empty"}, "b:\\qmt\\setup\\F.VKT", "b:\\qmt\\setup",
+     "a:\\find.vkt", "g:\\empty"},
     {"dead pointer: a: then b: are searched", {}, {{"a:\\find.vkt", "g:\\nowhere"}},
-     {"b:\\qmt\\setup\\F.VKT", "a:\\qmt\\setup\\F.VKT"}, {}, "a:\\qmt\\setup\\F.VKT", "a:\\qmt\\setup"},
+     {"b:\\qmt\\setup\\F.VKT", "a:\\qmt\\setup\\F.VKT"}, {}, "a:\\qmt\\setup\\F.VKT", "a:\\qmt\\setup",
+     "a:\\find.vkt", "g:\\nowhere"},
     {"dead pointer with only b:", {}, {{"a:\\find.vkt", "g:\\nowhere"}}, {"b:\\qmt\\setup\\F.VKT"}, {},
-     "b:\\qmt\\setup\\F.VKT", "b:\\qmt\\setup"},
+     "b:\\qmt\\setup\\F.VKT", "b:\\qmt\\setup", "a:\\find.vkt", "g:\\nowhere"},
     {"pointer leading with a blank names nothing", {}, {{"a:\\find.vkt", " g:\\sites\\maple"}},
-     {"g:\\sites\\maple\\f.vkt"}, {}, "", ""},
-    {"dead pointer and nothing else", {}, {{"a:\\find.vkt", "g:\\nowhere"}}, {}, {}, "", ""},
+     {"g:\\sites\\maple\\f.vkt"}, {}, "", "", "a:\\find.vkt", " g:\\sites\\maple"},
+    {"dead pointer and nothing else", {}, {{"a:\\find.vkt", "g:\\nowhere"}}, {}, {}, "", "", "a:\\find.vkt",
+     "g:\\nowhere"},
     {"setup file outside the setup folder", {'d', 'e'}, {}, {"c:\\qmt\\F.VKT", "d:\\setup\\F.VKT"}, {}, "", ""},
     {"empty station", {}, {}, {}, {}, "", ""},
 };
@@ -125,8 +133,19 @@ TEST(SetfacSearch, FindsTheSetupFileInSearchOrder) {
 
         EXPECT_EQ(findSetupFile(), c.path);
         for (auto flavour : {SetupFlavour::Menu, SetupFlavour::Record}) {
+            SCOPED_TRACE(flavour == SetupFlavour::Menu ? "menu" : "record");
             StationSetup s;
             SetupStatus status = setfac(s, flavour, kCarebookSlots);
+            if (flavour == SetupFlavour::Record && c.recordPath) {
+                // The pointer file itself holds no setup records: found, but incomplete.
+                std::string folder;
+                EXPECT_EQ(findSetupFile(flavour, &folder), c.recordPath);
+                EXPECT_EQ(folder, c.recordFolder);
+                EXPECT_EQ(s.setupPath, c.recordPath);
+                if (std::string(c.recordPath) == "a:\\find.vkt") EXPECT_EQ(status, SetupStatus::Incomplete);
+                else EXPECT_EQ(s.slot(1), c.recordFolder);
+                continue;
+            }
             EXPECT_EQ(s.setupPath, c.path);
             EXPECT_EQ(s.setupFolder, c.folder);
             if (c.path.empty()) {

@@ -303,7 +303,9 @@ TEST_F(FixedEditViewTest, AFrozenViewPaintsNothingNewAndKeepsTheFocus) {
 
 TEST_F(FixedEditViewTest, FocusHooks) {
     std::vector<std::string> seen;
-    view.onFocusIn = [&] { seen.push_back("in"); };
+    view.onFocusIn = [&](Qt::FocusReason reason) {
+        seen.push_back(reason == Qt::ActiveWindowFocusReason ? "in again" : "in");
+    };
     view.onFocusOut = [&] { seen.push_back("out"); };
     QWidget other;
     other.setFocusPolicy(Qt::StrongFocus);
@@ -312,7 +314,9 @@ TEST_F(FixedEditViewTest, FocusHooks) {
     QApplication::sendEvent(&view, &out);
     QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
     QApplication::sendEvent(&view, &in);
-    EXPECT_EQ(seen, (std::vector<std::string>{"out", "in"}));
+    QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(&view, &back);
+    EXPECT_EQ(seen, (std::vector<std::string>{"out", "in", "in again"}));
 }
 
 TEST_F(FixedEditViewTest, TabStaysInTheEditor) {
