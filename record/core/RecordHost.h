@@ -1,0 +1,42 @@
+#pragma once
+// How carebook's logic reaches its main window: the record editor (text,
+// caret, first visible line, hiding), caption, labels, picture, focus, the
+// boxes, the clock and the program's end. form1 implements it; tests script it.
+#include <string>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Dialogs.h"
+
+namespace ltc::record {
+
+class RecordHost {
+public:
+    virtual ~RecordHost() = default;
+
+    // ---- RichTextBox1 ----
+    virtual const std::string& editorText() const = 0;
+    // Replaces the whole text; the caret goes to the top.
+    virtual void setEditorText(std::string text) = 0;
+    virtual int selStart() const = 0;
+    // Moves the caret, scrolling by whole lines only as far as needed.
+    virtual void setSelStart(int offset) = 0;
+    virtual void setSelLength(int length) = 0;
+    virtual int firstVisibleLine() const = 0;  // 0-based
+    // "Hidden": the editor paints nothing new until shown again.
+    virtual void setEditorHidden(bool hidden) = 0;
+    virtual void focusEditor() = 0;
+
+    // ---- the window ----
+    virtual void showWindow() = 0;
+    virtual void setCaption(const std::string& caption) = 0;
+    virtual void setLabel1(const std::string& text) = 0;
+    virtual void setLabel2(const std::string& text) = 0;
+    // The resident's picture from the station path, or none for an empty path.
+    // False when the file cannot be shown as a picture (then none shows).
+    virtual bool setPicture(const std::string& stationPath) = 0;
+
+    virtual Dialogs& dialogs() = 0;
+    virtual DateTime now() = 0;
+};
+
+}  // namespace ltc::record

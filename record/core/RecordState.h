@@ -1,0 +1,95 @@
+#pragma once
+// The program-wide values of carebook: the station context, the record and
+// its template, the dirty flag and the state word through which handlers and
+// procedures tell one another what the next focus or key event is to do, the
+// caret snapshot and the block bounds.
+#include <string>
+
+#include "common/StationSetup.h"
+#include "platform/core/RecordLock.h"
+
+namespace ltc::record {
+
+// Values of LoadState.
+enum LoadStateValue : int {
+    kLoadFromDisk = 333,    // reload the record at the next LoadRec
+    kNothingPending = 0,
+    kCaretPlaced = -3,      // the next focus or key-up event does nothing
+    kPreviousResident = -1, // direction of the next resident switch
+    kNextResident = 1,
+    kFindBlankQuietly = -876,   // Findbl without showing the editor or taking the focus
+    kReloadBlockQuietly = -1239, // ReloadBlk without placing the caret or taking the focus
+    kRightButton = -101,    // print at once / delete at once
+    kCompletionOnly = 112,  // completion test without its test program
+    kEnterPressed = 13,
+    kMouseUp = 2,
+};
+
+constexpr int kNoCaret = -999;  // NoCaret while nextres reloads
+
+constexpr int kLineWidth = 80;
+constexpr int kLineLength = 82;  // with CR LF
+constexpr int kLineCount = 831;
+constexpr long kRecordBytes = long(kLineCount) * kLineLength;
+
+struct RecordState {
+    // ---- station context (setfac) ----
+    StationSetup setup;  // FacCode, FacName, ResId, UnitNo, RosRec, IbwMethod, UnitLast, FolderTab, StationStr, ScrMode
+    int VisLines = 20;
+    int LineWidth = kLineWidth;
+    int LineCount = kLineCount;
+    std::string RecPath;
+    std::string RecFile;
+    std::string TmplPath;
+    std::string CTmplPath;
+    int OvType = 0;
+
+    // ---- record state ----
+    std::string RecText;
+    std::string TmplText;
+    std::string UndoText;
+    std::string WgtHeadTmpl;   // 162 characters from line 73 column 1
+    std::string WgtLabelTmpl;  // 49 characters from line 75 column 32
+    int Dirty = 0;
+    int LoadState = 0;
+    int ReloadFlag = 0;
+    long NoCaret = 0;
+
+    // ---- caption and picture ----
+    std::string RoomBed;
+    std::string ResName;
+
+    // ---- caret ----
+    long CurLine = 0;
+    long CaretSel = 0;
+    long FirstVis = 0;
+    int CaretRow = 0;
+    long ScrollOff = 0;
+    int RowsAbove = 0;
+    long CaretPos = 0;
+    long CaretTo = 0;
+    long CaretScan = 0;
+    long DateOk = 0;
+    int CurStep = 0;
+
+    // ---- block bounds ----
+    long BlkStart = 0;
+    long BlkEnd = 0;
+
+    // ---- guarding the record between stations ----
+    // Opened for reading and printing only: another station holds the record,
+    // or the file is damaged. No save writes anything.
+    bool ReadOnly = false;
+    // What the file held when this station last loaded or wrote it, so a save
+    // can tell whether someone else has changed it since.
+    std::string KnownPath;
+    std::string KnownBytes;
+    RecordLock lock;
+
+    const std::string& FacCode() const { return setup.FacCode; }
+    const std::string& ResId() const { return setup.ResId; }
+    int ScrMode() const { return setup.ScrMode; }
+    const std::string& slot(int i) const { return setup.slot(i); }
+};
+
+}  // namespace ltc::record

@@ -1,0 +1,209 @@
+#include "record/core/RecordStore.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/core/Fields.h"
+#include "platform/core/RecordFile.h"
+#include "platform/core/StationPath.h"
+#include "record/core/Caption.h"
+#include "record/core/Caret.h"
+#include "record/core/RecordLines.h"
+
+namespace ltc::record {
+
+namespace {
+
+bool driveOfReady(const std::string& path) {
+    auto parts = splitStationPath(path);
+    return parts && driveReady(parts->drive);
+}
+
+// The record read as the loader falls back to: 831 records of 82 one by one.
+std::optional<std::string> readLineByLine(const std::string& path) {
+    auto file = RecordFile::openRead(path, kLineLength);
+    if (!file) return std::nullopt;
+    std::string text;
+    text.reserve(std::size_t(kRecordBytes));
+    for (long n = 1; n <= kLineCount; ++n) text += file->read(n);
+    return text;
+}
+
+// Loads record and template from disk. End when the record cannot be worked on.
+LoadOutcome loadFromDisk(RecordState& s, RecordHost& host) {
+    Dialogs& dialogs = host.dialogs();
+    auto tmpl = loadFile(s.TmplPath);
+    if (!tmpl || !templateShapeOk(*tmpl)) {
+        dialogs.ok(s.TmplPath + " NOT FOUND");
+        return LoadOutcome::End;
+    }
+
+    // The lock stays while this station keeps the same resident.
+    bool inUse = false;
+    if (!(s.lock.held() && s.lock.stationPath() == s.RecPath))
+        inUse = s.lock.acquire(s.RecPath) == RecordLock::Outcome::InUse;
+
+    auto bytes = loadFile(s.RecPath);
+    if (!bytes) {
+        dialogs.warning(BoxKind::OK, driveOfReady(s.RecPath) ? s.RecPath + " Cannot be Read." : kDiskNotReadyLoad,
+                        kLoadErrorTitle);
+        host.setEditorText(kLineByLine);
+        bytes = readLineByLine(s.RecPath);
+        if (!bytes) return LoadOutcome::End;
+    }
+
+    s.ReadOnly = false;
+    if (inUse) {
+        dialogs.warning(BoxKind::OK, kInUseText, kLoadErrorTitle);
+        s.ReadOnly = true;
+    }
+    if (ShapeFault fault = checkRecordShape(*bytes)) {
+        dialogs.ok(damagedMessage(s.RecPath, fault));
+        s.ReadOnly = true;
+    }
+
+    Getdline(s, host, *bytes);
+    PutPic(s, host);
+
+    host.setEditorHidden(true);
+    host.setEditorText(*bytes);
+    s.UndoText = *bytes;
+    s.KnownPath = s.RecPath;
+    s.KnownBytes = std::move(*bytes);
+
+    s.TmplText = std::move(*tmpl);
+    s.WgtHeadTmpl = s.TmplText.substr(std::size_t(recordOffset(73, 1)), 162);
+    s.WgtLabelTmpl = s.TmplText.substr(std::size_t(recordOffset(75, 32)), 49);
+    return LoadOutcome::Done;
+}
+
+bool ioError(const Result& r) { return r.error == std::strerror(EIO); }
+
+}  // namespace
+
+LoadOutcome LoadRec(RecordState& s, RecordHost& host) {
+    if (s.LoadState == kCaretPlaced) return LoadOutcome::Done;
+    host.showWindow();
+    if (s.ReloadFlag == 1) {
+        s.ReloadFlag = 0;
+        s.LoadState = kLoadFromDisk;
+    }
+    if (s.LoadState == kLoadFromDisk && loadFromDisk(s, host) == LoadOutcome::End) return LoadOutcome::End;
+    if (s.CurLine < 1) {  // the first load since start-up
+        s.CurLine = 24;
+        s.RowsAbove = 10;
+    }
+    s.CaretPos = (s.CurLine - 1) * kLineLength + 1;
+    s.CurStep = 1;
+    s.LoadState = kNothingPending;
+    if (s.NoCaret != kNoCaret) {
+        host.showWindow();
+        host.setEditorHidden(false);
+        setcur(s, host);
+        // The focus event the placement causes must leave the caret alone.
+        s.LoadState = kCaretPlaced;
+    }
+    host.setLabel1(lineLabel(s.CurLine));
+    return LoadOutcome::Done;
+}
+
+void normaliseEntryLines(std::string& rec, std::string_view tmpl) {
+    for (int line = 75; line <= 458; ++line) {
+        if (line >= 152 && line <= 264) continue;
+        const std::size_t at = std::size_t(recordOffset(line, 1));
+        if (at + kLineLength > rec.size()) break;
+        if (rec[at + 3] != '-') continue;
+        const std::string t = recordLine(tmpl, line);
+        // A weight line whose weight is too light to be one keeps nothing.
+        if (line <= 126 && readNumber(std::string_view(rec).substr(at + 10, 3)) < 25)
+            rec.replace(at, kLineWidth, t, 0, kLineWidth);
+        const std::size_t width = line <= 126 ? 40 : 69;
+        if (rec.compare(at + 10, width, t, 10, width) == 0 && rec.compare(at + 1, 2, "  ") != 0)
+            rec.replace(at + 1, 8, "  -  -  ");
+    }
+}
+
+SaveOutcome SaveRec(RecordState& s, RecordHost& host) {
+    if (s.Dirty != 1) return SaveOutcome::NotChanged;
+    // Opened for reading and printing only, as the box promised.
+    if (s.ReadOnly) return SaveOutcome::ReadOnly;
+    host.setEditorHidden(true);
+    s.RecText = host.editorText();
+    normaliseEntryLines(s.RecText, s.TmplText);
+    host.setEditorText(s.RecText);
+    host.setEditorHidden(false);
+    if (writeRecord(s, host, s.RecText) == WriteOutcome::Quit) return SaveOutcome::Quit;
+    // The roster and the condensed summary follow the record here once they are kept.
+    s.Dirty = 0;
+    return SaveOutcome::Saved;
+}
+
+WriteOutcome writeRecord(RecordState& s, RecordHost& host, const std::string& bytes) {
+    Dialogs& dialogs = host.dialogs();
+    if (driveOfReady(s.RecPath)) {
+        auto onDisk = loadFile(s.RecPath);
+        if (s.KnownPath != s.RecPath || !onDisk || *onDisk != s.KnownBytes) {
+            if (!dialogs.yes(kChangedText, kSaveErrorTitle)) return WriteOutcome::Quit;
+        }
+    }
+    // The lock moves to the new file before it takes the record's place, so
+    // no other station finds the record free in between.
+    auto moveLock = [&](const std::string& tempHostPath) -> Result {
+        if (!s.lock.held()) return Result::success();
+        return s.lock.moveTo(tempHostPath, s.RecPath);
+    };
+    for (;;) {
+        const Result r = saveFileAtomic(s.RecPath, bytes, moveLock);
+        if (r) break;
+        // The lock may have gone with the file that was not put in place.
+        if (s.lock.held()) s.lock.acquire(s.RecPath);
+        const bool notReady = !driveOfReady(s.RecPath) || ioError(r);
+        const std::string text =
+            notReady ? std::string(kDiskNotReadySave) : s.RecPath + " Cannot be Saved.  Yes=Retry  No=Quit WITHOUT Saving.";
+        if (!dialogs.yes(text, kSaveErrorTitle)) return WriteOutcome::Quit;
+    }
+    s.KnownPath = s.RecPath;
+    s.KnownBytes = bytes;
+    return WriteOutcome::Written;
+}
+
+void ReloadBlk(RecordState& s, RecordHost& host) {
+    s.RecText = host.editorText();
+    auto file = loadFile(s.RecPath);
+    if (file) {
+        for (long n = s.BlkStart; n <= s.BlkEnd; ++n) {
+            const std::size_t at = std::size_t(recordOffset(int(n), 1));
+            if (n < 1 || at >= s.RecText.size()) continue;
+            const std::size_t len = std::min<std::size_t>(kLineLength, s.RecText.size() - at);
+            s.RecText.replace(at, len, recordLine(*file, int(n)), 0, len);
+        }
+        // What the file holds now is what this station has seen of it.
+        s.KnownPath = s.RecPath;
+        s.KnownBytes = std::move(*file);
+    }
+    s.RowsAbove = int(std::max<long>(1, s.BlkStart - 10));
+    host.setEditorHidden(true);
+    host.setSelStart(int((s.RowsAbove + 30) * kLineLength + 1));
+    s.CaretPos = (s.BlkStart - 1) * kLineLength + 1;
+    host.setEditorText(s.RecText);
+    host.setSelStart(int(s.CaretPos));
+    host.setSelLength(1);
+    s.CurStep = 1;
+    if (s.LoadState != kReloadBlockQuietly) setcur(s, host);
+    host.setEditorHidden(false);
+    if (s.LoadState == kReloadBlockQuietly) s.LoadState = kNothingPending;
+    else host.focusEditor();
+}
+
+void Command42_Click(RecordState& s, RecordHost& host) {
+    if (host.dialogs().message(BoxKind::YesNoCancel, kUndoText, kUndoTitle) != Answer::Yes) return;
+    const int caret = host.selStart();
+    host.setEditorText(s.UndoText);
+    host.setSelStart(caret);
+    host.setSelLength(1);
+    // What the screen shows now is what the next save must write.
+    s.Dirty = 1;
+}
+
+}  // namespace ltc::record

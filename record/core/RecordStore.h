@@ -1,0 +1,59 @@
+#pragma once
+// The current resident's record between its file and the editor: load with
+// caption and picture, the save with its normalisation, the reload of one
+// block, and undo. One guarded routine writes the record; it knows the bytes
+// this station last loaded or wrote, so another station's change is never
+// silently written over.
+#include <string>
+#include <string_view>
+
+#include "record/core/RecordHost.h"
+#include "record/core/RecordState.h"
+
+namespace ltc::record {
+
+// Box titles; the load's and the save's are spelled differently.
+inline constexpr const char* kLoadErrorTitle = "Bedfolio File Already In Use By Another User";
+inline constexpr const char* kSaveErrorTitle = "Bedfolio File Already in Use by Another User";
+inline constexpr const char* kInUseText = "File Already in Use.  Will Open for Read & Print Only.";
+inline constexpr const char* kChangedText = "File Already in Use.  Yes=Save File Anyway.  No=Quit WITHOUT Saving.";
+inline constexpr const char* kDiskNotReadyLoad = "Disk is Not Ready.  Check Network Connection.";
+inline constexpr const char* kDiskNotReadySave = "Disk is Not Ready.  Yes=Retry  No=Quit WITHOUT Saving.";
+inline constexpr const char* kLineByLine = " LOADING Bedfolio Line by Line ..........";
+inline constexpr const char* kUndoText = "Restore Bedfolio to Bedfolio First Loaded ?";
+inline constexpr const char* kUndoTitle = "UnDO ALL Work in this Bedfolio File";
+
+enum class LoadOutcome {
+    Done,
+    End,  // the record cannot be worked on: a box has said why
+};
+// The editor's focus handler: loads the record when LoadState asks for it,
+// places the caret and shows the line.
+LoadOutcome LoadRec(RecordState& s, RecordHost& host);
+
+enum class SaveOutcome {
+    NotChanged,  // Dirty was not 1: nothing written
+    ReadOnly,    // opened for reading and printing only: nothing written
+    Saved,
+    Quit,        // the user chose to end without saving
+};
+// Saves a changed record: dated entry lines without an entry lose their
+// dates, then the text is written.
+SaveOutcome SaveRec(RecordState& s, RecordHost& host);
+
+// The save's normalisation of the dated entry lines, on a record text.
+void normaliseEntryLines(std::string& recText, std::string_view tmplText);
+
+enum class WriteOutcome { Written, Quit };
+// The one writer of the whole record: asks before writing over a file that
+// changed since this station last loaded or wrote it, retries a failed save
+// when asked, and keeps the station's lock on the file it leaves in place.
+WriteOutcome writeRecord(RecordState& s, RecordHost& host, const std::string& bytes);
+
+// Lines BlkStart..BlkEnd of the file put over the editor's.
+void ReloadBlk(RecordState& s, RecordHost& host);
+
+// "UnD&o": back to the record as last loaded, marked changed.
+void Command42_Click(RecordState& s, RecordHost& host);
+
+}  // namespace ltc::record
