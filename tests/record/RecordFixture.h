@@ -29,22 +29,22 @@ inline std::string recordPath(const std::string& id = "10234") { return "c:\\qmt
 struct SetupOptions {
     std::string resId = "10234";
     int scrMode = 2;
-    int slots = 43;
+    int slotCount = 43;
     std::string record1;                        // when set, record 1 as it stands
     std::map<int, std::string> slotPaths;       // slot -> path over the standard ones
 };
 
 inline std::string setupFile(const SetupOptions& o = {}) {
     std::vector<std::string> rec(201, "");
-    const std::string slots = std::to_string(o.slots);
-    rec[1] = o.record1.empty() ? put(put(put(put("4  1 ", 6, slots), 8, "1 3 "), 14, "2 "), 16, o.resId) : o.record1;
+    const std::string count = std::to_string(o.slotCount);
+    rec[1] = o.record1.empty() ? put(put(put(put("4  1 ", 6, count), 8, "1 3 "), 14, "2 "), 16, o.resId) : o.record1;
     rec[4] = "Maple Grove Care Center";
     rec[5] = "12";
     std::map<int, std::string> paths = {{1, "c:\\qmt\\setup"},  {2, "c:\\qmt\\resdata"}, {3, "c:\\qmt\\mds"},
                                         {23, "c:\\qmt\\prog"},  {37, "c:\\qmt\\email"},  {39, "c:\\qmt\\ref"},
                                         {40, "c:\\qmt\\roster"}, {42, "c:\\qmt\\respics"}};
     for (const auto& [k, v] : o.slotPaths) paths[k] = v;
-    for (int i = 1; i <= o.slots; ++i) rec[std::size_t(5 + i)] = paths.count(i) ? paths[i] : "c:\\qmt\\slot" + std::to_string(i);
+    for (int i = 1; i <= o.slotCount; ++i) rec[std::size_t(5 + i)] = paths.count(i) ? paths[i] : "c:\\qmt\\slot" + std::to_string(i);
     rec[200] = put("", 9, std::to_string(o.scrMode));
     return fixedLines(std::vector<std::string>(rec.begin() + 1, rec.end()), 30);
 }

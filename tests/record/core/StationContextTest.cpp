@@ -207,7 +207,7 @@ TEST(RecordSetfac, WaysItEnds) {
         {"42 folder slots",
          [](FixtureStation& f) {
              SetupOptions o;
-             o.slots = 42;
+             o.slotCount = 42;
              layStation(f, o);
          },
          {"c:\\qmt\\setup\\F.VKT is incomplete: it names 42 folders, 43 are needed."}},

@@ -1,0 +1,181 @@
+#include "record/windows/form1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <span>
+
+#include "platform/core/StationPath.h"
+#include "platform/core/VbKeys.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/FixedEditView.h"
+#include "platform/gui/FormBuilder.h"
+#include "platform/gui/SingleInstance.h"
+#include "record/core/RecordStore.h"
+#include "record/core/StationContext.h"
+#include "record/windows/form1Controls.h"
+
+namespace ltc::record {
+
+namespace {
+constexpr uint32_t kMdsRed = 0x0000FF;
+constexpr uint32_t kMdsWhite = 0xFFFFFF;
+}  // namespace
+
+form1::form1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs) {
+    setObjectName("form1");
+    buildWindow();
+}
+
+form1::~form1() = default;
+
+void form1::buildWindow() {
+    setBackColor(this, Color::fromVb(kForm1Grey));
+    setAutoFillBackground(true);
+    setWindowTitle(QString::fromLatin1(kDesignCaption));
+    buildControls(this, std::span<const ControlSpec>(kForm1Controls, kForm1ControlCount));
+    RichTextBox1 = control<FixedEditView>(this, "RichTextBox1");
+    Label1 = control<Label>(this, "Label1");
+    Label2 = control<Label>(this, "Label2");
+    Image1 = control<ImageBox>(this, "Image1");
+    Command11 = control<CommandButton>(this, "Command11");
+    Command52 = control<CommandButton>(this, "Command52");
+    Command42 = control<CommandButton>(this, "Command42");
+    Command49 = control<CommandButton>(this, "Command49");
+    for (std::size_t i = 0; i < kLaterButtonCount; ++i)
+        if (auto* b = control<QWidget>(this, kLaterButtons[i])) b->setEnabled(false);
+
+    Command11->onClick = [this] { Command11_Click(); };
+    Command52->onClick = [this] { Command11_Click(); };
+    Command42->onClick = [this] {
+        if (!ended_) Command42_Click(state_, *this);
+    };
+    RichTextBox1->onFocusIn = [this](Qt::FocusReason reason) { RichTextBox1_GotFocus(reason); };
+    RichTextBox1->onKeyDown = [this](int& KeyCode, int Shift) { RichTextBox1_KeyDown(KeyCode, Shift); };
+    // Typing comes with the record editor's key map; until then a typed
+    // character changes nothing.
+    RichTextBox1->onKeyPress = [](int& KeyAscii) { KeyAscii = 0; };
+    RichTextBox1->onKeyUp = [this](int KeyCode, int Shift) { RichTextBox1_KeyUp(KeyCode, Shift); };
+    RichTextBox1->model().setRightMargin(130);
+}
+
+StartUpOutcome form1::startUp() {
+    instance_ = std::make_unique<SingleInstance>("carebook");
+    if (instance_->anotherIsRunning()) {
+        setWindowTitle(windowTitle() + " duplicate instance.");
+        ended_ = true;
+        return StartUpOutcome::DuplicateInstance;
+    }
+    instance_->setWindow(this);
+
+    if (setfac(state_, *this) == SetfacOutcome::End) {
+        endProgram();
+        return StartUpOutcome::Ended;
+    }
+    // The colour tells of the resident current at start-up only.
+    Command49->setBackColor(mdsMarked(state_) ? kMdsRed : kMdsWhite);
+    layOut();
+
+    show();
+    RichTextBox1->setFocus();
+    // The record loads when the editor first takes the focus; a platform
+    // that gives no focus (offscreen) loads it all the same.
+    if (!ended_ && state_.LoadState == kLoadFromDisk) RichTextBox1_GotFocus(Qt::OtherFocusReason);
+    return ended_ ? StartUpOutcome::Ended : StartUpOutcome::Running;
+}
+
+void form1::layOut() {
+    const ScreenLayout l = screenLayout(state_.ScrMode());
+    const int height = l.windowHeight > 0 ? l.windowHeight : kForm1Height;
+    setFixedSize(twipsToPixels(l.windowWidth), twipsToPixels(height));
+    move(0, y());
+    placeTwips(RichTextBox1, 0, cellsToTwipsY(10), cellsToTwipsX(l.editorCols), cellsToTwipsY(l.editorRows));
+    FixedEditModel& m = RichTextBox1->model();
+    m.setVisibleRows(l.VisLines);
+    if (l.rightMargin > 0) m.setRightMargin(l.rightMargin);
+    if (l.fontSize > 0) m.setSelFontSize(l.fontSize);
+    placeTwips(Label1, cellsToTwipsX(l.label1Left), 0, 276, 240);
+    if (l.scratchButtonsTop > 0) {
+        const char* names[] = {"Command27", "Command28", "Command29"};
+        const int lefts[] = {1, 4, 7};
+        for (int i = 0; i < 3; ++i)
+            placeTwips(control<QWidget>(this, names[i]), cellsToTwipsX(lefts[i]), cellsToTwipsY(l.scratchButtonsTop), 255,
+                       255);
+    }
+}
+
+void form1::RichTextBox1_GotFocus(Qt::FocusReason reason) {
+    // Coming back to the window is no focus move inside it: the record
+    // stays as it is on the screen.
+    if (ended_ || reason == Qt::ActiveWindowFocusReason) return;
+    if (LoadRec(state_, *this) == LoadOutcome::End) endProgram();
+}
+
+void form1::RichTextBox1_KeyDown(int& KeyCode, int Shift) {
+    if (ended_) {
+        KeyCode = 0;
+        return;
+    }
+    if (KeyCode == vbKeyEscape || (KeyCode == 'X' && (Shift & vbAltMask))) {
+        KeyCode = 0;
+        Command11_Click();
+    }
+}
+
+void form1::RichTextBox1_KeyUp(int, int) {
+    if (state_.LoadState == kCaretPlaced) state_.LoadState = kNothingPending;
+}
+
+void form1::Command11_Click() {
+    if (ended_) return;
+    // A "No" in the save's boxes ends at once without saving; either way the program ends.
+    (void)SaveRec(state_, *this);
+    endProgram();
+}
+
+void form1::closeEvent(QCloseEvent* e) {
+    Command11_Click();
+    e->accept();
+}
+
+void form1::endProgram() {
+    if (ended_) return;
+    ended_ = true;
+    state_.lock.release();
+    hide();
+    if (onEnd) onEnd();
+    else QCoreApplication::quit();
+}
+
+// ---- RecordHost ----
+
+const std::string& form1::editorText() const { return RichTextBox1->text(); }
+void form1::setEditorText(std::string text) { RichTextBox1->setText(std::move(text)); }
+int form1::selStart() const { return RichTextBox1->SelStart(); }
+void form1::setSelStart(int offset) { RichTextBox1->setSelStart(offset); }
+void form1::setSelLength(int length) { RichTextBox1->setSelLength(length); }
+int form1::firstVisibleLine() const { return RichTextBox1->firstVisibleLine(); }
+void form1::setEditorHidden(bool hidden) { RichTextBox1->model().setFrozen(hidden); }
+void form1::focusEditor() { RichTextBox1->setFocus(); }
+void form1::showWindow() {
+    if (!ended_) show();
+}
+void form1::setCaption(const std::string& caption) { setWindowTitle(bytesToQString(caption)); }
+void form1::setLabel1(const std::string& text) { Label1->setCaption(text); }
+void form1::setLabel2(const std::string& text) { Label2->setCaption(text); }
+
+bool form1::setPicture(const std::string& stationPath) {
+    if (stationPath.empty()) {
+        Image1->clear();
+        return true;
+    }
+    auto host = resolveExisting(stationPath);
+    if (!host || !Image1->loadPicture(QString::fromStdString(host->string()))) {
+        Image1->clear();
+        return false;
+    }
+    return true;
+}
+
+DateTime form1::now() { return clockNow(); }
+
+}  // namespace ltc::record

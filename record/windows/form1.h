@@ -1,0 +1,88 @@
+#pragma once
+// carebook's main window: the record editor, the caret line, the resident's
+// room, name and picture, the exits and undo. It holds the program's state,
+// is the logic's host, and forwards every event to the logic.
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "record/core/RecordHost.h"
+#include "record/core/RecordState.h"
+
+namespace ltc {
+class CommandButton;
+class FixedEditView;
+class ImageBox;
+class Label;
+class SingleInstance;
+}  // namespace ltc
+
+namespace ltc::record {
+
+enum class StartUpOutcome { Running, DuplicateInstance, Ended };
+
+class form1 : public QWidget, public RecordHost {
+    Q_OBJECT
+public:
+    explicit form1(Dialogs& dialogs, QWidget* parent = nullptr);
+    ~form1() override;
+
+    // The Load event: one copy only, the station context, the MDS button's
+    // colour, the window by screen mode and the first load of the record.
+    StartUpOutcome startUp();
+
+    // Runs when the program ends by any of its exits; the default quits the
+    // application.
+    std::function<void()> onEnd;
+    bool ended() const { return ended_; }
+
+    RecordState& state() { return state_; }
+
+    // The exits: the red button, "&x", the close box, Esc and Alt+X.
+    void Command11_Click();
+
+    // ---- RecordHost ----
+    const std::string& editorText() const override;
+    void setEditorText(std::string text) override;
+    int selStart() const override;
+    void setSelStart(int offset) override;
+    void setSelLength(int length) override;
+    int firstVisibleLine() const override;
+    void setEditorHidden(bool hidden) override;
+    void focusEditor() override;
+    void showWindow() override;
+    void setCaption(const std::string& caption) override;
+    void setLabel1(const std::string& text) override;
+    void setLabel2(const std::string& text) override;
+    bool setPicture(const std::string& stationPath) override;
+    Dialogs& dialogs() override { return dialogs_; }
+    DateTime now() override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildWindow();
+    void layOut();
+    void RichTextBox1_GotFocus(Qt::FocusReason reason);
+    void RichTextBox1_KeyDown(int& KeyCode, int Shift);
+    void RichTextBox1_KeyUp(int KeyCode, int Shift);
+    void endProgram();
+
+    Dialogs& dialogs_;
+    RecordState state_;
+    std::unique_ptr<SingleInstance> instance_;
+    bool ended_ = false;
+
+    FixedEditView* RichTextBox1 = nullptr;
+    Label* Label1 = nullptr;
+    Label* Label2 = nullptr;
+    ImageBox* Image1 = nullptr;
+    CommandButton* Command11 = nullptr;
+    CommandButton* Command52 = nullptr;
+    CommandButton* Command42 = nullptr;
+    CommandButton* Command49 = nullptr;
+};
+
+}  // namespace ltc::record

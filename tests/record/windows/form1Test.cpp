@@ -1,0 +1,300 @@
+// The whole program: in process on a fixture station with scripted boxes, and
+// the built binary for the ways it ends at start-up and for two stations.
+#include "record/windows/form1.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QProcess>
+#include <QTest>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <thread>
+
+#include "RecordFixture.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/RecordLock.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/FixedEditView.h"
+#include "platform/gui/FormBuilder.h"
+#include "record/core/RecordLines.h"
+
+namespace ltc::record {
+namespace {
+
+using namespace test;
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string pictureBytes(const char* format) {
+    QImage img(20, 30, QImage::Format_RGB32);
+    img.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, format);
+    return bytes.toStdString();
+}
+
+std::string withLine(std::string text, int line1, int col1, const std::string& value) {
+    text.replace(std::size_t(recordOffset(line1, col1)), value.size(), value);
+    return text;
+}
+
+class WholeProgram : public ::testing::Test {
+protected:
+    void SetUp() override { layStation(st); }
+    FixtureStation st;
+    ScriptedDialogs dialogs{"carebook"};
+};
+
+TEST_F(WholeProgram, EachScreenMode) {
+    struct Case {
+        int mode, width, rows;
+    };
+    for (const Case c : {Case{1, 9600, 20}, Case{2, 12050, 18}, Case{3, 15800, 27}}) {
+        SCOPED_TRACE(c.mode);
+        SetupOptions o;
+        o.scrMode = c.mode;
+        st.write(kSetupPath, setupFile(o));
+        form1 form(dialogs);
+        form.onEnd = [] {};
+        ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+        auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+        EXPECT_EQ(form.width(), twipsToPixels(c.width));
+        EXPECT_EQ(editor->model().visibleRows(), c.rows);
+        EXPECT_EQ(editor->SelStart(), 23 * 82 + 1);
+        EXPECT_EQ(editor->SelLength(), 1);
+        EXPECT_EQ(editor->firstVisibleLine(), 10);
+        EXPECT_EQ(editor->text(), standardRecord());
+        EXPECT_EQ(control<Label>(&form, "Label1")->Caption(), "24 ");
+        EXPECT_EQ(control<Label>(&form, "Label2")->Caption(), " 112-A Eleanor Whitfield");
+        EXPECT_EQ(form.windowTitle().left(32), "112-A Eleanor Whitfield [10234] ");
+        EXPECT_TRUE(dialogs.shown().empty());
+        EXPECT_FALSE(form.ended());
+    }
+}
+
+TEST_F(WholeProgram, AChangeThenEscSavesTheRecord) {
+    form1 form(dialogs);
+    bool ended = false;
+    form.onEnd = [&] { ended = true; };
+    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+    auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+    // Typing comes later: a keystroke changes nothing.
+    QTest::keyClicks(editor, "abc");
+    EXPECT_EQ(editor->text(), standardRecord());
+    const std::string changed = withLine(standardRecord(), 50, 11, "Likes: hot tea");
+    form.setEditorText(changed);
+    form.state().Dirty = 1;
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(st.read(recordPath()), changed);
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(WholeProgram, ExitsWithoutAChangeWriteNothing) {
+    const std::vector<std::pair<const char*, std::function<void(form1&)>>> exits = {
+        {"red button", [](form1& f) { QTest::mouseClick(control<CommandButton>(&f, "Command11"), Qt::LeftButton); }},
+        {"&x", [](form1& f) { QTest::mouseClick(control<CommandButton>(&f, "Command52"), Qt::LeftButton); }},
+        {"close box", [](form1& f) { f.close(); }},
+        {"Alt+X", [](form1& f) { QTest::keyClick(control<FixedEditView>(&f, "RichTextBox1"), Qt::Key_X, Qt::AltModifier); }},
+    };
+    for (const auto& [name, leave] : exits) {
+        SCOPED_TRACE(name);
+        const auto before = fs::last_write_time(st.hostPath(recordPath()));
+        form1 form(dialogs);
+        int ends = 0;
+        form.onEnd = [&] { ++ends; };
+        ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+        leave(form);
+        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(fs::last_write_time(st.hostPath(recordPath())), before);
+    }
+}
+
+TEST_F(WholeProgram, UndoButtonAndTheLaterButtons) {
+    form1 form(dialogs);
+    form.onEnd = [] {};
+    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+    form.setEditorText(withLine(standardRecord(), 50, 11, "changed"));
+    dialogs.addAnswer("Yes");
+    auto* undo = control<CommandButton>(&form, "Command42");
+    ASSERT_TRUE(undo->isEnabled());
+    QTest::mouseClick(undo, Qt::LeftButton);
+    EXPECT_EQ(form.editorText(), standardRecord());
+    EXPECT_EQ(form.state().Dirty, 1);
+    for (const char* later : {"Command27", "Command49", "Command16", "Command2", "Command33"})
+        EXPECT_FALSE(control<QWidget>(&form, later)->isEnabled()) << later;
+}
+
+TEST_F(WholeProgram, PictureAndMdsButton) {
+    st.write("c:\\qmt\\respics\\10234.jpg", pictureBytes("JPG"));
+    st.write("c:\\qmt\\mds\\RMDS4\\10234M.4", "");
+    form1 form(dialogs);
+    form.onEnd = [] {};
+    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+    EXPECT_FALSE(control<ImageBox>(&form, "Image1")->picture().isNull());
+    EXPECT_EQ(control<CommandButton>(&form, "Command49")->palette().color(QPalette::Button), QColor(255, 0, 0));
+}
+
+TEST_F(WholeProgram, UndecodablePictureShowsNoneAndNoBox) {
+    st.write("c:\\qmt\\respics\\10234.jpg", "not a picture at all");
+    form1 form(dialogs);
+    form.onEnd = [] {};
+    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+    EXPECT_TRUE(control<ImageBox>(&form, "Image1")->picture().isNull());
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(form.editorText(), standardRecord());
+}
+
+TEST_F(WholeProgram, ComingBackToTheWindowLeavesTheCaretAlone) {
+    form1 form(dialogs);
+    form.onEnd = [] {};
+    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+    auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+    QTest::keyClick(editor, Qt::Key_Down);  // its key-up clears the pending placement
+    const int caret = editor->SelStart();
+    QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(editor, &back);
+    EXPECT_EQ(editor->SelStart(), caret);
+    // A focus move inside the window runs the loader, which puts the caret on
+    // column 2 of the line under the anchor.
+    QFocusEvent inside(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(editor, &inside);
+    EXPECT_EQ(editor->SelStart(), 23 * 82 + 1);
+}
+
+// ---- the built program ----
+
+struct ProgramRun {
+    fs::path answers, log;
+    QProcess p;
+};
+
+void start(ProgramRun& r, FixtureStation& st, const std::string& answers) {
+    r.answers = st.root() / "answers.txt";
+    r.log = st.root() / "dialogs.log";
+    std::ofstream(r.answers) << answers;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("STATION_ROOT", QString::fromStdString(st.root().string()));
+    env.insert("STATION_DIALOG_ANSWERS", QString::fromStdString(r.answers.string()));
+    env.insert("STATION_DIALOG_LOG", QString::fromStdString(r.log.string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    r.p.setProcessEnvironment(env);
+    r.p.start(QString(LTC_BIN_DIR) + "/carebook", {});
+    ASSERT_TRUE(r.p.waitForStarted(10000));
+}
+
+// Waits until the condition holds, up to 20 seconds.
+bool waitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 400; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return done();
+}
+
+struct BinaryCase {
+    const char* name;
+    std::function<void(FixtureStation&)> station;
+    std::string logLine;  // empty: no box at all
+};
+
+TEST(CarebookBinary, EndsAtStartUpWithItsMessage) {
+    const BinaryCase cases[] = {
+        {"no setup file", [](FixtureStation&) {}, "OK\tcarebook\tCannot Find Setup File\tOK"},
+        {"42 folder slots",
+         [](FixtureStation& f) {
+             SetupOptions o;
+             o.slotCount = 42;
+             layStation(f, o);
+         },
+         "OK\tcarebook\tc:\\\\qmt\\\\setup\\\\F.VKT is incomplete: it names 42 folders, 43 are needed.\tOK"},
+        {"no template",
+         [](FixtureStation& f) {
+             layStation(f);
+             fs::remove(f.hostPath(kTemplatePath));
+         },
+         "OK\tcarebook\tc:\\\\qmt\\\\ref\\\\templ.1 NOT FOUND\tOK"},
+        {"no record file",
+         [](FixtureStation& f) {
+             layStation(f);
+             fs::remove(f.hostPath(recordPath()));
+         },
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureStation st;
+        c.station(st);
+        const std::string setupBefore = st.read(kSetupPath);
+        ProgramRun r;
+        start(r, st, "OK\n");
+        ASSERT_TRUE(r.p.waitForFinished(30000)) << "carebook did not end";
+        EXPECT_EQ(r.p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(r.p.exitCode(), 0);
+        EXPECT_EQ(slurp(r.log), c.logLine.empty() ? "" : c.logLine + "\n");
+        EXPECT_EQ(st.read(kSetupPath), setupBefore);
+        EXPECT_FALSE(st.exists(recordPath()) && st.read(recordPath()) != standardRecord());
+    }
+}
+
+TEST(CarebookBinary, DamagedRecordOpensForReadingOnly) {
+    FixtureStation st;
+    layStation(st);
+    const std::string damaged = standardRecord().substr(0, 830 * 82);
+    st.write(recordPath(), damaged);
+    ProgramRun r;
+    start(r, st, "OK\n");
+    const std::string line =
+        "OK\tcarebook\tc:\\\\qmt\\\\resdata\\\\data4\\\\10234.~4 is damaged: it ends at line 830 of 831.  Will Open "
+        "for Read & Print Only.\tOK\n";
+    EXPECT_TRUE(waitFor([&] { return slurp(r.log) == line; })) << slurp(r.log);
+    r.p.terminate();
+    r.p.waitForFinished(10000);
+    EXPECT_EQ(st.read(recordPath()), damaged);
+}
+
+TEST(CarebookBinary, SecondStationIsToldAndTheLockDiesWithTheFirst) {
+    FixtureStation first;
+    layStation(first);
+    FixtureStation second;
+    fs::remove_all(second.root() / "c");
+    fs::create_directory_symlink(first.root() / "c", second.root() / "c");
+
+    ProgramRun one;
+    start(one, first, "");
+    auto held = [&] {
+        ScopedEnv root("STATION_ROOT", first.root().string());
+        RecordLock probe;
+        return probe.acquire(recordPath()) == RecordLock::Outcome::InUse;
+    };
+    ASSERT_TRUE(waitFor(held)) << "the first station never held the record";
+
+    ProgramRun two;
+    start(two, second, "OK\n");
+    const std::string told =
+        "OK\tBedfolio File Already In Use By Another User\tFile Already in Use.  Will Open for Read & Print Only.\tOK\n";
+    EXPECT_TRUE(waitFor([&] { return slurp(two.log) == told; })) << slurp(two.log);
+    two.p.kill();
+    two.p.waitForFinished(10000);
+    EXPECT_EQ(first.read(recordPath()), standardRecord());
+    EXPECT_EQ(slurp(one.log), "");
+
+    one.p.kill();  // SIGKILL: no exit path runs
+    one.p.waitForFinished(10000);
+    EXPECT_TRUE(waitFor([&] { return !held(); })) << "the lock outlived its process";
+}
+
+}  // namespace
+}  // namespace ltc::record
