@@ -114,7 +114,9 @@ const SearchCase kSearch[] = {
     {"dead pointer with only b:", {}, {{"a:\\find.vkt", "g:\\nowhere"}}, {"b:\\qmt\\setup\\F.VKT"}, {},
      "b:\\qmt\\setup\\F.VKT", "b:\\qmt\\setup", "a:\\find.vkt", "g:\\nowhere"},
     {"pointer leading with a blank names nothing", {}, {{"a:\\find.vkt", " g:\\sites\\maple"}},
-     {"g:\\sites\\maple\\f.vkt"}, {}, "", "", "a:\\find.vkt", " g:\\sites\\maple"},
+     {"g:\\sites\\maple\\f.vkt"}, {}, "", "", "a:\\find.vkt",
+     // a leading blank cuts nothing: the whole 40 characters
+     " g:\\sites\\maple                         "},
     {"dead pointer and nothing else", {}, {{"a:\\find.vkt", "g:\\nowhere"}}, {}, {}, "", "", "a:\\find.vkt",
      "g:\\nowhere"},
     {"setup file outside the setup folder", {'d', 'e'}, {}, {"c:\\qmt\\F.VKT", "d:\\setup\\F.VKT"}, {}, "", ""},
