@@ -6,9 +6,10 @@
   allowances (key in columns 3-6, the eight amounts in the columns the
   worksheet program reads), lines 37-53 the resident's part, 54-75 the notes
   printed on the bedside sign, line 70 the edit mask.
-- c/qmt/resdata/data4/<id>.~4: four resident records (831 lines of 80
-  characters and CR LF): 10234 with the allowance in the diet order, 10235
-  with it only in the nourishment lines, 10236 on 800 cc, 10237 without any.
+- the resident records come from record.py (10234 with the allowance in the
+  diet order, 10235 with it only in the nourishment lines, 10236 on 800 cc,
+  10237 without any); this script writes them too, so the worksheet made for
+  10236 matches its record.
 - c/qmt/fluid/mis4/10236F.4: a worksheet already made for resident 10236.
 - c/qmt/prog/setup/HYDSet.4: the printer choice, "PDF".
 
@@ -16,6 +17,10 @@
 """
 import os
 import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import record  # noqa: E402  the residents' records
 
 WIDTH = 80
 HYD_LINES = 77
@@ -150,59 +155,6 @@ def template(title_block):
     return "".join(l.ljust(WIDTH)[:WIDTH] + "\r\n" for l in lines[1:])
 
 
-# ---- resident records -------------------------------------------------------
-
-RESIDENTS = {
-    # id: room, name, age, sex, height, diet order fields (cols 15, 33, 51, 70), {line: (col, text)}
-    "10234": ("112-A", "Eleanor Whitfield", 84, "F", "62",
-              ["MECH SOFT NAS", "1500CC FLUID ", "RESTRICTION", ""],
-              {50: (11, "Likes: hot tea with lemon, oatmeal, vanilla ice cream"),
-               52: (11, "Juice 240cc at 10 am"),
-               56: (11, "Dislikes: fish, spicy foods")}),
-    "10235": ("118-B", "Harold Brennan", 79, "M", "70",
-              ["NO ADDED SALT", "2 GM NA", "", ""],
-              {50: (11, "Likes: coffee, toast, soups"),
-               52: (11, "Juice 240cc at med pass"),
-               60: (11, "FLUID RESTRICTION 1200 CC PER DAY, MD ORDER 12-02-26")}),
-    "10236": ("121-A", "Margaret Osei", 88, "F", "64",
-              ["RENAL 2GM NA ", "800 cc FLUID ", "RESTRICTION", ""],
-              {50: (11, "Likes: applesauce, rice, sherbet"),
-               54: (11, "Nourishment: renal shake 120cc at HS")}),
-    "10237": ("125-B", "Walter Kaminski", 91, "M", "68",
-              ["REGULAR", "THIN LIQUIDS", "", ""],
-              {50: (11, "Likes: prunes, oatmeal, milk"),
-               55: (11, "Prune juice 120cc at breakfast")}),
-}
-
-
-def record(room, name, age, sex, height, diet, extra):
-    lines = [" " * WIDTH] * (RECORD_LINES + 1)
-    lines[1] = put("", 2, "BEDFOLIO   Maple Grove Care Center")
-    l2 = put("", 1, "Rm:")
-    l2 = put(l2, 5, room.ljust(6))
-    l2 = put(l2, 11, "Nm:")
-    l2 = put(l2, 15, name.ljust(25)[:25])
-    l2 = put(l2, 54, "Age:")
-    l2 = put(l2, 59, str(age).ljust(3))
-    l2 = put(l2, 63, "Sex:")
-    l2 = put(l2, 67, sex)
-    l2 = put(l2, 69, "Ht:")
-    l2 = put(l2, 73, height.ljust(5))
-    lines[2] = l2
-    l8 = put("", 2, "Diet Ord")
-    for col, width, text in zip([15, 33, 51, 70], [13, 13, 14, 10], diet):
-        assert len(text) <= width
-        l8 = put(l8, col, text.ljust(width))
-    lines[8] = l8
-    lines[14] = put("", 2, "Requirements")
-    lines[19] = put("", 2, "Tube feeding")
-    lines[49] = put("", 2, "Likes, dislikes and nourishments")
-    for n, (col, text) in extra.items():
-        lines[n] = put(lines[n], col, text)
-    lines[71] = put("", 2, "Weights")
-    return "".join(l.ljust(WIDTH)[:WIDTH] + "\r\n" for l in lines[1:])
-
-
 # ---- a worksheet as the program builds it -----------------------------------
 
 def allowance_in(text):
@@ -274,11 +226,10 @@ def main():
     assert len(hyd4) == len(hyd1) == HYD_LINES * 82
     write(root, "c/qmt/fluidtpl/hyd.4", hyd4)
     write(root, "c/qmt/fluidtpl/hyd.1", hyd1)
-    records = {}
-    for rid, data in RESIDENTS.items():
-        records[rid] = record(*data)
-        assert len(records[rid]) == RECORD_LINES * 82
-        write(root, f"c/qmt/resdata/data{FAC_CODE}/{rid}.~{FAC_CODE}", records[rid])
+    records = record.records()
+    for rid, text in records.items():
+        assert len(text) == RECORD_LINES * 82
+        write(root, f"c/qmt/resdata/data{FAC_CODE}/{rid}.~{FAC_CODE}", text)
     write(root, f"c/qmt/fluid/mis{FAC_CODE}/10236F.{FAC_CODE}", worksheet(hyd4, records["10236"]))
     write(root, f"c/qmt/prog/setup/HYDSet.{FAC_CODE}", "PDF".ljust(100))
 

@@ -298,3 +298,38 @@ TEST(CarebookBinary, SecondStationIsToldAndTheLockDiesWithTheFirst) {
 
 }  // namespace
 }  // namespace ltc::record
+
+namespace ltc::record {
+namespace {
+
+// The bundled demo station opens resident 10234 as the demo shows it.
+TEST(DemoStation, OpensTheCurrentResident) {
+    FixtureStation st;
+    fs::copy(fs::path(LTC_SOURCE_DIR) / "demo" / "station", st.root(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    ScriptedDialogs dialogs{"carebook"};
+    form1 form(dialogs);
+    form.onEnd = [] {};
+    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(form.state().ScrMode(), 2);
+    EXPECT_EQ(form.width(), twipsToPixels(12050));
+    EXPECT_EQ(form.windowTitle().left(40), "112-A Eleanor Whitfield [10234] 84 F 62 ");
+    EXPECT_TRUE(form.windowTitle().contains("|Diet: MECH SOFT NAS 1500CC FLUID  RESTRICTION"));
+    auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+    EXPECT_EQ(editor->SelStart(), 23 * 82 + 1);
+    EXPECT_EQ(control<Label>(&form, "Label1")->Caption(), "24 ");
+    EXPECT_FALSE(control<ImageBox>(&form, "Image1")->picture().isNull());
+    EXPECT_EQ(control<CommandButton>(&form, "Command49")->palette().color(QPalette::Button), QColor(255, 0, 0));
+    const std::string rec = editor->text();
+    ASSERT_EQ(rec.size(), 68142u);
+    // Every section of 10234 holds entries; the template's shape holds throughout.
+    EXPECT_EQ(checkRecordShape(rec).kind, ShapeFault::None);
+    for (int line : {9, 28, 42, 75, 131, 266, 335, 398, 599, 754, 768, 809})
+        EXPECT_NE(recordLine(rec, line), recordLine(form.state().TmplText, line)) << "line " << line;
+    for (int line : {127, 151, 331, 395, 459, 725})
+        EXPECT_EQ(form.state().TmplText[std::size_t(recordOffset(line, 3))], '\xc4') << "line " << line;
+}
+
+}  // namespace
+}  // namespace ltc::record

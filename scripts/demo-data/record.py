@@ -1,0 +1,421 @@
+#!/usr/bin/env python3
+"""Writes the resident record program's demo files into the demo station.
+
+- c/qmt/ref/templ.4 and ctempl.4: the Bedfolio record template and the
+  condensed summary template, 831 lines of 80 characters and CR LF. Fields are
+  blanks, 179 stands between fields, every dated entry line holds "  -  -  " in
+  columns 2-9 (its dashes are protected), and 196 stands in column 3 of each
+  section's bottom line.
+- c/qmt/resdata/data4/<id>.~4: the residents' records built on the template:
+  10234-10237 (what the worksheet program reads: room, name, diet order, tube
+  feeding, nourishments), 10234 with entries in every section, and 10238 fed by
+  tube only.
+- c/qmt/respics/10234.jpg and 10235.bmp: resident pictures, drawn here.
+- c/qmt/mds/RMDS4/10234M.4: the MDS marker of resident 10234.
+
+fluid.py takes its records from here.
+
+    scripts/demo-data/record.py [station folder]   (default: demo/station)
+"""
+import os
+import struct
+import sys
+
+WIDTH = 80
+LINES = 831
+FAC_CODE = "4"
+BAR = "\xb3"  # 179
+H = "\xc4"    # 196
+TL, TR, BL, BR, LT, RT = "\xda\xbf\xc0\xd9\xc3\xb4"
+NO_DATE = "  -  -  "
+
+
+def put(line, col, text):
+    """text into a line of WIDTH characters at 1-based column col."""
+    line = line.ljust(WIDTH)
+    assert col >= 1 and col + len(text) - 1 <= WIDTH, (col, text)
+    return line[: col - 1] + text + line[col - 1 + len(text):]
+
+
+def framed(*parts, seps=(1, 80)):
+    line = " " * WIDTH
+    for c in seps:
+        line = put(line, c, BAR)
+    for col, text in parts:
+        line = put(line, col, text)
+    return line
+
+
+def top(title):
+    return put(TL + H * 78 + TR, 3, " " + title + " ")
+
+
+def bottom():
+    # 196 in column 3 marks the line below a section's entries.
+    return BL + H * 78 + BR
+
+
+# ---- the template ------------------------------------------------------------
+
+# Sections: (first line, last line, title, first dated line or None, entry labels)
+DATED = [(75, 126), (131, 150), (266, 330), (335, 394), (398, 458), (599, 724)]
+SECTIONS = [
+    (27, 33, "Care Plan Schedule"),
+    (41, 48, "Diagnoses"),
+    (49, 70, "Likes, Dislikes and Nourishments"),
+    (130, 151, "Labs"),
+    (263, 331, "Skin"),
+    (332, 395, "Vital Signs"),
+    (396, 459, "BMs"),
+    (597, 725, "Meals and Intake/Output"),
+    (753, 766, "Shift Report"),
+    (767, 769, "Allergies"),
+    (808, 814, "Medication Interactions"),
+]
+
+
+def dated(n):
+    return any(a <= n <= b for a, b in DATED)
+
+
+def template_lines(title):
+    l = [" " * WIDTH for _ in range(LINES + 1)]  # l[1..831]
+    l[1] = put(" " * WIDTH, 2, "BEDFOLIO  " + title)
+    l[2] = put(put(put(put(put(" " * WIDTH, 1, "Rm:"), 11, "Nm:"), 54, "Age:"), 63, "Sex:"), 69, "Ht:")
+    l[3] = framed((2, "Status"), seps=())
+    l[4] = put(put(put(put(put(put(" " * WIDTH, 2, "Adm:"), 24, "Usual Wt:"), 40, "St:"), 46, "Fd:"), 52, "Ms:"), 59, "Al:")
+    l[6] = put(" " * WIDTH, 2, "Phy:")
+    l[7] = bottom()
+    l[8] = put(put(put(put(" " * WIDTH, 2, "Diet Ord"), 29, BAR), 47, BAR), 66, BAR)
+    for n in range(9, 14):
+        l[n] = framed((2, "Hx"), seps=(1, 10, 80))
+    l[14] = put(put(" " * WIDTH, 2, "Requirements"), 30, "kcal/protein/fluid")
+    for n, label in zip(range(15, 19), ["Energy", "Protein", "Fluid", "Method"]):
+        l[n] = put(" " * WIDTH, 2, label)
+    l[19] = put(" " * WIDTH, 2, "Tube Feeding / TPN")
+    for n in (20, 21, 22):
+        l[n] = put(put(" " * WIDTH, 2, "TF:"), 53, BAR)
+    l[23] = put(" " * WIDTH, 2, "Rate")
+    l[26] = bottom()
+    for a, b, name in SECTIONS:
+        l[a] = top(name)
+        l[b] = bottom()
+        for n in range(a + 1, b):
+            l[n] = framed()
+    for n in range(28, 33):
+        l[n] = framed((2, "CP"), seps=(1, 10, 80))
+    l[36] = put(put(put(put(" " * WIDTH, 2, "CarePln"), 27, "Hospice"), 47, "ST"), 58, "Meds Up")
+    l[37] = put(put(put(put(" " * WIDTH, 30, "PT"), 41, "VD"), 50, "OT"), 59, "VCF")
+    l[71] = top("Weights")
+    l[72] = put(put(put(framed((2, "IBW:")), 13, "to"), 21, "lbs"), 30, "Method:")
+    l[73] = framed((2, "Date"), (11, "Weight"), (20, "Chg"), (32, "30 day"), (45, "90 day"), (58, "180 day"))
+    l[74] = framed((2, H * 8), (11, H * 8), (20, H * 8), (32, H * 10), (45, H * 10), (58, H * 10))
+    l[127] = bottom()
+    l[128] = put(" " * WIDTH, 8, "Current weight")
+    l[129] = bottom()
+    l[151] = bottom()
+    for n in range(152, 167):
+        l[n] = framed((2, "Risk item %d" % (n - 151)), seps=(1, 67, 80))
+    l[152] = framed((2, "Month"), seps=(1, 67, 80))
+    l[153] = framed((2, "Day"), seps=(1, 67, 80))
+    l[154] = framed((2, "Year"), seps=(1, 67, 80))
+    l[167] = bottom()
+    l[233] = put(" " * WIDTH, 2, "Restraint")
+    l[241] = put(" " * WIDTH, 2, "Catheter")
+    l[251] = put(" " * WIDTH, 2, "Facility acquired")
+    l[257] = put(" " * WIDTH, 2, "Restorative program")
+    l[264] = framed((2, "Date"), (11, "Site / stage / size / treatment"))
+    l[334] = framed((2, "Date"), (11, "Temp  Pulse  Resp  BP"))
+    l[397] = framed((2, "Date"), (11, "BMs"))
+    l[596] = put(" " * WIDTH, 2, "TF intake totals")
+    l[598] = framed((2, "Date"), (11, "Meal %  Intake  Output"))
+    for n in range(1, LINES + 1):
+        if dated(n):
+            l[n] = framed((2, NO_DATE), seps=(1, 10, 80))
+    # The first weight line carries the columns' separators to the right.
+    l[75] = framed((2, NO_DATE), (31, BAR), (44, BAR), (57, BAR), seps=(1, 10, 80))
+    for n in range(76, 127):
+        l[n] = l[75]
+    l[767] = top("Allergies")
+    return l
+
+
+def text_of(lines):
+    out = "".join(line.ljust(WIDTH)[:WIDTH] + "\r\n" for line in lines[1:])
+    assert len(out) == LINES * 82
+    return out
+
+
+def condensed_lines():
+    l = [" " * WIDTH for _ in range(LINES + 1)]
+    l[1] = put(" " * WIDTH, 2, "CONDENSED SUMMARY")
+    l[2] = top("Resident")
+    l[40] = bottom()
+    return l
+
+
+# ---- residents ---------------------------------------------------------------
+
+RESIDENTS = {
+    # id: room, name, age, sex, height, diet order fields (cols 15, 33, 51, 70), {line: (col, text)}
+    "10234": ("112-A", "Eleanor Whitfield", 84, "F", "62",
+              ["MECH SOFT NAS", "1500CC FLUID ", "RESTRICTION", ""],
+              {50: (11, "Likes: hot tea with lemon, oatmeal, vanilla ice cream"),
+               52: (11, "Juice 240cc at 10 am"),
+               56: (11, "Dislikes: fish, spicy foods")}),
+    "10235": ("118-B", "Harold Brennan", 79, "M", "70",
+              ["NO ADDED SALT", "2 GM NA", "", ""],
+              {50: (11, "Likes: coffee, toast, soups"),
+               52: (11, "Juice 240cc at med pass"),
+               60: (11, "FLUID RESTRICTION 1200 CC PER DAY, MD ORDER 12-02-26")}),
+    "10236": ("121-A", "Margaret Osei", 88, "F", "64",
+              ["RENAL 2GM NA ", "800 cc FLUID ", "RESTRICTION", ""],
+              {50: (11, "Likes: applesauce, rice, sherbet"),
+               54: (11, "Nourishment: renal shake 120cc at HS")}),
+    "10237": ("125-B", "Walter Kaminski", 91, "M", "68",
+              ["REGULAR", "THIN LIQUIDS", "", ""],
+              {50: (11, "Likes: prunes, oatmeal, milk"),
+               55: (11, "Prune juice 120cc at breakfast")}),
+    "10238": ("130-A", "Rosa Delgado", 76, "F", "60",
+              ["NPO", "", "", ""],
+              {50: (11, "NPO: mouth care every shift"),
+               20: (10, "JEVITY 1.2 AT 60CC/HR X 20 HRS"),
+               21: (10, "FREE WATER 200CC Q6H"),
+               22: (10, "FLUSH 30CC BEFORE AND AFTER MEDS")}),
+}
+
+# Resident 10234's entries in every section.
+FULL_ENTRIES = {
+    4: [(7, "11-02-25"), (34, "142"), (43, "LTC"), (49, "IND"), (55, "ORL"), (63, "Y"), (65, "WL    ")],
+    6: [(10, "Dr. Amos Reed")],
+    9: [(2, "11-02-25"), (11, "Admitted on regular diet, chewing difficulty")],
+    10: [(2, "03-15-26"), (11, "Changed to mechanical soft, no added salt")],
+    15: [(11, "1650 kcal")],
+    16: [(11, "62 gm")],
+    17: [(11, "1500 cc")],
+    28: [(2, "12-01-26"), (11, "Quarterly care plan review")],
+    36: [(10, "11-20-26"), (36, "        "), (56, "10-05-26"), (65, "12-01-26")],
+    37: [(36, "09-14-26"), (45, "12-01-26"), (56, "09-30-26"), (65, "12-01-26")],
+    42: [(3, "401.9 HYPERTENSION"), (43, "250.00 DIABETES MELLITUS")],
+    43: [(3, "294.8 DEMENTIA")],
+    65: [(43, "LISINOPRIL 10 MG DAILY")],
+    66: [(43, "METFORMIN 500 MG BID")],
+    72: [(9, "115"), (17, "140")],
+    75: [(2, "09-01-26"), (11, "145")],
+    76: [(2, "10-01-26"), (11, "143.5")],
+    77: [(2, "11-01-26"), (11, "142")],
+    78: [(2, "12-01-26"), (11, "141")],
+    128: [(2, "141")],
+    131: [(2, "11-15-26"), (11, "ALB 3.4  PREALB 18  HGB 11.9")],
+    132: [(2, "12-01-26"), (11, "ALB 3.5  BUN 22  CREAT 1.1")],
+    152: [(69, "12")], 153: [(69, "01")], 154: [(69, "26")],
+    156: [(69, "Y")], 157: [(69, "N")], 159: [(69, "Y")],
+    266: [(2, "11-20-26"), (11, "Sacrum stage 1, 2 x 2 cm, barrier cream")],
+    267: [(2, "12-05-26"), (11, "Sacrum healed")],
+    335: [(2, "12-01-26"), (11, "98.4  76  18  132/78")],
+    336: [(2, "12-08-26"), (11, "98.1  72  16  128/74")],
+    398: [(2, "12-07-26"), (11, "1 formed")],
+    599: [(2, "12-10-26"), (11, "B 75%  L 50%  S 100%  1320cc")],
+    600: [(2, "12-11-26"), (11, "B 100% L 75%  S 75%   1410cc")],
+    754: [(3, "Ate well at supper, asked for extra tea")],
+    768: [(3, "PENICILLIN, SHELLFISH")],
+    809: [(3, "METFORMIN: take with meals")],
+}
+
+
+def record(tmpl_lines, rid):
+    room, name, age, sex, height, diet, extra = RESIDENTS[rid]
+    l = list(tmpl_lines)
+    l[2] = put(put(put(put(put(l[2], 5, room.ljust(6)), 15, name.ljust(25)[:25]), 59, str(age).ljust(3)), 67, sex),
+               73, height.ljust(5))
+    for col, width, text in zip([15, 33, 51, 70], [13, 13, 14, 10], diet):
+        assert len(text) <= width
+        l[8] = put(l[8], col, text.ljust(width))
+    if rid == "10238":
+        l[8] = put(l[8], 11, "99 ")
+    for n, (col, text) in extra.items():
+        l[n] = put(l[n], col, text)
+    if rid == "10234":
+        for n, fields in FULL_ENTRIES.items():
+            for col, text in fields:
+                l[n] = put(l[n], col, text)
+    return text_of(l)
+
+
+# ---- pictures ----------------------------------------------------------------
+
+def portrait(w, h, shirt):
+    """RGB rows of a simple head-and-shoulders drawing."""
+    rows = []
+    for y in range(h):
+        row = []
+        for x in range(w):
+            dx, dy = (x - w / 2) / (w * 0.22), (y - h * 0.38) / (h * 0.2)
+            body = ((x - w / 2) / (w * 0.42)) ** 2 + ((y - h * 1.02) / (h * 0.4)) ** 2 < 1
+            if dx * dx + dy * dy < 1:
+                px = (236, 196, 160)
+            elif dx * dx + ((y - h * 0.28) / (h * 0.2)) ** 2 < 1.3 and y < h * 0.34:
+                px = (200, 200, 205)  # hair
+            elif body:
+                px = shirt
+            else:
+                px = (214, 228, 240)
+            row.append(px)
+        rows.append(row)
+    return rows
+
+
+def bmp(rows):
+    h, w = len(rows), len(rows[0])
+    pad = (4 - (w * 3) % 4) % 4
+    # Rows bottom up, each left to right in blue, green, red.
+    data = b"".join(b"".join(bytes((px[2], px[1], px[0])) for px in row) + b"\0" * pad for row in reversed(rows))
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    return header + info + data
+
+
+# A baseline JPEG (4:4:4, the standard tables), so the ".jpg" picture is one.
+ZIGZAG = [0, 1, 8, 16, 9, 2, 3, 10, 17, 24, 32, 25, 18, 11, 4, 5, 12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6, 7, 14,
+          21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60,
+          61, 54, 47, 55, 62, 63]
+Q_LUMA = [16, 11, 10, 16, 24, 40, 51, 61, 12, 12, 14, 19, 26, 58, 60, 55, 14, 13, 16, 24, 40, 57, 69, 56, 14, 17, 22,
+          29, 51, 87, 80, 62, 18, 22, 37, 56, 68, 109, 103, 77, 24, 35, 55, 64, 81, 104, 113, 92, 49, 64, 78, 87, 103,
+          121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99]
+Q_CHROMA = [17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99, 24, 26, 56, 99, 99, 99, 99, 99, 47, 66, 99,
+            99, 99, 99, 99, 99] + [99] * 32
+DC_LUMA = ([0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0], list(range(12)))
+DC_CHROMA = ([0, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0], list(range(12)))
+AC_LUMA = ([0, 2, 1, 3, 3, 2, 4, 3, 5, 5, 4, 4, 0, 0, 1, 0x7d], bytes.fromhex(
+    "01020300041105122131410613516107227114328191a1082342b1c11552d1f02433627282090a161718191a25262728292a3435363738393a"
+    "434445464748494a535455565758595a636465666768696a737475767778797a838485868788898a92939495969798999aa2a3a4a5a6a7a8a9"
+    "aab2b3b4b5b6b7b8b9bac2c3c4c5c6c7c8c9cad2d3d4d5d6d7d8d9dae1e2e3e4e5e6e7e8e9eaf1f2f3f4f5f6f7f8f9fa"))
+AC_CHROMA = ([0, 2, 1, 2, 4, 4, 3, 4, 7, 5, 4, 4, 0, 1, 2, 0x77], bytes.fromhex(
+    "000102031104052131061241510761711322328108144291a1b1c109233352f0156272d10a162434e125f11718191a262728292a35363738"
+    "393a434445464748494a535455565758595a636465666768696a737475767778797a82838485868788898a92939495969798999aa2a3a4a5a6"
+    "a7a8a9aab2b3b4b5b6b7b8b9bac2c3c4c5c6c7c8c9cad2d3d4d5d6d7d8d9dae2e3e4e5e6e7e8e9eaf2f3f4f5f6f7f8f9fa"))
+
+
+def huffman_codes(table):
+    counts, symbols = table
+    codes, code, k = {}, 0, 0
+    for length in range(1, 17):
+        for _ in range(counts[length - 1]):
+            codes[symbols[k]] = (code, length)
+            code += 1
+            k += 1
+        code <<= 1
+    return codes
+
+
+class Bits:
+    def __init__(self):
+        self.out, self.acc, self.n = bytearray(), 0, 0
+
+    def put(self, value, length):
+        for i in range(length - 1, -1, -1):
+            self.acc = (self.acc << 1) | ((value >> i) & 1)
+            self.n += 1
+            if self.n == 8:
+                self.out.append(self.acc)
+                if self.acc == 0xFF:
+                    self.out.append(0)
+                self.acc, self.n = 0, 0
+
+    def flush(self):
+        while self.n:
+            self.put(1, 1)
+        return bytes(self.out)
+
+
+def magnitude(v):
+    size = abs(v).bit_length()
+    return size, (v if v >= 0 else v + (1 << size) - 1)
+
+
+def jpeg(rows):
+    import math
+    h, w = len(rows), len(rows[0])
+    planes = [[[0.0] * w for _ in range(h)] for _ in range(3)]
+    for y in range(h):
+        for x in range(w):
+            r, g, b = rows[y][x]
+            planes[0][y][x] = 0.299 * r + 0.587 * g + 0.114 * b - 128
+            planes[1][y][x] = -0.1687 * r - 0.3313 * g + 0.5 * b
+            planes[2][y][x] = 0.5 * r - 0.4187 * g - 0.0813 * b
+    cos = [[math.cos((2 * i + 1) * u * math.pi / 16) for i in range(8)] for u in range(8)]
+    tables = [(Q_LUMA, huffman_codes(DC_LUMA), huffman_codes(AC_LUMA))] + \
+             [(Q_CHROMA, huffman_codes(DC_CHROMA), huffman_codes(AC_CHROMA))] * 2
+    bits, last_dc = Bits(), [0, 0, 0]
+    for by in range(0, h, 8):
+        for bx in range(0, w, 8):
+            for c in range(3):
+                q, dc_codes, ac_codes = tables[c]
+                block = [[planes[c][min(by + y, h - 1)][min(bx + x, w - 1)] for x in range(8)] for y in range(8)]
+                coef = [0] * 64
+                for v in range(8):
+                    for u in range(8):
+                        s = sum(block[y][x] * cos[u][x] * cos[v][y] for y in range(8) for x in range(8))
+                        s *= (0.5 ** 0.5 if u == 0 else 1) * (0.5 ** 0.5 if v == 0 else 1) / 4
+                        coef[v * 8 + u] = int(round(s / q[v * 8 + u]))
+                zz = [coef[i] for i in ZIGZAG]
+                size, bitsv = magnitude(zz[0] - last_dc[c])
+                last_dc[c] = zz[0]
+                bits.put(*dc_codes[size])
+                bits.put(bitsv, size)
+                run = 0
+                for k in range(1, 64):
+                    if zz[k] == 0:
+                        run += 1
+                        continue
+                    while run > 15:
+                        bits.put(*ac_codes[0xF0])
+                        run -= 16
+                    size, bitsv = magnitude(zz[k])
+                    bits.put(*ac_codes[(run << 4) | size])
+                    bits.put(bitsv, size)
+                    run = 0
+                if run:
+                    bits.put(*ac_codes[0x00])
+    scan = bits.flush()
+
+    def segment(marker, body):
+        return struct.pack(">BBH", 0xFF, marker, len(body) + 2) + body
+
+    out = b"\xff\xd8" + segment(0xE0, b"JFIF\0\x01\x01\0\0\x01\0\x01\0\0")
+    for i, q in enumerate([Q_LUMA, Q_CHROMA]):
+        out += segment(0xDB, bytes([i]) + bytes(q[z] for z in ZIGZAG))
+    out += segment(0xC0, struct.pack(">BHHB", 8, h, w, 3) + bytes([1, 0x11, 0, 2, 0x11, 1, 3, 0x11, 1]))
+    for cls_id, (counts, symbols) in [(0x00, DC_LUMA), (0x10, AC_LUMA), (0x01, DC_CHROMA), (0x11, AC_CHROMA)]:
+        out += segment(0xC4, bytes([cls_id]) + bytes(counts) + bytes(symbols))
+    out += segment(0xDA, bytes([3, 1, 0x00, 2, 0x11, 3, 0x11, 0, 63, 0]))
+    return out + scan + b"\xff\xd9"
+
+
+def write(root, rel, data):
+    path = os.path.join(root, *rel.split("/"))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data.encode("latin-1") if isinstance(data, str) else data)
+
+
+def records():
+    """Every demo resident's record text, by id."""
+    tmpl = template_lines("Maple Grove Care Center")
+    return {rid: record(tmpl, rid) for rid in RESIDENTS}
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "demo", "station")
+    write(root, f"c/qmt/ref/templ.{FAC_CODE}", text_of(template_lines("Maple Grove Care Center")))
+    write(root, f"c/qmt/ref/ctempl.{FAC_CODE}", text_of(condensed_lines()))
+    for rid, text in records().items():
+        assert len(text) == LINES * 82
+        write(root, f"c/qmt/resdata/data{FAC_CODE}/{rid}.~{FAC_CODE}", text)
+    write(root, "c/qmt/respics/10234.jpg", jpeg(portrait(120, 152, (90, 120, 170))))
+    write(root, "c/qmt/respics/10235.bmp", bmp(portrait(120, 150, (150, 90, 80))))
+    write(root, f"c/qmt/mds/RMDS{FAC_CODE}/10234M.{FAC_CODE}", "")
+
+
+if __name__ == "__main__":
+    main()
