@@ -53,20 +53,8 @@ AMOUNT_COLS = [16, 27, 35, 43, 52, 62, 68, 74]  # diet total, brk, lch, sup, nur
 HEADINGS = ["Allow", "Dietary/day", "Brk", "Lch", "Sup", "Nurs/day", "Day", "Eve", "Night"]
 
 
-def put(line, col, text):
-    """text into a line of WIDTH characters at 1-based column col."""
-    line = line.ljust(WIDTH)
-    assert col + len(text) - 1 <= WIDTH, (col, text)
-    return line[: col - 1] + text + line[col - 1 + len(text):]
-
-
-def framed(*parts, seps=(1, 80)):
-    line = " " * WIDTH
-    for c in seps:
-        line = put(line, c, SEP)
-    for col, text in parts:
-        line = put(line, col, text)
-    return line
+# The same line helpers as the records: put text at a column, a framed line.
+put, framed = record.put, record.framed
 
 
 def border(left, mid, right, seps):
