@@ -41,6 +41,9 @@ void form1::buildWindow() {
     Command52 = control<CommandButton>(this, "Command52");
     Command42 = control<CommandButton>(this, "Command42");
     Command49 = control<CommandButton>(this, "Command49");
+    // One line each: the line number and the room and name.
+    Label1->setWordWrap(false);
+    Label2->setWordWrap(false);
     for (std::size_t i = 0; i < kLaterButtonCount; ++i)
         if (auto* b = control<QWidget>(this, kLaterButtons[i])) b->setEnabled(false);
 

@@ -16,7 +16,7 @@ const ControlSpec kForm1Controls[] = {
     // name            kind                   caption         x     y     w     h   font              size  bold  back
     {"RichTextBox1", Kind::Editor,          "",              0, 2400, 9960, 5760, "MonoG",          12,   true},
     {"Label1",       Kind::Label,           "",           9360,    0,  276,  240, "MS Sans Serif",  8.25, true},
-    {"Label2",       Kind::Label,           "",           9720, 2040, 2175,  255, "MS Sans Serif",  8.25, true},
+    {"Label2",       Kind::Label,           "",           9720, 2040, 2175,  255, "MS Sans Serif",  8.25, false},
     {"Image1",       Kind::Image,           "",           9720,    0, 2175, 1935},
     {"Command27",    Kind::Button,          "&1",          120, 6600,  255,  255, "MS Sans Serif",  8.25, true},
     {"Command28",    Kind::Button,          "&2",          480, 6600,  255,  255, "MS Sans Serif",  8.25, true},
