@@ -6,6 +6,7 @@
 
 #include "platform/core/StationPath.h"
 #include "platform/core/VbKeys.h"
+#include "platform/gui/CodePageText.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/FixedEditView.h"
 #include "platform/gui/FormBuilder.h"
@@ -17,8 +18,8 @@
 namespace ltc::record {
 
 namespace {
-constexpr uint32_t kMdsRed = 0x0000FF;
-constexpr uint32_t kMdsWhite = 0xFFFFFF;
+constexpr Rgb kMdsRed = Rgb::fromVb(0x0000FF);
+constexpr Rgb kMdsWhite = Rgb::fromVb(0xFFFFFF);
 }  // namespace
 
 form1::form1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs) {
@@ -29,7 +30,7 @@ form1::form1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dial
 form1::~form1() = default;
 
 void form1::buildWindow() {
-    setBackColor(this, Color::fromVb(kForm1Grey));
+    setBackColor(this, Rgb::fromVb(kForm1Grey));
     setAutoFillBackground(true);
     setWindowTitle(QString::fromLatin1(kDesignCaption));
     buildControls(this, std::span<const ControlSpec>(kForm1Controls, kForm1ControlCount));

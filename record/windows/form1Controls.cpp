@@ -3,10 +3,10 @@
 namespace ltc::record {
 
 namespace {
-constexpr Color kOrange = Color::fromVb(0x0080FF);
-constexpr Color kGreen = Color::fromVb(0x80FF80);
-constexpr Color kRed = Color::fromVb(0x0000FF);
-constexpr Color kWhite = Color::fromVb(0xFFFFFF);
+constexpr Rgb kOrange = Rgb::fromVb(0x0080FF);
+constexpr Rgb kGreen = Rgb::fromVb(0x80FF80);
+constexpr Rgb kRed = Rgb::fromVb(0x0000FF);
+constexpr Rgb kWhite = Rgb::fromVb(0xFFFFFF);
 }  // namespace
 
 // Places in twips; the start-up's controls at their design places (character
