@@ -1,4 +1,6 @@
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 #include "FixtureStation.h"
 #include "platform/core/RecordFile.h"
@@ -126,4 +128,22 @@ TEST(AtomicSaveBatch, UncommittedBatchLeavesTheOldFiles) {
     EXPECT_EQ(st.read("c:\\m\\a"), "old a");
     EXPECT_FALSE(st.exists("c:\\m\\b"));
     EXPECT_EQ(entriesIn(st.hostPath("c:\\m")), 1);
+}
+
+TEST(RecordFile, AtomicSaveRunsItsHookOnTheWholeTemporaryFileBeforeTheRename) {
+    FixtureStation st;
+    st.write("c:\\d\\rec", "old");
+    std::string seen;
+    ASSERT_TRUE(saveFileAtomic("c:\\d\\rec", "new bytes", [&](const std::string& temp) {
+        std::ifstream in(temp, std::ios::binary);
+        seen.assign(std::istreambuf_iterator<char>(in), {});
+        EXPECT_EQ(st.read("c:\\d\\rec"), "old");
+        return Result::success();
+    }));
+    EXPECT_EQ(seen, "new bytes");
+    EXPECT_EQ(st.read("c:\\d\\rec"), "new bytes");
+    // A hook that fails stops the save: the old file stays, no temporary is left.
+    EXPECT_FALSE(saveFileAtomic("c:\\d\\rec", "newer", [](const std::string&) { return Result::failure("no"); }));
+    EXPECT_EQ(st.read("c:\\d\\rec"), "new bytes");
+    EXPECT_EQ(entriesIn(st.hostPath("c:\\d")), 1);
 }
