@@ -59,4 +59,11 @@ std::string cp437ToUtf8(std::string_view bytes) {
     return out;
 }
 
+std::string shownText(std::string_view bytes) {
+    std::string out(bytes);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) == 255) c = ' ';
+    return out;
+}
+
 }  // namespace ltc

@@ -44,6 +44,12 @@ long readLeadingDigits(std::string_view text) {
 }
 
 long roundHalfEven(double v) {
+    // Values beyond a long are held at its ends rather than cast, which would
+    // be undefined; no value of a field comes near them.
+    if (std::isnan(v)) return 0;
+    constexpr double kTop = 9223372036854774784.0;  // the largest double below 2^63
+    if (v >= kTop) return std::numeric_limits<long>::max();
+    if (v <= -kTop) return std::numeric_limits<long>::min();
     double f = std::floor(v);
     double diff = v - f;
     long r = static_cast<long>(f);

@@ -23,9 +23,9 @@ bool endsWithExe(std::string_view p) {
 // The host file of a station program path: "<name>.exe" also finds "<name>".
 std::optional<fs::path> programFile(std::string_view program) {
     std::error_code ec;
-    if (auto p = resolveExisting(program); p && fs::is_regular_file(*p, ec)) return p;
+    if (auto p = resolveProgram(program); p && fs::is_regular_file(*p, ec)) return p;
     if (endsWithExe(program)) {
-        if (auto p = resolveExisting(program.substr(0, program.size() - 4)); p && fs::is_regular_file(*p, ec))
+        if (auto p = resolveProgram(program.substr(0, program.size() - 4)); p && fs::is_regular_file(*p, ec))
             return p;
     }
     return std::nullopt;
@@ -47,6 +47,13 @@ int ExecCmd(std::string_view program, std::optional<std::string_view> argument) 
     }
     std::string arg0 = file;
     std::string arg1 = argument ? std::string(*argument) : std::string();
+    // Everything the child needs is made before the fork: between fork and
+    // exec it may not allocate.
+    std::vector<char*> argv{arg0.data()};
+    if (argument) argv.push_back(arg1.data());
+    argv.push_back(nullptr);
+    long maxFd = sysconf(_SC_OPEN_MAX);
+    if (maxFd < 0 || maxFd > 4096) maxFd = 4096;
 
     // The child reports a failed exec through this pipe; a successful exec
     // closes it unwritten.
@@ -61,14 +68,9 @@ int ExecCmd(std::string_view program, std::optional<std::string_view> argument) 
     }
     if (pid == 0) {
         // Like the station programs, the child gets no open file of ours.
-        long maxFd = sysconf(_SC_OPEN_MAX);
-        if (maxFd < 0 || maxFd > 4096) maxFd = 4096;
         for (int fd = 3; fd < maxFd; ++fd) {
             if (fd != report[1]) close(fd);
         }
-        std::vector<char*> argv{arg0.data()};
-        if (argument) argv.push_back(arg1.data());
-        argv.push_back(nullptr);
         if (searchPath) execvp(file.c_str(), argv.data());
         else execv(file.c_str(), argv.data());
         int err = errno;

@@ -1,9 +1,12 @@
 #include "platform/core/RecordFile.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -12,11 +15,112 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/Fields.h"
 #include "platform/core/StationPath.h"
 
 namespace ltc {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// What a reader takes beyond the size its format can have: room for lines a
+// little too long, never a whole disk's worth.
+constexpr std::size_t kReadMargin = 64u << 10;
+// A file of records whose number is not fixed is read up to this size.
+constexpr std::size_t kUnfixedReadLimit = 16u << 20;
+
+// The lines of a text one after the other, without holding them: CR LF, LF
+// or CR alone end a line; the piece after the last line end is a line when it
+// holds something, as a file's last line end closes its last line.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view text) : text_(text) {}
+    bool next(std::string_view& line) {
+        if (at_ >= text_.size()) return false;
+        const std::size_t end = text_.find_first_of("\r\n", at_);
+        if (end == std::string_view::npos) {
+            line = text_.substr(at_);
+            at_ = text_.size();
+            return true;
+        }
+        line = text_.substr(at_, end - at_);
+        at_ = end + 1;
+        if (text_[end] == '\r' && at_ < text_.size() && text_[at_] == '\n') ++at_;
+        return true;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
+}  // namespace
+
+int checkRecordLines(std::string_view bytes, int width, int lines) {
+    if (bytes.empty()) return 1;
+    const std::size_t len = static_cast<std::size_t>(width) + 2;
+    for (int n = 1; n <= lines; ++n) {
+        const std::size_t at = static_cast<std::size_t>(n - 1) * len;
+        if (at >= bytes.size()) return 0;
+        if (bytes.size() - at < len) return n;
+        const std::string_view rec = bytes.substr(at, len);
+        if (rec[len - 2] != '\r' || rec[len - 1] != '\n') return n;
+        if (rec.substr(0, len - 2).find_first_of("\r\n") != std::string_view::npos) return n;
+    }
+    return 0;
+}
+
+bool recordsInShape(std::string_view bytes, const RecordShape& shape) {
+    if (shape.length < 3) return true;
+    const std::size_t len = static_cast<std::size_t>(shape.length);
+    if (shape.lineEndEvery) {
+        if (shape.records > 0)
+            return bytes.size() >= len * static_cast<std::size_t>(shape.records) &&
+                   checkRecordLines(bytes, shape.length - 2, shape.records) == 0;
+        return bytes.size() % len == 0 &&
+               (bytes.empty() || checkRecordLines(bytes, shape.length - 2, int(bytes.size() / len)) == 0);
+    }
+    for (std::size_t at = bytes.find_first_of("\r\n"); at != std::string_view::npos;
+         at = bytes.find_first_of("\r\n", at)) {
+        if (bytes[at] != '\r' || at % len != len - 2 || at + 1 >= bytes.size() || bytes[at + 1] != '\n')
+            return false;
+        at += 2;
+    }
+    return true;
+}
+
+std::string shapeRecords(std::string_view bytes, const RecordShape& shape, std::string_view fill) {
+    const std::size_t width = shape.length > 2 ? static_cast<std::size_t>(shape.length - 2) : 0;
+    LineCursor lines(bytes), fills(fill);
+    std::string out;
+    if (shape.records > 0) out.reserve(static_cast<std::size_t>(shape.length) * shape.records);
+    for (int n = 0; shape.records <= 0 || n < shape.records; ++n) {
+        std::string_view line, fillLine;
+        const bool have = lines.next(line);
+        const bool haveFill = fills.next(fillLine);
+        if (!have) {
+            if (!shape.lineEndEvery || shape.records <= 0) break;
+            if (haveFill) line = fillLine;
+        }
+        out += padCut(line, width);
+        out += "\r\n";
+    }
+    return out;
+}
+
+int countLines(std::string_view bytes, int upTo) {
+    LineCursor lines(bytes);
+    std::string_view line;
+    int n = 0;
+    while (n < upTo && lines.next(line)) ++n;
+    return n;
+}
+
+std::size_t readLimit(const RecordShape& shape) {
+    if (shape.records <= 0 || shape.length <= 0) return kUnfixedReadLimit;
+    return static_cast<std::size_t>(shape.length) * static_cast<std::size_t>(shape.records) + kReadMargin;
+}
 
 RecordFile::RecordFile(std::FILE* f, int len, bool writable)
     : file_(f, Closer{}), length_(len), writable_(writable) {}
@@ -33,7 +137,12 @@ std::optional<RecordFile> RecordFile::openRead(std::string_view stationPath, int
 
 std::optional<RecordFile> RecordFile::openReadWrite(std::string_view stationPath, int recordLength,
                                                     bool create) {
-    if (recordLength <= 0) return std::nullopt;
+    return openReadWrite(stationPath, RecordShape{recordLength, 0, false}, create);
+}
+
+std::optional<RecordFile> RecordFile::openReadWrite(std::string_view stationPath, const RecordShape& shape,
+                                                    bool create) {
+    if (shape.length <= 0) return std::nullopt;
     std::error_code ec;
     auto p = resolveExisting(stationPath);
     if (p && !fs::is_regular_file(*p, ec)) return std::nullopt;
@@ -45,9 +154,14 @@ std::optional<RecordFile> RecordFile::openReadWrite(std::string_view stationPath
         if (!made) return std::nullopt;
         std::fclose(made);
     }
+    // Before the first record write: records must begin where the offsets say.
+    const auto bytes = loadFile(stationPath, readLimit(shape));
+    if (!bytes) return std::nullopt;
+    if (!recordsInShape(*bytes, shape) && !saveFileAtomic(stationPath, shapeRecords(*bytes, shape)))
+        return std::nullopt;
     std::FILE* f = std::fopen(p->c_str(), "r+b");
     if (!f) return std::nullopt;
-    return RecordFile(f, recordLength, true);
+    return RecordFile(f, shape.length, true);
 }
 
 long RecordFile::size() const {
@@ -65,8 +179,15 @@ std::string RecordFile::read(long n) const {
     std::string rec(static_cast<std::size_t>(length_), ' ');
     if (n < 1) return rec;
     std::FILE* f = file_.get();
-    if (std::fseek(f, (n - 1) * length_, SEEK_SET) != 0) return rec;
+    if (std::fseek(f, (n - 1) * length_, SEEK_SET) != 0) {
+        *readFailed_ = true;
+        return rec;
+    }
     std::size_t got = std::fread(rec.data(), 1, rec.size(), f);
+    if (got < rec.size() && std::ferror(f)) {
+        *readFailed_ = true;
+        std::clearerr(f);
+    }
     for (std::size_t i = got; i < rec.size(); ++i) rec[i] = ' ';
     return rec;
 }
@@ -91,15 +212,41 @@ Result RecordFile::write(long n, std::string_view record) {
 }
 
 std::optional<std::string> loadFile(std::string_view stationPath) {
+    return loadFile(stationPath, std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<std::string> loadFile(std::string_view stationPath, std::size_t limit) {
     auto p = resolveExisting(stationPath);
     std::error_code ec;
     if (!p || !fs::is_regular_file(*p, ec)) return std::nullopt;
-    std::ifstream in(*p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+    const int fd = ::open(p->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        bytes.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), limit));
+    char buf[1 << 16];
+    while (bytes.size() < limit) {
+        const std::size_t want = std::min<std::size_t>(sizeof buf, limit - bytes.size());
+        const ssize_t got = ::read(fd, buf, want);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        bytes.append(buf, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::optional<std::string> loadRecordText(std::string_view stationPath, const RecordShape& shape,
+                                          const std::function<std::string()>& fill, std::string* asStored) {
+    auto bytes = loadFile(stationPath, readLimit(shape));
+    if (bytes && asStored) *asStored = *bytes;
+    if (bytes && !recordsInShape(*bytes, shape)) *bytes = shapeRecords(*bytes, shape, fill ? fill() : std::string());
+    return bytes;
 }
 
 namespace {
@@ -129,6 +276,37 @@ bool writeAll(int fd, std::string_view bytes) {
 
 AtomicSaveBatch::~AtomicSaveBatch() { drop(); }
 
+namespace {
+// A save killed before its rename leaves its temporary file; one this old
+// belongs to no save still running.
+constexpr auto kStaleAfter = std::chrono::minutes(10);
+constexpr std::size_t kTempSuffix = 7;  // ".XXXXXX" of mkstemp
+}  // namespace
+
+void AtomicSaveBatch::removeStaleTemporaries(const std::string& folder, const std::string& targetName) {
+    auto it = staleTemporaries_.find(folder);
+    if (it == staleTemporaries_.end()) {
+        // The folder is looked at once per batch: a day range saves thousands
+        // of files in one folder.
+        std::multimap<std::string, std::string> found;
+        std::error_code ec;
+        const auto now = fs::file_time_type::clock::now();
+        for (fs::directory_iterator d(folder, ec), end; !ec && d != end; d.increment(ec)) {
+            const std::string n = d->path().filename().string();
+            if (n.size() < kTempSuffix + 2 || n[0] != '.' || n[n.size() - kTempSuffix] != '.') continue;
+            std::error_code tec;
+            if (!d->is_regular_file(tec) || d->is_symlink(tec)) continue;
+            const auto when = d->last_write_time(tec);
+            if (tec || now - when < kStaleAfter) continue;
+            found.emplace(n.substr(1, n.size() - 1 - kTempSuffix), d->path().string());
+        }
+        it = staleTemporaries_.emplace(folder, std::move(found)).first;
+    }
+    auto [from, to] = it->second.equal_range(targetName);
+    for (auto t = from; t != to; ++t) ::unlink(t->second.c_str());
+    it->second.erase(from, to);
+}
+
 void AtomicSaveBatch::drop() {
     for (auto& p : pending_) {
         if (p.fd >= 0) ::close(p.fd);
@@ -148,13 +326,13 @@ Result AtomicSaveBatch::add(std::string_view stationPath, std::string_view bytes
     auto target = resolveForCreate(stationPath);
     if (!target) return Result::failure("folder not found");
     std::string tmpl = (target->parent_path() / ("." + target->filename().string() + ".XXXXXX")).string();
+    removeStaleTemporaries(target->parent_path().string(), target->filename().string());
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0) return Result::failure(std::strerror(errno));
     // Keep the permissions of the file it replaces; a new file gets the usual ones.
     struct stat st {};
-    if (::stat(target->c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-    else ::fchmod(fd, 0644);
-    if (!writeAll(fd, bytes)) {
+    const mode_t mode = ::stat(target->c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    if (::fchmod(fd, mode) != 0 || !writeAll(fd, bytes)) {
         std::string why = std::strerror(errno);
         ::close(fd);
         ::unlink(tmpl.c_str());
@@ -192,16 +370,35 @@ std::vector<AtomicSaveBatch::Failure> AtomicSaveBatch::commit() {
             if (fd >= 0) ::close(fd);
         }
     }
-    for (auto& p : pending_) {
+    std::map<std::string, std::vector<std::size_t>> renamedIn;  // folder -> files renamed there
+    std::vector<std::string> reasons(pending_.size());
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        Pending& p = pending_[i];
         std::string why = !flushError.empty() ? flushError : p.error;
         if (why.empty() && beforeRename_) {
             if (Result r = beforeRename_(p.temp); !r) why = r.error;
         }
         if (why.empty() && std::rename(p.temp.c_str(), p.target.c_str()) != 0) why = std::strerror(errno);
-        if (why.empty()) continue;
+        if (why.empty()) {
+            renamedIn[fs::path(p.target).parent_path().string()].push_back(i);
+            continue;
+        }
         ::unlink(p.temp.c_str());
-        failed.push_back({std::move(p.stationPath), std::move(why)});
+        reasons[i] = std::move(why);
     }
+    // A rename is durable only once its folder is: a crash right after the
+    // save must not bring the old file back.
+    for (const auto& [folder, files] : renamedIn) {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        std::string why;
+        if (fd < 0) why = std::strerror(errno);
+        else if (::fsync(fd) != 0 && errno != EINVAL) why = std::strerror(errno);
+        if (fd >= 0) ::close(fd);
+        if (!why.empty())
+            for (std::size_t i : files) reasons[i] = why;
+    }
+    for (std::size_t i = 0; i < pending_.size(); ++i)
+        if (!reasons[i].empty()) failed.push_back({std::move(pending_[i].stationPath), std::move(reasons[i])});
     pending_.clear();
     pendingBytes_ = 0;
     return failed;

@@ -4,6 +4,7 @@
 // loads and atomic saves for the texts the editors hold.
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,17 +15,60 @@
 
 namespace ltc {
 
+// The layout of a file of fixed records. A text of lines (day files,
+// worksheets) ends every record in CR LF; a settings file of records may
+// leave a record without its line end, but a CR LF may stand only as the
+// record's last two bytes and no other line end anywhere. records is how many
+// the format has (0: not fixed).
+struct RecordShape {
+    int length = 0;           // bytes of a record, its CR LF included
+    int records = 0;
+    bool lineEndEvery = false;
+};
+
+// The first of lines 1..lines of bytes that is not width characters followed
+// by CR LF, or 0 when all are. Bytes that end after whole lines (before lines
+// is reached) read their missing lines as blanks and give 0; empty bytes give 1.
+int checkRecordLines(std::string_view bytes, int width, int lines);
+
+// Whether record writes at (n - 1) x length land on the records of bytes.
+bool recordsInShape(std::string_view bytes, const RecordShape& shape);
+
+// Bytes brought to shape the way a day is loaded: cut into lines at CR LF,
+// LF or CR alone, each padded with blanks or cut to length - 2 and ended by
+// CR LF. A text of lines gets exactly records lines, the missing ones taken
+// from fill's lines (blank when it has none); a settings file keeps the lines
+// it has, up to records. Only the lines the format has are looked at.
+std::string shapeRecords(std::string_view bytes, const RecordShape& shape, std::string_view fill = {});
+
+// The lines of bytes as shapeRecords cuts them, counted up to upTo.
+int countLines(std::string_view bytes, int upTo);
+
+// The most bytes of a file of this shape that are ever read: the size the
+// format can have and a margin; the rest of a longer file is not there.
+std::size_t readLimit(const RecordShape& shape);
+
 class RecordFile {
 public:
     // An existing file, read only.
     static std::optional<RecordFile> openRead(std::string_view stationPath, int recordLength);
     // An existing file for reading and writing records; with create, a missing
-    // file is created (empty) first.
+    // file is created (empty) first. A file whose line ends do not stand on
+    // its record boundaries is first brought to shape by a whole-file save
+    // (shapeRecords), so no record write lands across lines; when that save
+    // fails the file is not opened.
+    static std::optional<RecordFile> openReadWrite(std::string_view stationPath, const RecordShape& shape,
+                                                   bool create = false);
+    // A file of records of recordLength whose number is not fixed.
     static std::optional<RecordFile> openReadWrite(std::string_view stationPath, int recordLength,
                                                    bool create = false);
 
-    // Record n; a record that lies (partly) past the end reads as blanks.
+    // Record n; a record that lies (partly) past the end reads as blanks. A
+    // read that fails also gives blanks and is remembered in readFailed.
     std::string read(long n) const;
+    // True once a read could not be made (an I/O error, not the end of the
+    // file): what was read then is not the file's.
+    bool readFailed() const { return *readFailed_; }
     // Writes record n, padded with blanks or cut to the record length;
     // a gap before it is filled with blanks.
     Result write(long n, std::string_view record);
@@ -37,18 +81,32 @@ private:
     struct Closer { void operator()(std::FILE* f) const { if (f) std::fclose(f); } };
     RecordFile(std::FILE* f, int len, bool writable);
     std::shared_ptr<std::FILE> file_;
+    std::shared_ptr<bool> readFailed_ = std::make_shared<bool>(false);
     int length_ = 0;
     bool writable_ = false;
 };
 
 // The whole file as bytes, or nothing when it does not exist or cannot be read.
 std::optional<std::string> loadFile(std::string_view stationPath);
+// At most limit bytes of the file from its start (a reader of a format takes
+// no more than the format can hold).
+std::optional<std::string> loadFile(std::string_view stationPath, std::size_t limit);
+// A file of records read for record writes in memory, brought to shape
+// (shapeRecords with fill) when its line ends are not on its boundaries;
+// saving the result whole then puts the file in shape.
+// fill is asked only when the file must be brought to shape; asStored, when
+// given, receives the bytes as the file holds them.
+std::optional<std::string> loadRecordText(std::string_view stationPath, const RecordShape& shape,
+                                          const std::function<std::string()>& fill = {},
+                                          std::string* asStored = nullptr);
 
 // Whole files saved together: add writes each to a temporary file beside its
 // target, with the target's permissions; commit makes every temporary file
 // durable before it renames any over its target, so a stop part way leaves
 // each file either as it was or as saved, and a file that cannot be saved
-// keeps its old contents. Temporary files never committed are removed.
+// keeps its old contents. Temporary files never committed are removed, and
+// so are those of the same target older than ten minutes (left by a save that
+// was killed). After the renames each folder is made durable too.
 class AtomicSaveBatch {
 public:
     struct Failure {
@@ -77,6 +135,7 @@ public:
     std::size_t pendingBytes() const { return pendingBytes_; }
 
 private:
+    void removeStaleTemporaries(const std::string& folder, const std::string& targetName);
     struct Pending {
         std::string stationPath;
         std::string target, temp;  // host paths
@@ -88,6 +147,9 @@ private:
     std::vector<Pending> pending_;
     std::size_t pendingBytes_ = 0;
     BeforeRename beforeRename_;
+    // Per folder looked at: the temporary files of killed saves found there,
+    // by the name of their target.
+    std::map<std::string, std::multimap<std::string, std::string>> staleTemporaries_;
 };
 
 // Writes the whole file through a temporary file in the same folder renamed

@@ -80,7 +80,31 @@ static std::optional<fs::path> resolveFolders(const StationPathParts& parts, std
     return at;
 }
 
+// The real location of an existing entry, when it lies inside the real
+// folder of its drive (the drive folder itself may be a link to a share);
+// a link that leads out of the drive, or nowhere, is not there.
+static std::optional<fs::path> realInsideDrive(const fs::path& entry, char drive) {
+    std::error_code ec;
+    const fs::path real = fs::canonical(entry, ec);
+    if (ec) return std::nullopt;
+    const fs::path realDrive = fs::canonical(driveFolder(drive), ec);
+    if (ec) return std::nullopt;
+    auto r = real.begin();
+    for (auto d = realDrive.begin(); d != realDrive.end(); ++d, ++r) {
+        if (r == real.end() || *r != *d) return std::nullopt;
+    }
+    return real;
+}
+
 std::optional<fs::path> resolveExisting(std::string_view stationPath) {
+    auto parts = splitStationPath(stationPath);
+    if (!parts) return std::nullopt;
+    auto matched = resolveFolders(*parts, parts->components.size());
+    if (!matched) return std::nullopt;
+    return realInsideDrive(*matched, parts->drive);
+}
+
+std::optional<fs::path> resolveProgram(std::string_view stationPath) {
     auto parts = splitStationPath(stationPath);
     if (!parts) return std::nullopt;
     return resolveFolders(*parts, parts->components.size());
@@ -89,12 +113,15 @@ std::optional<fs::path> resolveExisting(std::string_view stationPath) {
 std::optional<fs::path> resolveForCreate(std::string_view stationPath) {
     auto parts = splitStationPath(stationPath);
     if (!parts || parts->components.empty()) return std::nullopt;
-    auto folder = resolveFolders(*parts, parts->components.size() - 1);
-    if (!folder) return std::nullopt;
+    auto matched = resolveFolders(*parts, parts->components.size() - 1);
+    if (!matched) return std::nullopt;
+    auto folder = realInsideDrive(*matched, parts->drive);
     std::error_code ec;
-    if (!fs::is_directory(*folder, ec)) return std::nullopt;
+    if (!folder || !fs::is_directory(*folder, ec)) return std::nullopt;
     const std::string& name = parts->components.back();
-    if (auto existing = matchEntry(*folder, name)) return existing;
+    // An existing entry (a link too) is written where it really lies, so a
+    // link stays a link and a save never reaches outside the drive.
+    if (auto existing = matchEntry(*matched, name)) return realInsideDrive(*existing, parts->drive);
     return *folder / name;
 }
 

@@ -29,12 +29,20 @@ bool driveReady(char drive);
 
 // The existing file or folder the station path names, matched component by
 // component: the exact name first, else the first case-insensitive match in
-// sorted order.
+// sorted order. Links are followed: the result is the real location, and it
+// must lie inside the real folder of its drive, else the path is not found.
 std::optional<std::filesystem::path> resolveExisting(std::string_view stationPath);
 
-// Where a new file of this station path goes: every folder above it must
-// exist; the last component reuses an existing name that differs only in case.
+// Where a file of this station path is written: every folder above it must
+// exist; the last component reuses an existing name that differs only in
+// case. An existing entry gives its real location (a link its target), which
+// like the folder must lie inside the real folder of its drive.
 std::optional<std::filesystem::path> resolveForCreate(std::string_view stationPath);
+
+// A program to start, matched as resolveExisting matches but with its links
+// left as they are, wherever they lead: a station's program folder may link
+// to programs installed elsewhere.
+std::optional<std::filesystem::path> resolveProgram(std::string_view stationPath);
 
 bool stationFileExists(std::string_view stationPath);     // an existing regular file
 bool stationFolderExists(std::string_view stationPath);   // an existing folder
