@@ -24,8 +24,8 @@ void notePrinters(FluidState& s, const std::vector<std::string>& printers, const
 std::string getset(FluidState& s, const std::vector<std::string>& printers) {
     const std::string path = hydSetPath(s);
     if (fileExists(path)) {
-        if (const auto file = RecordFile::openRead(path, kHydSetRecordLength)) {
-            s.PrnName = field(file->read(1), 1, static_cast<int>(kPrinterFieldWidth));
+        if (const auto bytes = loadRecordText(path, kHydSetShape)) {
+            s.PrnName = field(*bytes, 1, static_cast<int>(kPrinterFieldWidth));
             const PrinterPick pick = choosePrinter(printers, s.PrnName, s.DefPrn);
             s.CurPrn = pick.index;
             s.PrnName = currentName(s, printers);
@@ -36,9 +36,10 @@ std::string getset(FluidState& s, const std::vector<std::string>& printers) {
 
 Result putset(FluidState& s, const std::string& comboText) {
     s.PrnName = comboText;
-    auto file = RecordFile::openReadWrite(hydSetPath(s), kHydSetRecordLength, true);
+    auto file = RecordFile::openReadWrite(hydSetPath(s), kHydSetShape, true);
     if (!file) return Result::failure("cannot open " + hydSetPath(s));
     std::string rec = file->read(1);
+    if (file->readFailed()) return Result::failure("cannot read " + hydSetPath(s));
     setField(rec, 1, static_cast<int>(kPrinterFieldWidth), printerField(s.PrnName));
     return file->write(1, rec);
 }

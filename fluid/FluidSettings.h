@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "fluid/FluidState.h"
+#include "platform/core/RecordFile.h"
 #include "platform/core/Result.h"
 
 namespace ltc::fluid {
 
 constexpr int kHydSetRecordLength = 100;
+// Only record 1 is used; its line end may be missing.
+inline constexpr RecordShape kHydSetShape{kHydSetRecordLength, 1, false};
 
 std::string hydSetPath(const FluidState& s);
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/core/CodePage.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
 
@@ -80,17 +81,28 @@ void readResident(FluidState& s, const std::function<std::string(int)>& line) {
     for (int n = 50; n <= 70 && s.FluidAmt.empty(); ++n) s.FluidAmt = allowanceIn(line(n));
 }
 
-ResidentRead getres(FluidState& s) {
+ResidentRead getres(FluidState& s, int* damagedLine) {
     s.ResFile = s.setup.slot(2) + "\\data" + s.FacCode() + "\\" + s.ResId() + ".~" + s.FacCode();
     if (!fileExists(s.ResFile)) {
         s.ResName = std::string(30, ' ');
         s.DietText = std::string(30, ' ');
         return ResidentRead::Missing;
     }
-    const auto file = RecordFile::openRead(s.ResFile, kRecordLineLength);
-    if (!file) return ResidentRead::Unreadable;
-    readResident(s, [&](int n) { return file->read(n); });
+    constexpr RecordShape kRead{kRecordLineLength, kRecordLinesRead, true};
+    const auto bytes = loadFile(s.ResFile, readLimit(kRead));
+    if (!bytes) return ResidentRead::Unreadable;
+    // Read at the wrong offsets a record would hand the worksheet another
+    // name, a garbled diet and no allowance.
+    if (const int bad = checkRecordLines(*bytes, kRecordLineLength - 2, kRecordLinesRead)) {
+        if (damagedLine) *damagedLine = bad;
+        return ResidentRead::Damaged;
+    }
+    readResident(s, [&](int n) { return field(*bytes, (n - 1) * kRecordLineLength + 1, kRecordLineLength); });
     return ResidentRead::Read;
+}
+
+std::string damagedRecordMessage(const std::string& path, int line) {
+    return shownText(path) + " is damaged: line " + std::to_string(line) + " is not 80 characters and CR LF.";
 }
 
 }  // namespace ltc::fluid

@@ -8,8 +8,9 @@
 namespace ltc::fluid {
 
 constexpr int kRecordLineLength = 82;  // 80 characters + CR LF
+constexpr int kRecordLinesRead = 70;   // the lines the worksheet takes from
 
-enum class ResidentRead { Read, Missing, Unreadable };
+enum class ResidentRead { Read, Missing, Unreadable, Damaged };
 
 // Room, name, diet text and fluid allowance from the record's lines; line(n)
 // gives record line n as 82 characters (a line past the end as blanks).
@@ -21,7 +22,13 @@ void readResident(FluidState& s, const std::function<std::string(int)>& line);
 std::string allowanceIn(const std::string& text);
 
 // getres: ResFile from the station, then the fields of that record file. A
-// missing file leaves the name and the diet as 30 blanks.
-ResidentRead getres(FluidState& s);
+// missing file leaves the name and the diet as 30 blanks. A record that is
+// empty, or one of whose lines 1-70 is not 80 characters and CR LF, is
+// Damaged (the line in damagedLine) and nothing is read from it; a record
+// that ends early after whole lines reads its missing lines as blanks.
+ResidentRead getres(FluidState& s, int* damagedLine = nullptr);
+
+// "<record path> is damaged: line <n> is not 80 characters and CR LF."
+std::string damagedRecordMessage(const std::string& path, int line);
 
 }  // namespace ltc::fluid

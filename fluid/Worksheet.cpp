@@ -3,6 +3,7 @@
 #include "fluid/FluidHost.h"
 #include "fluid/HydEditor.h"
 #include "fluid/Resident.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
 
@@ -35,18 +36,16 @@ std::string hydLine(const std::string& text, int n) {
 }
 
 std::string normalisedWorksheet(const std::string& text) {
-    std::string out;
-    out.reserve(kHydBytes);
-    for (int n = 1; n <= kHydLines; ++n) {
-        std::string line = hydLine(text, n);
-        line[80] = '\r';
-        line[81] = '\n';
-        out += line;
-    }
-    return out;
+    if (!recordsInShape(text, kWorksheetShape)) return shapeRecords(text, kWorksheetShape);
+    return text.substr(0, kHydBytes);
 }
 
-std::string buildWorksheet(const std::string& templateText, const FluidState& s) {
+std::optional<std::string> loadWorksheetText(const std::string& stationPath) {
+    return loadFile(stationPath, readLimit(kWorksheetShape));
+}
+
+std::string buildWorksheet(const std::string& templateBytes, const FluidState& s) {
+    const std::string templateText = normalisedWorksheet(templateBytes);
     std::string out;
     out.reserve(kHydBytes);
     Split split;
@@ -87,13 +86,13 @@ std::string buildWorksheet(const std::string& templateText, const FluidState& s)
 
 bool templateUsable(const std::string& stationPath) {
     if (!fileExists(stationPath)) return false;
-    const auto text = loadFile(stationPath);
+    const auto text = loadWorksheetText(stationPath);
     // The 77th line's text must be there; its line end may be missing.
-    return text && text->size() >= kHydBytes - 2;
+    return text && countLines(*text, kHydLines) == kHydLines;
 }
 
 Result makeHYD(const FluidState& s) {
-    const auto tmpl = loadFile(s.HydTmpl);
+    const auto tmpl = loadWorksheetText(s.HydTmpl);
     if (!tmpl) return Result::failure("template cannot be read: " + s.HydTmpl);
     return saveFileAtomic(s.HydFile, buildWorksheet(*tmpl, s));
 }
@@ -106,10 +105,11 @@ std::string amountOf(const std::string& fieldText) {
 }
 
 Result getHYD(FluidState& s) {
-    const auto text = loadFile(s.HydFile);
-    if (!text) return Result::failure("worksheet cannot be read: " + s.HydFile);
-    const std::string l37 = hydLine(*text, 37), l46 = hydLine(*text, 46), l49 = hydLine(*text, 49),
-                      l51 = hydLine(*text, 51), l53 = hydLine(*text, 53);
+    const auto stored = loadWorksheetText(s.HydFile);
+    if (!stored) return Result::failure("worksheet cannot be read: " + s.HydFile);
+    const auto text = normalisedWorksheet(*stored);
+    const std::string l37 = hydLine(text, 37), l46 = hydLine(text, 46), l49 = hydLine(text, 49),
+                      l51 = hydLine(text, 51), l53 = hydLine(text, 53);
     s.SignAmt = field(l37, 33, 4);
     s.DietTot = amountOf(field(l46, 14, 7));
     s.NursTot = amountOf(field(l46, 58, 7));
@@ -122,9 +122,9 @@ Result getHYD(FluidState& s) {
     return Result::success();
 }
 
-std::string notFoundMessage(const std::string& path) { return path + " NOT FOUND"; }
-std::string cannotWriteMessage(const std::string& path) { return path + " cannot be written."; }
-std::string cannotReadMessage(const std::string& path) { return path + " cannot be read."; }
+std::string notFoundMessage(const std::string& path) { return shownText(path) + " NOT FOUND"; }
+std::string cannotWriteMessage(const std::string& path) { return shownText(path) + " cannot be written."; }
+std::string cannotReadMessage(const std::string& path) { return shownText(path) + " cannot be read."; }
 
 LoadHyd loadHYD(FluidState& s, FluidHost& host) {
     Dialogs& dialogs = host.dialogs();
@@ -144,10 +144,12 @@ LoadHyd loadHYD(FluidState& s, FluidHost& host) {
         }
     }
 
-    switch (getres(s)) {
+    int damagedLine = 0;
+    switch (getres(s, &damagedLine)) {
     case ResidentRead::Read: break;
     case ResidentRead::Missing: dialogs.ok(notFoundMessage(s.ResFile)); return LoadHyd::End;
     case ResidentRead::Unreadable: dialogs.ok(cannotReadMessage(s.ResFile)); return LoadHyd::End;
+    case ResidentRead::Damaged: dialogs.ok(damagedRecordMessage(s.ResFile, damagedLine)); return LoadHyd::End;
     }
     s.Caption = "Fluid Restriction for " + s.ResRoom + " " + s.ResName;
 
@@ -157,14 +159,14 @@ LoadHyd loadHYD(FluidState& s, FluidHost& host) {
         return LoadHyd::End;
     }
 
-    const auto tmpl = loadFile(s.HydTmpl);
+    const auto tmpl = loadWorksheetText(s.HydTmpl);
     if (!tmpl) {
         dialogs.ok(cannotReadMessage(s.HydTmpl));
         return LoadHyd::End;
     }
-    s.HydMask = hydLine(*tmpl, kMaskLine);
+    s.HydMask = hydLine(normalisedWorksheet(*tmpl), kMaskLine);
 
-    const auto text = loadFile(s.HydFile);
+    const auto text = loadWorksheetText(s.HydFile);
     if (!text) {
         dialogs.ok(cannotReadMessage(s.HydFile));
         return LoadHyd::End;

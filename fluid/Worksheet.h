@@ -1,10 +1,12 @@
 #pragma once
 // The resident's fluid restriction worksheet: 77 lines of 80 characters and
 // CR LF, built from the facility's template and its table of standard splits.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fluid/FluidState.h"
+#include "platform/core/RecordFile.h"
 #include "platform/core/Result.h"
 
 namespace ltc::fluid {
@@ -15,12 +17,19 @@ constexpr int kHydLines = 77;
 constexpr int kHydLineLength = 82;
 constexpr std::size_t kHydBytes = kHydLines * kHydLineLength;  // 6314
 constexpr int kMaskLine = 70;
+inline constexpr RecordShape kWorksheetShape{kHydLineLength, kHydLines, true};
 
 // Line n (1-based) of a text of 82-character lines, blanks past the end.
 std::string hydLine(const std::string& text, int n);
 
-// A text as exactly 77 lines of 82 characters, each ending in CR LF.
+// A text as exactly 77 lines of 82 characters, each ending in CR LF; a text
+// whose line ends are not on its line boundaries (LF or CR alone, short or
+// long lines) is cut into lines at its line ends first.
 std::string normalisedWorksheet(const std::string& text);
+
+// A worksheet or its template as its readers take it: no more than its 77
+// lines can hold (and a margin); nothing when missing or unreadable.
+std::optional<std::string> loadWorksheetText(const std::string& stationPath);
 
 // The worksheet built from the template's text with the resident's fill-ins.
 std::string buildWorksheet(const std::string& templateText, const FluidState& s);

@@ -98,8 +98,10 @@ void finish(PrintSurface* surface, bool drawn, const std::string& printerName, D
 bool printWorksheet(FluidState& s, FluidHost& host) {
     Dialogs& dialogs = host.dialogs();
     if (!saveHYD(s)) {
+        // The window stays with the edits: the disk can be freed and the
+        // print tried again.
         dialogs.ok(cannotWriteMessage(s.HydFile));
-        return true;
+        return false;
     }
     const auto saved = loadFile(s.HydFile);
     if (!saved) {
@@ -121,7 +123,8 @@ bool printSignRun(FluidState& s, FluidHost& host) {
     host.setCaption(" Printing Sign .................");
     if (!saveHYD(s)) {
         dialogs.ok(cannotWriteMessage(s.HydFile));
-        return true;
+        host.setCaption(kept);
+        return false;
     }
     const auto saved = loadFile(s.HydFile);
     if (!saved || !getHYD(s)) {

@@ -174,7 +174,12 @@ void Form1::editorKeyDown(int& KeyCode, int Shift) {
         return;
     }
     if (hydKeyDown(RichTextBox1->model(), state_, KeyCode, Shift) == HydKey::SaveAndEnd) {
-        if (!saveHYD(state_)) dialogs_.ok(cannotWriteMessage(state_.HydFile));
+        // A save that fails keeps the window and the typing: the disk can be
+        // freed and Esc pressed again, or the program left with "&x".
+        if (!saveHYD(state_)) {
+            dialogs_.ok(cannotWriteMessage(state_.HydFile));
+            return;
+        }
         endProgram();
     }
 }

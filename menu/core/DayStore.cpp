@@ -51,8 +51,8 @@ void restoreGridDay(MenuState& st, MenuHost& host) {
     b.Text2 = st.GridSet;
     b.Text7 = st.GridText7;
     b.Check3 = st.GridFF;
-    (void)putset(st);
-    getset(st);
+    if (!putset(st)) host.dialogs().ok(menuSetPath(st) + kCouldNotSaveSuffix);
+    if (std::string problem = getset(st); !problem.empty()) host.dialogs().ok(problem);
     host.boxesChanged();
 }
 
@@ -103,18 +103,11 @@ bool dietFileCheck(const MenuState& st, Dialogs& dlg) {
 }
 
 std::string normalizeMenuText(std::string_view bytes, std::string_view templateText) {
-    std::vector<std::string_view> lines = splitLines(bytes, false);
-    std::vector<std::string_view> tmpl = splitLines(templateText, false);
-    std::string out;
-    out.reserve(std::size_t(kMenuLineLength) * kMenuLineCount);
-    for (std::size_t n = 0; n < std::size_t(kMenuLineCount); ++n) {
-        std::string_view line;
-        if (n < lines.size()) line = lines[n];
-        else if (n < tmpl.size()) line = tmpl[n];
-        out += padCut(line, kContent);
-        out += "\r\n";
-    }
-    return out;
+    return shapeRecords(bytes, kDayFileShape, templateText);
+}
+
+std::optional<std::string> loadDayText(std::string_view stationPath) {
+    return loadFile(stationPath, readLimit(kDayFileShape));
 }
 
 std::string menuLine(std::string_view text, int line1) {
@@ -150,7 +143,7 @@ std::string specialMessageRecords(std::string_view text) {
 }
 
 Result mkday(std::string_view dayFile, std::string_view tmpFile) {
-    auto tmpl = loadFile(tmpFile);
+    auto tmpl = loadDayText(tmpFile);
     if (!tmpl) return Result::failure("cannot read " + std::string(tmpFile));
     return saveFileAtomic(dayFile, normalizeMenuText(*tmpl));
 }
@@ -162,7 +155,7 @@ LoadStatus loadfil(MenuState& st, MenuHost& host) {
     st.SavCap = st.Caption;
     setCaption(st, host, kLoadingCaption);
 
-    getset(st);
+    if (std::string problem = getset(st); !problem.empty()) dlg.ok(problem);
     host.boxesChanged();
 
     st.LineLen = kMenuLineLength;
@@ -178,7 +171,7 @@ LoadStatus loadfil(MenuState& st, MenuHost& host) {
 
     const std::string tmpFile = findTemplate(st, st.MenuFac, st.SetText);
     std::optional<std::string> tmplBytes;
-    if (!tmpFile.empty()) tmplBytes = loadFile(tmpFile);
+    if (!tmpFile.empty()) tmplBytes = loadDayText(tmpFile);
     if (!tmplBytes) {
         dlg.ok((tmpFile.empty() ? templateCandidates(st, st.MenuFac, st.SetText).back() : tmpFile) +
                kNotFoundSuffix);
@@ -186,16 +179,20 @@ LoadStatus loadfil(MenuState& st, MenuHost& host) {
         return LoadStatus::TemplateMissing;
     }
 
-    if (!fileExists(dayFile)) (void)mkday(dayFile, tmpFile);
-
     // The print marker belongs to the station, not to the day: it is looked
     // at on every load, also one that cannot bring its day into the grid.
     st.NetPrn = fileExists(prNetPath(st)) ? 1 : 0;
 
+    if (!fileExists(dayFile) && !mkday(dayFile, tmpFile)) {
+        dlg.ok(dayFile + kCannotBeWrittenSuffix);
+        restoreGridDay(st, host);
+        return LoadStatus::DayFileMissing;
+    }
+
     std::optional<std::string> dayBytes;
-    if (fileExists(dayFile)) dayBytes = loadFile(dayFile);
+    if (fileExists(dayFile)) dayBytes = loadDayText(dayFile);
     if (!dayBytes) {
-        dlg.ok(dayFile + kNotFoundSuffix);
+        dlg.ok(dayFile + (fileExists(dayFile) ? kCannotBeReadSuffix : kNotFoundSuffix));
         restoreGridDay(st, host);
         return LoadStatus::DayFileMissing;
     }
@@ -246,17 +243,59 @@ LoadStatus loadfil(MenuState& st, MenuHost& host) {
     return LoadStatus::Loaded;
 }
 
+namespace {
+
+// The day as it is to be saved: the lines this station changed since the
+// load, on the day file as it now stands (another station may have saved it
+// meanwhile). Nothing when the file is there but cannot be read.
+std::optional<std::string> mergedDay(const MenuState& st, const std::string& edited) {
+    std::string stored = st.SavedText;
+    if (fileExists(st.DayFile)) {
+        auto now = loadDayText(st.DayFile);
+        if (!now) return std::nullopt;
+        stored = normalizeMenuText(*now, loadDayText(st.TmpFile).value_or(std::string()));
+    }
+    const std::string mine = normalizeMenuText(edited);
+    const std::string loaded = normalizeMenuText(st.SavedText);
+    for (std::size_t at = 0; at < mine.size(); at += kMenuLineLength) {
+        if (mine.compare(at, kMenuLineLength, loaded, at, kMenuLineLength) != 0)
+            stored.replace(at, kMenuLineLength, mine, at, kMenuLineLength);
+    }
+    return stored;
+}
+
+void showDay(FixedEditModel& grid, const std::string& text) {
+    const int caret = grid.SelStart();
+    const int length = grid.SelLength();
+    const int first = grid.firstVisibleLine();
+    const bool wasFrozen = grid.frozen();
+    grid.setFrozen(true);
+    grid.setText(text);
+    grid.setFirstVisibleLine(first);
+    grid.setSelStart(caret);
+    grid.setSelLength(length);
+    grid.setFrozen(wasFrozen);
+}
+
+}  // namespace
+
 SaveStatus savecpl(MenuState& st, Dialogs& dlg, FixedEditModel& grid) {
     SaveStatus status = SaveStatus::NothingToSave;
     if (st.Dirty == 1 && !st.DayFile.empty()) {
         // Only a grid that differs from the file as loaded is written, so a
         // station that only looked at a day never overwrites another
         // station's save of it.
-        if (grid.text() == st.SavedText) {
+        const std::string edited = grid.text();
+        if (edited == st.SavedText) {
             st.Dirty = 0;
-        } else if (Result r = saveFileAtomic(st.DayFile, grid.text()); r) {
+        } else if (auto merged = mergedDay(st, edited); !merged) {
+            dlg.ok(st.DayFile + kCannotBeReadSuffix);
+            status = SaveStatus::Failed;
+        } else if (Result r = saveFileAtomic(st.DayFile, *merged); r) {
             st.Dirty = 0;
-            st.SavedText = grid.text();
+            if (*merged != edited) showDay(grid, *merged);
+            st.MenuText = *merged;
+            st.SavedText = std::move(*merged);
             status = SaveStatus::Saved;
         } else {
             dlg.ok(st.DayFile + kCouldNotSaveSuffix);
@@ -266,9 +305,15 @@ SaveStatus savecpl(MenuState& st, Dialogs& dlg, FixedEditModel& grid) {
     if (!st.MsgPath.empty()) {
         std::string records = specialMessageRecords(st.Boxes.Form1.Text5);
         if (records != st.SavedMsg) {
-            // Records 1-10 are replaced; anything the file holds after them stays.
-            std::string bytes = loadFile(st.MsgPath).value_or(std::string());
-            if (bytes.size() > records.size()) records += bytes.substr(records.size());
+            // Records 1-10 are replaced; anything the file holds after them
+            // stays, so a file that cannot be read again is not saved.
+            std::optional<std::string> bytes = std::string();
+            if (fileExists(st.MsgPath)) bytes = loadFile(st.MsgPath);
+            if (!bytes) {
+                dlg.ok(st.MsgPath + kCouldNotSaveSuffix);
+                return SaveStatus::Failed;
+            }
+            if (bytes->size() > records.size()) records += bytes->substr(records.size());
             if (Result r = saveFileAtomic(st.MsgPath, records); r) {
                 st.SavedMsg = specialMessageRecords(st.Boxes.Form1.Text5);
                 if (status == SaveStatus::NothingToSave) status = SaveStatus::Saved;
@@ -283,7 +328,7 @@ SaveStatus savecpl(MenuState& st, Dialogs& dlg, FixedEditModel& grid) {
 
 void PullTmp(MenuState& st, MenuHost& host) {
     FixedEditModel& grid = host.grid();
-    auto tmplBytes = loadFile(st.TmpFile);
+    auto tmplBytes = loadDayText(st.TmpFile);
     if (!tmplBytes) return;
     st.SavCap = st.Caption;
     setCaption(st, host, kPullingCaption);
@@ -315,9 +360,8 @@ void pullTemplateButton(MenuState& st, MenuHost& host, bool rightButton) {
     }
     if (dlg.message(BoxKind::YesNoCancel, kPullAsk, kPullAskTitle) != Answer::Yes) return;
     if (dlg.message(BoxKind::YesNo, kDeletePageFirst) == Answer::Yes) {
-        auto tmpl = loadFile(st.TmpFile);
-        Result r = tmpl ? saveFileAtomic(st.DayFile, *tmpl) : Result::failure("no template");
-        if (!r) {
+        // The template in the day's shape: what loadfil would show of it.
+        if (!mkday(st)) {
             dlg.ok(st.DayFile + kCouldNotSaveSuffix);
             return;
         }

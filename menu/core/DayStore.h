@@ -14,6 +14,7 @@
 #include "menu/core/Mupd.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/FixedEditModel.h"
+#include "platform/core/RecordFile.h"
 #include "platform/core/Result.h"
 
 namespace ltc::menu {
@@ -24,6 +25,8 @@ inline constexpr int kMsgRecordLength = 132;  // 130 characters and CR LF
 inline constexpr int kMsgRecordCount = 10;
 inline constexpr int kFirstMenuLineOffset = 679;  // line 4, column 2
 inline constexpr long kDefaultScrollOfs = 2260;   // ten lines
+// Day files and templates: 130 lines, each ending in CR LF.
+inline constexpr RecordShape kDayFileShape{kMenuLineLength, kMenuLineCount, true};
 
 inline constexpr char kSingleRule = char(196);
 inline constexpr char kDoubleRule = char(205);
@@ -35,6 +38,8 @@ inline constexpr const char* kPullingCaption =
 inline constexpr const char* kNotFoundSuffix = " NOT FOUND";
 inline constexpr const char* kDietNotFoundSuffix = "  Diet File NOT FOUND.";
 inline constexpr const char* kCouldNotSaveSuffix = " could not be saved.";
+inline constexpr const char* kCannotBeWrittenSuffix = " cannot be written.";
+inline constexpr const char* kCannotBeReadSuffix = " cannot be read.";
 inline constexpr const char* kPullAsk = "Pull Template to This Menu Day ?";
 inline constexpr const char* kPullAskTitle = "Pull Template-Right Click for Quick Pull";
 inline constexpr const char* kDeletePageFirst = "Delete Page First";
@@ -63,6 +68,9 @@ bool dietFileCheck(const MenuState& st, Dialogs& dlg);
 // in CR LF or LF alone; short lines are padded with blanks, long ones cut, and
 // missing lines are taken from the template (blank lines when it has none).
 std::string normalizeMenuText(std::string_view bytes, std::string_view templateText = {});
+// A day file or template as its readers take it: no more than its 130 lines
+// can hold (and a margin); nothing when missing or unreadable.
+std::optional<std::string> loadDayText(std::string_view stationPath);
 // Line n (1-based, 226 characters) of a normalized text.
 std::string menuLine(std::string_view text, int line1);
 // Template line 6 with columns 6-13 blanked.
@@ -102,6 +110,10 @@ enum class SaveStatus { NothingToSave, Saved, Failed };
 // from the file as loaded, the message to MsgPath when it differs from the
 // message as loaded. Dirty is cleared only once the day file was written; a
 // failed write shows "<file> could not be saved." (OK) and keeps it marked.
+// The day file is shared by the stations of a facility: the lines this
+// station changed (the grid against the day as loaded) are written onto the
+// file as it now stands, in one save, and the grid then shows that day; a
+// line both changed takes this station's text.
 SaveStatus savecpl(MenuState& st, Dialogs& dlg, FixedEditModel& grid);
 
 // Pulls the template into the day in the grid: heading and rule lines are

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/PrinterChoice.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
 
@@ -295,24 +296,35 @@ void chooseMenuPrinter(MenuState& st, std::string_view storedField) {
     }
 }
 
-void getset(MenuState& st) {
+std::string getset(MenuState& st) {
     st.PrnKind = 0;
     st.MenuFac = st.Setup.FacCode;
+    std::string result;
     const std::string path = menuSetPath(st);
-    if (auto file = RecordFile::openRead(path, kMenuSetRecordLength)) {
-        std::string r1 = file->read(1);
+    const RecordShape shape{kMenuSetRecordLength, kMenuSetRecords, false};
+    std::optional<std::string> bytes;
+    if (fileExists(path)) {
+        // Read as the records it holds once in shape: a file of lines ending
+        // in LF alone is taken line by line, not across its lines.
+        bytes = loadRecordText(path, shape);
+        if (!bytes) result = shownText(path) + " cannot be read.";
+    }
+    if (bytes) {
+        auto record = [&](int n) { return field(*bytes, (n - 1) * kMenuSetRecordLength + 1, kMenuSetRecordLength); };
+        std::string r1 = record(1);
         readRecord(st, 1, r1);
 
-        std::string r2 = file->read(2);
+        std::string r2 = record(2);
         if (field(r2, 99, 2) != "\r\n") {
             // Another tool left the record without its line end: it cannot be
             // trusted, so it starts again blank.
             r2 = std::string(98, ' ') + "\r\n";
-            if (auto rw = RecordFile::openReadWrite(path, kMenuSetRecordLength)) (void)rw->write(2, r2);
+            auto rw = RecordFile::openReadWrite(path, shape);
+            if (!rw || !rw->write(2, r2)) result = shownText(path) + " could not be saved.";
         }
         readRecord(st, 2, r2);
-        readRecord(st, 3, file->read(3));
-        readRecord(st, 4, file->read(4));
+        readRecord(st, 3, record(3));
+        readRecord(st, 4, record(4));
         deriveFlags(st);
 
         Form1Boxes& b = st.Boxes.Form1;
@@ -341,10 +353,12 @@ void getset(MenuState& st) {
         st.PrnName = st.Printers[std::size_t(st.PrnIndex)];
     st.Boxes.Form1.Combo1 = st.PrnName;
     st.PrnKind = printerKind(st.PrnName);
+    return result;
 }
 
 Result putset(MenuState& st) {
-    auto file = RecordFile::openReadWrite(menuSetPath(st), kMenuSetRecordLength, true);
+    auto file = RecordFile::openReadWrite(menuSetPath(st), RecordShape{kMenuSetRecordLength, kMenuSetRecords, false},
+                                          true);
     if (!file) return Result::failure("cannot open " + menuSetPath(st));
     Result result = Result::success();
     std::string stored1;
@@ -358,7 +372,7 @@ Result putset(MenuState& st) {
 
     long fac = boxNumber(st.Boxes.Form1.Text7);
     if (fac >= 1) {
-        auto alt = RecordFile::openReadWrite(altmenuPath(st), kAltMenuRecordLength, true);
+        auto alt = RecordFile::openReadWrite(altmenuPath(st), RecordShape{kAltMenuRecordLength, 1, false}, true);
         if (!alt) {
             if (result) result = Result::failure("cannot open " + altmenuPath(st));
         } else {

@@ -17,6 +17,7 @@ namespace ltc::menu {
 
 inline constexpr int kMenuSetRecordLength = 100;
 inline constexpr int kAltMenuRecordLength = 80;
+inline constexpr int kMenuSetRecords = 4;
 
 std::string menuSetPath(const MenuState& st);   // <slot 23>\setup\MenuSet.<FacCode>
 std::string altmenuPath(const MenuState& st);   // <slot 23>\setup\altmenu.<FacCode>
@@ -47,7 +48,9 @@ int readCheckOnlyOne(std::string_view column);
 // boxes again through MenuHost::boxesChanged (readBoxes, Navigation.h).
 // A record 2 that does not end in CR LF is rewritten as 98 blanks and CR LF
 // first (the only write getset makes).
-void getset(MenuState& st);
+// Returns the message to show when the file could not be read or record 2
+// could not be rewritten; empty when all went well.
+std::string getset(MenuState& st);
 
 // Stores the boxes of all four windows (creating MenuSet when missing; kept
 // columns are written back as read) and, when the number in Form1.Text7 is 1

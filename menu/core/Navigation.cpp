@@ -17,7 +17,7 @@ void storeBoxes(MenuState& st, MenuHost& host) {
 }
 
 void readBoxes(MenuState& st, MenuHost& host) {
-    getset(st);
+    if (std::string problem = getset(st); !problem.empty()) host.dialogs().ok(problem);
     host.boxesChanged();
 }
 

@@ -6,6 +6,7 @@
 #include "menu/core/MenuHost.h"
 #include "menu/core/MenuState.h"
 #include "menu/core/Navigation.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Fields.h"
 #include "platform/core/FixedEditModel.h"
@@ -163,7 +164,7 @@ constexpr std::size_t kFlushEvery = 256u << 20;
 
 bool SpreadSaves::add(const std::string& stationPath, const std::string& bytes) {
     if (!batch_.add(stationPath, bytes)) {
-        dialogs_.ok(stationPath + kCouldNotSaveSuffix);
+        failed_.push_back(stationPath);
         return false;
     }
     if (batch_.pendingBytes() >= kFlushEvery) return commit();
@@ -172,8 +173,27 @@ bool SpreadSaves::add(const std::string& stationPath, const std::string& bytes) 
 
 bool SpreadSaves::commit() {
     const auto failed = batch_.commit();
-    for (const auto& f : failed) dialogs_.ok(f.stationPath + kCouldNotSaveSuffix);
+    for (const auto& f : failed) failed_.push_back(f.stationPath);
     return failed.empty();
+}
+
+bool SpreadSaves::finish() {
+    commit();
+    if (failed_.empty()) return true;
+    std::string text = shownText(failed_.front()) + kCouldNotSaveSuffix;
+    if (failed_.size() > 1) text += " (and " + std::to_string(failed_.size() - 1) + " more day files)";
+    dialogs_.ok(text);
+    failed_.clear();
+    return false;
+}
+
+std::optional<std::string> loadSetFile(const MenuState& st, const std::string& path, std::string_view menuFac,
+                                       int set, std::string* asStored) {
+    return loadRecordText(path, kDayFileShape, [&] {
+        for (const auto& c : templateCandidates(st, menuFac, std::to_string(set)))
+            if (auto t = loadDayText(c)) return *t;
+        return std::string();
+    }, asStored);
 }
 
 SpreadRun::SpreadRun(const MenuState& st, std::string fac, int ffFlag, Dialogs& dialogs)
@@ -194,15 +214,14 @@ void SpreadRun::spreadDay(const std::string& dayText, int first, int last, std::
             HeldSet& h = sets[static_cast<std::size_t>(s)];
             const std::string setText = std::to_string(s);
             h.path = dayFilePath(st_, fac_, dayText, setText, ffFlag_);
-            auto bytes = loadFile(h.path);
+            auto bytes = loadSetFile(st_, h.path, fac_, s, &h.original);
             if (!bytes) {
                 // A set this facility lacks is the house menu's (facility 1).
                 h.path = dayFilePath(st_, "1", dayText, setText, ffFlag_);
-                bytes = loadFile(h.path);
+                bytes = loadSetFile(st_, h.path, "1", s, &h.original);
             }
             if (!bytes) continue;
             h.present = true;
-            h.original = *bytes;
             h.bytes = std::move(*bytes);
         }
         loaded = true;
@@ -312,7 +331,7 @@ void Respread(MenuState& st, MenuHost& host) {
             st.DayText = std::to_string(d);
             st.Caption = " Spreading Menu Day " + st.DayText + " .......................................";
             host.captionChanged();
-            auto dayText = loadFile(dayFilePath(st, fac, st.DayText, "1", ff));
+            auto dayText = loadSetFile(st, dayFilePath(st, fac, st.DayText, "1", ff), fac, 1);
             if (!dayText) continue;
             run.spreadDay(st.DayText, static_cast<int>(L1), static_cast<int>(L2), *dayText, st.ItemNo,
                           st.MlFile);
@@ -327,8 +346,8 @@ void Respread(MenuState& st, MenuHost& host) {
     // The spread wrote the day files themselves: the grid's day file as it now
     // stands is what a later save compares with, and after a day range it is
     // what the grid shows.
-    if (auto stored = loadFile(st.DayFile)) {
-        std::string now = normalizeMenuText(*stored, loadFile(st.TmpFile).value_or(std::string()));
+    if (auto stored = loadDayText(st.DayFile)) {
+        std::string now = normalizeMenuText(*stored, loadDayText(st.TmpFile).value_or(std::string()));
         if (!(D1 == Day0 && D2 == Day0)) st.MenuText = now;
         st.SavedText = std::move(now);
     }
@@ -365,18 +384,21 @@ void BlankOut(MenuState& st, MenuHost& host) {
     const std::string mask = padCut(st.FieldMask, kMenuLineLength);
     const std::string fac = gridMenuFac(st);
     const int ff = gridFFFlag(st);
+    SpreadSaves saves(dlg);
     for (int s = 1; s <= kMenuSets; ++s) {
         const std::string path = dayFilePath(st, fac, st.GridDay, std::to_string(s), ff);
-        auto bytes = loadFile(path);
+        std::string stored;
+        auto bytes = loadSetFile(st, path, fac, s, &stored);
         if (!bytes) continue;
         std::string rec = menuRecord(*bytes, line1);
         if (structuralLine(rec, line1)) continue;
         rec.replace(14, 210, mask, 14, 210);
         std::string changed = *bytes;
         putMenuRecord(changed, line1, rec);
-        if (changed == *bytes) continue;
-        if (!saveFileAtomic(path, changed)) dlg.ok(path + kCouldNotSaveSuffix);
+        if (changed == stored) continue;
+        saves.add(path, changed);
     }
+    saves.finish();
     loadDay(st, host);
 }
 

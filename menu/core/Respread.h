@@ -65,21 +65,32 @@ void putMenuRecord(std::string& bytes, int n, std::string_view record);
 // The set files a run has changed, saved as one batch: each is written to a
 // temporary file beside it when added, and commit makes them all durable
 // before it renames any over its original, so a stop part way leaves every
-// day file either as it was or as spread. A failed file is reported by name.
+// day file either as it was or as spread. The files that could not be saved
+// are told in one box when the run finishes: "<first path> could not be
+// saved." and, when more failed, " (and <n-1> more day files)".
 class SpreadSaves {
 public:
     explicit SpreadSaves(Dialogs& dialogs) : dialogs_(dialogs) {}
 
-    // False (reported) when the temporary file could not be written; the
-    // original then stays as it was.
+    // False when the temporary file could not be written; the original then
+    // stays as it was.
     bool add(const std::string& stationPath, const std::string& bytes);
-    // False when a file could not be put in place (reported).
+    // Puts the files added so far in place; false when one could not be.
     bool commit();
+    // Commits the rest and tells what failed in the whole run; false when
+    // any file could not be saved.
+    bool finish();
 
 private:
     Dialogs& dialogs_;
     AtomicSaveBatch batch_;
+    std::vector<std::string> failed_;
 };
+
+// A set file read for a run's record writes, in the day's shape (its missing
+// lines from the set's template when it must be brought to shape).
+std::optional<std::string> loadSetFile(const MenuState& st, const std::string& path, std::string_view menuFac,
+                                       int set, std::string* asStored = nullptr);
 
 // One re-spread run: the item lists it has read (each once) and the day at
 // hand.
@@ -98,7 +109,7 @@ public:
                    std::string& MlFile);
     // Puts every changed set file in place; false when one could not be
     // saved (reported through the dialogs).
-    bool finish() { return saves_.commit(); }
+    bool finish() { return saves_.finish(); }
 
 private:
     const ItemList* list(const std::string& path);

@@ -204,13 +204,13 @@ TEST_F(Prints, FailingPrinterIsToldAndTheCaptionComesBack) {
     }
 }
 
-TEST_F(Prints, AFailedSaveStopsThePrint) {
+TEST_F(Prints, AFailedSaveStopsThePrintAndKeepsTheWindow) {
     std::filesystem::remove_all(st.hostPath("c:\\qmt\\fluid\\mis4"));
     for (bool sign : {true, false}) {
         SCOPED_TRACE(sign ? "sign" : "worksheet");
         test::ScriptedFluidHost h;
         const bool end = sign ? printSignRun(s, h) : printWorksheet(s, h);
-        EXPECT_TRUE(end);
+        EXPECT_FALSE(end);
         EXPECT_EQ(h.boxes.texts(), std::vector<std::string>{"c:\\qmt\\fluid\\mis4\\10234F.4 cannot be written."});
         EXPECT_TRUE(h.printed.empty());
     }

@@ -119,7 +119,8 @@ TEST_F(WorksheetStation, OpenPutsTheWorksheetInTheEditor) {
 }
 
 TEST_F(WorksheetStation, LoadKeepsAnExistingWorksheetAndTrimsItToSeventySevenLines) {
-    const std::string kept = std::string(77 * 82 - 2, 'k') + "\r\n" + std::string(82 * 3, 'o');
+    std::string kept;
+    for (int n = 1; n <= 80; ++n) kept += std::string(80, n <= 77 ? 'k' : 'o') + "\r\n";
     st.write(test::worksheetPath("10234"), kept);
     FluidState s = started();
     ASSERT_EQ(loadHYD(s, host), LoadHyd::Loaded);

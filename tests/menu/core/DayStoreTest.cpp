@@ -334,7 +334,7 @@ TEST(Loadfil, FailedLoadKeepsTheGridsDayAndSettings) {
     struct Case { const char* name; std::string day, set, fac; std::string message; LoadStatus status; };
     const Case kCases[] = {
         {"no template of set 5", "2", "5", "", kMenu + "\\smenu1\\stemp5.1 NOT FOUND", LoadStatus::TemplateMissing},
-        {"menu facility 3 has no folder", "2", "1", "3", kMenu + "\\smenu3\\M2T1.3 NOT FOUND",
+        {"menu facility 3 has no folder", "2", "1", "3", kMenu + "\\smenu3\\M2T1.3 cannot be written.",
          LoadStatus::DayFileMissing},
     };
     for (const auto& c : kCases) {

@@ -74,6 +74,7 @@ struct NavCase {
     std::string loaded;  // the grid's day file afterwards
     std::string stored;  // day/set/facility/finger foods in MenuSet
     bool quits;
+    const char* says = "";  // how the message ends
 };
 
 const NavCase kMoves[] = {
@@ -130,6 +131,7 @@ struct FailCase {
     std::string boxes;   // the boxes afterwards
     std::string stored;  // MenuSet afterwards
     bool quits;
+    const char* says = "";  // how the message ends
 };
 
 TEST(Navigation, AFailedSaveStopsTheMoveAndTheBoxesNameTheGridsDay) {
@@ -170,10 +172,10 @@ TEST(Navigation, AFailedLoadPutsTheBoxesBack) {
     const FailCase kCases[] = {
         {"set 5 has no template",
          [](MenuState& st, MenuHost& h) { st.Boxes.Form1.Text2 = "5"; dayOrSetEntered(st, h); },
-         "1/1//0 spinners 1/1", "1/1/ /0", false},
-        {"menu facility 2 has no folder",
+         "1/1//0 spinners 1/1", "1/1/ /0", false, kNotFoundSuffix},
+        {"menu facility 2 has no folder: its day file cannot be made",
          [](MenuState& st, MenuHost& h) { st.Boxes.Form1.Text7 = "2"; facilityEntered(st, h); },
-         "1/1//0 spinners 1/1", "1/1/ /0", false},
+         "1/1//0 spinners 1/1", "1/1/ /0", false, kCannotBeWrittenSuffix},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -181,7 +183,7 @@ TEST(Navigation, AFailedLoadPutsTheBoxesBack) {
         c.move(n.st, n.host);
         EXPECT_EQ(n.fs.read(kFirstDay), n.edited) << "the save came first";
         ASSERT_EQ(n.host.dlg.texts().size(), 1u);
-        EXPECT_NE(n.host.dlg.texts()[0].find(kNotFoundSuffix), std::string::npos);
+        EXPECT_TRUE(n.host.dlg.texts()[0].ends_with(c.says)) << n.host.dlg.texts()[0];
         EXPECT_EQ(n.boxes(), c.boxes);
         EXPECT_EQ(n.stored(), c.stored);
         EXPECT_EQ(n.st.DayFile, kFirstDay);

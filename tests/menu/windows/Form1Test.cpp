@@ -338,9 +338,11 @@ TEST(Form1, ExitSavesOnlyWhatChanged) {
         ASSERT_TRUE(r.start());
         std::string expected = test::menuTemplate("2");
         if (c.editGrid) {
+            // The line this station changed goes onto the other station's save.
             r.typeInGrid(at(20, 49), 'Q');
-            expected = test::menuTemplate();
-            expected[std::size_t(at(20, 49))] = 'Q';
+            std::string mine = test::menuTemplate();
+            mine[std::size_t(at(20, 49))] = 'Q';
+            expected.replace(std::size_t(at(20, 1)), 226, mine, std::size_t(at(20, 1)), 226);
         }
         // Meanwhile another station saves the same day and a new message.
         r.station.fs.write(kDay1, test::menuTemplate("2"));
@@ -386,7 +388,7 @@ TEST(Form1, AFailedLoadWhileNavigatingKeepsTheGridsDay) {
     struct Case { const char* name; const char* box; const char* typed; std::string message; };
     const Case kCases[] = {
         {"no template of set 5", "Text2", "5", kMenuSlot + "\\smenu1\\stemp5.1 NOT FOUND"},
-        {"no menu folder of facility 3", "Text7", "3", kMenuSlot + "\\smenu3\\M1T1.3 NOT FOUND"},
+        {"no menu folder of facility 3", "Text7", "3", kMenuSlot + "\\smenu3\\M1T1.3 cannot be written."},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
