@@ -4,7 +4,11 @@
 // plain record-by-record reference.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -535,6 +539,121 @@ TEST(BlankOut, SavesUnsavedEditsFirst) {
     BlankOut(s.st, s.host);
     EXPECT_EQ(field(menuRecord(s.grid.text(), 20), 19, 5), "EDIT1");
     EXPECT_EQ(field(menuRecord(s.grid.text(), 4), 19, 25), std::string(25, ' '));
+}
+
+
+// ---- files whose line ends are not on their record boundaries ----
+
+std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
+    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+    return s;
+}
+
+// Files written while this lives are cut at limit bytes, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit now = old_;
+        now.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &now);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = nullptr;
+};
+
+// One file as another tool may have left it: the same lines with other line
+// ends, none at all, or only its first lines.
+struct LineEnds {
+    const char* name;
+    std::string (*make)(const std::string& crlf);
+    bool sameLines;  // the lines are all there: the result is the CR LF file's
+};
+const LineEnds kLineEnds[] = {
+    {"CR LF", [](const std::string& t) { return t; }, true},
+    {"LF only", [](const std::string& t) { return replaceAll(t, "\r\n", "\n"); }, true},
+    {"CR only", [](const std::string& t) { return replaceAll(t, "\r\n", "\r"); }, true},
+    {"no line ends", [](const std::string& t) { return replaceAll(t, "\r\n", ""); }, false},
+    {"short", [](const std::string& t) { return t.substr(0, 10 * 226); }, false},
+};
+
+TEST(RecordShape, EveryRecordWriteLandsOnItsRecord) {
+    struct Kind {
+        const char* name;
+        std::string path;
+        RecordShape shape;
+        std::string original;
+        void (*run)(Station& s);
+    };
+    const std::string set2 = dayPath("4", 3, 2);
+    std::string menuSet;
+    for (int r = 1; r <= 4; ++r) menuSet += padCut("Office LaserJet", 40) + padCut("KEEP" + std::to_string(r), 58) + "\r\n";
+    const Kind kKinds[] = {
+        {"set file in a re-spread", set2, kDayFileShape, setFile(2, "FAC4 SET2"),
+         [](Station& s) { s.caretOn(4); Respread(s.st, s.host); }},
+        {"set file in a blank-out", set2, kDayFileShape, setFile(2, "FAC4 SET2"),
+         [](Station& s) { s.caretOn(4); s.host.dlg.addAnswer("Yes"); BlankOut(s.st, s.host); }},
+        {"MenuSet", kProg + "\\setup\\MenuSet.4", RecordShape{100, 4, false}, menuSet,
+         [](Station& s) { s.st.Boxes.Form1.Text1 = "9"; ASSERT_TRUE(putset(s.st)); }},
+    };
+    for (const auto& k : kKinds) {
+        std::string baseline;
+        for (const auto& e : kLineEnds) {
+            SCOPED_TRACE(std::string(k.name) + ", " + e.name);
+            Station s;
+            const std::string stored = e.make(k.original);
+            s.fs.write(k.path, stored);
+            k.run(s);
+            const std::string after = s.fs.read(k.path);
+            EXPECT_TRUE(recordsInShape(after, k.shape));
+            if (e.sameLines) {
+                if (baseline.empty()) baseline = after;
+                EXPECT_EQ(after, baseline) << "every line written where it stands";
+            } else if (k.shape.lineEndEvery) {
+                // The same as the record writes on the file brought to shape.
+                Station ref;
+                ref.fs.write(k.path, shapeRecords(stored, k.shape));
+                k.run(ref);
+                EXPECT_EQ(after, ref.fs.read(k.path));
+                EXPECT_EQ(after.size(), 130u * 226u);
+            }
+            if (std::string(k.name) == "MenuSet") {
+                // The columns MenuSet keeps are those of record 1 as stored.
+                EXPECT_EQ(field(after, 41, 10), padCut("KEEP1", 10));
+                EXPECT_EQ(field(after, 51, 3), "9  ");
+            }
+        }
+    }
+}
+
+TEST(RecordShape, ARunThatCannotSaveSaysSoOnce) {
+    Station s;
+    s.st.Boxes.Form1.Text15 = "4";
+    s.st.Boxes.Form1.Text16 = "5";
+    s.st.Boxes.Form1.Text20 = "3";
+    s.st.Boxes.Form1.Text21 = "5";
+    s.host.dlg.addAnswer("Yes");
+    s.caretOn(4);
+    {
+        // A disk that takes no more than a few bytes of any file: every
+        // temporary file of the run fails, the originals stay whole.
+        FileSizeLimit full(1000);
+        Respread(s.st, s.host);
+    }
+    std::vector<std::string> saves;
+    for (const auto& d : s.host.dlg.shown())
+        if (d.text.find("could not be saved.") != std::string::npos) saves.push_back(d.text);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0], dayPath("4", 3, 1) + " could not be saved. (and 17 more day files)");
+    EXPECT_EQ(s.fs.read(dayPath("4", 5, 2)), setFile(2, "FAC4 SET2"));
 }
 
 }  // namespace
