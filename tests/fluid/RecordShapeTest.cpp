@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "FluidFixture.h"
+#include "ScriptedFluidHost.h"
 #include "fluid/FluidSettings.h"
 #include "fluid/Resident.h"
 #include "fluid/Worksheet.h"
@@ -41,7 +42,7 @@ protected:
     }
     test::FixtureStation st;
     FluidState s;
-    ScriptedDialogs dialogs{"sipcalc"};
+    test::ScriptedFluidHost host;
 };
 
 TEST_F(Shapes, WorksheetAndHydSetWritesLandOnTheirRecords) {
@@ -50,19 +51,19 @@ TEST_F(Shapes, WorksheetAndHydSetWritesLandOnTheirRecords) {
         std::string path;
         RecordShape shape;
         std::string original;
-        void (*run)(FluidState& s, Dialogs& d);
+        void (*run)(FluidState& s, FluidHost& h);
     };
     std::vector<std::string> lines = test::templateLines();
     lines[1] = "Worksheet kept by the nurse";
     lines[36] = test::put(lines[36], 33, "1500");  // made for the record's allowance
     const Kind kKinds[] = {
         {"worksheet loaded and saved by Esc", test::worksheetPath("10234"), kWorksheetShape, test::joinLines(lines),
-         [](FluidState& s, Dialogs& d) {
-             ASSERT_EQ(loadHYD(s, d), LoadHyd::Loaded);
+         [](FluidState& s, FluidHost& h) {
+             ASSERT_EQ(loadHYD(s, h), LoadHyd::Loaded);
              ASSERT_TRUE(saveHYD(s));
          }},
         {"HYDSet", test::kHydSetPath, kHydSetShape, padCut("Kitchen", 40) + std::string(58, '#') + "\r\n",
-         [](FluidState& s, Dialogs&) { ASSERT_TRUE(putset(s, "PDF")); }},
+         [](FluidState& s, FluidHost&) { ASSERT_TRUE(putset(s, "PDF")); }},
     };
     for (const auto& k : kKinds) {
         std::string baseline;
@@ -71,7 +72,7 @@ TEST_F(Shapes, WorksheetAndHydSetWritesLandOnTheirRecords) {
             const std::string stored = e.make(k.original);
             st.write(k.path, stored);
             FluidState run = s;
-            k.run(run, dialogs);
+            k.run(run, host);
             const std::string after = st.read(k.path);
             EXPECT_TRUE(recordsInShape(after, k.shape));
             if (e.sameLines) {
@@ -87,7 +88,7 @@ TEST_F(Shapes, WorksheetAndHydSetWritesLandOnTheirRecords) {
         }
         EXPECT_EQ(baseline.size(), k.shape.lineEndEvery ? kHydBytes : 100u);
     }
-    for (const auto& t : dialogs.texts()) EXPECT_EQ(t.find("cannot be"), std::string::npos) << t;
+    for (const auto& t : host.boxes.texts()) EXPECT_EQ(t.find("cannot be"), std::string::npos) << t;
 }
 
 TEST_F(Shapes, ADamagedRecordStopsTheProgramBeforeAnyWorksheet) {
@@ -115,16 +116,16 @@ TEST_F(Shapes, ADamagedRecordStopsTheProgramBeforeAnyWorksheet) {
         std::filesystem::remove(st.hostPath(test::worksheetPath("10234")));
         st.write(test::recordPath("10234"), c.bytes);
         FluidState run = s;
-        ScriptedDialogs d("sipcalc");
-        const LoadHyd got = loadHYD(run, d);
+        test::ScriptedFluidHost h;
+        const LoadHyd got = loadHYD(run, h);
         if (c.damagedLine == 0) {
             EXPECT_EQ(got, LoadHyd::Loaded);
-            EXPECT_TRUE(d.texts().empty());
+            EXPECT_TRUE(h.boxes.texts().empty());
             EXPECT_EQ(run.ResName.substr(0, 17), "Eleanor Whitfield");
             continue;
         }
         EXPECT_EQ(got, LoadHyd::End);
-        EXPECT_EQ(d.texts(), std::vector<std::string>{"c:\\qmt\\resdata\\data4\\10234.~4 is damaged: line " +
+        EXPECT_EQ(h.boxes.texts(), std::vector<std::string>{"c:\\qmt\\resdata\\data4\\10234.~4 is damaged: line " +
                                                       std::to_string(c.damagedLine) +
                                                       " is not 80 characters and CR LF."});
         EXPECT_FALSE(st.exists(test::worksheetPath("10234"))) << "no worksheet is built";
