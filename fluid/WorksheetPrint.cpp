@@ -86,11 +86,20 @@ namespace {
 // A refused job or a missing printer is told; the caption comes back either way.
 void finish(PrintSurface* surface, bool drawn, const std::string& printerName, Dialogs& dialogs) {
     bool ok = surface != nullptr && drawn;
+    std::string why;
     if (surface) {
-        if (drawn) ok = static_cast<bool>(surface->endDoc());
-        else surface->killDoc();
+        if (drawn) {
+            const Result r = surface->endDoc();
+            ok = r.ok;
+            if (!ok && r.error.ends_with(kCannotBeWritten)) why = r.error;
+        } else {
+            surface->killDoc();
+        }
     }
-    if (!ok) dialogs.ok(printFailedMessage(printerName));
+    if (ok) return;
+    // A printer that writes files says which folder refused them.
+    if (!why.empty()) dialogs.ok("Printing failed on " + printerName + ": " + why);
+    else dialogs.ok(printFailedMessage(printerName));
 }
 
 }  // namespace

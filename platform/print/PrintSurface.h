@@ -26,6 +26,11 @@
 
 namespace ltc {
 
+// How a surface says that its output folder takes no file: the failure of
+// endDoc is "<folder> cannot be written.", which the print's message shows.
+inline constexpr const char* kCannotBeWritten = " cannot be written.";
+
+
 enum class Orientation { Portrait, Landscape };
 enum class PaperSize { Letter };
 

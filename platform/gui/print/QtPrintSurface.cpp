@@ -10,7 +10,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <fstream>
 #include <system_error>
 
@@ -139,37 +142,61 @@ Result QtPrintSurface::finishDocument() {
 
     QPrinter printer(QPrinter::HighResolution);
     d_->configure(printer, documentOrientation());
-    fs::path pdfPath;
+    fs::path pdfPath, partPath;
     if (d_->pdf) {
+        const Result unwritable = Result::failure(d_->folder.string() + kCannotBeWritten);
         std::error_code ec;
         fs::create_directories(d_->folder, ec);
-        if (!fs::is_directory(d_->folder))
-            return Result::failure("Cannot make the print folder " + d_->folder.string() + ".");
-        pdfPath = d_->folder /
-                  (sequenceText(nextSequence(d_->folder)) + "-" + fileSafe(d_->name) + ".pdf");
-        printer.setOutputFileName(QString::fromStdString(pdfPath.string()));
+        if (!fs::is_directory(d_->folder)) return unwritable;
+        // The sequence number is taken by creating its file exclusively, so
+        // two programs printing at once never take the same one; the document
+        // is written under that name and gets its own when it is whole.
+        long seq = nextSequence(d_->folder);
+        for (int tries = 0;; ++tries, ++seq) {
+            partPath = d_->folder / (sequenceText(seq) + "-printing");
+            const int fd = ::open(partPath.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+            if (fd >= 0) {
+                ::close(fd);
+                break;
+            }
+            if (errno != EEXIST || tries > 1000) return unwritable;
+        }
+        pdfPath = d_->folder / (sequenceText(seq) + "-" + fileSafe(d_->name) + ".pdf");
+        printer.setOutputFileName(QString::fromStdString(partPath.string()));
     } else if (QPrinterInfo::printerInfo(QString::fromStdString(d_->name)).isNull()) {
         return Result::failure("The printer " + d_->name + " is not installed.");
     }
 
+    auto dropPart = [&](Result r) {
+        if (!partPath.empty()) ::unlink(partPath.c_str());
+        return r;
+    };
     QPainter painter;
     if (!painter.begin(&printer))
-        return Result::failure("The print job could not be started on " + d_->name + ".");
+        return dropPart(Result::failure("The print job could not be started on " + d_->name + "."));
     const double dpi = printer.resolution();
     for (const auto& c : calls) paintCall(painter, c, dpi);
     if (!painter.end() || printer.printerState() == QPrinter::Error)
-        return Result::failure("The printer " + d_->name + " did not take the job.");
+        return dropPart(Result::failure("The printer " + d_->name + " did not take the job."));
 
     if (d_->pdf) {
         std::error_code ec;
-        if (!fs::is_regular_file(pdfPath, ec))
-            return Result::failure("The file " + pdfPath.string() + " was not written.");
+        if (!fs::is_regular_file(partPath, ec) || fs::file_size(partPath, ec) == 0)
+            return dropPart(Result::failure(d_->folder.string() + kCannotBeWritten));
         fs::path journalPath = pdfPath;
         journalPath.replace_extension(".txt");
-        std::ofstream out(journalPath, std::ios::binary | std::ios::trunc);
+        const fs::path journalPart = journalPath.string() + ".part";
+        std::ofstream out(journalPart, std::ios::binary | std::ios::trunc);
         for (const auto& c : calls) out << journalLine(c) << '\n';
         out.close();
-        if (!out) return Result::failure("The file " + journalPath.string() + " was not written.");
+        if (!out || std::rename(journalPart.c_str(), journalPath.c_str()) != 0) {
+            ::unlink(journalPart.c_str());
+            return dropPart(Result::failure(d_->folder.string() + kCannotBeWritten));
+        }
+        if (std::rename(partPath.c_str(), pdfPath.c_str()) != 0) {
+            ::unlink(journalPath.c_str());
+            return dropPart(Result::failure(d_->folder.string() + kCannotBeWritten));
+        }
         d_->written.push_back(pdfPath);
     }
     return Result::success();

@@ -197,6 +197,19 @@ TEST_F(VirtualPrinters, SequenceGoesOnFromEarlierRuns) {
     EXPECT_EQ(readFile(folder() / "0041-Kitchen.pdf"), "x");
 }
 
+TEST_F(VirtualPrinters, ASequenceTakenByAnotherPrintIsNeverTakenAgain) {
+    // Another program is printing document 3 to another printer right now.
+    fs::create_directories(folder());
+    std::ofstream(folder() / "0002-PDF.pdf") << "x";
+    std::ofstream(folder() / "0003-printing") << "";
+    auto s = QtPrintSurface::forPdf(folder(), "Kitchen");
+    s->textAt(0, 0, "x");
+    ASSERT_TRUE(s->endDoc().ok);
+    EXPECT_EQ(filesIn(folder()), (std::vector<std::string>{"0002-PDF.pdf", "0003-printing", "0004-Kitchen.pdf",
+                                                           "0004-Kitchen.txt"}))
+        << "written under its sequence's own name, renamed when whole";
+}
+
 TEST_F(VirtualPrinters, PrinterNameCannotLeaveTheFolder) {
     auto s = QtPrintSurface::forPdf(folder(), "../Kitchen/Upstairs");
     s->textAt(0, 0, "x");
@@ -244,7 +257,9 @@ TEST_F(VirtualPrinters, FolderThatCannotBeMadeIsAFailedJob) {
     std::ofstream(folder() / "file") << "x";
     auto s = QtPrintSurface::forPdf(folder() / "file" / "below", "PDF");
     s->textAt(0, 0, "x");
-    EXPECT_FALSE(s->endDoc().ok);
+    const Result r = s->endDoc();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, (folder() / "file" / "below").string() + " cannot be written.") << "the print's message shows it";
 }
 
 TEST_F(VirtualPrinters, OpenDocumentIsPrintedWhenTheSurfaceGoes) {
