@@ -6,6 +6,9 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QWidget>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "platform/core/StationPath.h"
@@ -40,29 +43,64 @@ QString SingleInstance::serverName(const QString& programName) {
     return QStringLiteral("ltc-%1-%2-%3").arg(programName).arg(getuid()).arg(QString::fromLatin1(hash));
 }
 
-bool SingleInstance::anotherIsRunning() {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        QLocalSocket socket;
-        socket.connectToServer(name_);
-        if (socket.waitForConnected(kTimeoutMs)) {
-            socket.write(kRaise);
-            socket.waitForBytesWritten(kTimeoutMs);
-            // Wait for the first copy to acknowledge, so this one ends only
-            // once the request has arrived.
-            socket.waitForReadyRead(kTimeoutMs);
-            socket.disconnectFromServer();
-            return true;
+namespace {
+
+// Copies of a program that start at the same moment take turns: each looks
+// for a running copy and, finding none, starts listening, under one lock per
+// socket name. A socket that answers no connect under that lock belongs to no
+// living copy.
+class StartLock {
+public:
+    explicit StartLock(const QString& name) {
+        const QByteArray path = QFile::encodeName(QDir::tempPath() + "/" + name + ".lock");
+        fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ >= 0) {
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
         }
+    }
+    ~StartLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing lets the lock go
+    }
+    StartLock(const StartLock&) = delete;
+    StartLock& operator=(const StartLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// Asks a running copy to come forward; false when none answers a connect.
+bool raiseRunningCopy(const QString& name) {
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(kTimeoutMs)) return false;
+    socket.write(kRaise);
+    socket.waitForBytesWritten(kTimeoutMs);
+    // Wait for the first copy to acknowledge, so this one ends only once the
+    // request has arrived.
+    socket.waitForReadyRead(kTimeoutMs);
+    socket.disconnectFromServer();
+    return true;
+}
+
+}  // namespace
+
+bool SingleInstance::anotherIsRunning() {
+    {
+        StartLock lock(name_);
+        if (raiseRunningCopy(name_)) return true;
         server_ = new QLocalServer(this);
         server_->setSocketOptions(QLocalServer::UserAccessOption);
-        if (server_->listen(name_)) break;
-        if (server_->serverError() == QAbstractSocket::AddressInUseError) {
-            // A socket left by a copy that died: nobody answered on it.
+        bool listening = server_->listen(name_);
+        if (!listening && server_->serverError() == QAbstractSocket::AddressInUseError) {
+            // The connect above failed: a socket left by a copy that died.
             QLocalServer::removeServer(name_);
-            if (server_->listen(name_)) break;
+            listening = server_->listen(name_);
         }
-        delete server_;
-        server_ = nullptr;
+        if (!listening) {
+            delete server_;
+            server_ = nullptr;
+        }
     }
     if (!server_) return false;  // no guard possible; run unguarded rather than not at all
     connect(server_, &QLocalServer::newConnection, this, [this] {

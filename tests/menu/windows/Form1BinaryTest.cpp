@@ -8,6 +8,7 @@
 #include <QThread>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "MenuTestStation.h"
@@ -119,6 +120,58 @@ TEST(MealplotProgram, ASecondCopyEndsWithoutTouchingAFile) {
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_FALSE(std::filesystem::exists(fs.root() / "second.log"));
     EXPECT_EQ(filesOf(fs), before);
+}
+
+TEST(MealplotProgram, OfTwoCopiesStartedTogetherExactlyOneRuns) {
+    constexpr int kPairs = 20;
+    std::vector<std::unique_ptr<test::MenuStation>> stations;
+    std::vector<std::unique_ptr<QProcess>> copies;
+    for (int i = 0; i < kPairs; ++i) {
+        stations.push_back(std::make_unique<test::MenuStation>());
+        std::ofstream(stations.back()->fs.root() / "answers") << "";
+    }
+    // Both copies of each pair at the same moment, every pair at once.
+    for (int i = 0; i < kPairs; ++i)
+        for (int k = 0; k < 2; ++k) {
+            auto p = std::make_unique<QProcess>();
+            const auto& fs = stations[std::size_t(i)]->fs;
+            p->setProcessEnvironment(environmentFor(fs, fs.root() / ("copy" + std::to_string(k) + ".log")));
+            copies.push_back(std::move(p));
+        }
+    for (auto& p : copies) p->start(kProgram, {});
+    for (auto& p : copies) ASSERT_TRUE(p->waitForStarted());
+
+    // The copy that does not run ends by itself; wait until one of each pair has.
+    auto endedOf = [&](int i) {
+        int ended = 0;
+        for (int k = 0; k < 2; ++k) {
+            QProcess& p = *copies[std::size_t(2 * i + k)];
+            p.waitForFinished(0);
+            if (p.state() == QProcess::NotRunning) ++ended;
+        }
+        return ended;
+    };
+    for (int waited = 0; waited < 60000; waited += 100) {
+        bool all = true;
+        for (int i = 0; i < kPairs; ++i) all = all && endedOf(i) >= 1;
+        if (all) break;
+        QThread::msleep(100);
+    }
+    QThread::msleep(500);  // a second copy that wrongly runs would still be up now
+    for (int i = 0; i < kPairs; ++i) {
+        SCOPED_TRACE("pair " + std::to_string(i + 1));
+        EXPECT_EQ(endedOf(i), 1) << "exactly one copy of the pair runs";
+        for (int k = 0; k < 2; ++k) {
+            QProcess& p = *copies[std::size_t(2 * i + k)];
+            if (p.state() == QProcess::NotRunning) EXPECT_EQ(p.exitCode(), 0);
+        }
+    }
+    for (auto& p : copies) {
+        if (p->state() != QProcess::NotRunning) p->kill();
+        p->waitForFinished();
+    }
+    copies.clear();
+    while (!stations.empty()) stations.pop_back();  // each puts STATION_ROOT back in turn
 }
 
 }  // namespace
