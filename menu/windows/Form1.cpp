@@ -138,7 +138,7 @@ void Form1::build() {
         }
     }
 
-    Text5 = new QPlainTextEdit(this);
+    Text5 = new MultiLineTextBox(this);
     Text5->setObjectName("Text5");
     Text5->setFont(fontFor("Thin1", 9.75));
     Text5->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

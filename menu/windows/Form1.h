@@ -16,6 +16,7 @@
 #include "menu/core/MenuHost.h"
 #include "menu/core/MenuState.h"
 #include "menu/core/StartUp.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/FormBuilder.h"
 #include "platform/gui/print/Printers.h"
 
@@ -118,7 +119,7 @@ private:
     std::unique_ptr<ItemSearch> itemSearch_;
     QPointer<Form3> form3_;
     FixedEditView* RichTextBox1 = nullptr;
-    QPlainTextEdit* Text5 = nullptr;
+    MultiLineTextBox* Text5 = nullptr;
     QComboBox* Combo1 = nullptr;
     Spinner* UpDown1 = nullptr;
     Spinner* UpDown2 = nullptr;

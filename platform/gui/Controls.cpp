@@ -1,5 +1,8 @@
 #include "platform/gui/Controls.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QHash>
@@ -431,6 +434,63 @@ void ImageBox::paintEvent(QPaintEvent*) {
 
 void ImageBox::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && onClick) onClick();
+}
+
+// ---- MultiLineTextBox ----
+
+MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent) {}
+
+namespace {
+QString textOf(const QMimeData* source) {
+    return source && source->hasText() ? source->text() : QString();
+}
+}  // namespace
+
+bool MultiLineTextBox::pasteText(bool selection, const QPoint* at) {
+    if (isReadOnly()) return false;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard || (selection && !clipboard->supportsSelection())) return false;
+    const QString text = textOf(clipboard->mimeData(selection ? QClipboard::Selection : QClipboard::Clipboard));
+    if (text.isEmpty()) return false;
+    if (at) setTextCursor(cursorForPosition(*at));
+    insertPlainText(text);
+    return true;
+}
+
+void MultiLineTextBox::keyPressEvent(QKeyEvent* e) {
+    if (e == QKeySequence::Paste) {
+        pasteText(false);
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void MultiLineTextBox::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::MiddleButton) {
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::mousePressEvent(e);
+}
+
+void MultiLineTextBox::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::MiddleButton) {
+        const QPoint at = e->position().toPoint();
+        pasteText(true, &at);
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::mouseReleaseEvent(e);
+}
+
+bool MultiLineTextBox::canInsertFromMimeData(const QMimeData* source) const {
+    return !textOf(source).isEmpty();
+}
+
+void MultiLineTextBox::insertFromMimeData(const QMimeData* source) {
+    const QString text = textOf(source);
+    if (!text.isEmpty()) insertPlainText(text);
 }
 
 }  // namespace ltc

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
@@ -68,6 +69,28 @@ private:
 
     bool overtype_ = false;
     bool fitted_ = false;
+};
+
+// A multi-line text box. Paste (Ctrl+V, Shift+Insert, the middle button, the
+// context menu, a drop) takes text only from a source that holds some: an
+// empty clipboard or selection, or one no program owns, is ignored, where the
+// plain text control of Qt 6.4 can crash.
+class MultiLineTextBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit MultiLineTextBox(QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    // Pastes the text of the clipboard (or the selection); false when it
+    // holds none.
+    bool pasteText(bool selection, const QPoint* at = nullptr);
 };
 
 // An up-down spinner. A click on an arrow steps Value (by Increment, within

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "FluidFixture.h"
+#include "LineEnds.h"
 #include "ScriptedFluidHost.h"
 #include "fluid/FluidSettings.h"
 #include "fluid/Resident.h"
@@ -14,25 +15,6 @@
 
 namespace ltc::fluid {
 namespace {
-
-std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
-    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
-    return s;
-}
-
-struct LineEnds {
-    const char* name;
-    std::string (*make)(const std::string& crlf);
-    bool sameLines;  // every line is there: the result is the CR LF file's
-};
-const LineEnds kLineEnds[] = {
-    {"CR LF", [](const std::string& t) { return t; }, true},
-    {"LF only", [](const std::string& t) { return replaceAll(t, "\r\n", "\n"); }, true},
-    {"CR only", [](const std::string& t) { return replaceAll(t, "\r\n", "\r"); }, true},
-    {"no line ends", [](const std::string& t) { return replaceAll(t, "\r\n", ""); }, false},
-    {"short", [](const std::string& t) { return t.substr(0, 10 * 82); }, false},
-};
 
 class Shapes : public ::testing::Test {
 protected:
@@ -67,9 +49,9 @@ TEST_F(Shapes, WorksheetAndHydSetWritesLandOnTheirRecords) {
     };
     for (const auto& k : kKinds) {
         std::string baseline;
-        for (const auto& e : kLineEnds) {
+        for (const auto& e : test::lineEndVariants()) {
             SCOPED_TRACE(std::string(k.name) + ", " + e.name);
-            const std::string stored = e.make(k.original);
+            const std::string stored = e.make(k.original, 82);
             st.write(k.path, stored);
             FluidState run = s;
             k.run(run, host);
@@ -102,9 +84,9 @@ TEST_F(Shapes, ADamagedRecordStopsTheProgramBeforeAnyWorksheet) {
     badLine5.replace(4 * 82 + 40, 1, "\n");
     const Case kCases[] = {
         {"CR LF", record, 0},
-        {"LF only", kLineEnds[1].make(record), 1},
-        {"CR only", kLineEnds[2].make(record), 1},
-        {"no line ends", kLineEnds[3].make(record), 1},
+        {"LF only", test::lineEndVariants()[1].make(record, 82), 1},
+        {"CR only", test::lineEndVariants()[2].make(record, 82), 1},
+        {"no line ends", test::lineEndVariants()[3].make(record, 82), 1},
         {"short after whole lines", record.substr(0, 10 * 82), 0},
         {"cut inside line 9", record.substr(0, 8 * 82 + 30), 9},
         {"a line end inside line 5", badLine5, 5},

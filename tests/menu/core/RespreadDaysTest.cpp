@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FixtureStation.h"
+#include "LineEnds.h"
 #include "MenuDayText.h"
 #include "ScriptedMenuHost.h"
 #include "menu/core/MenuSettings.h"
@@ -544,12 +545,6 @@ TEST(BlankOut, SavesUnsavedEditsFirst) {
 
 // ---- files whose line ends are not on their record boundaries ----
 
-std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
-    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
-    return s;
-}
-
 // Files written while this lives are cut at limit bytes, as on a full disk.
 class FileSizeLimit {
 public:
@@ -568,21 +563,6 @@ public:
 private:
     rlimit old_{};
     void (*oldSignal_)(int) = nullptr;
-};
-
-// One file as another tool may have left it: the same lines with other line
-// ends, none at all, or only its first lines.
-struct LineEnds {
-    const char* name;
-    std::string (*make)(const std::string& crlf);
-    bool sameLines;  // the lines are all there: the result is the CR LF file's
-};
-const LineEnds kLineEnds[] = {
-    {"CR LF", [](const std::string& t) { return t; }, true},
-    {"LF only", [](const std::string& t) { return replaceAll(t, "\r\n", "\n"); }, true},
-    {"CR only", [](const std::string& t) { return replaceAll(t, "\r\n", "\r"); }, true},
-    {"no line ends", [](const std::string& t) { return replaceAll(t, "\r\n", ""); }, false},
-    {"short", [](const std::string& t) { return t.substr(0, 10 * 226); }, false},
 };
 
 TEST(RecordShape, EveryRecordWriteLandsOnItsRecord) {
@@ -606,10 +586,10 @@ TEST(RecordShape, EveryRecordWriteLandsOnItsRecord) {
     };
     for (const auto& k : kKinds) {
         std::string baseline;
-        for (const auto& e : kLineEnds) {
+        for (const auto& e : test::lineEndVariants()) {
             SCOPED_TRACE(std::string(k.name) + ", " + e.name);
             Station s;
-            const std::string stored = e.make(k.original);
+            const std::string stored = e.make(k.original, 226);
             s.fs.write(k.path, stored);
             k.run(s);
             const std::string after = s.fs.read(k.path);

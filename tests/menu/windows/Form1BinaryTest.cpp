@@ -163,7 +163,9 @@ TEST(MealplotProgram, OfTwoCopiesStartedTogetherExactlyOneRuns) {
         EXPECT_EQ(endedOf(i), 1) << "exactly one copy of the pair runs";
         for (int k = 0; k < 2; ++k) {
             QProcess& p = *copies[std::size_t(2 * i + k)];
-            if (p.state() == QProcess::NotRunning) EXPECT_EQ(p.exitCode(), 0);
+            if (p.state() == QProcess::NotRunning) {
+                EXPECT_EQ(p.exitCode(), 0);
+            }
         }
     }
     for (auto& p : copies) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QImage>
@@ -323,6 +324,22 @@ TEST(Form1, BoxesComeBackAtTheNextStart) {
     EXPECT_EQ(combo->currentText(), "Office LaserJet");
     EXPECT_EQ(r.st.PrnKind, 0);  // a laser printer
     EXPECT_EQ(r.st.SigInfo, "RD 4471");
+}
+
+TEST(Form1, PasteIntoTheMessageBoxFromAnEmptyClipboardIsIgnored) {
+    Rig r;
+    ASSERT_TRUE(r.start());
+    auto* text5 = qobject_cast<MultiLineTextBox*>(r.form->findChild<QPlainTextEdit*>("Text5"));
+    ASSERT_NE(text5, nullptr) << "the message box takes paste only from a source that holds text";
+    const QString before = text5->toPlainText();
+    QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
+    if (QGuiApplication::clipboard()->supportsSelection()) QGuiApplication::clipboard()->clear(QClipboard::Selection);
+    text5->setFocus();
+    QTest::keyClick(text5, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(text5, Qt::Key_Insert, Qt::ShiftModifier);
+    QTest::mouseClick(text5->viewport(), Qt::MiddleButton);
+    EXPECT_EQ(text5->toPlainText(), before);
+    EXPECT_EQ(r.quitCode, -1) << "the program goes on";
 }
 
 TEST(Form1, ExitSavesOnlyWhatChanged) {

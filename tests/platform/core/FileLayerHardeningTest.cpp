@@ -66,7 +66,9 @@ TEST(Links, APathResolvesToItsRealLocationInsideItsDrive) {
         // Record write.
         auto rw = RecordFile::openReadWrite(path, 6);
         EXPECT_EQ(rw.has_value(), c.inside);
-        if (rw) EXPECT_TRUE(rw->write(2, "XXXX\r\n"));
+        if (rw) {
+            EXPECT_TRUE(rw->write(2, "XXXX\r\n"));
+        }
         rw.reset();
         // Whole-file save.
         EXPECT_EQ(static_cast<bool>(saveFileAtomic(path, readHost(target) + "CCCC\r\n")), c.inside);

@@ -1,7 +1,9 @@
 #include "platform/gui/Controls.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QMimeData>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -285,3 +287,33 @@ TEST(FormBuilder, CaptionsTooWideForTheirBoxAreDrawnSmallerToFit) {
 
 }  // namespace
 }  // namespace ltc
+
+TEST(MultiLineTextBox, PastesOnlyTextThatIsThere) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    ltc::MultiLineTextBox box;
+    box.setPlainText("kept");
+    box.show();
+    box.moveCursor(QTextCursor::End);
+    struct Case { const char* name; QString clipboard; QString after; };
+    const Case kCases[] = {
+        {"an empty clipboard", QString(), "kept"},
+        {"a clipboard of text", " and more", "kept and more"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        if (c.clipboard.isEmpty()) clipboard->clear();
+        else clipboard->setText(c.clipboard);
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box.toPlainText(), c.after);
+    }
+    // A clipboard that holds something other than text gives nothing either,
+    // by the keys, the context menu's paste or the middle button.
+    box.setPlainText("kept");
+    auto* picture = new QMimeData;
+    picture->setData("image/png", QByteArray("PNG"));
+    clipboard->setMimeData(picture);
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    box.paste();
+    QTest::mouseClick(box.viewport(), Qt::MiddleButton);
+    EXPECT_EQ(box.toPlainText(), "kept");
+}
