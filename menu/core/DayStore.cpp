@@ -1,6 +1,7 @@
 #include "menu/core/DayStore.h"
 
 #include "menu/core/MenuSettings.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
 
@@ -51,7 +52,7 @@ void restoreGridDay(MenuState& st, MenuHost& host) {
     b.Text2 = st.GridSet;
     b.Text7 = st.GridText7;
     b.Check3 = st.GridFF;
-    if (!putset(st)) host.dialogs().ok(menuSetPath(st) + kCouldNotSaveSuffix);
+    if (!putset(st)) host.dialogs().ok(shownText(menuSetPath(st)) + kCouldNotSaveSuffix);
     if (std::string problem = getset(st); !problem.empty()) host.dialogs().ok(problem);
     host.boxesChanged();
 }
@@ -98,7 +99,7 @@ bool dietFileCheck(const MenuState& st, Dialogs& dlg) {
     const auto paths = dietFilePaths(st);
     for (const auto& p : paths)
         if (fileExists(p)) return true;
-    dlg.ok(paths.back() + kDietNotFoundSuffix);
+    dlg.ok(shownText(paths.back()) + kDietNotFoundSuffix);
     return false;
 }
 
@@ -173,7 +174,7 @@ LoadStatus loadfil(MenuState& st, MenuHost& host) {
     std::optional<std::string> tmplBytes;
     if (!tmpFile.empty()) tmplBytes = loadDayText(tmpFile);
     if (!tmplBytes) {
-        dlg.ok((tmpFile.empty() ? templateCandidates(st, st.MenuFac, st.SetText).back() : tmpFile) +
+        dlg.ok(shownText(tmpFile.empty() ? templateCandidates(st, st.MenuFac, st.SetText).back() : tmpFile) +
                kNotFoundSuffix);
         restoreGridDay(st, host);
         return LoadStatus::TemplateMissing;
@@ -184,7 +185,7 @@ LoadStatus loadfil(MenuState& st, MenuHost& host) {
     st.NetPrn = fileExists(prNetPath(st)) ? 1 : 0;
 
     if (!fileExists(dayFile) && !mkday(dayFile, tmpFile)) {
-        dlg.ok(dayFile + kCannotBeWrittenSuffix);
+        dlg.ok(shownText(dayFile) + kCannotBeWrittenSuffix);
         restoreGridDay(st, host);
         return LoadStatus::DayFileMissing;
     }
@@ -192,7 +193,7 @@ LoadStatus loadfil(MenuState& st, MenuHost& host) {
     std::optional<std::string> dayBytes;
     if (fileExists(dayFile)) dayBytes = loadDayText(dayFile);
     if (!dayBytes) {
-        dlg.ok(dayFile + (fileExists(dayFile) ? kCannotBeReadSuffix : kNotFoundSuffix));
+        dlg.ok(shownText(dayFile) + (fileExists(dayFile) ? kCannotBeReadSuffix : kNotFoundSuffix));
         restoreGridDay(st, host);
         return LoadStatus::DayFileMissing;
     }
@@ -289,7 +290,7 @@ SaveStatus savecpl(MenuState& st, Dialogs& dlg, FixedEditModel& grid) {
         if (edited == st.SavedText) {
             st.Dirty = 0;
         } else if (auto merged = mergedDay(st, edited); !merged) {
-            dlg.ok(st.DayFile + kCannotBeReadSuffix);
+            dlg.ok(shownText(st.DayFile) + kCannotBeReadSuffix);
             status = SaveStatus::Failed;
         } else if (Result r = saveFileAtomic(st.DayFile, *merged); r) {
             st.Dirty = 0;
@@ -298,7 +299,7 @@ SaveStatus savecpl(MenuState& st, Dialogs& dlg, FixedEditModel& grid) {
             st.SavedText = std::move(*merged);
             status = SaveStatus::Saved;
         } else {
-            dlg.ok(st.DayFile + kCouldNotSaveSuffix);
+            dlg.ok(shownText(st.DayFile) + kCouldNotSaveSuffix);
             status = SaveStatus::Failed;
         }
     }
@@ -310,7 +311,7 @@ SaveStatus savecpl(MenuState& st, Dialogs& dlg, FixedEditModel& grid) {
             std::optional<std::string> bytes = std::string();
             if (fileExists(st.MsgPath)) bytes = loadFile(st.MsgPath);
             if (!bytes) {
-                dlg.ok(st.MsgPath + kCouldNotSaveSuffix);
+                dlg.ok(shownText(st.MsgPath) + kCouldNotSaveSuffix);
                 return SaveStatus::Failed;
             }
             if (bytes->size() > records.size()) records += bytes->substr(records.size());
@@ -318,7 +319,7 @@ SaveStatus savecpl(MenuState& st, Dialogs& dlg, FixedEditModel& grid) {
                 st.SavedMsg = specialMessageRecords(st.Boxes.Form1.Text5);
                 if (status == SaveStatus::NothingToSave) status = SaveStatus::Saved;
             } else {
-                dlg.ok(st.MsgPath + kCouldNotSaveSuffix);
+                dlg.ok(shownText(st.MsgPath) + kCouldNotSaveSuffix);
                 status = SaveStatus::Failed;
             }
         }
@@ -362,7 +363,7 @@ void pullTemplateButton(MenuState& st, MenuHost& host, bool rightButton) {
     if (dlg.message(BoxKind::YesNo, kDeletePageFirst) == Answer::Yes) {
         // The template in the day's shape: what loadfil would show of it.
         if (!mkday(st)) {
-            dlg.ok(st.DayFile + kCouldNotSaveSuffix);
+            dlg.ok(shownText(st.DayFile) + kCouldNotSaveSuffix);
             return;
         }
         (void)loadfil(st, host);

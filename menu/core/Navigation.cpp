@@ -4,6 +4,7 @@
 
 #include "menu/core/DayStore.h"
 #include "menu/core/MenuSettings.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/Dialogs.h"
 
 namespace ltc::menu {
@@ -13,7 +14,7 @@ bool saveDay(MenuState& st, MenuHost& host) {
 }
 
 void storeBoxes(MenuState& st, MenuHost& host) {
-    if (Result r = putset(st); !r) host.dialogs().ok(menuSetPath(st) + kCouldNotSaveSuffix);
+    if (Result r = putset(st); !r) host.dialogs().ok(shownText(menuSetPath(st)) + kCouldNotSaveSuffix);
 }
 
 void readBoxes(MenuState& st, MenuHost& host) {
