@@ -4,6 +4,7 @@
 #include "fluid/Worksheet.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
+#include "platform/print/PrintFailure.h"
 
 namespace ltc::fluid {
 
@@ -15,10 +16,6 @@ constexpr Rgb kBorderGrey = Rgb::fromVb(0xC0C0C0);
 constexpr Rgb kBlack{};
 
 }  // namespace
-
-std::string printFailedMessage(const std::string& printerName) {
-    return "Printing failed on " + printerName + ".";
-}
 
 void drawWorksheetPage(PrintSurface& surface, const std::string& savedText,
                        const std::function<void()>& perLine) {
@@ -81,29 +78,6 @@ void drawSign(PrintSurface& surface, const FluidState& s, const std::string& sav
     surface.line(5700, 3800, 5700, 7800);
 }
 
-namespace {
-
-// A refused job or a missing printer is told; the caption comes back either way.
-void finish(PrintSurface* surface, bool drawn, const std::string& printerName, Dialogs& dialogs) {
-    bool ok = surface != nullptr && drawn;
-    std::string why;
-    if (surface) {
-        if (drawn) {
-            const Result r = surface->endDoc();
-            ok = r.ok;
-            if (!ok && r.error.ends_with(kCannotBeWritten)) why = r.error;
-        } else {
-            surface->killDoc();
-        }
-    }
-    if (ok) return;
-    // A printer that writes files says which folder refused them.
-    if (!why.empty()) dialogs.ok("Printing failed on " + printerName + ": " + why);
-    else dialogs.ok(printFailedMessage(printerName));
-}
-
-}  // namespace
-
 bool printWorksheet(FluidState& s, FluidHost& host) {
     Dialogs& dialogs = host.dialogs();
     if (!saveHYD(s)) {
@@ -121,7 +95,8 @@ bool printWorksheet(FluidState& s, FluidHost& host) {
     host.setCaption(" Printing ..........");
     const auto surface = host.printerSurface();
     if (surface) drawWorksheetPage(*surface, *saved, [&host] { host.repaintWhilePrinting(); });
-    finish(surface.get(), surface != nullptr, host.printerName(), dialogs);
+    // A refused job or a missing printer is told; the caption comes back either way.
+    endDocOrReport(surface.get(), host.printerName(), dialogs);
     host.setCaption(kept);
     return false;
 }
@@ -142,7 +117,7 @@ bool printSignRun(FluidState& s, FluidHost& host) {
     }
     const auto surface = host.printerSurface();
     if (surface) drawSign(*surface, s, *saved);
-    finish(surface.get(), surface != nullptr, host.printerName(), dialogs);
+    endDocOrReport(surface.get(), host.printerName(), dialogs);
     host.setCaption(kept);
     return false;
 }

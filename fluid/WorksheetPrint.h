@@ -29,6 +29,4 @@ void drawSign(PrintSurface& surface, const FluidState& s, const std::string& sav
 bool printWorksheet(FluidState& s, FluidHost& host);
 bool printSignRun(FluidState& s, FluidHost& host);
 
-std::string printFailedMessage(const std::string& printerName);  // "Printing failed on <printer>."
-
 }  // namespace ltc::fluid

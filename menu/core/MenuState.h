@@ -147,6 +147,10 @@ struct MenuState {
     int NonCalc = 0;
     int PrVer = 0;
     int DayFrom = 0, DayTo = 0, SetTo = 0;
+    // The page frame of the main window's prints (twips) and the signature
+    // placement: 1 the drawing placement, any other value the text placement.
+    int PgLeft = 0, PgTop = 0, PgRight = 0, PgBottom = 0;
+    int SigPv = 0;
     int SwitchMode = 0;
     int UpState = 0;
     int UpClosed = 0;

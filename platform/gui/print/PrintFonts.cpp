@@ -1,6 +1,7 @@
 #include "platform/gui/print/PrintFonts.h"
 
 #include "platform/core/FontTable.h"
+#include "platform/core/StationPath.h"
 
 namespace ltc {
 
@@ -12,6 +13,13 @@ std::string printFontFamily(std::string_view fontName) {
 bool printFontFixedPitch(std::string_view fontName) {
     auto s = fontSubstitute(fontName);
     return s && s->fixedPitch;
+}
+
+double printFontWidthScale(std::string_view fontName) {
+    const std::size_t start = fontName.find_first_not_of(' ');
+    if (start == std::string_view::npos) return 1.0;
+    fontName = fontName.substr(start, fontName.find_last_not_of(' ') - start + 1);
+    return sameNameIgnoringCase(fontName, "SVGC") ? 0.93 : 1.0;
 }
 
 }  // namespace ltc

@@ -59,7 +59,7 @@ QFont surfaceFont(const FontState& fs, const QPaintDevice* device, double dpi) {
 double surfaceTextWidth(const FontState& font, std::string_view bytes, const QPaintDevice* device,
                         double dpi) {
     QFontMetricsF fm(surfaceFont(font, device, dpi), const_cast<QPaintDevice*>(device));
-    return fm.horizontalAdvance(surfaceText(bytes)) * 1440.0 / dpi;
+    return fm.horizontalAdvance(surfaceText(bytes)) * printFontWidthScale(font.name) * 1440.0 / dpi;
 }
 
 double surfaceTextHeight(const FontState& font, const QPaintDevice* device, double dpi) {
@@ -82,7 +82,11 @@ void paintCall(QPainter& p, const RecordedCall& c, double dpi) {
         // descenders and text over a band keeps the band behind it.
         p.setPen(qcolor(c.foreColor));
         p.setRenderHint(QPainter::TextAntialiasing, true);
-        p.drawText(QPointF(topLeft.x(), topLeft.y() + fm.ascent()), text);
+        // A face narrower than its substitute is drawn squeezed across, so
+        // its lines end where the measured widths say.
+        p.translate(topLeft.x(), topLeft.y() + fm.ascent());
+        if (const double scale = printFontWidthScale(c.font.name); scale != 1.0) p.scale(scale, 1.0);
+        p.drawText(QPointF(0, 0), text);
         break;
     }
     case CallKind::Line:

@@ -162,3 +162,34 @@ TEST(PreviewSurface, WidthsAreMeasuredInTheFaceThatDraws) {
 
 }  // namespace
 }  // namespace ltc
+
+namespace ltc {
+namespace {
+
+// The spread sheet's widest line (164 characters of the sheet face at 8
+// points) ends inside the page frame of 15140 twips, drawn narrower than the
+// substitute's own width; other fixed faces keep theirs.
+TEST(PreviewSurface, SheetFaceFitsItsWidestLineInTheFrame) {
+    PreviewSurface s(16000, 12240);
+    s.setFontSize(8);
+    s.setFontName("Mono2");
+    const double substitute = s.textWidth(std::string(164, 'W'));
+    s.setFontName("SVGC");
+    const double sheet = s.textWidth(std::string(164, 'W'));
+    EXPECT_GT(substitute, 15140);
+    EXPECT_LT(sheet, 15140);
+    EXPECT_NEAR(sheet, 0.93 * substitute, 1);
+    // What is drawn ends where it is measured to end.
+    s.textAt(0, 100, std::string(164, 'W'));
+    const QImage& img = s.image();
+    const int measuredEnd = int(sheet * img.width() / 16000.0);
+    int inkEnd = 0;
+    for (int x = 0; x < img.width(); ++x)
+        for (int y = 0; y < img.height() / 4; ++y)
+            if (qGray(img.pixel(x, y)) < 128) inkEnd = x;
+    EXPECT_LE(inkEnd, measuredEnd + 2);
+    EXPECT_GT(inkEnd, measuredEnd - 20);
+}
+
+}  // namespace
+}  // namespace ltc
