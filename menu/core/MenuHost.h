@@ -39,6 +39,9 @@ public:
     virtual void showMainWindow() {}
     // The grid takes the keyboard focus.
     virtual void focusGrid() {}
+    // Once per record of a long print: the windows repaint, and run no
+    // handler (keys, clicks and a close wait until the print ends).
+    virtual void processPaintEvents() {}
 
     // ---- the start-up's window steps ----
     // True when another mealplot runs on this station: it has been asked to

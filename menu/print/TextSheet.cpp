@@ -4,7 +4,9 @@
 #include <cctype>
 
 #include "menu/core/DayStore.h"
+#include "menu/core/MenuHost.h"
 #include "menu/core/MenuState.h"
+#include "menu/core/Navigation.h"
 #include "menu/print/Signature.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Fields.h"
@@ -293,12 +295,12 @@ bool printTextSheets(MenuState& st, PrintSurface& surface, const TextSheetRange&
     return ok;
 }
 
-void Command1_Click(MenuState& st, SheetPrintHost& host) {
+void Command1_Click(MenuState& st, MenuHost& host) {
     // The print ends by loading the day again: edits that could not be saved
     // would be lost, so the print does not start.
-    if (!host.savecpl()) return;
-    host.putset();
-    host.getset();
+    if (!saveDay(st, host)) return;
+    storeBoxes(st, host);
+    readBoxes(st, host);
     st.Setup.StationStr[1] = st.Boxes.Form1.Text22;
     if (st.NetPrn == 1) return;
     st.PgLeft = kPageLeft;
@@ -319,14 +321,14 @@ void Command1_Click(MenuState& st, SheetPrintHost& host) {
         st.Caption = kPrintingCaption;
         host.captionChanged();
         TextSheetHooks hooks;
-        hooks.perRecord = [&host] { host.repaint(); };
+        hooks.perRecord = [&host] { host.processPaintEvents(); };
         hooks.signatureShown = [&host](const std::string& path) { host.showSignature(path); };
         printTextSheets(st, *surface, range, host.now(), host.dialogs(), st.PrnName, hooks);
         surface.reset();
         st.Caption = st.SavCap;
         host.captionChanged();
     }
-    host.loadfil();
+    loadDay(st, host);
 }
 
 }  // namespace ltc::menu

@@ -24,6 +24,7 @@ class PrintSurface;
 namespace ltc::menu {
 
 struct MenuState;
+class MenuHost;
 
 inline constexpr const char* kSheetFace = "SVGC";
 inline constexpr double kSheetSize = 8;  // points
@@ -110,32 +111,12 @@ bool printTextSheets(MenuState& st, PrintSurface& surface, const TextSheetRange&
                      const DateTime& now, Dialogs& dialogs, std::string_view printerName,
                      const TextSheetHooks& hooks = {});
 
-// The window side of "&Print".
-class SheetPrintHost {
-public:
-    virtual ~SheetPrintHost() = default;
-    virtual Dialogs& dialogs() = 0;
-    // The day store and the settings as the window runs them (savecpl false:
-    // a save failed and was reported).
-    virtual bool savecpl() = 0;
-    virtual void putset() = 0;
-    virtual void getset() = 0;
-    virtual void loadfil() = 0;
-    virtual void captionChanged() {}
-    // The surface of the program's printer; nullptr when there is none.
-    virtual std::unique_ptr<PrintSurface> surfaceForCurrent() = 0;
-    virtual DateTime now() { return clockNow(); }
-    // Once per record while the sheets print: the window repaints, and runs
-    // no handler.
-    virtual void repaint() {}
-    virtual void showSignature(const std::string& /*picturePath*/) {}
-};
-
 // The click of "&Print" (Command1): saves, stores and re-reads the boxes,
 // takes Text22 as the date after the signature, and unless PrNet1.net stops
 // it, prints the text spread sheets of the boxes' range on the program's
-// printer with " Printing .........." as the caption, then puts the caption
-// back and loads the main window's day again.
-void Command1_Click(MenuState& st, SheetPrintHost& host);
+// printer with " Printing .........." as the caption (the windows repaint
+// once per record), then puts the caption back and loads the main window's
+// day again. A save that fails stops it before anything else.
+void Command1_Click(MenuState& st, MenuHost& host);
 
 }  // namespace ltc::menu

@@ -14,6 +14,7 @@
 #include "menu/core/Mupd.h"
 #include "menu/core/Navigation.h"
 #include "menu/core/Respread.h"
+#include "menu/print/TextSheet.h"
 #include "menu/tools/CopyDays.h"
 #include "menu/windows/Form3.h"
 #include "platform/core/Dialogs.h"
@@ -62,8 +63,11 @@ const CheckBinding kCheckBoxes[] = {
 };
 
 // Buttons whose windows are not part of this program yet: shown, disabled.
-const char* const kLaterButtons[] = {"Command1", "Command2", "Command8", "Command9", "Command10",
+const char* const kLaterButtons[] = {"Command2", "Command8", "Command9", "Command10",
                                      "Command12"};
+// "&Display" switches "&Print" to the display menus, which come later: until
+// then the box is shown disabled and "&Print" prints the spread sheets.
+const char* const kLaterChecks[] = {"Check4"};
 
 // The message box shows lines; the file and the settings keep CR LF.
 std::string toLf(const std::string& crlf) {
@@ -154,6 +158,8 @@ void Form1::build() {
 
     for (const char* name : kLaterButtons)
         if (auto* b = control<CommandButton>(this, name)) b->setEnabled(false);
+    for (const char* name : kLaterChecks)
+        if (auto* c = control<CheckBox>(this, name)) c->setEnabled(false);
     if (auto* b = control<CommandButton>(this, "Command13")) b->setIcon(exitPicture());
     // "&x" lies over the red button's corner; both must stay clickable.
     if (auto* b = control<CommandButton>(this, "Command3")) b->raise();
@@ -253,6 +259,7 @@ void Form1::wireEvents() {
         state_.Boxes.Form1.Combo1 = state_.PrnName;
     });
 
+    control<CommandButton>(this, "Command1")->onClick = [this] { Command1_Click(); };
     control<CommandButton>(this, "Command3")->onClick = [this] { Command3_Click(); };
     control<CommandButton>(this, "Command13")->onClick = [this] { Command3_Click(); };
     control<CommandButton>(this, "Command6")->onClick = [this] { Command6_Click(); };
@@ -346,6 +353,27 @@ Form3* Form1::form3() const { return form3_; }
 
 void Form1::Command3_Click() { exitPath(); }
 
+// ---- printing ----
+
+void Form1::Command1_Click() {
+    if (printing_) return;
+    printing_ = true;
+    ltc::menu::Command1_Click(state_, *this);
+    printing_ = false;
+    // A close asked for while the pages went out acts now.
+    if (closeAsked_) {
+        closeAsked_ = false;
+        exitPath();
+    }
+}
+
+// Paint events only: keys, clicks and the station's socket wait in their
+// queues, and a close waits for the end of the print (closeEvent).
+void Form1::processPaintEvents() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::ExcludeSocketNotifiers);
+}
+
 void Form1::exitPath() {
     if (exiting_) return;
     exiting_ = ltc::menu::exitPath(state_, *this);
@@ -357,6 +385,11 @@ void Form1::quit(int code) {
 }
 
 void Form1::closeEvent(QCloseEvent* e) {
+    if (printing_) {
+        closeAsked_ = true;
+        e->ignore();
+        return;
+    }
     if (!exiting_) exitPath();
     if (exiting_) e->accept();
     else e->ignore();

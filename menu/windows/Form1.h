@@ -73,6 +73,8 @@ public:
     void Command6_Click();
     // The copy window while it exists (closed from its frame it is gone).
     Form3* form3() const;
+    // "&Print": the text spread sheets of the boxes' range.
+    void Command1_Click();
 
     MenuState& state() { return state_; }
     // The printers of the station; the program's printer is Combo1's.
@@ -95,6 +97,7 @@ public:
     int defaultPrinterIndex() override;
     void fillPrinterList(const std::vector<std::string>& names) override;
     std::unique_ptr<PrintSurface> surfaceForCurrent() override;
+    void processPaintEvents() override;
     void layOut(const ScreenLayout& layout) override;
     void quit(int code) override;
 
@@ -127,6 +130,8 @@ private:
     std::vector<std::pair<CheckBox*, int Form1Boxes::*>> checkBoxes_;
     StartUpOutcome outcome_ = StartUpOutcome::Running;
     bool exiting_ = false;
+    bool printing_ = false;
+    bool closeAsked_ = false;  // the close box was used while the sheets printed
     bool fillingControls_ = false;
 };
 

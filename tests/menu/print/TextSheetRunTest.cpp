@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PictureBytes.h"
+#include "ScriptedMenuHost.h"
 #include "SheetFixtures.h"
 #include "menu/print/Signature.h"
 #include "platform/core/Dialogs.h"
@@ -295,21 +296,12 @@ struct KeptSurface : RecordingSurface {
     std::vector<RecordedDocument>& out_;
 };
 
-struct ScriptedPrintHost : SheetPrintHost {
-    explicit ScriptedPrintHost(MenuState& s) : st(s) {}
-    MenuState& st;
-    ScriptedDialogs dlg{"mealplot"};
-    std::vector<std::string> calls, captions, shown;
+// The scripted window with a printer whose pages the test keeps.
+struct PrintingHost : ScriptedMenuHost {
+    using ScriptedMenuHost::ScriptedMenuHost;
     std::vector<RecordedDocument> docs;
-    int repaints = 0;
-    bool saveOk = true, printer = true, fail = false;
-
-    Dialogs& dialogs() override { return dlg; }
-    bool savecpl() override { calls.push_back("savecpl"); return saveOk; }
-    void putset() override { calls.push_back("putset"); }
-    void getset() override { calls.push_back("getset"); }
-    void loadfil() override { calls.push_back("loadfil"); }
-    void captionChanged() override { captions.push_back(st.Caption); }
+    int paints = 0;
+    bool printer = true, fail = false;
     std::unique_ptr<PrintSurface> surfaceForCurrent() override {
         calls.push_back("surface");
         if (!printer) return nullptr;
@@ -317,49 +309,72 @@ struct ScriptedPrintHost : SheetPrintHost {
         s->failJobs(fail);
         return s;
     }
-    DateTime now() override { return kClock; }
-    void repaint() override { ++repaints; }
-    void showSignature(const std::string& p) override { shown.push_back(p); }
+    void processPaintEvents() override { ++paints; }
 };
 
+// Days 1 and 2 of set 1 on a station whose boxes print them, To Set 1, on
+// the printer "PDF".
 struct Click {
     FixtureStation fs;
     MenuState st = sheetState();
-    ScriptedPrintHost host{st};
+    PrintingHost host{"mealplot", {}, &st};
     Click() {
-        st.Caption = " Menu for Menu Day:1   Set:1";
-        st.PrnName = "PDF";
+        host.clock = kClock;
+        fs.write("c:\\qmt\\prog\\setup\\.keep", "");
+        fs.write(kMenu + "\\stemp1.4", dayText({}));
+        for (int d = 1; d <= 2; ++d) fs.write(dayPath("4", d, 1), dayText(items(2)));
+        st.Printers = {"PDF"};
+        st.Caption = "Menu Planning Program";
         st.Boxes.Form1.Text3 = "1";
         st.Boxes.Form1.Text4 = "2";
         st.Boxes.Form1.Text6 = "1";
         st.Boxes.Form1.Text22 = "12-24-26";
-        for (int d = 1; d <= 2; ++d) fs.write(dayPath("4", d, 1), dayText(items(2)));
+    }
+    std::vector<std::string> captions() const {
+        std::vector<std::string> out;
+        for (const auto& c : host.calls)
+            if (c.rfind("caption ", 0) == 0) out.push_back(c.substr(8));
+        return out;
     }
 };
 
 TEST(Command1Click, PrintsTheRangeUnderTheProgressCaption) {
     Click c;
     Command1_Click(c.st, c.host);
-    EXPECT_EQ(c.host.calls, (std::vector<std::string>{"savecpl", "putset", "getset", "surface", "loadfil"}));
-    EXPECT_EQ(c.host.captions, (std::vector<std::string>{" Printing ..........", " Menu for Menu Day:1   Set:1"}));
+    EXPECT_TRUE(c.host.dlg.shown().empty());
+    const auto captions = c.captions();
+    ASSERT_GE(captions.size(), 3u);
+    EXPECT_EQ(captions[0], " Printing ..........");
+    EXPECT_EQ(captions[1], "Menu Planning Program");
+    EXPECT_EQ(captions.back(), " Menu for Menu Day:1   Set:1   " + dayPath("4", 1, 1));  // loadfil
     ASSERT_EQ(c.host.docs.size(), 2u);
-    EXPECT_NE(c.host.docs[0].calls[0].bytes.find("as of 12-24-26"), std::string::npos);
+    EXPECT_EQ(c.host.docs[0].calls[0].bytes.find("as of 12-24-26") != std::string::npos, true);
     EXPECT_EQ(c.st.Setup.StationStr[1], "12-24-26");
-    EXPECT_EQ(c.host.repaints, 2 * 122);  // once per record read
+    EXPECT_EQ(c.host.paints, 2 * 122);  // once per record read
     EXPECT_EQ((std::vector<int>{c.st.PgLeft, c.st.PgTop, c.st.PgRight, c.st.PgBottom}),
               (std::vector<int>{200, 400, 15140, 11240}));
     EXPECT_EQ(c.st.SigPv, 0);
     EXPECT_EQ((std::vector<int>{c.st.DayFrom, c.st.DayTo, c.st.SetTo}), (std::vector<int>{1, 2, 1}));
-    EXPECT_TRUE(c.host.dlg.shown().empty());
+    // The boxes were stored before the print.
+    EXPECT_EQ(field(c.fs.read("c:\\qmt\\prog\\setup\\MenuSet.4"), 55, 6), "1  2  ");
+}
+
+TEST(Command1Click, DisplayFlagStillPrintsTheSpreadSheets) {
+    Click c;
+    c.st.Boxes.Form1.Check4 = 1;
+    Command1_Click(c.st, c.host);
+    EXPECT_EQ(c.st.DispFlag, 1);
+    EXPECT_EQ(c.host.docs.size(), 2u);
 }
 
 TEST(Command1Click, NetPrnPrintsNothingAfterTheSaves) {
     Click c;
     c.st.NetPrn = 1;
     Command1_Click(c.st, c.host);
-    EXPECT_EQ(c.host.calls, (std::vector<std::string>{"savecpl", "putset", "getset"}));
-    EXPECT_TRUE(c.host.captions.empty());
+    EXPECT_EQ(c.host.count("surface"), 0);
+    EXPECT_TRUE(c.captions().empty());
     EXPECT_TRUE(c.host.dlg.shown().empty());
+    EXPECT_TRUE(c.fs.exists("c:\\qmt\\prog\\setup\\MenuSet.4"));
     EXPECT_EQ(c.st.Setup.StationStr[1], "12-24-26");
 }
 
@@ -369,8 +384,10 @@ TEST(Command1Click, FailedJobIsToldOnceAndStopsTheRun) {
     Command1_Click(c.st, c.host);
     EXPECT_EQ(c.host.dlg.texts(), std::vector<std::string>{"Printing failed on PDF."});
     EXPECT_EQ(c.host.docs.size(), 1u);  // day 2 was never drawn
-    EXPECT_EQ(c.host.captions.back(), " Menu for Menu Day:1   Set:1");
-    EXPECT_EQ(c.host.calls.back(), "loadfil");
+    const auto captions = c.captions();
+    ASSERT_GE(captions.size(), 3u);
+    EXPECT_EQ(captions[1], "Menu Planning Program");
+    EXPECT_EQ(c.st.GridDay, "1");  // loadfil ran
 }
 
 TEST(Command1Click, NoPrinterIsToldAndTheDayLoadsAgain) {
@@ -378,16 +395,21 @@ TEST(Command1Click, NoPrinterIsToldAndTheDayLoadsAgain) {
     c.host.printer = false;
     Command1_Click(c.st, c.host);
     EXPECT_EQ(c.host.dlg.texts(), std::vector<std::string>{"Printing failed on PDF."});
-    EXPECT_EQ(c.host.calls.back(), "loadfil");
-    EXPECT_TRUE(c.host.captions.empty());
+    const auto captions = c.captions();
+    EXPECT_EQ(std::count(captions.begin(), captions.end(), " Printing .........."), 0);
+    EXPECT_EQ(c.st.GridDay, "1");
 }
 
 TEST(Command1Click, UnsavedEditsStopThePrint) {
     Click c;
-    c.host.saveOk = false;
+    c.st.DayFile = "q:\\nowhere\\M1T1.4";  // a drive that is not ready
+    c.st.Dirty = 1;
+    c.host.model.setText("edited");
     Command1_Click(c.st, c.host);
-    EXPECT_EQ(c.host.calls, std::vector<std::string>{"savecpl"});
-    EXPECT_TRUE(c.host.docs.empty());
+    ASSERT_EQ(c.host.dlg.texts().size(), 1u);
+    EXPECT_NE(c.host.dlg.texts()[0].find(" could not be saved."), std::string::npos);
+    EXPECT_EQ(c.host.count("surface"), 0);
+    EXPECT_FALSE(c.fs.exists("c:\\qmt\\prog\\setup\\MenuSet.4"));
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST(Form1, LaterWindowsButtonsAreDisabledAndBoxesHoldTheirField) {
     ASSERT_TRUE(r.start());
     struct Button { const char* name; bool enabled; };
     const Button kButtons[] = {
-        {"Command1", false}, {"Command2", false}, {"Command6", true},  {"Command8", false},
+        {"Command1", true},  {"Command2", false}, {"Command6", true},  {"Command8", false},
         {"Command9", false}, {"Command10", false}, {"Command12", false}, {"Command3", true},
         {"Command4", true},  {"Command5", true},  {"Command7", true},  {"Command11", true},
         {"Command13", true}, {"Command14", true},
@@ -297,6 +297,8 @@ TEST(Form1, BoxesComeBackAtTheNextStart) {
     Rig r;
     ASSERT_TRUE(r.start());
     for (const auto& c : kCases) r.box(c.box)->setText(c.typed);
+    // "&Display" waits for the display menus: shown, disabled, not clickable.
+    EXPECT_FALSE(control<CheckBox>(r.form.get(), "Check4")->isEnabled());
     for (const char* name : {"Check1", "Check2", "Check4"}) {
         auto* check = control<CheckBox>(r.form.get(), name);
         QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
@@ -317,8 +319,9 @@ TEST(Form1, BoxesComeBackAtTheNextStart) {
         SCOPED_TRACE(c.box);
         EXPECT_EQ(r.box(c.box)->Text(), c.shown);
     }
-    for (const char* name : {"Check1", "Check2", "Check4"})
+    for (const char* name : {"Check1", "Check2"})
         EXPECT_EQ(control<CheckBox>(r.form.get(), name)->Value(), 1) << name;
+    EXPECT_EQ(control<CheckBox>(r.form.get(), "Check4")->Value(), 0);
     EXPECT_EQ(control<CheckBox>(r.form.get(), "Check3")->Value(), 0);
     combo = control<QComboBox>(r.form.get(), "Combo1");
     EXPECT_EQ(combo->currentText(), "Office LaserJet");
