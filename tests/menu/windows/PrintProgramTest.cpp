@@ -1,0 +1,217 @@
+// "&Print" clicked in the built program on a virtual display, printing to
+// the virtual PDF printer: a PDF and a journal per page, the journal and the
+// PDF's text agree, and the widest line ends inside the page frame.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "MenuTestStation.h"
+#include "platform/core/Fields.h"
+
+namespace ltc::menu {
+namespace {
+
+using test::kMenuSlot;
+using test::kProgSlot;
+namespace fs = std::filesystem;
+
+const QString kProgram = QStringLiteral(LTC_BIN_DIR "/mealplot");
+
+std::string readHost(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A virtual X display of its own: Xvfb picks a free number and tells it.
+struct VirtualDisplay {
+    QProcess xvfb;
+    QString display;
+    VirtualDisplay() {
+        xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"});
+        if (!xvfb.waitForStarted(5000)) return;
+        for (int i = 0; i < 100 && display.isEmpty(); ++i) {
+            xvfb.waitForReadyRead(100);
+            const QString out = QString::fromUtf8(xvfb.readAllStandardOutput()).trimmed();
+            if (!out.isEmpty()) display = ":" + out;
+        }
+    }
+    ~VirtualDisplay() {
+        xvfb.terminate();
+        if (!xvfb.waitForFinished(3000)) xvfb.kill();
+    }
+};
+
+std::string xdotool(const QString& display, const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    p.setProcessEnvironment(env);
+    p.start("xdotool", args);
+    p.waitForFinished(15000);
+    return p.readAllStandardOutput().trimmed().toStdString();
+}
+
+std::string pdftotext(const fs::path& pdf, const QStringList& options) {
+    QProcess p;
+    p.start("pdftotext", options + QStringList{QString::fromStdString(pdf.string()), "-"});
+    p.waitForFinished(15000);
+    return p.readAllStandardOutput().toStdString();
+}
+
+// The words of printable ASCII (letters, digits and marks) in order; rule and
+// separator characters, which the PDF holds as box-drawing characters, and
+// the signature's own line are left aside.
+std::vector<std::string> asciiWords(const std::string& text) {
+    std::vector<std::string> out;
+    std::string word;
+    auto flush = [&] {
+        if (!word.empty()) out.push_back(word);
+        word.clear();
+    };
+    for (unsigned char c : text) {
+        if (c > 32 && c < 127) word += char(c);
+        else flush();
+    }
+    flush();
+    return out;
+}
+
+std::string itemLine(const std::string& category, const std::string& no, const std::string& text) {
+    std::string l(224, ' ');
+    for (int c = 14; c <= 224; c += 30) l[std::size_t(c - 1)] = char(179);
+    l[1] = 'L';
+    setField(l, 6, 8, category);
+    setField(l, 15, 3, no);
+    for (int c = 0; c < 7; ++c) setField(l, 19 + 30 * c, 25, text + std::to_string(c + 1) + "WWWWWWWWWWWWWW");
+    return l;
+}
+
+std::string dayFile(int day) {
+    std::string t;
+    for (int n = 1; n <= 130; ++n) {
+        std::string l(224, ' ');
+        if (n == 3) {
+            l.replace(1, 2, "ML");
+            for (int c = 0; c < 7; ++c) setField(l, 19 + 30 * c, 25, "DIET" + std::to_string(c + 1));
+        } else if (n == 4) {
+            l = std::string(224, char(196));
+            setField(l, 22, 4, "12");
+        } else if (n >= 5 && n <= 7) {
+            l = itemLine("CEREAL", "7", "DAY" + std::to_string(day) + "ITEM" + std::to_string(n) + "C");
+        }
+        t += l + "\r\n";
+    }
+    return t;
+}
+
+TEST(MealplotProgram, PrintLeavesAPdfAndJournalPerPage) {
+    VirtualDisplay x;
+    ASSERT_FALSE(x.display.isEmpty()) << "Xvfb did not start";
+
+    test::MenuStation station;
+    auto& fsx = station.fs;
+    const auto prints = fsx.root() / "prints";
+    // The boxes: print days 1-2, To Set 1, serving sizes on, printer PDF.
+    std::string rec1(100, ' ');
+    setField(rec1, 1, 40, "PDF");
+    setField(rec1, 51, 3, "1");
+    setField(rec1, 54, 1, "1");
+    setField(rec1, 55, 3, "1");
+    setField(rec1, 58, 3, "2");
+    setField(rec1, 61, 1, "0");
+    setField(rec1, 62, 1, "1");
+    setField(rec1, 63, 1, "1");
+    std::string rec2(98, ' ');
+    fsx.write(kProgSlot + "\\setup\\MenuSet.4", rec1 + rec2 + "\r\n" + std::string(200, ' '));
+    fsx.write(kMenuSlot + "\\smenu4\\M1T1.4", dayFile(1));
+    fsx.write(kMenuSlot + "\\smenu4\\M2T1.4", dayFile(2));
+    std::string list;
+    for (int i = 1; i <= 7; ++i) list += (i == 7 ? std::string(" 1    1/2C") : std::string(10, ' ')) + std::string(190, ' ') + "\r\n";
+    fsx.write(kMenuSlot + "\\CEREAL.ML", list);
+    std::ofstream(fsx.root() / "answers") << "";
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("STATION_ROOT", QString::fromStdString(fsx.root().string()));
+    env.insert("STATION_DIALOG_ANSWERS", QString::fromStdString((fsx.root() / "answers").string()));
+    env.insert("STATION_DIALOG_LOG", QString::fromStdString((fsx.root() / "dialogs.log").string()));
+    env.insert("STATION_PRINT_TO", QString::fromStdString(prints.string()));
+    env.insert("STATION_NOW", "2026-12-01T09:41:37");
+    env.insert("DISPLAY", x.display);
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    program.setProcessEnvironment(env);
+    program.start(kProgram, {});
+    ASSERT_TRUE(program.waitForStarted());
+
+    std::string window;
+    for (int i = 0; i < 100 && window.empty(); ++i) {
+        window = xdotool(x.display, {"search", "--onlyvisible", "--name", "Menu for Menu Day"});
+        if (window.empty()) QThread::msleep(100);
+    }
+    ASSERT_FALSE(window.empty()) << "the main window did not show";
+    window = window.substr(0, window.find('\n'));
+    QThread::msleep(300);
+    // "&Print" is the top-left button.
+    xdotool(x.display, {"mousemove", "--window", QString::fromStdString(window), "18", "11", "click", "1"});
+
+    auto pdfs = [&] {
+        std::vector<fs::path> out;
+        if (fs::is_directory(prints))
+            for (const auto& e : fs::directory_iterator(prints))
+                if (e.path().extension() == ".txt") out.push_back(e.path());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (int i = 0; i < 200 && pdfs().size() < 2; ++i) QThread::msleep(100);
+    QThread::msleep(500);
+    program.kill();
+    program.waitForFinished();
+    const auto journals = pdfs();
+    ASSERT_EQ(journals.size(), 2u);
+    EXPECT_EQ(readHost(fsx.root() / "dialogs.log"), "");
+
+    for (std::size_t page = 0; page < journals.size(); ++page) {
+        SCOPED_TRACE(journals[page].string());
+        fs::path pdf = journals[page];
+        pdf.replace_extension(".pdf");
+        ASSERT_TRUE(fs::exists(pdf));
+        const std::string journal = readHost(journals[page]);
+        // The journal's texts, in order, give the words the PDF holds.
+        std::string journalText;
+        std::istringstream lines(journal);
+        for (std::string l; std::getline(lines, l);) {
+            if (l.rfind("text\t", 0) != 0) continue;
+            EXPECT_NE(l.find("\tSVGC\t8\t0\t0\t0\t"), std::string::npos) << l;
+            journalText += l.substr(l.rfind('\t') + 1) + "\n";
+        }
+        // Escaped bytes (\xB3, \xC4) stand apart from the words around them.
+        journalText = std::regex_replace(journalText, std::regex(R"(\\x[0-9A-F]{2})"), " ");
+        EXPECT_NE(journalText.find("Maple Grove Care Center Menu Spread Sheet for Menu Day:" +
+                                   std::to_string(page + 1) + "     Set:1    as of 12-01-26"),
+                  std::string::npos);
+        EXPECT_NE(journalText.find(" 1/2C #8  (1)DAY" + std::to_string(page + 1) + "ITEM5C1"), std::string::npos);
+        EXPECT_EQ(asciiWords(pdftotext(pdf, {"-raw"})), asciiWords(journalText));
+
+        // The widest line (164 characters) ends inside the frame of 15140
+        // twips (757 points), and reaches well across the page.
+        const std::string bbox = pdftotext(pdf, {"-bbox"});
+        const std::regex word(R"re(xMax="([0-9.]+)")re");
+        double widest = 0;
+        for (auto it = std::sregex_iterator(bbox.begin(), bbox.end(), word); it != std::sregex_iterator(); ++it)
+            widest = std::max(widest, std::stod((*it)[1]));
+        EXPECT_LT(widest, 757);
+        EXPECT_GT(widest, 700);
+    }
+}
+
+}  // namespace
+}  // namespace ltc::menu
