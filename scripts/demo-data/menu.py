@@ -37,12 +37,14 @@ CATEGORIES = ["ENTREE", "STARCH", "VEGETABL", "DESSERT", "BREADS", "EGGS",
 FIRST_ITEM_LINE = 7
 
 # (name, portion, serving size) in list order; item number = FIRST_ITEM_LINE + index.
+# Serving sizes written as the spread sheet's scoop table reads them ("3 OZ",
+# "1/2C", "3/4C", "1 CU" for appetizers, ...) get their scoop number printed.
 ITEMS = {
     "ENTREE": [
-        ("Baked Chicken", "3oz", "3oz"), ("Meat Loaf", "3oz", "3oz"),
-        ("Roast Pork Loin", "3oz", "3oz"), ("Baked Cod", "3oz", "3oz"),
-        ("Beef Stew", "1c", "1c"), ("Turkey and Gravy", "3oz", "3oz"),
-        ("Swiss Steak", "3oz", "3oz"), ("Chicken and Noodles", "1c", "1c"),
+        ("Baked Chicken", "3oz", "3 OZ"), ("Meat Loaf", "3oz", "3 OZ"),
+        ("Roast Pork Loin", "3oz", "3 OZ"), ("Baked Cod", "3oz", "3oz"),
+        ("Beef Stew", "1c", "1c"), ("Turkey and Gravy", "3oz", "4 OZ"),
+        ("Swiss Steak", "3oz", "3 OZ"), ("Chicken and Noodles", "1c", "1c"),
         ("Ham Slice", "3oz", "3oz"), ("Salisbury Steak", "3oz", "3oz"),
         ("Lasagna", "1sq", "1sq"), ("Grilled Cheese", "1ea", "1ea"),
         ("Tuna Salad Sandwich", "1ea", "1ea"), ("Chef Salad", "1ea", "1ea"),
@@ -51,24 +53,24 @@ ITEMS = {
         ("Cream Soup", "6oz", "6oz"),
     ],
     "STARCH": [
-        ("Mashed Potatoes", "1/2c", "#8"), ("Buttered Noodles", "1/2c", "#8"),
-        ("Steamed Rice", "1/2c", "#8"), ("Baked Potato", "1ea", "1ea"),
-        ("Sweet Potatoes", "1/2c", "#8"), ("Parsley Potatoes", "1/2c", "#8"),
+        ("Mashed Potatoes", "1/2c", "1/2C"), ("Buttered Noodles", "1/2c", "#8"),
+        ("Steamed Rice", "1/2c", "1/2C"), ("Baked Potato", "1ea", "1ea"),
+        ("Sweet Potatoes", "1/2c", "1/2C"), ("Parsley Potatoes", "1/2c", "#8"),
         ("Macaroni and Cheese", "1/2c", "#8"), ("Potato Salad", "1/2c", "#8"),
         ("Pureed Potatoes", "1/2c", "#8"), ("Tater Tots", "6ea", "6ea"),
     ],
     "VEGETABL": [
-        ("Green Beans", "1/2c", "#8"), ("Buttered Carrots", "1/2c", "#8"),
-        ("Peas", "1/2c", "#8"), ("Broccoli", "1/2c", "#8"),
+        ("Green Beans", "1/2c", "1/2C"), ("Buttered Carrots", "1/2c", "1/2C"),
+        ("Peas", "1/2c", "1/2C"), ("Broccoli", "1/2c", "#8"),
         ("Corn", "1/2c", "#8"), ("Spinach", "1/2c", "#8"),
         ("Mixed Vegetables", "1/2c", "#8"), ("Tossed Salad", "1c", "1c"),
         ("Cole Slaw", "1/2c", "#8"), ("Pureed Vegetable", "1/2c", "#8"),
         ("Carrot Sticks", "4ea", "4ea"),
     ],
     "DESSERT": [
-        ("Apple Crisp", "1/2c", "#8"), ("Chocolate Pudding", "1/2c", "#8"),
+        ("Apple Crisp", "1/2c", "#8"), ("Chocolate Pudding", "1/2c", "1/2C"),
         ("Peach Cobbler", "1/2c", "#8"), ("Sugar Cookie", "1ea", "1ea"),
-        ("Vanilla Ice Cream", "4oz", "4oz"), ("Cherry Pie", "1sl", "1sl"),
+        ("Vanilla Ice Cream", "4oz", "4 OZ"), ("Cherry Pie", "1sl", "1sl"),
         ("Fruit Cocktail", "1/2c", "#8"), ("Yellow Cake", "1sq", "1sq"),
         ("Sugar Free Pudding", "1/2c", "#8"), ("Sugar Free Gelatin", "1/2c", "#8"),
         ("Graham Crackers", "2ea", "2ea"), ("Applesauce", "1/2c", "#8"),
@@ -90,7 +92,7 @@ ITEMS = {
         ("Ground Sausage", "1oz", "#16"),
     ],
     "CEREAL": [
-        ("Oatmeal", "3/4c", "#6"), ("Cream of Wheat", "3/4c", "#6"),
+        ("Oatmeal", "3/4c", "3/4C"), ("Cream of Wheat", "3/4c", "3/4C"),
         ("Corn Flakes", "3/4c", "3/4c"), ("Bran Flakes", "3/4c", "3/4c"),
         ("Cream of Rice", "3/4c", "#6"), ("Grits", "3/4c", "#6"),
     ],
@@ -100,8 +102,8 @@ ITEMS = {
         ("Grape Juice", "4oz", "4oz"), ("Tomato Juice", "4oz", "4oz"),
     ],
     "APPETIZR": [
-        ("Chicken Noodle Soup", "6oz", "6oz"), ("Vegetable Beef Soup", "6oz", "6oz"),
-        ("Tomato Soup", "6oz", "6oz"), ("Cream of Potato Soup", "6oz", "6oz"),
+        ("Chicken Noodle Soup", "6oz", "1 CU"), ("Vegetable Beef Soup", "6oz", "1 CU"),
+        ("Tomato Soup", "6oz", "6 OZ"), ("Cream of Potato Soup", "6oz", "6oz"),
         ("Split Pea Soup", "6oz", "6oz"), ("Low Sodium Broth", "6oz", "6oz"),
         ("Pureed Soup", "6oz", "6oz"),
     ],

@@ -4,9 +4,9 @@
            11 HiPro 12 Clear 13 Full 14 Finger 15 PurNAS 16 MSCCHO 17 RenCCHO 18 Small 19 Large                                                                                                         
  Port³Serv³Item Name                ³Alt³Alt³Alt³Alt³1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9                                                                                                              
 ========================================================================================================================================================================================================
-³6oz ³6oz ³Chicken Noodle Soup      ³13 ³12 ³10 ³   ³X³X³ ³ ³X³X³X³X³ ³X³X³ ³ ³X³ ³X³X³X³X³                                                                                                             
-³6oz ³6oz ³Vegetable Beef Soup      ³13 ³12 ³10 ³   ³X³X³ ³ ³X³X³X³X³X³X³X³ ³ ³X³ ³X³X³X³X³                                                                                                             
-³6oz ³6oz ³Tomato Soup              ³13 ³12 ³10 ³   ³X³X³ ³ ³X³ ³X³X³X³X³X³ ³ ³X³ ³X³ ³X³X³                                                                                                             
+³6oz ³1 CU³Chicken Noodle Soup      ³13 ³12 ³10 ³   ³X³X³ ³ ³X³X³X³X³ ³X³X³ ³ ³X³ ³X³X³X³X³                                                                                                             
+³6oz ³1 CU³Vegetable Beef Soup      ³13 ³12 ³10 ³   ³X³X³ ³ ³X³X³X³X³X³X³X³ ³ ³X³ ³X³X³X³X³                                                                                                             
+³6oz ³6 OZ³Tomato Soup              ³13 ³12 ³10 ³   ³X³X³ ³ ³X³ ³X³X³X³X³X³ ³ ³X³ ³X³ ³X³X³                                                                                                             
 ³6oz ³6oz ³Cream of Potato Soup     ³13 ³12 ³   ³   ³X³X³ ³ ³X³X³X³X³X³X³X³ ³X³X³ ³X³X³X³X³                                                                                                             
 ³6oz ³6oz ³Split Pea Soup           ³13 ³12 ³10 ³   ³X³X³ ³ ³X³ ³X³X³X³X³X³ ³ ³X³ ³X³ ³X³X³                                                                                                             
 ³6oz ³6oz ³Low Sodium Broth         ³13 ³10 ³   ³   ³X³X³ ³X³X³X³X³X³X³X³X³X³ ³X³X³X³X³X³X³                                                                                                             

@@ -4,8 +4,8 @@
            11 HiPro 12 Clear 13 Full 14 Finger 15 PurNAS 16 MSCCHO 17 RenCCHO 18 Small 19 Large                                                                                                         
  Port³Serv³Item Name                ³Alt³Alt³Alt³Alt³1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9                                                                                                              
 ========================================================================================================================================================================================================
-³3/4c³#6  ³Oatmeal                  ³8  ³9  ³   ³   ³X³X³ ³X³X³X³X³X³X³X³X³ ³ ³ ³ ³X³X³X³X³                                                                                                             
-³3/4c³#6  ³Cream of Wheat           ³11 ³9  ³   ³   ³X³X³X³X³X³X³X³X³ ³X³X³ ³X³ ³X³X³X³X³X³                                                                                                             
+³3/4c³3/4C³Oatmeal                  ³8  ³9  ³   ³   ³X³X³ ³X³X³X³X³X³X³X³X³ ³ ³ ³ ³X³X³X³X³                                                                                                             
+³3/4c³3/4C³Cream of Wheat           ³11 ³9  ³   ³   ³X³X³X³X³X³X³X³X³ ³X³X³ ³X³ ³X³X³X³X³X³                                                                                                             
 ³3/4c³3/4c³Corn Flakes              ³8  ³11 ³   ³   ³X³X³ ³X³X³X³X³X³ ³X³X³ ³ ³X³ ³X³X³X³X³                                                                                                             
 ³3/4c³3/4c³Bran Flakes              ³8  ³11 ³9  ³   ³X³X³ ³X³X³X³X³X³ ³X³X³ ³ ³ ³ ³X³X³X³X³                                                                                                             
 ³3/4c³#6  ³Cream of Rice            ³8  ³9  ³   ³   ³X³X³ ³X³X³X³X³X³X³X³X³ ³ ³ ³ ³X³X³X³X³                                                                                                             

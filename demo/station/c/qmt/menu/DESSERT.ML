@@ -5,10 +5,10 @@
  Port³Serv³Item Name                ³Alt³Alt³Alt³Alt³1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9                                                                                                              
 ========================================================================================================================================================================================================
 ³1/2c³#8  ³Apple Crisp              ³15 ³18 ³16 ³8  ³X³X³X³X³ ³X³X³X³ ³X³X³ ³ ³ ³X³ ³ ³X³X³                                                                                                             
-³1/2c³#8  ³Chocolate Pudding        ³15 ³11 ³16 ³10 ³X³X³X³X³ ³ ³X³X³X³ ³X³ ³X³ ³X³ ³ ³X³X³                                                                                                             
+³1/2c³1/2C³Chocolate Pudding        ³15 ³11 ³16 ³10 ³X³X³X³X³ ³ ³X³X³X³ ³X³ ³X³ ³X³ ³ ³X³X³                                                                                                             
 ³1/2c³#8  ³Peach Cobbler            ³16 ³8  ³10 ³   ³X³X³X³X³ ³X³X³X³X³X³X³ ³ ³ ³X³ ³ ³X³X³                                                                                                             
 ³1ea ³1ea ³Sugar Cookie             ³17 ³16 ³8  ³   ³X³X³X³X³ ³X³X³X³X³X³X³ ³ ³X³X³ ³ ³X³X³                                                                                                             
-³4oz ³4oz ³Vanilla Ice Cream        ³15 ³16 ³8  ³10 ³X³X³X³X³ ³X³X³X³X³ ³X³ ³ ³ ³X³ ³ ³X³X³                                                                                                             
+³4oz ³4 OZ³Vanilla Ice Cream        ³15 ³16 ³8  ³10 ³X³X³X³X³ ³X³X³X³X³ ³X³ ³ ³ ³X³ ³ ³X³X³                                                                                                             
 ³1sl ³1sl ³Cherry Pie               ³16 ³13 ³8  ³10 ³X³X³X³X³ ³X³ ³ ³ ³X³X³ ³ ³ ³X³ ³ ³X³X³                                                                                                             
 ³1/2c³#8  ³Fruit Cocktail           ³18 ³16 ³8  ³10 ³X³X³X³X³ ³X³X³X³X³X³X³ ³ ³ ³X³ ³ ³X³X³                                                                                                             
 ³1sq ³1sq ³Yellow Cake              ³16 ³8  ³10 ³   ³X³X³X³X³ ³X³X³X³ ³X³X³ ³ ³ ³X³ ³ ³X³X³                                                                                                             

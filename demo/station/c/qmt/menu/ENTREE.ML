@@ -4,13 +4,13 @@
            11 HiPro 12 Clear 13 Full 14 Finger 15 PurNAS 16 MSCCHO 17 RenCCHO 18 Small 19 Large                                                                                                         
  Port³Serv³Item Name                ³Alt³Alt³Alt³Alt³1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9                                                                                                              
 ========================================================================================================================================================================================================
-³3oz ³3oz ³Baked Chicken            ³21 ³22 ³24 ³25 ³X³ ³ ³X³X³X³X³X³X³X³X³ ³ ³ ³ ³ ³X³X³X³                                                                                                             
-³3oz ³3oz ³Meat Loaf                ³21 ³22 ³24 ³25 ³X³ ³ ³X³X³X³X³X³X³X³X³ ³ ³ ³ ³ ³X³X³X³                                                                                                             
-³3oz ³3oz ³Roast Pork Loin          ³21 ³22 ³24 ³25 ³X³ ³ ³X³X³X³X³X³X³X³X³ ³ ³ ³ ³ ³X³X³X³                                                                                                             
+³3oz ³3 OZ³Baked Chicken            ³21 ³22 ³24 ³25 ³X³ ³ ³X³X³X³X³X³X³X³X³ ³ ³ ³ ³ ³X³X³X³                                                                                                             
+³3oz ³3 OZ³Meat Loaf                ³21 ³22 ³24 ³25 ³X³ ³ ³X³X³X³X³X³X³X³X³ ³ ³ ³ ³ ³X³X³X³                                                                                                             
+³3oz ³3 OZ³Roast Pork Loin          ³21 ³22 ³24 ³25 ³X³ ³ ³X³X³X³X³X³X³X³X³ ³ ³ ³ ³ ³X³X³X³                                                                                                             
 ³3oz ³3oz ³Baked Cod                ³21 ³22 ³24 ³25 ³X³ ³ ³X³X³X³X³X³X³X³X³ ³ ³ ³ ³ ³X³X³X³                                                                                                             
 ³1c  ³1c  ³Beef Stew                ³21 ³22 ³24 ³25 ³X³ ³ ³X³X³X³X³X³X³X³X³ ³ ³ ³ ³ ³X³X³X³                                                                                                             
-³3oz ³3oz ³Turkey and Gravy         ³21 ³22 ³24 ³25 ³X³ ³ ³X³X³X³X³X³X³X³X³ ³ ³ ³ ³ ³X³X³X³                                                                                                             
-³3oz ³3oz ³Swiss Steak              ³21 ³22 ³24 ³25 ³X³ ³ ³X³X³X³X³X³X³X³X³ ³ ³ ³ ³ ³X³X³X³                                                                                                             
+³3oz ³4 OZ³Turkey and Gravy         ³21 ³22 ³24 ³25 ³X³ ³ ³X³X³X³X³X³X³X³X³ ³ ³ ³ ³ ³X³X³X³                                                                                                             
+³3oz ³3 OZ³Swiss Steak              ³21 ³22 ³24 ³25 ³X³ ³ ³X³X³X³X³X³X³X³X³ ³ ³ ³ ³ ³X³X³X³                                                                                                             
 ³1c  ³1c  ³Chicken and Noodles      ³21 ³22 ³7  ³24 ³X³ ³ ³X³X³X³X³X³ ³X³X³ ³ ³ ³ ³ ³X³X³X³                                                                                                             
 ³3oz ³3oz ³Ham Slice                ³21 ³22 ³7  ³24 ³X³ ³ ³ ³X³X³X³X³X³X³X³ ³ ³ ³ ³ ³X³X³X³                                                                                                             
 ³3oz ³3oz ³Salisbury Steak          ³21 ³22 ³24 ³25 ³X³ ³ ³X³X³X³X³X³X³X³X³ ³ ³ ³ ³ ³X³X³X³                                                                                                             

@@ -4,11 +4,11 @@
            11 HiPro 12 Clear 13 Full 14 Finger 15 PurNAS 16 MSCCHO 17 RenCCHO 18 Small 19 Large                                                                                                         
  Port³Serv³Item Name                ³Alt³Alt³Alt³Alt³1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9                                                                                                              
 ========================================================================================================================================================================================================
-³1/2c³#8  ³Mashed Potatoes          ³15 ³8  ³16 ³   ³X³X³ ³X³X³ ³X³X³X³X³X³ ³ ³ ³ ³X³ ³X³X³                                                                                                             
+³1/2c³1/2C³Mashed Potatoes          ³15 ³8  ³16 ³   ³X³X³ ³X³X³ ³X³X³X³X³X³ ³ ³ ³ ³X³ ³X³X³                                                                                                             
 ³1/2c³#8  ³Buttered Noodles         ³15 ³9  ³16 ³   ³X³X³ ³X³X³X³X³X³ ³X³X³ ³ ³ ³ ³X³X³X³X³                                                                                                             
-³1/2c³#8  ³Steamed Rice             ³15 ³16 ³   ³   ³X³X³ ³X³X³X³X³X³X³X³X³ ³ ³ ³ ³X³X³X³X³                                                                                                             
+³1/2c³1/2C³Steamed Rice             ³15 ³16 ³   ³   ³X³X³ ³X³X³X³X³X³X³X³X³ ³ ³ ³ ³X³X³X³X³                                                                                                             
 ³1ea ³1ea ³Baked Potato             ³15 ³9  ³16 ³   ³X³X³ ³X³X³ ³X³X³X³X³X³ ³ ³ ³ ³X³ ³X³X³                                                                                                             
-³1/2c³#8  ³Sweet Potatoes           ³15 ³9  ³16 ³   ³X³X³ ³X³X³ ³X³X³X³X³X³ ³ ³ ³ ³X³ ³X³X³                                                                                                             
+³1/2c³1/2C³Sweet Potatoes           ³15 ³9  ³16 ³   ³X³X³ ³X³X³ ³X³X³X³X³X³ ³ ³ ³ ³X³ ³X³X³                                                                                                             
 ³1/2c³#8  ³Parsley Potatoes         ³15 ³16 ³   ³   ³X³X³ ³X³X³X³X³X³X³X³X³ ³ ³ ³ ³X³X³X³X³                                                                                                             
 ³1/2c³#8  ³Macaroni and Cheese      ³15 ³9  ³16 ³   ³X³X³ ³X³X³X³ ³ ³X³ ³X³ ³ ³ ³ ³X³X³X³X³                                                                                                             
 ³1/2c³#8  ³Potato Salad             ³15 ³16 ³   ³   ³X³X³ ³X³X³X³X³X³X³X³X³ ³ ³ ³ ³X³X³X³X³                                                                                                             

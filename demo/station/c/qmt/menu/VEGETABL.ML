@@ -4,9 +4,9 @@
            11 HiPro 12 Clear 13 Full 14 Finger 15 PurNAS 16 MSCCHO 17 RenCCHO 18 Small 19 Large                                                                                                         
  Port³Serv³Item Name                ³Alt³Alt³Alt³Alt³1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9                                                                                                              
 ========================================================================================================================================================================================================
-³1/2c³#8  ³Green Beans              ³16 ³17 ³   ³   ³X³X³ ³X³X³X³X³X³X³X³X³ ³ ³ ³ ³X³X³X³X³                                                                                                             
-³1/2c³#8  ³Buttered Carrots         ³16 ³17 ³   ³   ³X³X³ ³X³X³X³X³X³X³X³X³ ³ ³ ³ ³X³X³X³X³                                                                                                             
-³1/2c³#8  ³Peas                     ³16 ³17 ³   ³   ³X³X³ ³X³X³X³X³X³X³X³X³ ³ ³ ³ ³X³X³X³X³                                                                                                             
+³1/2c³1/2C³Green Beans              ³16 ³17 ³   ³   ³X³X³ ³X³X³X³X³X³X³X³X³ ³ ³ ³ ³X³X³X³X³                                                                                                             
+³1/2c³1/2C³Buttered Carrots         ³16 ³17 ³   ³   ³X³X³ ³X³X³X³X³X³X³X³X³ ³ ³ ³ ³X³X³X³X³                                                                                                             
+³1/2c³1/2C³Peas                     ³16 ³17 ³   ³   ³X³X³ ³X³X³X³X³X³X³X³X³ ³ ³ ³ ³X³X³X³X³                                                                                                             
 ³1/2c³#8  ³Broccoli                 ³16 ³7  ³17 ³   ³X³X³ ³X³X³ ³X³X³X³X³X³ ³ ³ ³ ³X³ ³X³X³                                                                                                             
 ³1/2c³#8  ³Corn                     ³16 ³17 ³   ³   ³X³X³ ³X³X³X³X³X³X³X³X³ ³ ³ ³ ³X³X³X³X³                                                                                                             
 ³1/2c³#8  ³Spinach                  ³16 ³7  ³17 ³   ³X³X³ ³X³X³ ³X³X³X³X³X³ ³ ³ ³ ³X³ ³X³X³                                                                                                             
