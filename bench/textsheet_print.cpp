@@ -1,0 +1,170 @@
+// The text spread sheets of days 1-N, sets 1-4 of a generated station (the
+// re-spread benchmark's station), printed by "&Print" to the virtual PDF
+// printer with the window repainting once per record, against the same pages
+// drawn by plain QPainter on a QPrinter set up the same way (PDF, high
+// resolution, letter landscape without margins, a file a page), in one run,
+// at 28, 91 and 364 days. Prints both times, their ratio and the cost per day
+// (aim: at most 1.5 times the plain pages, flat per day), and whether the
+// caption stayed " Printing .........." while the window painted.
+//
+//     textsheet_print [largest day count]   (default 364)
+#include <QApplication>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "menu/core/MenuHost.h"
+#include "menu/core/MenuState.h"
+#include "menu/print/TextSheet.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/FixedEditModel.h"
+#include "platform/gui/print/QtPrintSurface.h"
+#include "platform/print/RecordingSurface.h"
+#include "support/GeneratedStation.h"
+
+using namespace ltc;
+using namespace ltc::menu;
+using namespace ltc::bench;
+
+namespace {
+
+double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+MenuState stateFor(int days) {
+    MenuState st;
+    st.Setup.FacCode = "4";
+    st.Setup.FolderTab.assign(40, "");
+    st.Setup.FolderTab[6] = kMenu;
+    st.Setup.FolderTab[23] = "c:\\qmt\\prog";
+    st.Printers = {"PDF"};
+    st.Setup.FacName = "Generated Care Center";
+    st.Setup.StationStr[1] = "12-01-26";
+    st.MenuFac = "4";
+    st.PrnName = "PDF";
+    st.Caption = " Menu for Menu Day:1   Set:1";
+    st.Boxes.Form1.Text3 = "1";
+    st.Boxes.Form1.Text4 = std::to_string(days);
+    st.Boxes.Form1.Text6 = "4";
+    st.Boxes.Form1.Text22 = "12-01-26";
+    return st;
+}
+
+// The main window as far as the print sees it: a shown window whose caption
+// follows the state and which processes paint events once per record.
+struct BenchHost : MenuHost {
+    BenchHost(MenuState& s, QWidget& w, fs::path folder) : st(s), window(w), out(std::move(folder)) {}
+    MenuState& st;
+    QWidget& window;
+    fs::path out;
+    ScriptedDialogs dlg{"mealplot"};
+    FixedEditModel model;
+    long repaints = 0, wrongCaption = 0;
+
+    FixedEditModel& grid() override { return model; }
+    Dialogs& dialogs() override { return dlg; }
+    void captionChanged() override { window.setWindowTitle(QString::fromStdString(st.Caption)); }
+    std::unique_ptr<PrintSurface> surfaceForCurrent() override { return QtPrintSurface::forPdf(out, "PDF"); }
+    void processPaintEvents() override {
+        ++repaints;
+        window.update();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::ExcludeSocketNotifiers);
+        if (window.windowTitle() != QLatin1String(kPrintingCaption)) ++wrongCaption;
+    }
+};
+
+QString cp437(const std::string& bytes) {
+    QString s;
+    s.reserve(int(bytes.size()));
+    for (unsigned char c : bytes) s += QChar(char16_t(cp437ToUnicode(c)));
+    return s;
+}
+
+// The same pages by plain QPainter: one PDF a page, the sheet's text in
+// DejaVu Sans Mono 8 points narrowed as the sheet face prints.
+void plainPages(const std::vector<RecordedDocument>& docs, const fs::path& folder) {
+    fs::create_directories(folder);
+    int n = 0;
+    for (const auto& d : docs) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setFullPage(true);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+        printer.setOutputFileName(QString::fromStdString((folder / (std::to_string(++n) + ".pdf")).string()));
+        QPainter p(&printer);
+        const double dpi = printer.resolution();
+        QFont f("DejaVu Sans Mono");
+        f.setStyleHint(QFont::TypeWriter);
+        f.setPointSizeF(8 * dpi / printer.logicalDpiY());
+        p.setFont(f);
+        const double ascent = QFontMetricsF(f, &printer).ascent();
+        for (const auto& c : d.calls) {
+            if (c.kind != CallKind::Text || c.bytes.empty()) continue;
+            p.save();
+            p.translate(c.x1 * dpi / 1440, c.y1 * dpi / 1440 + ascent);
+            p.scale(0.93, 1);
+            p.drawText(QPointF(0, 0), cp437(c.bytes));
+            p.restore();
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    const int largest = argc > 1 ? std::max(28, std::min(364, std::atoi(argv[1]))) : 364;
+    const fs::path base = fs::temp_directory_path() / ("textsheet-bench-" + std::to_string(::getpid()));
+    makeStation(base / "station", largest);
+    // What the day store needs to load the main window's day after the print.
+    writeHost(base / "station" / "c" / "qmt" / "menu" / "stemp1.4", dayFile(1, 1));
+    fs::create_directories(base / "station" / "c" / "qmt" / "prog" / "setup");
+    setenv("STATION_ROOT", (base / "station").c_str(), 1);
+
+    QWidget window;
+    window.resize(1056, 816);
+    window.show();
+
+    std::printf("text spread sheets, sets 1-4, virtual PDF printer\n");
+    std::printf("%6s %7s %10s %10s %7s %12s %12s %9s\n", "days", "pages", "print s", "plain s", "ratio",
+                "print ms/day", "plain ms/day", "caption");
+    for (int days : {28, 91, 364}) {
+        if (days > largest) break;
+        const fs::path out = base / ("print" + std::to_string(days));
+        MenuState st = stateFor(days);
+        BenchHost host(st, window, out);
+        auto t0 = std::chrono::steady_clock::now();
+        Command1_Click(st, host);
+        const double printSeconds = seconds(std::chrono::steady_clock::now() - t0);
+
+        // The pages the print made, recorded (not timed), then drawn plainly.
+        MenuState rec = stateFor(days);
+        RecordingSurface recording;
+        ScriptedDialogs quiet("mealplot");
+        printTextSheets(rec, recording, textSheetRange(rec), DateTime{}, quiet, "PDF");
+        t0 = std::chrono::steady_clock::now();
+        plainPages(recording.documents(), base / ("plain" + std::to_string(days)));
+        const double plainSeconds = seconds(std::chrono::steady_clock::now() - t0);
+
+        std::printf("%6d %7zu %10.3f %10.3f %7.2f %12.2f %12.2f %9s\n", days, recording.documents().size(),
+                    printSeconds, plainSeconds, printSeconds / plainSeconds, 1000 * printSeconds / days,
+                    1000 * plainSeconds / days, host.wrongCaption == 0 ? "kept" : "LOST");
+        if (!host.dlg.shown().empty()) std::printf("  messages: %zu\n", host.dlg.shown().size());
+    }
+    std::printf("aim: ratio at most 1.5, the cost per day flat\n");
+    fs::remove_all(base);
+    return 0;
+}
