@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "MenuDayText.h"
 #include "MenuTestFixtures.h"
 #include "menu/core/MenuState.h"
 #include "menu/print/TextSheet.h"
@@ -14,16 +15,12 @@
 namespace ltc::menu::test {
 
 inline const std::string kMenu = "c:\\qmt\\menu";
-inline const char kRule1 = char(196);
-inline const char kRule2 = char(205);
-inline const char kBar = char(179);
+inline const char kRule1 = kSingleRuleChar;
+inline const char kRule2 = kDoubleRuleChar;
+inline const char kBar = kColumnSeparator;
 
 // A blank menu line with its separators (columns 14, 44, ..., 224).
-inline std::string blankRecord() {
-    std::string l(224, ' ');
-    for (int c = 14; c <= 224; c += 30) l[std::size_t(c - 1)] = kBar;
-    return l;
-}
+inline std::string blankRecord() { return separatedLine(); }
 
 // An item line: meal letter, house star, category, item number of column 1,
 // and the item texts of the diet columns given (the rest repeat the last).
@@ -63,12 +60,10 @@ inline std::string headingRecord() {
 // A day file of 130 lines: the records given by line number, every other line
 // blank (and so never printed).
 inline std::string dayText(const std::map<int, std::string>& lines) {
-    std::string t;
-    for (int n = 1; n <= 130; ++n) {
+    return menuDayText([&](int n) {
         auto it = lines.find(n);
-        t += padCut(it == lines.end() ? blankRecord() : it->second, 224) + "\r\n";
-    }
-    return t;
+        return it == lines.end() ? blankRecord() : it->second;
+    });
 }
 
 // count item lines from line `from` on (plain items, category ENTREE).
