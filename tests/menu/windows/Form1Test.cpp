@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 #include "MenuTestStation.h"
@@ -575,6 +576,42 @@ TEST(Form1, AFailedSaveKeepsTheEditAndTheWindow) {
         day1[std::size_t(at(10, 19))] = 'X';
         EXPECT_EQ(r.read(kDay1), day1);
     }
+}
+
+}  // namespace
+}  // namespace ltc::menu
+
+namespace ltc::menu {
+namespace {
+
+// "&Print" in the window: the caption shows the progress while the pages go
+// out, and a close asked for meanwhile waits for the print to end.
+TEST(Form1Print, CloseDuringThePrintWaitsForItsEnd) {
+    Rig r;
+    r.station.fs.write(kMenuSlot + "\\smenu4\\M2T1.4", test::menuTemplate());
+    ASSERT_TRUE(r.start());
+    r.box("Text3")->setText("1");
+    r.box("Text4")->setText("2");
+    r.box("Text6")->setText("1");
+    std::string during;
+    int quitDuring = -2;
+    // Timers run while the window paints between records: the close comes
+    // in the middle of the print.
+    QTimer::singleShot(0, r.form.get(), [&] {
+        during = r.caption();
+        r.form->close();
+        quitDuring = r.quitCode;
+    });
+    auto* print = control<CommandButton>(r.form.get(), "Command1");
+    QTest::mouseClick(print, Qt::LeftButton);
+    EXPECT_EQ(during, " Printing ..........");
+    EXPECT_EQ(quitDuring, -1);
+    EXPECT_EQ(r.quitCode, 0);
+    int pdfs = 0;
+    for (const auto& e : std::filesystem::directory_iterator(r.station.fs.root() / "prints"))
+        if (e.path().extension() == ".pdf") ++pdfs;
+    EXPECT_EQ(pdfs, 2);
+    EXPECT_TRUE(r.dlg.shown().empty());
 }
 
 }  // namespace
