@@ -74,7 +74,7 @@ struct BenchHost : MenuHost {
     Dialogs& dialogs() override { return dlg; }
     void captionChanged() override { window.setWindowTitle(QString::fromStdString(st.Caption)); }
     std::unique_ptr<PrintSurface> surfaceForCurrent() override { return QtPrintSurface::forPdf(out, "PDF"); }
-    void processPaintEvents() override {
+    void repaintWhilePrinting() override {
         ++repaints;
         window.update();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |

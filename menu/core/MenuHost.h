@@ -41,7 +41,7 @@ public:
     virtual void focusGrid() {}
     // Once per record of a long print: the windows repaint, and run no
     // handler (keys, clicks and a close wait until the print ends).
-    virtual void processPaintEvents() {}
+    virtual void repaintWhilePrinting() {}
 
     // ---- the start-up's window steps ----
     // True when another mealplot runs on this station: it has been asked to

@@ -321,7 +321,7 @@ void Command1_Click(MenuState& st, MenuHost& host) {
         st.Caption = kPrintingCaption;
         host.captionChanged();
         TextSheetHooks hooks;
-        hooks.perRecord = [&host] { host.processPaintEvents(); };
+        hooks.perRecord = [&host] { host.repaintWhilePrinting(); };
         hooks.signatureShown = [&host](const std::string& path) { host.showSignature(path); };
         printTextSheets(st, *surface, range, host.now(), host.dialogs(), st.PrnName, hooks);
         surface.reset();

@@ -369,7 +369,7 @@ void Form1::Command1_Click() {
 
 // Paint events only: keys, clicks and the station's socket wait in their
 // queues, and a close waits for the end of the print (closeEvent).
-void Form1::processPaintEvents() {
+void Form1::repaintWhilePrinting() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                     QEventLoop::ExcludeSocketNotifiers);
 }

@@ -97,7 +97,7 @@ public:
     int defaultPrinterIndex() override;
     void fillPrinterList(const std::vector<std::string>& names) override;
     std::unique_ptr<PrintSurface> surfaceForCurrent() override;
-    void processPaintEvents() override;
+    void repaintWhilePrinting() override;
     void layOut(const ScreenLayout& layout) override;
     void quit(int code) override;
 

@@ -309,7 +309,7 @@ struct PrintingHost : ScriptedMenuHost {
         s->failJobs(fail);
         return s;
     }
-    void processPaintEvents() override { ++paints; }
+    void repaintWhilePrinting() override { ++paints; }
 };
 
 // Days 1 and 2 of set 1 on a station whose boxes print them, To Set 1, on
