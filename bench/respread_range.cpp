@@ -40,10 +40,7 @@ namespace {
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 MenuState stateFor(int days) {
-    MenuState st;
-    st.Setup.FolderTab.assign(40, "");
-    st.Setup.FolderTab[6] = kMenu;
-    st.MenuFac = "4";
+    MenuState st = generatedStationState();
     st.GridFac = "4";
     st.GridDay = "1";
     st.GridSet = "1";

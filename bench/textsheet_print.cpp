@@ -41,15 +41,10 @@ namespace {
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 MenuState stateFor(int days) {
-    MenuState st;
-    st.Setup.FacCode = "4";
-    st.Setup.FolderTab.assign(40, "");
-    st.Setup.FolderTab[6] = kMenu;
-    st.Setup.FolderTab[23] = "c:\\qmt\\prog";
+    MenuState st = generatedStationState();
     st.Printers = {"PDF"};
     st.Setup.FacName = "Generated Care Center";
     st.Setup.StationStr[1] = "12-01-26";
-    st.MenuFac = "4";
     st.PrnName = "PDF";
     st.Caption = " Menu for Menu Day:1   Set:1";
     st.Boxes.Form1.Text3 = "1";

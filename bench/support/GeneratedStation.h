@@ -7,6 +7,7 @@
 #include <string>
 
 #include "MenuDayText.h"
+#include "menu/core/MenuState.h"
 #include "platform/core/Fields.h"
 
 namespace ltc::bench {
@@ -75,6 +76,18 @@ inline void makeStation(const fs::path& root, int days, bool itemsByDay = false)
     for (int d = 1; d <= days; ++d)
         for (int s = 1; s <= 9; ++s)
             writeHost(menu / "smenu4" / ("M" + std::to_string(d) + "T" + std::to_string(s) + ".4"), dayFile(d, s, itemsByDay));
+}
+
+// The state of the generated station's facility 4: its menu and programme
+// folders (slots 6 and 23).
+inline menu::MenuState generatedStationState() {
+    menu::MenuState st;
+    st.Setup.FacCode = "4";
+    st.Setup.FolderTab.assign(40, "");
+    st.Setup.FolderTab[6] = kMenu;
+    st.Setup.FolderTab[23] = "c:\\qmt\\prog";
+    st.MenuFac = "4";
+    return st;
 }
 
 }  // namespace ltc::bench
