@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -134,16 +135,20 @@ int main(int argc, char** argv) {
     window.show();
 
     std::printf("text spread sheets, sets 1-4, virtual PDF printer\n");
-    std::printf("%6s %7s %10s %10s %7s %12s %12s %9s\n", "days", "pages", "print s", "plain s", "ratio",
-                "print ms/day", "plain ms/day", "caption");
+    // Wall-clock seconds, and the ratio of the processor time both took (less
+    // sensitive to a busy machine).
+    std::printf("%6s %7s %10s %10s %7s %12s %12s %9s %8s\n", "days", "pages", "print s", "plain s", "ratio",
+                "print ms/day", "plain ms/day", "caption", "cpu rat.");
     for (int days : {28, 91, 364}) {
         if (days > largest) break;
         const fs::path out = base / ("print" + std::to_string(days));
         MenuState st = stateFor(days);
         BenchHost host(st, window, out);
         auto t0 = std::chrono::steady_clock::now();
+        std::clock_t c0 = std::clock();
         Command1_Click(st, host);
         const double printSeconds = seconds(std::chrono::steady_clock::now() - t0);
+        const double printCpu = double(std::clock() - c0) / CLOCKS_PER_SEC;
 
         // The pages the print made, recorded (not timed), then drawn plainly.
         MenuState rec = stateFor(days);
@@ -151,12 +156,14 @@ int main(int argc, char** argv) {
         ScriptedDialogs quiet("mealplot");
         printTextSheets(rec, recording, textSheetRange(rec), DateTime{}, quiet, "PDF");
         t0 = std::chrono::steady_clock::now();
+        c0 = std::clock();
         plainPages(recording.documents(), base / ("plain" + std::to_string(days)));
         const double plainSeconds = seconds(std::chrono::steady_clock::now() - t0);
+        const double plainCpu = double(std::clock() - c0) / CLOCKS_PER_SEC;
 
-        std::printf("%6d %7zu %10.3f %10.3f %7.2f %12.2f %12.2f %9s\n", days, recording.documents().size(),
+        std::printf("%6d %7zu %10.3f %10.3f %7.2f %12.2f %12.2f %9s %8.2f\n", days, recording.documents().size(),
                     printSeconds, plainSeconds, printSeconds / plainSeconds, 1000 * printSeconds / days,
-                    1000 * plainSeconds / days, host.wrongCaption == 0 ? "kept" : "LOST");
+                    1000 * plainSeconds / days, host.wrongCaption == 0 ? "kept" : "LOST", printCpu / plainCpu);
         if (!host.dlg.shown().empty()) std::printf("  messages: %zu\n", host.dlg.shown().size());
     }
     std::printf("aim: ratio at most 1.5, the cost per day flat\n");

@@ -72,9 +72,27 @@ void paintCall(QPainter& p, const RecordedCall& c, double dpi) {
     switch (c.kind) {
     case CallKind::Text: {
         if (c.bytes.empty()) break;
-        QFont f = surfaceFont(c.font, p.device(), dpi);
-        p.setFont(f);
-        QFontMetricsF fm(f, p.device());
+        // A page sets its font far less often than it draws text: the font
+        // and its ascent are made again only when the state changes.
+        struct LastFont {
+            FontState state;
+            double dpi = 0, logicalDpi = 0;
+            QFont font;
+            double ascent = 0;
+            bool valid = false;
+        };
+        thread_local LastFont last;
+        const double logicalDpi = p.device() ? p.device()->logicalDpiY() : dpi;
+        if (!last.valid || !(last.state == c.font) || last.dpi != dpi || last.logicalDpi != logicalDpi) {
+            last.state = c.font;
+            last.dpi = dpi;
+            last.logicalDpi = logicalDpi;
+            last.font = surfaceFont(c.font, p.device(), dpi);
+            last.ascent = QFontMetricsF(last.font, p.device()).ascent();
+            last.valid = true;
+        }
+        p.setFont(last.font);
+        const double ascent = last.ascent;
         QString text = surfaceText(c.bytes);
         QPointF topLeft(dev(c.x1, dpi), dev(c.y1, dpi));
         // Text never fills its background: the printer object keeps its font
@@ -84,7 +102,7 @@ void paintCall(QPainter& p, const RecordedCall& c, double dpi) {
         p.setRenderHint(QPainter::TextAntialiasing, true);
         // A face narrower than its substitute is drawn squeezed across, so
         // its lines end where the measured widths say.
-        p.translate(topLeft.x(), topLeft.y() + fm.ascent());
+        p.translate(topLeft.x(), topLeft.y() + ascent);
         if (const double scale = printFontWidthScale(c.font.name); scale != 1.0) p.scale(scale, 1.0);
         p.drawText(QPointF(0, 0), text);
         break;
