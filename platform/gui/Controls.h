@@ -3,6 +3,7 @@
 // std::function members in the VB style. Captions and texts are file bytes
 // (code page 437); Text() / setText() take and give bytes.
 #include <QCheckBox>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -196,5 +197,9 @@ protected:
 private:
     QImage image_;
 };
+
+// The picture of the windows' red exit buttons: a white cross, drawn rather
+// than taken from an icon theme, whose lookup would slow every start.
+QIcon exitButtonPicture();
 
 }  // namespace ltc
