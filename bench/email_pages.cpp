@@ -14,12 +14,13 @@
 #include <vector>
 #include <unistd.h>
 
-#include "bench/support/GeneratedStation.h"
+#include "support/GeneratedStation.h"
 #include "menu/core/DayStore.h"
 #include "menu/core/MenuState.h"
 #include "menu/tools/EmailPages.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Fields.h"
+#include "platform/core/Process.h"
 #include "platform/core/RecordFile.h"
 
 using namespace ltc;
@@ -27,6 +28,8 @@ using namespace ltc::menu;
 using namespace ltc::bench;
 
 namespace {
+
+double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 constexpr int kDays = 364;
 constexpr int kSets = 4;
@@ -97,14 +100,17 @@ Inputs inputsFor(const MenuState& st, int days) {
 
 int main() {
     const fs::path root = fs::temp_directory_path() / ("email-bench-" + std::to_string(::getpid()));
-    makeStation(root, kDays, kSets);
-    const fs::path zanthe = root / "c" / "qmt" / "menu" / "smenu4" / "zanthe";
+    // The generated station's menu days, sets 1-4, and their analyses.
+    const fs::path menu = root / "c" / "qmt" / "menu" / "smenu4";
+    const fs::path zanthe = menu / "zanthe";
     for (int s = 1; s <= kSets; ++s) {
-        for (int d = 1; d <= kDays; ++d)
+        for (int d = 1; d <= kDays; ++d) {
+            writeHost(menu / ("M" + std::to_string(d) + "T" + std::to_string(s) + ".4"), dayFile(d, s, true));
             writeHost(zanthe / ("N" + std::to_string(d) + "C1S" + std::to_string(s) + ".4"), dailyFile(d, s));
+        }
         writeHost(zanthe / ("SC1S" + std::to_string(s) + ".4"), summaryFile(s));
     }
-    fs::create_directories(root / "copies");
+    fs::create_directories(root / "c" / "copies");
     setenv("STATION_ROOT", root.c_str(), 1);
     setenv("STATION_BROWSER", "/bin/true", 1);
     ::sync();
@@ -116,9 +122,18 @@ int main() {
     st.MenuFac = "4";
     st.SetText = "1";
 
-    std::printf("e-mail pages of days 1-N, sets 1-%d, column 1; browser /bin/true; best of 3 runs\n", kSets);
-    std::printf("%5s %12s %12s %12s %8s %14s %14s\n", "days", "page bytes", "pages s", "read+write s", "ratio",
-                "pages ms/day", "baseline ms/day");
+    // What the three starts of the browser cost by themselves.
+    double browserSeconds = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < 3; ++i) (void)ExecCmd("/bin/true", "page.htm");
+        browserSeconds = std::min(browserSeconds, seconds(std::chrono::steady_clock::now() - t0));
+    }
+
+    std::printf("e-mail pages of days 1-N, sets 1-%d, column 1; browser /bin/true; best of 3 clicks\n", kSets);
+    std::printf("three starts of /bin/true alone: %.3f s\n", browserSeconds);
+    std::printf("%5s %12s %10s %10s %12s %7s %12s %12s %12s\n", "days", "page bytes", "1st click", "clicks s",
+                "read+write s", "ratio", "ms/day", "less browser", "baseline");
     for (int days : {7, 28, kDays}) {
         BenchHost host;
         EmailPages pages(st, host);
@@ -130,11 +145,13 @@ int main() {
         b.Text5 = "1";
         b.Check1 = b.Check2 = b.Check3 = 1;
 
-        double pagesSeconds = 1e9;
+        double pagesSeconds = 1e9, firstSeconds = 0;
         for (int run = 0; run < 3; ++run) {
             const auto t0 = std::chrono::steady_clock::now();
             pages.Command1_Click();
-            pagesSeconds = std::min(pagesSeconds, seconds(std::chrono::steady_clock::now() - t0));
+            const double t = seconds(std::chrono::steady_clock::now() - t0);
+            if (run == 0) firstSeconds = t;
+            pagesSeconds = std::min(pagesSeconds, t);
         }
 
         // The same input read and the same bytes written, by the plainest
@@ -155,17 +172,20 @@ int main() {
             std::size_t read = 0;
             for (const auto& f : in.files) read += loadFile(f).value_or("").size();
             for (std::size_t i = 0; i < pagePaths.size(); ++i)
-                (void)saveFileAtomic("c:\\copies\\page" + std::to_string(i) + ".htm", pageBytes[i]);
+                if (!saveFileAtomic("c:\\copies\\page" + std::to_string(i) + ".htm", pageBytes[i]))
+                    std::printf("a page could not be written\n");
             baseSeconds = std::min(baseSeconds, seconds(std::chrono::steady_clock::now() - t0));
             if (read == 0) std::printf("no input read\n");
         }
-        std::printf("%5d %12zu %12.3f %12.3f %8.2f %14.3f %14.3f\n", days, total, pagesSeconds, baseSeconds,
-                    pagesSeconds / baseSeconds, pagesSeconds * 1000 / days, baseSeconds * 1000 / days);
+        std::printf("%5d %12zu %10.3f %10.3f %12.3f %7.2f %12.3f %12.3f %12.3f\n", days, total, firstSeconds,
+                    pagesSeconds, baseSeconds, pagesSeconds / baseSeconds, pagesSeconds * 1000 / days,
+                    (pagesSeconds - browserSeconds) * 1000 / days, baseSeconds * 1000 / days);
         if (!host.dlg.shown().empty()) std::printf("  message: %s\n", host.dlg.shown().front().text.c_str());
         std::printf("      menu page %zu bytes; captions %ld, event handlings %ld per click\n", pageBytes[0].size(),
                     host.captions / 3, host.events / 3);
     }
-    std::printf("aim: a ratio of at most 2, the cost per day flat\n");
+    std::printf("aim: a ratio of at most 2, the cost per day (less the browser) flat; the first click of a\n"
+                "program also pays for the fresh memory its pages are built in\n");
     fs::remove_all(root);
     return 0;
 }

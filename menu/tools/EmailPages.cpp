@@ -150,8 +150,7 @@ void appendHeaderCell(std::string& out, std::string_view field) {
 }
 
 void openDataCell(std::string& out, bool highlighted) {
-    out += highlighted ? "<td bgcolor=#e0ffff>\r\n" : "<td>\r\n";
-    out += "<font size=\"2\">\r\n";
+    out += highlighted ? "<td bgcolor=#e0ffff>\r\n<font size=\"2\">\r\n" : "<td>\r\n<font size=\"2\">\r\n";
 }
 
 void closeDataCell(std::string& out) { out += "</td>\r\n"; }
@@ -304,13 +303,37 @@ bool appendSummaryTable(std::string& page, std::string_view fileText, std::strin
 
 // ---- the click ----
 
+namespace {
+
+// What a table takes at most, about: a page is given room for all its tables
+// before it is built, so it grows by appending and is not copied into ever
+// larger buffers. A page that outgrows its room still grows.
+constexpr std::size_t kMenuTableBytes = 56 * 1024;
+constexpr std::size_t kDailyTableBytes = 64 * 1024;
+constexpr std::size_t kSummaryRowBytes = 640;
+constexpr std::size_t kMostRoom = std::size_t(256) << 20;
+
+std::size_t tablesOf(const EmailRange& r) {
+    return std::size_t(r.DayTo - r.DayFrom + 1) * std::size_t(r.SetTo - r.SetFrom + 1);
+}
+
+}  // namespace
+
+void EmailPages::startPage(std::size_t expectedBytes) {
+    // The text of the last page gives its room to the next one.
+    HtmlText_.clear();
+    HtmlText_.reserve(std::min(expectedBytes, kMostRoom));
+    HtmlText_ += emailPageFrame();
+}
+
 EmailPages::EmailPages(MenuState& state, EmailHost& host) : st_(state), host_(host) {
     stopCheck_ = [this](bool firstOfTable) { return checkPoint(firstOfTable); };
 }
 
 bool EmailPages::checkPoint(bool firstOfTable) {
-    const auto now = std::chrono::steady_clock::now();
-    if (firstOfTable || now - lastEvents_ >= eventInterval) {
+    // The clock is read at every 16th check point only: a cell takes far
+    // less than the interval, and reading the clock would cost more.
+    if (firstOfTable || (++checks_ % 16 == 0 && std::chrono::steady_clock::now() - lastEvents_ >= eventInterval)) {
         host_.handleEvents();
         lastEvents_ = std::chrono::steady_clock::now();
     }
@@ -394,7 +417,7 @@ void EmailPages::finishPage() {
 
 EmailPages::PageEnd EmailPages::EmailMenuPage(const EmailRange& r, const std::string& setText) {
     HtmlPath_ = emailMenuPagePath(st_, r.DayFrom, setText);
-    HtmlText_ = emailPageFrame();
+    startPage(tablesOf(r) * kMenuTableBytes);
     const std::string name = titleName();
     std::string title;
     for (int day = r.DayFrom; day <= r.DayTo; ++day) {
@@ -417,7 +440,7 @@ EmailPages::PageEnd EmailPages::EmailMenuPage(const EmailRange& r, const std::st
 
 EmailPages::PageEnd EmailPages::AnalDayPage(const EmailRange& r, const std::string& setText) {
     HtmlPath_ = analDayPagePath(st_, r.DayFrom, r.AnalCol, setText);
-    HtmlText_ = emailPageFrame();
+    startPage(tablesOf(r) * kDailyTableBytes);
     const std::string name = titleName();
     std::string title;
     for (int day = r.DayFrom; day <= r.DayTo; ++day) {
@@ -438,7 +461,7 @@ EmailPages::PageEnd EmailPages::AnalDayPage(const EmailRange& r, const std::stri
 
 EmailPages::PageEnd EmailPages::AnalSumPage(const EmailRange& r, const std::string& setText) {
     HtmlPath_ = analSumPagePath(st_, r.DayFrom, r.AnalCol, setText);
-    HtmlText_ = emailPageFrame();
+    startPage(std::size_t(r.SetTo - r.SetFrom + 1) * std::size_t(r.DayTo - r.DayFrom + 2) * kSummaryRowBytes);
     const std::string title = titleName() + " SUMMARY Nutritional Analysis Report";
     for (int set = r.SetFrom; set <= r.SetTo; ++set) {
         const std::string path = analSumFilePath(st_, r.AnalCol, set);

@@ -161,6 +161,7 @@ private:
     PageEnd EmailMenuPage(const EmailRange& r, const std::string& setText);
     PageEnd AnalDayPage(const EmailRange& r, const std::string& setText);
     PageEnd AnalSumPage(const EmailRange& r, const std::string& setText);
+    void startPage(std::size_t expectedBytes);
     void finishPage();
     bool checkPoint(bool firstOfTable);
     std::string titleName() const;  // AltName, else FacName: escaped
@@ -172,6 +173,7 @@ private:
     bool stop_ = false;
     bool browserReported_ = false;
     std::chrono::steady_clock::time_point lastEvents_{};
+    unsigned checks_ = 0;
     std::string SavCap;
     std::string HtmlPath_;
     std::string HtmlText_;
