@@ -333,7 +333,9 @@ EmailPages::EmailPages(MenuState& state, EmailHost& host) : st_(state), host_(ho
 bool EmailPages::checkPoint(bool firstOfTable) {
     // The clock is read at every 16th check point only: a cell takes far
     // less than the interval, and reading the clock would cost more.
-    if (firstOfTable || (++checks_ % 16 == 0 && std::chrono::steady_clock::now() - lastEvents_ >= eventInterval)) {
+    const bool due = eventInterval <= std::chrono::steady_clock::duration::zero() ||
+                     (++checks_ % 16 == 0 && std::chrono::steady_clock::now() - lastEvents_ >= eventInterval);
+    if (firstOfTable || due) {
         host_.handleEvents();
         lastEvents_ = std::chrono::steady_clock::now();
     }

@@ -153,7 +153,7 @@ public:
 
     // The waiting events are handled at the first check point of every table
     // and otherwise at most this often, so the cells stay cheap while a stop
-    // is seen before the next table.
+    // is seen before the next table. Zero: at every check point.
     std::chrono::steady_clock::duration eventInterval = std::chrono::milliseconds(10);
 
 private:

@@ -266,6 +266,26 @@ TEST_F(EmailClick, StopDuringAnAnalysisPage) {
     EXPECT_FALSE(fs.exists(kZanthe + "\\sm1C1C1.htm"));
 }
 
+TEST_F(EmailClick, EventsAtMostEveryIntervalButAtEveryTable) {
+    writeEmailFiles(fs, kMenu, 3, 2);
+    BrowserStandIn browser(fs, "0");
+    setForm7(st, "1", "3", "1", "2", "1", 1, 0, 0);
+    pages.eventInterval = std::chrono::hours(1);
+    pages.Command1_Click();
+    EXPECT_EQ(win.events, 6);  // the first check point of each table
+    // A close seen at the first table's first check point: nothing is added after it.
+    win.events = 0;
+    win.onEvents = [&](int n) {
+        if (n == 1) pages.Command2_Click();
+    };
+    std::filesystem::remove(browser.log);
+    std::filesystem::remove(fs.hostPath(kMenu + "\\smenu4\\e1T1.htm"));
+    pages.Command1_Click();
+    EXPECT_EQ(win.events, 1);
+    EXPECT_FALSE(fs.exists(kMenu + "\\smenu4\\e1T1.htm"));
+    EXPECT_TRUE(browser.opened().empty());
+}
+
 TEST_F(EmailClick, CloseWhileIdleStopsNothingLater) {
     writeEmailFiles(fs, kMenu, 2, 2);
     BrowserStandIn browser(fs, "0");
