@@ -16,10 +16,12 @@
 
 #include "support/GeneratedStation.h"
 #include "menu/core/DayStore.h"
+#include "menu/core/MenuHost.h"
 #include "menu/core/MenuState.h"
 #include "menu/tools/EmailPages.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Fields.h"
+#include "platform/core/FixedEditModel.h"
 #include "platform/core/Process.h"
 #include "platform/core/RecordFile.h"
 
@@ -67,18 +69,18 @@ std::string summaryFile(int set) {
     return t;
 }
 
-struct BenchHost : EmailHost {
+// The main window and Form7: nothing shown, the captions and the event
+// handlings counted.
+struct BenchHost : MenuHost, EmailWindow {
+    FixedEditModel model;
     ScriptedDialogs dlg{"mealplot"};
     long captions = 0, events = 0;
+    FixedEditModel& grid() override { return model; }
     Dialogs& dialogs() override { return dlg; }
-    void putset() override {}
-    void getset() override {}
     std::string caption() override { return kForm7Caption; }
     void setCaption(const std::string&) override { ++captions; }
     void handleEvents() override { ++events; }
-    void showForm1() override {}
-    bool savecpl() override { return true; }
-    void loadfil() override {}
+    void hide() override {}
 };
 
 struct Inputs {
@@ -105,19 +107,22 @@ int main() {
     const fs::path zanthe = menu / "zanthe";
     for (int s = 1; s <= kSets; ++s) {
         for (int d = 1; d <= kDays; ++d) {
-            writeHost(menu / ("M" + std::to_string(d) + "T" + std::to_string(s) + ".4"), dayFile(d, s, true));
+            writeHost(menu / ("M" + std::to_string(d) + "T" + std::to_string(s) + ".4"), dayFile(d, s));
             writeHost(zanthe / ("N" + std::to_string(d) + "C1S" + std::to_string(s) + ".4"), dailyFile(d, s));
         }
         writeHost(zanthe / ("SC1S" + std::to_string(s) + ".4"), summaryFile(s));
     }
     fs::create_directories(root / "c" / "copies");
+    fs::create_directories(root / "c" / "qmt" / "prog" / "setup");
     setenv("STATION_ROOT", root.c_str(), 1);
     setenv("STATION_BROWSER", "/bin/true", 1);
     ::sync();
 
     MenuState st;
+    st.Setup.FacCode = "4";
     st.Setup.FolderTab.assign(40, "");
     st.Setup.FolderTab[6] = kMenu;
+    st.Setup.FolderTab[23] = "c:\\qmt\\prog";  // MenuSet, which the click stores and reads back
     st.Setup.FacName = "Maple Grove Care Center";
     st.MenuFac = "4";
     st.SetText = "1";
@@ -136,7 +141,7 @@ int main() {
                 "read+write s", "ratio", "ms/day", "less browser", "baseline");
     for (int days : {7, 28, kDays}) {
         BenchHost host;
-        EmailPages pages(st, host);
+        EmailPages pages(st, host, host);
         Form7Boxes& b = st.Boxes.Form7;
         b.Text1 = "1";
         b.Text2 = std::to_string(days);

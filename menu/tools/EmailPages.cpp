@@ -5,6 +5,7 @@
 
 #include "menu/core/DayStore.h"
 #include "menu/core/MenuSettings.h"
+#include "menu/core/Navigation.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Process.h"
 #include "platform/core/RecordFile.h"
@@ -326,7 +327,8 @@ void EmailPages::startPage(std::size_t expectedBytes) {
     HtmlText_ += emailPageFrame();
 }
 
-EmailPages::EmailPages(MenuState& state, EmailHost& host) : st_(state), host_(host) {
+EmailPages::EmailPages(MenuState& state, MenuHost& host, EmailWindow& window)
+    : st_(state), host_(host), window_(window) {
     stopCheck_ = [this](bool firstOfTable) { return checkPoint(firstOfTable); };
 }
 
@@ -336,7 +338,7 @@ bool EmailPages::checkPoint(bool firstOfTable) {
     const bool due = eventInterval <= std::chrono::steady_clock::duration::zero() ||
                      (++checks_ % 16 == 0 && std::chrono::steady_clock::now() - lastEvents_ >= eventInterval);
     if (firstOfTable || due) {
-        host_.handleEvents();
+        window_.handleEvents();
         lastEvents_ = std::chrono::steady_clock::now();
     }
     return stop_;
@@ -358,13 +360,13 @@ void EmailPages::Command1_Click() {
     inputText_.clear();
     HtmlText_.clear();
 
-    host_.putset();
-    host_.getset();
+    storeBoxes(st_, host_);
+    readBoxes(st_, host_);
     const EmailRange r = emailRange(st_.Boxes.Form7);
     st_.DayFrom = r.DayFrom;
     st_.DayTo = r.DayTo;
     st_.SetTo = r.SetTo;
-    SavCap = host_.caption();
+    SavCap = window_.caption();
 
     // The pages are named with the main window's set, except that a page
     // built after another one of the same click takes the last set of the
@@ -386,7 +388,7 @@ void EmailPages::Command1_Click() {
 
     if (end == PageEnd::Stopped) {
         // The close emptied nothing while the assembly used the texts.
-        host_.setCaption(SavCap);
+        window_.setCaption(SavCap);
         inputText_.clear();
         inputText_.shrink_to_fit();
         HtmlText_.clear();
@@ -398,7 +400,7 @@ void EmailPages::Command1_Click() {
 void EmailPages::finishPage() {
     appendPageEnd(HtmlText_);
     const Result written = saveFileAtomic(HtmlPath_, HtmlText_);
-    host_.setCaption(SavCap);
+    window_.setCaption(SavCap);
     if (!written) {
         host_.dialogs().ok(HtmlPath_ + kCouldNotBeWritten);
         return;
@@ -426,7 +428,7 @@ EmailPages::PageEnd EmailPages::EmailMenuPage(const EmailRange& r, const std::st
         const std::string dayText = std::to_string(day);
         for (int set = r.SetFrom; set <= r.SetTo; ++set) {
             const std::string set_ = std::to_string(set);
-            host_.setCaption(" Assembling Email Menu Day " + dayText + "  Set " + set_ + " ...............");
+            window_.setCaption(" Assembling Email Menu Day " + dayText + "  Set " + set_ + " ...............");
             title = name + " Menu Day " + dayText + "       Set " + set_;
             // Always the regular version, also while the main window shows
             // the finger-foods menus.
@@ -449,7 +451,7 @@ EmailPages::PageEnd EmailPages::AnalDayPage(const EmailRange& r, const std::stri
         const std::string dayText = std::to_string(day);
         for (int set = r.SetFrom; set <= r.SetTo; ++set) {
             const std::string set_ = std::to_string(set);
-            host_.setCaption(" Assembling Email Nutr. Anal. Menu Day " + dayText + "...............");
+            window_.setCaption(" Assembling Email Nutr. Anal. Menu Day " + dayText + "...............");
             title = name + " Nutritional Analysis for Menu Day " + dayText + "       Set " + set_;
             auto text = loadFile(analDayFilePath(st_, day, r.AnalCol, set));
             if (!text) continue;
@@ -473,7 +475,7 @@ EmailPages::PageEnd EmailPages::AnalSumPage(const EmailRange& r, const std::stri
             continue;
         }
         inputText_ = std::move(*text);
-        host_.setCaption(" Assembling Email Nutr. Anal. Menu Set " + std::to_string(set) + "...............");
+        window_.setCaption(" Assembling Email Nutr. Anal. Menu Set " + std::to_string(set) + "...............");
         if (!appendSummaryTable(HtmlText_, inputText_, title, r.DayFrom, r.DayTo, stopCheck_))
             return PageEnd::Stopped;
     }
@@ -490,11 +492,13 @@ void EmailPages::Command2_Click() {
         HtmlText_.clear();
         HtmlText_.shrink_to_fit();
     }
-    host_.putset();
-    host_.showForm1();
+    storeBoxes(st_, host_);
+    window_.hide();
+    host_.showMainWindow();
+    host_.focusGrid();
     // Typing in the grid since its last save is kept before the day is
-    // loaded again.
-    if (host_.savecpl()) host_.loadfil();
+    // loaded again; a save that failed (reported) keeps the grid as it is.
+    if (saveDay(st_, host_)) loadDay(st_, host_);
     if (running_) stop_ = true;
 }
 

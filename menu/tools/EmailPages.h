@@ -15,11 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "menu/core/MenuHost.h"
 #include "menu/core/MenuState.h"
-
-namespace ltc {
-class Dialogs;
-}  // namespace ltc
 
 namespace ltc::menu {
 
@@ -99,26 +96,17 @@ bool appendSummaryTable(std::string& page, std::string_view fileText, std::strin
                         int dayTo, const StopCheck& stop);
 
 // ---- the window ----
-// What the click and the close ask of the windows.
-class EmailHost {
+// What the click and the close ask of Form7 itself; the main window's part
+// (the settings, the day, the dialogs) goes through the program's host.
+class EmailWindow {
 public:
-    virtual ~EmailHost() = default;
-    virtual Dialogs& dialogs() = 0;
-    // The main window's settings operations: the boxes of every window
-    // stored, then read back into every window.
-    virtual void putset() = 0;
-    virtual void getset() = 0;
-    // Form7's caption.
+    virtual ~EmailWindow() = default;
     virtual std::string caption() = 0;
     virtual void setCaption(const std::string& caption) = 0;
     // Handles the window events that are waiting (a press of the red button
     // among them), from inside the assembly.
     virtual void handleEvents() = 0;
-    // The close: Form7 hidden, Form1 shown and focused; the day saved when
-    // changed (false when that failed, already reported) and loaded again.
-    virtual void showForm1() = 0;
-    virtual bool savecpl() = 0;
-    virtual void loadfil() = 0;
+    virtual void hide() = 0;
 };
 
 // The click of "&Create Email" and the close of Form7. The click keeps its
@@ -126,7 +114,7 @@ public:
 // stay as they are while and after pages are built.
 class EmailPages {
 public:
-    EmailPages(MenuState& state, EmailHost& host);
+    EmailPages(MenuState& state, MenuHost& host, EmailWindow& window);
 
     // "&Create Email": stores and reads back the boxes, takes the range, and
     // builds, writes and opens the checked pages in order: menu days, daily
@@ -167,7 +155,8 @@ private:
     std::string titleName() const;  // AltName, else FacName: escaped
 
     MenuState& st_;
-    EmailHost& host_;
+    MenuHost& host_;
+    EmailWindow& window_;
     StopCheck stopCheck_;
     bool running_ = false;
     bool stop_ = false;

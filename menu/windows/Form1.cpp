@@ -4,9 +4,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QScrollBar>
-#include <QIcon>
-#include <QPainter>
-#include <QPixmap>
 
 #include "menu/core/DayStore.h"
 #include "menu/core/ItemSearch.h"
@@ -15,7 +12,9 @@
 #include "menu/core/Navigation.h"
 #include "menu/core/Respread.h"
 #include "menu/tools/CopyDays.h"
+#include "menu/tools/EmailPages.h"
 #include "menu/windows/Form3.h"
+#include "menu/windows/Form7.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Process.h"
 #include "platform/core/StationPath.h"
@@ -62,8 +61,7 @@ const CheckBinding kCheckBoxes[] = {
 };
 
 // Buttons whose windows are not part of this program yet: shown, disabled.
-const char* const kLaterButtons[] = {"Command1", "Command2", "Command8", "Command9", "Command10",
-                                     "Command12"};
+const char* const kLaterButtons[] = {"Command1", "Command2", "Command8", "Command9", "Command12"};
 
 // The message box shows lines; the file and the settings keep CR LF.
 std::string toLf(const std::string& crlf) {
@@ -256,6 +254,7 @@ void Form1::wireEvents() {
     control<CommandButton>(this, "Command3")->onClick = [this] { Command3_Click(); };
     control<CommandButton>(this, "Command13")->onClick = [this] { Command3_Click(); };
     control<CommandButton>(this, "Command6")->onClick = [this] { Command6_Click(); };
+    control<CommandButton>(this, "Command10")->onClick = [this] { Command10_Click(); };
     control<CommandButton>(this, "Command11")->onClick = [this] {
         // The analysis program runs on its own; mealplot waits for it and goes on.
         (void)ExecCmd(state_.Setup.slot(23) + "\\zanthe.exe");
@@ -341,6 +340,24 @@ void Form1::Command6_Click() {
 }
 
 Form3* Form1::form3() const { return form3_; }
+// ---- the e-mail pages ----
+
+void Form1::Command10_Click() {
+    // A save that failed has been reported; the pages are built from the files.
+    (void)saveDay(state_, *this);
+    askAltName(state_, dialogs_);
+    form7().showEmail();
+}
+
+Form7& Form1::form7() {
+    if (!form7_) form7_ = new Form7(state_, *this, this);
+    return *form7_;
+}
+
+void Form1::boxesChanged() {
+    boxesToControls();
+    if (form7_) form7_->boxesToControls();
+}
 
 // ---- the exit path ----
 
@@ -353,6 +370,9 @@ void Form1::exitPath() {
 
 void Form1::quit(int code) {
     exiting_ = true;
+    // The program ends at once: pages being assembled are neither written
+    // nor opened.
+    if (form7_) form7_->pages().stop();
     if (onQuit) onQuit(code);
 }
 

@@ -30,6 +30,7 @@ namespace ltc::menu {
 
 class ItemSearch;
 class Form3;
+class Form7;
 
 // The picture of the red exit buttons: a white cross.
 QIcon exitPicture();
@@ -72,6 +73,9 @@ public:
     void Command6_Click();
     // The copy window while it exists (closed from its frame it is gone).
     Form3* form3() const;
+    // "Em&ail": the day saved, the alternate name asked for, Form7 shown.
+    void Command10_Click();
+    Form7& form7();  // made when first asked for
 
     MenuState& state() { return state_; }
     // The printers of the station; the program's printer is Combo1's.
@@ -83,7 +87,7 @@ public:
     FixedEditModel& grid() override;
     Dialogs& dialogs() override { return dialogs_; }
     void captionChanged() override { showCaption(); }
-    void boxesChanged() override { boxesToControls(); }
+    void boxesChanged() override;
     void showMainWindow() override;
     void focusGrid() override;
     bool forwardToRunningInstance() override;
@@ -117,6 +121,7 @@ private:
     std::unique_ptr<GridEditor> gridEditor_;
     std::unique_ptr<ItemSearch> itemSearch_;
     QPointer<Form3> form3_;
+    Form7* form7_ = nullptr;  // a child window, deleted with the controls
     FixedEditView* RichTextBox1 = nullptr;
     QPlainTextEdit* Text5 = nullptr;
     QComboBox* Combo1 = nullptr;

@@ -6,7 +6,7 @@
 #include <QScreen>
 
 #include "menu/core/MenuSettings.h"
-#include "platform/core/Dialogs.h"
+#include "menu/windows/Form1.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Fonts.h"
 
@@ -39,18 +39,17 @@ const CheckBinding kCheckBoxes[] = {
 
 }  // namespace
 
-Form7::Form7(MenuState& state, Dialogs& dialogs, MainWindow mainWindow, QWidget* parent)
-    : QWidget(parent, Qt::Window), state_(state), dialogs_(dialogs), main_(std::move(mainWindow)) {
-    pages_ = std::make_unique<EmailPages>(state_, *this);
+Form7::Form7(MenuState& state, MenuHost& host, QWidget* parent)
+    : QWidget(parent, Qt::Window), state_(state) {
+    pages_ = std::make_unique<EmailPages>(state_, host, *this);
     build();
     bindBoxes();
     boxesToControls();
 }
 
 Form7::~Form7() {
+    // The controls go first, while the handlers they call still exist.
     qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
-    if (boxesReadSlot_ >= 0 && boxesReadSlot_ < int(state_.Boxes.boxesRead.size()))
-        state_.Boxes.boxesRead[std::size_t(boxesReadSlot_)] = nullptr;
 }
 
 void Form7::build() {
@@ -67,7 +66,7 @@ void Form7::build() {
             if (int n = boxMaxLength("Form7", row.name); n > 0) box->setMaxLength(n);
         }
     }
-    if (auto* b = control<CommandButton>(this, "Command2")) b->setIcon(exitButtonPicture());
+    if (auto* b = control<CommandButton>(this, "Command2")) b->setIcon(exitPicture());
     // "&x" lies over the red button's corner; both must stay clickable.
     if (auto* b = control<CommandButton>(this, "Command3")) b->raise();
 
@@ -96,8 +95,6 @@ void Form7::bindBoxes() {
             if (!fillingControls_) state_.Boxes.Form7.*member = box->Value();
         };
     }
-    boxesReadSlot_ = int(state_.Boxes.boxesRead.size());
-    state_.Boxes.boxesRead.push_back([this] { boxesToControls(); });
 }
 
 void Form7::boxesToControls() {
@@ -134,31 +131,14 @@ void Form7::closeEvent(QCloseEvent* e) {
     Command2_Click();
 }
 
-// ---- EmailHost ----
-
-void Form7::putset() {
-    if (main_.putset) main_.putset();
-}
-
-void Form7::getset() {
-    if (main_.getset) main_.getset();
-}
+// ---- EmailWindow ----
 
 std::string Form7::caption() { return qstringToBytes(windowTitle()); }
 
 void Form7::setCaption(const std::string& caption) { setWindowTitle(bytesToQString(caption)); }
 
+// The red button and Alt+X are handled in the middle of an assembly, so a
+// close stops it; the window repaints meanwhile.
 void Form7::handleEvents() { QCoreApplication::processEvents(); }
-
-void Form7::showForm1() {
-    hide();
-    if (main_.showAndFocus) main_.showAndFocus();
-}
-
-bool Form7::savecpl() { return main_.savecpl ? main_.savecpl() : true; }
-
-void Form7::loadfil() {
-    if (main_.loadfil) main_.loadfil();
-}
 
 }  // namespace ltc::menu

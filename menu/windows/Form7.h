@@ -4,7 +4,6 @@
 // Modeless beside the main window; its boxes are those MenuSet keeps in its
 // third record.
 #include <QWidget>
-#include <functional>
 #include <memory>
 #include <span>
 #include <utility>
@@ -14,28 +13,17 @@
 #include "menu/tools/EmailPages.h"
 #include "platform/gui/FormBuilder.h"
 
-namespace ltc {
-class Dialogs;
-}  // namespace ltc
-
 namespace ltc::menu {
 
 // The table of Form7's controls, in the window's order.
 std::span<const ControlSpec> form7Controls();
 
-class Form7 : public QWidget, public EmailHost {
+class Form7 : public QWidget, public EmailWindow {
     Q_OBJECT
 public:
-    // The main window's operations the e-mail window calls.
-    struct MainWindow {
-        std::function<void()> putset;
-        std::function<void()> getset;
-        std::function<bool()> savecpl;  // false when a save failed (reported)
-        std::function<void()> loadfil;
-        std::function<void()> showAndFocus;
-    };
-
-    Form7(MenuState& state, Dialogs& dialogs, MainWindow mainWindow, QWidget* parent = nullptr);
+    // The window works on the program's state; the main window's part of its
+    // operations (settings, the day, dialogs) goes through the host.
+    Form7(MenuState& state, MenuHost& host, QWidget* parent = nullptr);
     ~Form7() override;
 
     // Shown beside the main window, centred on the screen, focused.
@@ -44,16 +32,14 @@ public:
     void Command2_Click();
     EmailPages& pages() { return *pages_; }
 
-    // EmailHost
-    Dialogs& dialogs() override { return dialogs_; }
-    void putset() override;
-    void getset() override;
+    // Copies Form7's boxes of the state into the controls (after getset).
+    void boxesToControls();
+
+    // EmailWindow
     std::string caption() override;
     void setCaption(const std::string& caption) override;
     void handleEvents() override;
-    void showForm1() override;
-    bool savecpl() override;
-    void loadfil() override;
+    void hide() override { QWidget::hide(); }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -61,13 +47,9 @@ protected:
 private:
     void build();
     void bindBoxes();
-    void boxesToControls();
 
     MenuState& state_;
-    Dialogs& dialogs_;
-    MainWindow main_;
     std::unique_ptr<EmailPages> pages_;
-    int boxesReadSlot_ = -1;
     bool fillingControls_ = false;
     std::vector<std::pair<TextBox*, std::string Form7Boxes::*>> textBoxes_;
     std::vector<std::pair<CheckBox*, int Form7Boxes::*>> checkBoxes_;

@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmap>
 #include <QPolygonF>
 #include <QStyle>
 #include <algorithm>
@@ -432,17 +431,6 @@ void ImageBox::paintEvent(QPaintEvent*) {
 
 void ImageBox::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && onClick) onClick();
-}
-
-QIcon exitButtonPicture() {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::white, 2.5));
-    p.drawLine(3, 3, 13, 13);
-    p.drawLine(13, 3, 3, 13);
-    return QIcon(pixmap);
 }
 
 }  // namespace ltc

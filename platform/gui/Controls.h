@@ -3,7 +3,6 @@
 // std::function members in the VB style. Captions and texts are file bytes
 // (code page 437); Text() / setText() take and give bytes.
 #include <QCheckBox>
-#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -197,9 +196,5 @@ protected:
 private:
     QImage image_;
 };
-
-// The picture of the windows' red exit buttons: a white cross, drawn rather
-// than taken from an icon theme, whose lookup would slow every start.
-QIcon exitButtonPicture();
 
 }  // namespace ltc

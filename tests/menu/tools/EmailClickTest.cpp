@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EmailPagesFixture.h"
+#include "menu/core/Navigation.h"
 #include "platform/core/StationPath.h"
 
 namespace ltc::menu::test {
@@ -37,10 +38,11 @@ struct EmailClick : ::testing::Test {
     FixtureStation fs;
     MenuState st = emailState();
     EmailTestHost win{st};
-    EmailPages pages{st, win};
+    EmailPages pages{st, win, win};
 
     void SetUp() override {
         fs.write("c:\\qmt\\prog\\setup\\.keep", "");
+        fs.write(kMenu + "\\stemp1.4", menuTemplate());
         pages.eventInterval = {};  // events at every check point, so the tests can stop at any
     }
 };
@@ -92,8 +94,7 @@ TEST_F(EmailClick, ThreePagesInOrderEachOpenedOnceTheLastHasEnded) {
                         " Assembling Email Nutr. Anal. Menu Set 2..............."),
               win.captions.end());
     EXPECT_EQ(win.cap, kForm7Caption);
-    EXPECT_EQ((std::vector<std::string>(win.calls.begin(), win.calls.begin() + 2)),
-              (std::vector<std::string>{"putset", "getset"}));
+    EXPECT_EQ(win.calls.front(), "boxes");  // stored and read back
     EXPECT_EQ(st.DayFrom, 1);
     EXPECT_EQ(st.DayTo, 2);
     EXPECT_EQ(st.SetTo, 2);
@@ -245,10 +246,11 @@ TEST_F(EmailClick, StopDuringTheMenuPageEndsTheClick) {
     EXPECT_TRUE(browser.opened().empty());
     EXPECT_EQ(win.cap, kForm7Caption);
     EXPECT_TRUE(pages.HtmlText().empty());
-    // The close itself: boxes stored, the main window back, its day saved
-    // before it is loaded again.
-    EXPECT_EQ((std::vector<std::string>(win.calls.end() - 4, win.calls.end())),
-              (std::vector<std::string>{"putset", "showForm1", "savecpl", "loadfil"}));
+    // The close itself: Form7 hidden, the main window back with its day loaded again.
+    const auto hid = std::find(win.calls.begin(), win.calls.end(), "hide");
+    ASSERT_NE(hid, win.calls.end());
+    EXPECT_EQ((std::vector<std::string>(hid, hid + 3)), (std::vector<std::string>{"hide", "showMainWindow", "focusGrid"}));
+    EXPECT_EQ(st.GridDay, "1");
 }
 
 TEST_F(EmailClick, StopDuringAnAnalysisPage) {
@@ -291,16 +293,40 @@ TEST_F(EmailClick, CloseWhileIdleStopsNothingLater) {
     BrowserStandIn browser(fs, "0");
     pages.Command2_Click();
     EXPECT_FALSE(pages.stopRequested());
-    EXPECT_EQ(win.calls, (std::vector<std::string>{"putset", "showForm1", "savecpl", "loadfil"}));
+    // Form7 hidden, the main window back and focused, then its day loaded again.
+    EXPECT_EQ(win.without({"caption", "boxes"}), (std::vector<std::string>{"hide", "showMainWindow", "focusGrid",
+                                                                         "showMainWindow", "focusGrid"}));
+    EXPECT_EQ(st.DayFile, kMenu + "\\smenu4\\M1T1.4");  // loaded again
     setForm7(st, "1", "2", "1", "2", "1", 1, 0, 0);
     pages.Command1_Click();
     EXPECT_EQ(captions(fs.read(kMenu + "\\smenu4\\e1T1.htm")).size(), 4u);
 }
 
-TEST_F(EmailClick, CloseWhoseSaveFailsKeepsTheGrid) {
-    win.saveOk = false;
+TEST_F(EmailClick, CloseSavesTheGridBeforeItLoadsTheDayAgain) {
+    writeEmailFiles(fs, kMenu, 1, 1);
+    ASSERT_TRUE(loadDay(st, win));
+    std::string typed = win.model.text();
+    typed.replace(226 * 5 + 18, 6, "TYPED!");
+    win.model.setText(typed);
+    st.Dirty = 1;
     pages.Command2_Click();
-    EXPECT_EQ(win.calls, (std::vector<std::string>{"putset", "showForm1", "savecpl"}));
+    EXPECT_EQ(fs.read(kMenu + "\\smenu4\\M1T1.4"), typed);
+    EXPECT_EQ(win.model.text(), typed);
+    EXPECT_EQ(st.Dirty, 0);
+}
+
+TEST_F(EmailClick, CloseWhoseSaveFailsKeepsTheGrid) {
+    writeEmailFiles(fs, kMenu, 1, 1);
+    ASSERT_TRUE(loadDay(st, win));
+    const std::string typed = "unsaved text";
+    win.model.setText(typed);
+    st.Dirty = 1;
+    st.DayFile = "c:\\no such folder\\M1T1.4";
+    win.calls.clear();
+    pages.Command2_Click();
+    EXPECT_EQ(win.dlg.texts(), (std::vector<std::string>{st.DayFile + " could not be saved."}));
+    EXPECT_EQ(win.model.text(), typed);
+    EXPECT_EQ(win.count("caption"), 0);  // no day loaded
 }
 
 TEST_F(EmailClick, SecondClickDuringAnAssemblyDoesNothing) {
@@ -312,7 +338,7 @@ TEST_F(EmailClick, SecondClickDuringAnAssemblyDoesNothing) {
     };
     pages.Command1_Click();
     EXPECT_EQ(browser.opened().size(), 3u);
-    EXPECT_EQ(std::count(win.calls.begin(), win.calls.end(), "putset"), 1);
+    EXPECT_EQ(win.count("boxes"), 1);
 }
 
 TEST_F(EmailClick, MainWindowsDayAndGridStayAsTheyWere) {

@@ -13,6 +13,8 @@
 
 #include "FixtureStation.h"
 #include "MenuTestFixtures.h"
+#include "MenuTestStation.h"
+#include "ScriptedMenuHost.h"
 #include "menu/core/MenuSettings.h"
 #include "menu/tools/EmailPages.h"
 #include "platform/core/Dialogs.h"
@@ -156,28 +158,16 @@ inline void writeEmailFiles(FixtureStation& fs, const std::string& menuSlot, int
                  summaryAnalysis(s, days));
 }
 
-// The window side: the settings operations on the station's MenuSet, Form7's
-// caption, and a record of the calls.
-struct EmailTestHost : EmailHost {
-    explicit EmailTestHost(MenuState& s) : st(s), dlg("mealplot") {}
-    MenuState& st;
-    ScriptedDialogs dlg;
+// The program's host and Form7 in one: the settings and the day on the
+// station's files, the main window's calls recorded (with "hide" for Form7's
+// close), Form7's caption and the event handlings counted.
+struct EmailTestHost : ScriptedMenuHost, EmailWindow {
+    explicit EmailTestHost(const MenuState& st) : ScriptedMenuHost("mealplot", {}, &st) {}
     std::string cap = kForm7Caption;
-    std::vector<std::string> calls;
     std::vector<std::string> captions;
     int events = 0;
-    bool saveOk = true;
     std::function<void(int)> onEvents;  // called with the count of event handlings so far
 
-    Dialogs& dialogs() override { return dlg; }
-    void putset() override {
-        calls.push_back("putset");
-        (void)ltc::menu::putset(st);
-    }
-    void getset() override {
-        calls.push_back("getset");
-        ltc::menu::getset(st);
-    }
     std::string caption() override { return cap; }
     void setCaption(const std::string& c) override {
         cap = c;
@@ -187,12 +177,7 @@ struct EmailTestHost : EmailHost {
         ++events;
         if (onEvents) onEvents(events);
     }
-    void showForm1() override { calls.push_back("showForm1"); }
-    bool savecpl() override {
-        calls.push_back("savecpl");
-        return saveOk;
-    }
-    void loadfil() override { calls.push_back("loadfil"); }
+    void hide() override { calls.push_back("hide"); }
 };
 
 // A browser that writes "begin <arg>" and, a moment later, "end <arg>" (and

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
         st.AltName = name;
         setForm7(st, "1", "3", "1", "2", "1", 1, 1, 1);
         EmailTestHost win(st);
-        EmailPages pages(st, win);
+        EmailPages pages(st, win, win);
         pages.Command1_Click();
         if (!win.dlg.shown().empty()) {
             std::fprintf(stderr, "unexpected message: %s\n", win.dlg.shown().front().text.c_str());
