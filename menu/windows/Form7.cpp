@@ -7,6 +7,7 @@
 
 #include "menu/core/MenuSettings.h"
 #include "menu/windows/Form1.h"
+#include "platform/gui/CodePageText.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Fonts.h"
 
@@ -14,7 +15,7 @@ namespace ltc::menu {
 
 namespace {
 
-constexpr Color LightRed = Color::rgb(255, 192, 192);
+constexpr Rgb LightRed{255, 192, 192};
 constexpr int kWidthTwips = 6225;
 constexpr int kHeightTwips = 2055;
 

@@ -7,8 +7,8 @@
 namespace ltc::menu {
 namespace {
 
-constexpr Color LightYellow = Color::rgb(255, 255, 192);
-constexpr Color Red = Color::rgb(255, 0, 0);
+constexpr Rgb LightYellow{255, 255, 192};
+constexpr Rgb Red{255, 0, 0};
 constexpr const char* MSS = "MS Sans Serif";
 
 const ControlSpec kForm7Controls[] = {

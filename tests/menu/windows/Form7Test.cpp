@@ -12,6 +12,7 @@
 #include "menu/windows/Form7.h"
 #include "platform/core/Fields.h"
 #include "platform/core/StationPath.h"
+#include "platform/gui/CodePageText.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/FormBuilder.h"
 #include "platform/gui/Geometry.h"
