@@ -419,48 +419,53 @@ void EmailPages::finishPage() {
     }
 }
 
-EmailPages::PageEnd EmailPages::EmailMenuPage(const EmailRange& r, const std::string& setText) {
-    HtmlPath_ = emailMenuPagePath(st_, r.DayFrom, setText);
-    startPage(tablesOf(r) * kMenuTableBytes);
+EmailPages::PageEnd EmailPages::dayAndSetTables(const EmailRange& r, const DayAndSetPage& page) {
     const std::string name = titleName();
     std::string title;
     for (int day = r.DayFrom; day <= r.DayTo; ++day) {
         const std::string dayText = std::to_string(day);
         for (int set = r.SetFrom; set <= r.SetTo; ++set) {
-            const std::string set_ = std::to_string(set);
-            window_.setCaption(" Assembling Email Menu Day " + dayText + "  Set " + set_ + " ...............");
-            title = name + " Menu Day " + dayText + "       Set " + set_;
-            // Always the regular version, also while the main window shows
-            // the finger-foods menus.
-            auto text = loadFile(dayFilePath(st_, st_.MenuFac, dayText, set_, 0));
+            const std::string setText = std::to_string(set);
+            window_.setCaption(page.caption(dayText, setText));
+            title = name + page.titleWords + dayText + "       Set " + setText;
+            auto text = loadFile(page.inputFile(day, set));
             if (!text) continue;
             inputText_ = std::move(*text);
-            if (!appendMenuTable(HtmlText_, inputText_, title, stopCheck_)) return PageEnd::Stopped;
+            if (!page.appendTable(HtmlText_, inputText_, title, stopCheck_)) return PageEnd::Stopped;
         }
     }
     finishPage();
     return PageEnd::Finished;
 }
 
+EmailPages::PageEnd EmailPages::EmailMenuPage(const EmailRange& r, const std::string& setText) {
+    HtmlPath_ = emailMenuPagePath(st_, r.DayFrom, setText);
+    startPage(tablesOf(r) * kMenuTableBytes);
+    DayAndSetPage page;
+    page.caption = [](const std::string& day, const std::string& set) {
+        return " Assembling Email Menu Day " + day + "  Set " + set + " ...............";
+    };
+    page.titleWords = " Menu Day ";
+    // Always the regular version, also while the main window shows the
+    // finger-foods menus.
+    page.inputFile = [this](int day, int set) {
+        return dayFilePath(st_, st_.MenuFac, std::to_string(day), std::to_string(set), 0);
+    };
+    page.appendTable = appendMenuTable;
+    return dayAndSetTables(r, page);
+}
+
 EmailPages::PageEnd EmailPages::AnalDayPage(const EmailRange& r, const std::string& setText) {
     HtmlPath_ = analDayPagePath(st_, r.DayFrom, r.AnalCol, setText);
     startPage(tablesOf(r) * kDailyTableBytes);
-    const std::string name = titleName();
-    std::string title;
-    for (int day = r.DayFrom; day <= r.DayTo; ++day) {
-        const std::string dayText = std::to_string(day);
-        for (int set = r.SetFrom; set <= r.SetTo; ++set) {
-            const std::string set_ = std::to_string(set);
-            window_.setCaption(" Assembling Email Nutr. Anal. Menu Day " + dayText + "...............");
-            title = name + " Nutritional Analysis for Menu Day " + dayText + "       Set " + set_;
-            auto text = loadFile(analDayFilePath(st_, day, r.AnalCol, set));
-            if (!text) continue;
-            inputText_ = std::move(*text);
-            if (!appendDailyTable(HtmlText_, inputText_, title, stopCheck_)) return PageEnd::Stopped;
-        }
-    }
-    finishPage();
-    return PageEnd::Finished;
+    DayAndSetPage page;
+    page.caption = [](const std::string& day, const std::string&) {
+        return " Assembling Email Nutr. Anal. Menu Day " + day + "...............";
+    };
+    page.titleWords = " Nutritional Analysis for Menu Day ";
+    page.inputFile = [this, &r](int day, int set) { return analDayFilePath(st_, day, r.AnalCol, set); };
+    page.appendTable = appendDailyTable;
+    return dayAndSetTables(r, page);
 }
 
 EmailPages::PageEnd EmailPages::AnalSumPage(const EmailRange& r, const std::string& setText) {

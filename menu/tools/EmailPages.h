@@ -146,6 +146,14 @@ public:
 
 private:
     enum class PageEnd { Finished, Stopped };
+    // A page of one table for each day and set of the range.
+    struct DayAndSetPage {
+        std::function<std::string(const std::string& day, const std::string& set)> caption;
+        const char* titleWords = "";  // between the name and the day
+        std::function<std::string(int day, int set)> inputFile;
+        bool (*appendTable)(std::string&, std::string_view, std::string_view, const StopCheck&) = nullptr;
+    };
+    PageEnd dayAndSetTables(const EmailRange& r, const DayAndSetPage& page);
     PageEnd EmailMenuPage(const EmailRange& r, const std::string& setText);
     PageEnd AnalDayPage(const EmailRange& r, const std::string& setText);
     PageEnd AnalSumPage(const EmailRange& r, const std::string& setText);
