@@ -4,6 +4,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QScrollBar>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 
 #include "menu/core/DayStore.h"
 #include "menu/core/ItemSearch.h"
