@@ -16,7 +16,9 @@
 #include "menu/core/Respread.h"
 #include "menu/print/TextSheet.h"
 #include "menu/tools/CopyDays.h"
+#include "menu/tools/EmailPages.h"
 #include "menu/windows/Form3.h"
+#include "menu/windows/Form7.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Process.h"
 #include "platform/core/StationPath.h"
@@ -63,8 +65,7 @@ const CheckBinding kCheckBoxes[] = {
 };
 
 // Buttons whose windows are not part of this program yet: shown, disabled.
-const char* const kLaterButtons[] = {"Command2", "Command8", "Command9", "Command10",
-                                     "Command12"};
+const char* const kLaterButtons[] = {"Command2", "Command8", "Command9", "Command12"};
 // "&Display" switches "&Print" to the display menus, which come later: until
 // then the box is shown disabled and "&Print" prints the spread sheets.
 const char* const kLaterChecks[] = {"Check4"};
@@ -263,6 +264,7 @@ void Form1::wireEvents() {
     control<CommandButton>(this, "Command3")->onClick = [this] { Command3_Click(); };
     control<CommandButton>(this, "Command13")->onClick = [this] { Command3_Click(); };
     control<CommandButton>(this, "Command6")->onClick = [this] { Command6_Click(); };
+    control<CommandButton>(this, "Command10")->onClick = [this] { Command10_Click(); };
     control<CommandButton>(this, "Command11")->onClick = [this] {
         // The analysis program runs on its own; mealplot waits for it and goes on.
         (void)ExecCmd(state_.Setup.slot(23) + "\\zanthe.exe");
@@ -348,6 +350,24 @@ void Form1::Command6_Click() {
 }
 
 Form3* Form1::form3() const { return form3_; }
+// ---- the e-mail pages ----
+
+void Form1::Command10_Click() {
+    // A save that failed has been reported; the pages are built from the files.
+    (void)saveDay(state_, *this);
+    askAltName(state_, dialogs_);
+    form7().showEmail();
+}
+
+Form7& Form1::form7() {
+    if (!form7_) form7_ = new Form7(state_, *this, this);
+    return *form7_;
+}
+
+void Form1::boxesChanged() {
+    boxesToControls();
+    if (form7_) form7_->boxesToControls();
+}
 
 // ---- the exit path ----
 
@@ -381,6 +401,9 @@ void Form1::exitPath() {
 
 void Form1::quit(int code) {
     exiting_ = true;
+    // The program ends at once: pages being assembled are neither written
+    // nor opened.
+    if (form7_) form7_->pages().stop();
     if (onQuit) onQuit(code);
 }
 

@@ -31,6 +31,7 @@ namespace ltc::menu {
 
 class ItemSearch;
 class Form3;
+class Form7;
 
 // The picture of the red exit buttons: a white cross.
 QIcon exitPicture();
@@ -75,6 +76,9 @@ public:
     Form3* form3() const;
     // "&Print": the text spread sheets of the boxes' range.
     void Command1_Click();
+    // "Em&ail": the day saved, the alternate name asked for, Form7 shown.
+    void Command10_Click();
+    Form7& form7();  // made when first asked for
 
     MenuState& state() { return state_; }
     // The printers of the station; the program's printer is Combo1's.
@@ -86,7 +90,7 @@ public:
     FixedEditModel& grid() override;
     Dialogs& dialogs() override { return dialogs_; }
     void captionChanged() override { showCaption(); }
-    void boxesChanged() override { boxesToControls(); }
+    void boxesChanged() override;
     void showMainWindow() override;
     void focusGrid() override;
     bool forwardToRunningInstance() override;
@@ -121,6 +125,7 @@ private:
     std::unique_ptr<GridEditor> gridEditor_;
     std::unique_ptr<ItemSearch> itemSearch_;
     QPointer<Form3> form3_;
+    Form7* form7_ = nullptr;  // a child window, deleted with the controls
     FixedEditView* RichTextBox1 = nullptr;
     MultiLineTextBox* Text5 = nullptr;
     QComboBox* Combo1 = nullptr;

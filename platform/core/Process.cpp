@@ -2,13 +2,15 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/core/StationPath.h"
+
+extern char** environ;
 
 namespace ltc {
 
@@ -47,51 +49,33 @@ int ExecCmd(std::string_view program, std::optional<std::string_view> argument) 
     }
     std::string arg0 = file;
     std::string arg1 = argument ? std::string(*argument) : std::string();
-    // Everything the child needs is made before the fork: between fork and
-    // exec it may not allocate.
     std::vector<char*> argv{arg0.data()};
     if (argument) argv.push_back(arg1.data());
     argv.push_back(nullptr);
-    long maxFd = sysconf(_SC_OPEN_MAX);
-    if (maxFd < 0 || maxFd > 4096) maxFd = 4096;
 
-    // The child reports a failed exec through this pipe; a successful exec
-    // closes it unwritten.
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return -1;
-
-    pid_t pid = fork();
-    if (pid < 0) {
-        close(report[0]);
-        close(report[1]);
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) return -1;
+    // Like the station programs, the child gets no open file of ours.
+    if (posix_spawn_file_actions_addclosefrom_np(&actions, 3) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
         return -1;
     }
-    if (pid == 0) {
-        // Like the station programs, the child gets no open file of ours.
-        for (int fd = 3; fd < maxFd; ++fd) {
-            if (fd != report[1]) close(fd);
-        }
-        if (searchPath) execvp(file.c_str(), argv.data());
-        else execv(file.c_str(), argv.data());
-        int err = errno;
-        ssize_t ignored = write(report[1], &err, sizeof err);
-        (void)ignored;
-        _exit(127);
-    }
-    close(report[1]);
-    int err = 0;
-    ssize_t got;
-    do {
-        got = read(report[0], &err, sizeof err);
-    } while (got < 0 && errno == EINTR);
-    close(report[0]);
+    // Spawned, not forked: the child does not get a copy of this process's
+    // memory (a program holding large pages would pay for copying its page
+    // tables and then for every page it writes afterwards), and a program
+    // that cannot start is reported by the spawn itself.
+    pid_t pid = 0;
+    const int err = searchPath ? posix_spawnp(&pid, file.c_str(), &actions, nullptr, argv.data(), environ)
+                               : posix_spawn(&pid, file.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (err != 0) return -1;
 
     int status = 0;
     pid_t w;
     do {
         w = waitpid(pid, &status, 0);
     } while (w < 0 && errno == EINTR);
-    if (got > 0 || w != pid) return -1;
+    if (w != pid) return -1;
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     return -1;
 }

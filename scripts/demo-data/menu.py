@@ -19,6 +19,9 @@ Written, under the station folder (default demo/station):
   c/qmt/menu/smenu4/M<d>T<s>.4        a four-week cycle (days 1-28), sets 1-3
   c/qmt/menu/smenu1/M<d>T<s>.1        the same for menu facility 1
   c/qmt/menu/spmes.4, spmes.1         special messages
+  c/qmt/menu/smenu4/zanthe/N<d>C1S<s>.4  daily nutritional analyses of diet column 1,
+                                      days 1-7, sets 1-3 (as the analysis program leaves them)
+  c/qmt/menu/smenu4/zanthe/SC1S<s>.4  their summaries, a record per day
   c/qmt/ref/Diet4                     the diet file
   c/qmt/prog/setup/signa.4            the dietitian's initials and date
   c/qmt/prog/setup/MenuSet.4          first settings of the main window
@@ -507,6 +510,101 @@ def menuset():
     return "".join(r1[1:] + r2[1:] + r3[1:] + r4[1:]).encode("latin-1")
 
 
+# ---------------------------------------------------------------- nutritional analyses
+# What the outside analysis program leaves for a day, set and diet column:
+# 100 lines of 140 characters, the label at 1-23 and 16 values of 5
+# characters at 25, 31, ..., 115. Line 1 titles the values; one line per item
+# served, a rule line, the day's totals; the rest blank.
+ANALYSIS_TITLES = ["Kcal", "Prot", "Fat", "Carb", "Fibr", "Chol", "Na", "K", "Ca", "Fe",
+                   "Vit A", "Vit C", "Thia", "Ribo", "Niac", "Water"]
+# Per serving, by category: kcal, protein, fat, carbohydrate, fibre (g),
+# cholesterol, sodium, potassium, calcium (mg), iron (mg x10), vitamin A (IU),
+# vitamin C, thiamin, riboflavin, niacin (mg x100), water (g).
+CATEGORY_NUTRIENTS = {
+    "ENTREE": [240, 24, 11, 9, 1, 70, 520, 330, 40, 21, 150, 2, 12, 20, 560, 120],
+    "STARCH": [140, 3, 4, 24, 2, 5, 310, 360, 30, 8, 90, 8, 10, 4, 150, 90],
+    "VEGETABL": [40, 2, 1, 8, 3, 0, 180, 230, 40, 7, 2800, 12, 6, 6, 60, 80],
+    "DESSERT": [220, 3, 8, 35, 1, 20, 180, 120, 60, 6, 120, 1, 5, 10, 60, 50],
+    "BREADS": [90, 3, 2, 15, 2, 0, 170, 60, 30, 9, 0, 0, 11, 7, 110, 12],
+    "EGGS": [150, 12, 10, 1, 0, 370, 140, 120, 50, 17, 520, 0, 4, 42, 10, 75],
+    "BMEATS": [130, 8, 11, 0, 0, 30, 420, 120, 5, 5, 0, 0, 20, 6, 200, 20],
+    "CEREAL": [110, 4, 2, 20, 3, 0, 90, 110, 100, 80, 750, 0, 38, 43, 500, 180],
+    "JUICE": [60, 1, 0, 14, 0, 0, 5, 220, 10, 2, 100, 45, 5, 2, 20, 110],
+    "APPETIZR": [80, 4, 2, 10, 1, 10, 690, 200, 20, 8, 700, 2, 5, 5, 110, 160],
+    "BEVERAGE": [60, 4, 2, 6, 0, 10, 60, 200, 150, 0, 250, 1, 5, 20, 10, 200],
+    "CONDIMNT": [30, 0, 3, 2, 0, 0, 40, 5, 1, 0, 160, 0, 0, 0, 0, 1],
+}
+# Plain coffee and tea bring next to nothing.
+UNSWEETENED = {"Coffee", "Decaf Coffee", "Hot Tea", "Iced Tea"}
+UNSWEETENED_NUTRIENTS = [2, 0, 0, 0, 0, 0, 5, 90, 5, 1, 0, 0, 0, 1, 20, 170]
+WEEKDAYS = ["Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"]
+ANALYSIS_DAYS = range(1, 8)
+ANALYSIS_SETS = (1, 2, 3)
+
+
+def nutrients(category, name):
+    """A serving's values: the category's, varied a little by the item."""
+    if name in UNSWEETENED:
+        return list(UNSWEETENED_NUTRIENTS)
+    vary = 85 + sum(name.encode("latin-1")) % 31
+    return [v * vary // 100 for v in CATEGORY_NUTRIENTS[category]]
+
+
+def analysis_line(label, values):
+    line = [" "] * 140
+
+    def at(col, text):
+        for i, ch in enumerate(text):
+            if col - 1 + i < 140:
+                line[col - 1 + i] = ch
+    at(1, label[:23])
+    for k, v in enumerate(values[:16]):
+        at(25 + 6 * k, str(min(v, 99999) if isinstance(v, int) else v)[:5])
+    return "".join(line)
+
+
+def served_items(diets, day):
+    """(category, name) of what diet column 1 is served on a day, line by line."""
+    lines = day_lines(diets, day, 0)
+    items = []
+    for n in sorted(CYCLE_CHOICES):
+        category = CYCLE_CHOICES[n][0]
+        name = "".join(lines[n][19:44]).strip()
+        if name:
+            items.append((category, name))
+    return items
+
+
+def daily_analysis(diets, day):
+    rows = [analysis_line("Menu Item", ANALYSIS_TITLES)]
+    totals = [0] * 16
+    for category, name in served_items(diets, day):
+        values = nutrients(category, name)
+        totals = [t + v for t, v in zip(totals, values)]
+        rows.append(analysis_line(name, values))
+    rows.append(" " + SINGLE * 139)
+    rows.append(analysis_line("Daily Total", totals))
+    while len(rows) < 100:
+        rows.append(" " * 140)
+    return "".join(r + "\r\n" for r in rows).encode("latin-1"), totals
+
+
+def summary_record(day, totals):
+    line = analysis_line("", totals[:11])
+    label = "Menu " + WEEKDAYS[(day - 1) % 7].ljust(10) + "     " + str(day).ljust(3)
+    return label + line[len(label):]
+
+
+def write_analyses(root, menu):
+    for s in ANALYSIS_SETS:
+        summary = [analysis_line("", ANALYSIS_TITLES[:11])]
+        for d in ANALYSIS_DAYS:
+            data, totals = daily_analysis(DIETS[s], d)
+            write(root, f"{menu}/smenu4/zanthe/N{d}C1S{s}.4", data)
+            summary.append(summary_record(d, totals))
+        write(root, f"{menu}/smenu4/zanthe/SC1S{s}.4", "".join(r + "\r\n" for r in summary).encode("latin-1"))
+
+
 # ---------------------------------------------------------------- signature pictures
 def bmp8(width, height, pixels, palette):
     """An 8-bit BMP, rows bottom-up, each padded to 4 bytes."""
@@ -597,6 +695,7 @@ def main():
                 write(root, f"{menu}/smenu{fac}/M{d}T{s}.{fac}",
                       to_bytes(day_lines(diets, d, shift, PORTION_COUNTS.get(s))))
         write(root, f"{menu}/spmes.{fac}", records(SPECIAL_MESSAGES[fac], 130, 10))
+    write_analyses(root, menu)
     write(root, "c/qmt/ref/Diet4", records(DIET_FILE, 40, len(DIET_FILE)))
     write(root, "c/qmt/prog/setup/signa.4", records([SIG_INITIALS.ljust(7) + SIG_DATE], 48, 1))
     write(root, "c/qmt/prog/setup/MenuSet.4", menuset())
