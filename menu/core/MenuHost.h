@@ -53,6 +53,8 @@ public:
     // The signature picture of Image1; an empty path shows none.
     virtual void showSignature(const std::string& /*picturePath*/) {}
     virtual void layOut(const ScreenLayout& /*layout*/) {}
+    // The last step: the preview window opens over the main window, focused.
+    virtual void openPreview() {}
 
     // ---- printers ----
     // The installed printers in the system's order and the default's position.

@@ -144,6 +144,11 @@ struct MenuState {
     std::string SigPicture;    // station path of the picture shown in Image1
 
     int PvMode = 1;
+    // The preview's day, its week number and weekday name, and its day file.
+    int PvDay = 0;
+    int PvWeek = 0;
+    std::string PvDayName;
+    std::string PvFile;
     int NonCalc = 0;
     int PrVer = 0;
     int DayFrom = 0, DayTo = 0, SetTo = 0;

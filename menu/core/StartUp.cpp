@@ -110,6 +110,7 @@ StartUpOutcome runStartUp(MenuState& st, MenuHost& host) {
     host.layOut(layout);
 
     if (!loadDay(st, host)) return StartUpOutcome::NoTemplate;
+    host.openPreview();
     return StartUpOutcome::Running;
 }
 

@@ -19,6 +19,7 @@
 #include "menu/tools/EmailPages.h"
 #include "menu/windows/Form3.h"
 #include "menu/windows/Form7.h"
+#include "menu/windows/Form8.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Process.h"
 #include "platform/core/StationPath.h"
@@ -65,7 +66,7 @@ const CheckBinding kCheckBoxes[] = {
 };
 
 // Buttons whose windows are not part of this program yet: shown, disabled.
-const char* const kLaterButtons[] = {"Command2", "Command8", "Command9", "Command12"};
+const char* const kLaterButtons[] = {"Command2", "Command8", "Command9"};
 // "&Display" switches "&Print" to the display menus, which come later: until
 // then the box is shown disabled and "&Print" prints the spread sheets.
 const char* const kLaterChecks[] = {"Check4"};
@@ -118,6 +119,7 @@ Form1::Form1(MenuState& state, Dialogs& dialogs, QWidget* parent)
     itemSearch_ = std::make_unique<ItemSearch>(state_, *this);
     bindBoxes();
     wireEvents();
+    form8_ = new Form8(state_, *this);
     boxesToControls();
 }
 
@@ -209,6 +211,7 @@ void Form1::boxesToControls() {
     if (toCrLf(qstringToBytes(Text5->toPlainText())) != boxes.Text5)
         Text5->setPlainText(bytesToQString(toLf(boxes.Text5)));
     fillingControls_ = false;
+    if (form8_) form8_->boxesToControls();
 }
 
 void Form1::wireEvents() {
@@ -262,6 +265,7 @@ void Form1::wireEvents() {
 
     control<CommandButton>(this, "Command1")->onClick = [this] { Command1_Click(); };
     control<CommandButton>(this, "Command3")->onClick = [this] { Command3_Click(); };
+    control<CommandButton>(this, "Command12")->onClick = [this] { Command12_Click(); };
     control<CommandButton>(this, "Command13")->onClick = [this] { Command3_Click(); };
     control<CommandButton>(this, "Command6")->onClick = [this] { Command6_Click(); };
     control<CommandButton>(this, "Command10")->onClick = [this] { Command10_Click(); };
@@ -376,9 +380,13 @@ void Form1::Command3_Click() { exitPath(); }
 // ---- printing ----
 
 void Form1::Command1_Click() {
+    whilePrinting([this] { ltc::menu::Command1_Click(state_, *this); });
+}
+
+void Form1::whilePrinting(const std::function<void()>& run) {
     if (printing_) return;
     printing_ = true;
-    ltc::menu::Command1_Click(state_, *this);
+    run();
     printing_ = false;
     // A close asked for while the pages went out acts now.
     if (closeAsked_) {
@@ -423,8 +431,29 @@ void Form1::closeEvent(QCloseEvent* e) {
 bool Form1::startUp() {
     outcome_ = runStartUp(state_, *this);
     if (outcome_ != StartUpOutcome::Running) return false;
-    focusGrid();
+    // The start-up ends with the preview in front; without it, the grid.
+    if (!previewOpened_) focusGrid();
     return true;
+}
+
+void Form1::openPreview() {
+    Command12_Click();
+    previewOpened_ = true;
+}
+
+// ---- the preview ----
+
+void Form1::Command12_Click() {
+    state_.PvMode = 1;
+    form8_->SetObj();
+    state_.Boxes.Form8.Text4 = state_.Boxes.Form1.Text1;
+    form8_->boxesToControls();
+    state_.Setup.StationStr[1] = state_.Boxes.Form1.Text22;
+    form8_->show();
+    form8_->raise();
+    form8_->activateWindow();
+    putset();
+    form8_->loadPv();
 }
 
 bool Form1::forwardToRunningInstance() {

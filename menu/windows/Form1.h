@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <functional>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -32,6 +33,7 @@ namespace ltc::menu {
 class ItemSearch;
 class Form3;
 class Form7;
+class Form8;
 
 // The picture of the red exit buttons: a white cross.
 QIcon exitPicture();
@@ -79,6 +81,12 @@ public:
     // "Em&ail": the day saved, the alternate name asked for, Form7 shown.
     void Command10_Click();
     Form7& form7();  // made when first asked for
+    // "Pre&View": the preview window over this one, drawing the current day.
+    void Command12_Click();
+    // Runs a print: one at a time, the windows repaint only, and a close
+    // asked for meanwhile acts at its end.
+    void whilePrinting(const std::function<void()>& run);
+    Form8* preview() const { return form8_; }
 
     MenuState& state() { return state_; }
     // The printers of the station; the program's printer is Combo1's.
@@ -103,6 +111,7 @@ public:
     std::unique_ptr<PrintSurface> surfaceForCurrent() override;
     void repaintWhilePrinting() override;
     void layOut(const ScreenLayout& layout) override;
+    void openPreview() override;
     void quit(int code) override;
 
 protected:
@@ -133,6 +142,8 @@ private:
     Spinner* UpDown2 = nullptr;
     std::vector<std::pair<TextBox*, std::string Form1Boxes::*>> textBoxes_;
     std::vector<std::pair<CheckBox*, int Form1Boxes::*>> checkBoxes_;
+    Form8* form8_ = nullptr;  // the preview window, a window of its own
+    bool previewOpened_ = false;
     StartUpOutcome outcome_ = StartUpOutcome::Running;
     bool exiting_ = false;
     bool printing_ = false;

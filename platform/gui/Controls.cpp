@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPolygonF>
 #include <QStyle>
@@ -491,6 +492,34 @@ bool MultiLineTextBox::canInsertFromMimeData(const QMimeData* source) const {
 void MultiLineTextBox::insertFromMimeData(const QMimeData* source) {
     const QString text = textOf(source);
     if (!text.isEmpty()) insertPlainText(text);
+}
+
+ScrollBar::ScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {
+    connect(this, &QScrollBar::valueChanged, this, [this] {
+        if (isSliderDown()) {
+            dragged_ = true;
+            if (onScroll) onScroll();
+        } else if (onChange) {
+            onChange();
+        }
+    });
+    connect(this, &QScrollBar::sliderReleased, this, [this] {
+        if (dragged_ && onChange) onChange();
+        dragged_ = false;
+    });
+}
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
+
+void PictureBox::setImage(const QImage& image) {
+    image_ = image;
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent* e) {
+    if (image_.isNull()) return;
+    QPainter p(this);
+    p.drawImage(e->rect().topLeft(), image_, e->rect());
 }
 
 }  // namespace ltc

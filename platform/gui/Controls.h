@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -215,6 +216,45 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    QImage image_;
+};
+
+// A scroll bar with its value within Min..Max, stepped by SmallChange at the
+// arrows and LargeChange in the track. onScroll runs while the thumb is
+// dragged; onChange whenever the value has changed otherwise (a click, a key,
+// the thumb let go, or the value set from code, as on the desktop).
+class ScrollBar : public QScrollBar {
+    Q_OBJECT
+public:
+    explicit ScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
+    int Value() const { return value(); }
+    void setValueFromCode(int v) { setValue(v); }
+    void setMin(int v) { setMinimum(v); }
+    void setMax(int v) { setMaximum(v); }
+    void setSmallChange(int v) { setSingleStep(v); }
+    void setLargeChange(int v) { setPageStep(v); }
+
+    std::function<void()> onChange;
+    std::function<void()> onScroll;
+
+private:
+    bool dragged_ = false;  // the value moved while the thumb was held
+};
+
+// A picture box holding a persistent image, drawn at its own pixel size from
+// the box's corner. Its parent places it anywhere, at negative offsets too,
+// and clips what lies outside the parent (a viewport).
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+    void setImage(const QImage& image);
+    const QImage& image() const { return image_; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     QImage image_;

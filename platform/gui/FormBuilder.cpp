@@ -188,6 +188,9 @@ QWidget* createControl(QWidget* parent, const ControlSpec& row) {
     case Kind::ListBox: w = new QListWidget(parent); break;
     case Kind::Frame: w = new QGroupBox(bytesToQString(caption), parent); break;
     case Kind::Picture: w = new QWidget(parent); break;
+    case Kind::HScrollBar: w = new ScrollBar(Qt::Horizontal, parent); break;
+    case Kind::VScrollBar: w = new ScrollBar(Qt::Vertical, parent); break;
+    case Kind::PictureBox: w = new PictureBox(parent); break;
     case Kind::Editor: {
         w = new FixedEditView(parent, fontFamilyFor(row.font ? row.font : ""), row.size, row.bold);
         break;

@@ -37,6 +37,9 @@ enum class Kind {
     Frame,            // QGroupBox with the caption as its title
     Picture,          // QWidget, a plain coloured area
     Editor,           // FixedEditView (font, size and bold go to its model)
+    HScrollBar,       // ScrollBar, horizontal
+    VScrollBar,       // ScrollBar, vertical
+    PictureBox,       // PictureBox, a persistent image; a Picture around it clips it
 };
 
 struct ControlSpec {

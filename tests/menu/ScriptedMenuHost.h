@@ -73,6 +73,7 @@ struct ScriptedMenuHost : MenuHost {
         calls.push_back("focusGrid");
         ++focused;
     }
+    void openPreview() override { calls.push_back("openPreview"); }
     bool forwardToRunningInstance() override {
         calls.push_back("instance");
         return duplicate;

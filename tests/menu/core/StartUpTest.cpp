@@ -29,7 +29,7 @@ struct RecordingHost : test::ScriptedMenuHost {
             if (c == "caption") {
                 if (std::find(out.begin(), out.end(), "loadfil") == out.end()) out.push_back("loadfil");
             } else if (c == "instance" || c.rfind("size ", 0) == 0 || c == "Text22" || c == "signature" ||
-                       c == "printers" || c == "Combo1" || c == "layout") {
+                       c == "printers" || c == "Combo1" || c == "layout" || c == "openPreview") {
                 out.push_back(c);
             }
         }
@@ -38,7 +38,8 @@ struct RecordingHost : test::ScriptedMenuHost {
 };
 
 const std::vector<std::string> kAllSteps = {"instance", "size 15840x12240", "Text22", "signature",
-                                            "printers", "Combo1", "layout", "loadfil"};
+                                            "printers", "Combo1", "layout", "loadfil",
+                                            "openPreview"};
 
 TEST(StartUp, StepsInOrderOnAGoodStation) {
     MenuStation station(2);

@@ -15,6 +15,7 @@
 
 #include "MenuTestStation.h"
 #include "menu/windows/Form1.h"
+#include "menu/windows/Form8.h"
 #include "menu/core/MenuState.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Fields.h"
@@ -75,7 +76,7 @@ std::string captionFor(const std::string& day, const std::string& set, const std
 // Offset of column col1 of line line1 in a day text.
 int at(int line1, int col1) { return 226 * (line1 - 1) + (col1 - 1); }
 
-TEST(Form1, StartsOnTheStoredDayWithTheGridFocused) {
+TEST(Form1, StartsOnTheStoredDayWithThePreviewInFront) {
     Rig r;
     ASSERT_TRUE(r.start());
     EXPECT_TRUE(r.dlg.shown().empty());
@@ -83,7 +84,8 @@ TEST(Form1, StartsOnTheStoredDayWithTheGridFocused) {
     EXPECT_EQ(r.read(kDay1), test::menuTemplate());
     EXPECT_EQ(r.form->grid().text(), test::menuTemplate());
     EXPECT_EQ(r.form->grid().SelStart(), 679);  // line 4, column 2
-    EXPECT_EQ(r.form->focusWidget(), r.gridView());
+    ASSERT_NE(r.form->preview(), nullptr);
+    EXPECT_TRUE(r.form->preview()->isVisible());
     EXPECT_EQ(r.box("Text22")->Text(), "12-01-26");
     EXPECT_EQ(r.box("Text10")->Text(), "4");
     auto* text5 = r.form->findChild<QPlainTextEdit*>("Text5");
@@ -146,7 +148,7 @@ TEST(Form1, LaterWindowsButtonsAreDisabledAndBoxesHoldTheirField) {
     struct Button { const char* name; bool enabled; };
     const Button kButtons[] = {
         {"Command1", true},  {"Command2", false}, {"Command6", true},  {"Command8", false},
-        {"Command9", false}, {"Command10", true}, {"Command12", false}, {"Command3", true},
+        {"Command9", false}, {"Command10", true}, {"Command12", true}, {"Command3", true},
         {"Command4", true},  {"Command5", true},  {"Command7", true},  {"Command11", true},
         {"Command13", true}, {"Command14", true},
     };
@@ -278,7 +280,8 @@ TEST(Form1, DayByBoxAndSpinnerMessageEditAndExit) {
     std::string rec3(100, ' ');
     setField(rec3, 10, 3, "000");
     std::string rec4(100, ' ');
-    setField(rec4, 61, 25, "0  0  00  0  0 0   0  0 0");
+    // The preview opened at the start on the main window's day.
+    setField(rec4, 61, 25, "1  0  00  0  0 0   0  0 0");
     EXPECT_EQ(menuSet.substr(100, 100), rec2);
     EXPECT_EQ(menuSet.substr(200, 100), rec3);
     EXPECT_EQ(menuSet.substr(300, 100), rec4);

@@ -159,7 +159,17 @@ TEST(MealplotProgram, PrintLeavesAPdfAndJournalPerPage) {
     }
     ASSERT_FALSE(window.empty()) << "the main window did not show";
     window = window.substr(0, window.find('\n'));
+    // The preview opens over the main window: "&Edit Menu" takes it away.
+    std::string preview;
+    for (int i = 0; i < 100 && preview.empty(); ++i) {
+        preview = xdotool(x.display, {"search", "--onlyvisible", "--name", "Menu Spread Sheet Preview"});
+        if (preview.empty()) QThread::msleep(100);
+    }
+    ASSERT_FALSE(preview.empty()) << "the preview did not show";
+    preview = preview.substr(0, preview.find('\n'));
     QThread::msleep(300);
+    xdotool(x.display, {"mousemove", "--window", QString::fromStdString(preview), "604", "39", "click", "1"});
+    QThread::msleep(500);
     // "&Print" is the top-left button.
     xdotool(x.display, {"mousemove", "--window", QString::fromStdString(window), "18", "11", "click", "1"});
 
