@@ -148,7 +148,6 @@ struct MenuState {
     int PvDay = 0;
     int PvWeek = 0;
     std::string PvDayName;
-    std::string PvFile;
     int NonCalc = 0;
     int PrVer = 0;
     int DayFrom = 0, DayTo = 0, SetTo = 0;
@@ -156,6 +155,7 @@ struct MenuState {
     // placement: 1 the drawing placement, any other value the text placement.
     int PgLeft = 0, PgTop = 0, PgRight = 0, PgBottom = 0;
     int SigPv = 0;
+    std::string PvFile;        // the day file a printout or the preview reads
     int SwitchMode = 0;
     int UpState = 0;
     int UpClosed = 0;

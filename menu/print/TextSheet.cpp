@@ -7,6 +7,7 @@
 #include "menu/core/MenuHost.h"
 #include "menu/core/MenuState.h"
 #include "menu/core/Navigation.h"
+#include "menu/print/DisplayMenus.h"
 #include "menu/print/Signature.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Fields.h"
@@ -308,6 +309,16 @@ void Command1_Click(MenuState& st, MenuHost& host) {
     st.PgRight = kPageRight;
     st.PgBottom = kPageBottom;
     st.SigPv = 0;
+    if (st.DispFlag == 1) {
+        std::unique_ptr<PrintSurface> surface = host.surfaceForCurrent();
+        if (!surface) {
+            endDocOrReport(nullptr, st.PrnName, host.dialogs());
+            loadDay(st, host);
+        } else {
+            PrFancy(st, host, *surface);
+        }
+        return;
+    }
 
     const TextSheetRange range = textSheetRange(st);
     st.DayFrom = range.DayFrom;

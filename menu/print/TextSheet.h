@@ -116,7 +116,8 @@ bool printTextSheets(MenuState& st, PrintSurface& surface, const TextSheetRange&
 // it, prints the text spread sheets of the boxes' range on the program's
 // printer with " Printing .........." as the caption (the windows repaint
 // once per record), then puts the caption back and loads the main window's
-// day again. A save that fails stops it before anything else.
+// day again. With "&Display" checked it prints the display menus instead.
+// A save that fails stops it before anything else.
 void Command1_Click(MenuState& st, MenuHost& host);
 
 }  // namespace ltc::menu

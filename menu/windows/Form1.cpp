@@ -67,9 +67,6 @@ const CheckBinding kCheckBoxes[] = {
 
 // Buttons whose windows are not part of this program yet: shown, disabled.
 const char* const kLaterButtons[] = {"Command2", "Command8", "Command9"};
-// "&Display" switches "&Print" to the display menus, which come later: until
-// then the box is shown disabled and "&Print" prints the spread sheets.
-const char* const kLaterChecks[] = {"Check4"};
 
 // The message box shows lines; the file and the settings keep CR LF.
 std::string toLf(const std::string& crlf) {
@@ -161,8 +158,6 @@ void Form1::build() {
 
     for (const char* name : kLaterButtons)
         if (auto* b = control<CommandButton>(this, name)) b->setEnabled(false);
-    for (const char* name : kLaterChecks)
-        if (auto* c = control<CheckBox>(this, name)) c->setEnabled(false);
     if (auto* b = control<CommandButton>(this, "Command13")) b->setIcon(exitPicture());
     // "&x" lies over the red button's corner; both must stay clickable.
     if (auto* b = control<CommandButton>(this, "Command3")) b->raise();

@@ -359,12 +359,34 @@ TEST(Command1Click, PrintsTheRangeUnderTheProgressCaption) {
     EXPECT_EQ(field(c.fs.read("c:\\qmt\\prog\\setup\\MenuSet.4"), 55, 6), "1  2  ");
 }
 
-TEST(Command1Click, DisplayFlagStillPrintsTheSpreadSheets) {
+TEST(Command1Click, DisplayFlagPrintsTheDisplayMenus) {
     Click c;
     c.st.Boxes.Form1.Check4 = 1;
+    c.st.Boxes.Form1.Text17 = "30";
     Command1_Click(c.st, c.host);
     EXPECT_EQ(c.st.DispFlag, 1);
-    EXPECT_EQ(c.host.docs.size(), 2u);
+    // Days 1 and 2 on one landscape page under the week's title.
+    ASSERT_EQ(c.host.docs.size(), 1u);
+    EXPECT_EQ(c.host.docs[0].orientation, Orientation::Landscape);
+    EXPECT_NE(c.host.docs[0].findText("Maple Grove Menu for Week 1"), nullptr);
+    const auto captions = c.captions();
+    ASSERT_GE(captions.size(), 3u);
+    EXPECT_EQ(captions[0], " Printing Display Menus " + std::string(49, '.'));
+    EXPECT_EQ(captions[1], "Menu Planning Program");
+    EXPECT_EQ(c.st.GridDay, "1");  // loadfil ran
+    // The frame "&Print" set, shifted sideways.
+    EXPECT_EQ((std::vector<int>{c.st.PgLeft, c.st.PgTop, c.st.PgRight, c.st.PgBottom}),
+              (std::vector<int>{230, 400, 15140, 11240}));
+    EXPECT_EQ(c.host.paints, 1);  // once a page
+}
+
+TEST(Command1Click, DisplayMenusWithoutAPrinter) {
+    Click c;
+    c.st.Boxes.Form1.Check4 = 1;
+    c.host.printer = false;
+    Command1_Click(c.st, c.host);
+    EXPECT_EQ(c.host.dlg.texts().size(), 1u);
+    EXPECT_EQ(c.st.GridDay, "1");
 }
 
 TEST(Command1Click, NetPrnPrintsNothingAfterTheSaves) {

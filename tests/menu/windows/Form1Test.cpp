@@ -301,8 +301,7 @@ TEST(Form1, BoxesComeBackAtTheNextStart) {
     Rig r;
     ASSERT_TRUE(r.start());
     for (const auto& c : kCases) r.box(c.box)->setText(c.typed);
-    // "&Display" waits for the display menus: shown, disabled, not clickable.
-    EXPECT_FALSE(control<CheckBox>(r.form.get(), "Check4")->isEnabled());
+    EXPECT_TRUE(control<CheckBox>(r.form.get(), "Check4")->isEnabled());
     for (const char* name : {"Check1", "Check2", "Check4"}) {
         auto* check = control<CheckBox>(r.form.get(), name);
         QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
@@ -323,9 +322,8 @@ TEST(Form1, BoxesComeBackAtTheNextStart) {
         SCOPED_TRACE(c.box);
         EXPECT_EQ(r.box(c.box)->Text(), c.shown);
     }
-    for (const char* name : {"Check1", "Check2"})
+    for (const char* name : {"Check1", "Check2", "Check4"})
         EXPECT_EQ(control<CheckBox>(r.form.get(), name)->Value(), 1) << name;
-    EXPECT_EQ(control<CheckBox>(r.form.get(), "Check4")->Value(), 0);
     EXPECT_EQ(control<CheckBox>(r.form.get(), "Check3")->Value(), 0);
     combo = control<QComboBox>(r.form.get(), "Combo1");
     EXPECT_EQ(combo->currentText(), "Office LaserJet");

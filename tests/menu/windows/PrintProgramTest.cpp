@@ -113,30 +113,34 @@ std::string dayFile(int day) {
     return t;
 }
 
-TEST(MealplotProgram, PrintLeavesAPdfAndJournalPerPage) {
-    VirtualDisplay x;
-    ASSERT_FALSE(x.display.isEmpty()) << "Xvfb did not start";
-
-    test::MenuStation station;
-    auto& fsx = station.fs;
-    const auto prints = fsx.root() / "prints";
-    // The boxes: print days 1-2, To Set 1, serving sizes on, printer PDF.
+// The boxes of MenuSet.4: days from-to, To Set 1, printer PDF, serving sizes
+// on, "&Display" as given, start date 01-03-27.
+std::string menuSet(int from, int to, bool display) {
     std::string rec1(100, ' ');
     setField(rec1, 1, 40, "PDF");
     setField(rec1, 51, 3, "1");
     setField(rec1, 54, 1, "1");
-    setField(rec1, 55, 3, "1");
-    setField(rec1, 58, 3, "2");
+    setField(rec1, 55, 3, std::to_string(from));
+    setField(rec1, 58, 3, std::to_string(to));
     setField(rec1, 61, 1, "0");
     setField(rec1, 62, 1, "1");
     setField(rec1, 63, 1, "1");
+    setField(rec1, 66, 1, display ? "1" : "0");
+    setField(rec1, 68, 1, "1");
+    setField(rec1, 69, 1, "1");
+    setField(rec1, 70, 8, "01-03-27");
     std::string rec2(98, ' ');
-    fsx.write(kProgSlot + "\\setup\\MenuSet.4", rec1 + rec2 + "\r\n" + std::string(200, ' '));
-    fsx.write(kMenuSlot + "\\smenu4\\M1T1.4", dayFile(1));
-    fsx.write(kMenuSlot + "\\smenu4\\M2T1.4", dayFile(2));
-    std::string list;
-    for (int i = 1; i <= 7; ++i) list += (i == 7 ? std::string(" 1    1/2C") : std::string(10, ' ')) + std::string(190, ' ') + "\r\n";
-    fsx.write(kMenuSlot + "\\CEREAL.ML", list);
+    return rec1 + rec2 + "\r\n" + std::string(200, ' ');
+}
+
+// Starts the program on the station, clicks "&Print" and waits for the
+// journals of the pages; the dialogs it showed are in dialogs.log.
+std::vector<fs::path> printFromProgram(test::MenuStation& station, std::size_t pages) {
+    VirtualDisplay x;
+    EXPECT_FALSE(x.display.isEmpty()) << "Xvfb did not start";
+    if (x.display.isEmpty()) return {};
+    auto& fsx = station.fs;
+    const auto prints = fsx.root() / "prints";
     std::ofstream(fsx.root() / "answers") << "";
 
     QProcess program;
@@ -150,14 +154,14 @@ TEST(MealplotProgram, PrintLeavesAPdfAndJournalPerPage) {
     env.insert("QT_QPA_PLATFORM", "xcb");
     program.setProcessEnvironment(env);
     program.start(kProgram, {});
-    ASSERT_TRUE(program.waitForStarted());
+    EXPECT_TRUE(program.waitForStarted());
 
     std::string window;
     for (int i = 0; i < 100 && window.empty(); ++i) {
         window = xdotool(x.display, {"search", "--onlyvisible", "--name", "Menu for Menu Day"});
         if (window.empty()) QThread::msleep(100);
     }
-    ASSERT_FALSE(window.empty()) << "the main window did not show";
+    EXPECT_FALSE(window.empty()) << "the main window did not show";
     window = window.substr(0, window.find('\n'));
     // The preview opens over the main window: "&Edit Menu" takes it away.
     std::string preview;
@@ -165,7 +169,8 @@ TEST(MealplotProgram, PrintLeavesAPdfAndJournalPerPage) {
         preview = xdotool(x.display, {"search", "--onlyvisible", "--name", "Menu Spread Sheet Preview"});
         if (preview.empty()) QThread::msleep(100);
     }
-    ASSERT_FALSE(preview.empty()) << "the preview did not show";
+    EXPECT_FALSE(preview.empty()) << "the preview did not show";
+    if (preview.empty()) return {};
     preview = preview.substr(0, preview.find('\n'));
     QThread::msleep(300);
     xdotool(x.display, {"mousemove", "--window", QString::fromStdString(preview), "604", "39", "click", "1"});
@@ -173,7 +178,7 @@ TEST(MealplotProgram, PrintLeavesAPdfAndJournalPerPage) {
     // "&Print" is the top-left button.
     xdotool(x.display, {"mousemove", "--window", QString::fromStdString(window), "18", "11", "click", "1"});
 
-    auto pdfs = [&] {
+    auto journals = [&] {
         std::vector<fs::path> out;
         if (fs::is_directory(prints))
             for (const auto& e : fs::directory_iterator(prints))
@@ -181,11 +186,42 @@ TEST(MealplotProgram, PrintLeavesAPdfAndJournalPerPage) {
         std::sort(out.begin(), out.end());
         return out;
     };
-    for (int i = 0; i < 200 && pdfs().size() < 2; ++i) QThread::msleep(100);
+    for (int i = 0; i < 200 && journals().size() < pages; ++i) QThread::msleep(100);
     QThread::msleep(500);
     program.kill();
     program.waitForFinished();
-    const auto journals = pdfs();
+    return journals();
+}
+
+// The texts of a journal, one a line, and their fonts.
+struct JournalTexts {
+    std::string text;
+    std::vector<std::string> lines;
+};
+JournalTexts journalTexts(const fs::path& journal) {
+    JournalTexts out;
+    std::istringstream lines(readHost(journal));
+    for (std::string l; std::getline(lines, l);) {
+        if (l.rfind("text\t", 0) != 0) continue;
+        out.lines.push_back(l);
+        out.text += l.substr(l.rfind('\t') + 1) + "\n";
+    }
+    // Escaped bytes (\xB3, \xC4) stand apart from the words around them.
+    out.text = std::regex_replace(out.text, std::regex(R"(\\x[0-9A-F]{2})"), " ");
+    return out;
+}
+
+TEST(MealplotProgram, PrintLeavesAPdfAndJournalPerPage) {
+    test::MenuStation station;
+    auto& fsx = station.fs;
+    fsx.write(kProgSlot + "\\setup\\MenuSet.4", menuSet(1, 2, false));
+    fsx.write(kMenuSlot + "\\smenu4\\M1T1.4", dayFile(1));
+    fsx.write(kMenuSlot + "\\smenu4\\M2T1.4", dayFile(2));
+    std::string list;
+    for (int i = 1; i <= 7; ++i) list += (i == 7 ? std::string(" 1    1/2C") : std::string(10, ' ')) + std::string(190, ' ') + "\r\n";
+    fsx.write(kMenuSlot + "\\CEREAL.ML", list);
+
+    const auto journals = printFromProgram(station, 2);
     ASSERT_EQ(journals.size(), 2u);
     EXPECT_EQ(readHost(fsx.root() / "dialogs.log"), "");
 
@@ -194,17 +230,10 @@ TEST(MealplotProgram, PrintLeavesAPdfAndJournalPerPage) {
         fs::path pdf = journals[page];
         pdf.replace_extension(".pdf");
         ASSERT_TRUE(fs::exists(pdf));
-        const std::string journal = readHost(journals[page]);
         // The journal's texts, in order, give the words the PDF holds.
-        std::string journalText;
-        std::istringstream lines(journal);
-        for (std::string l; std::getline(lines, l);) {
-            if (l.rfind("text\t", 0) != 0) continue;
-            EXPECT_NE(l.find("\tSVGC\t8\t0\t0\t0\t"), std::string::npos) << l;
-            journalText += l.substr(l.rfind('\t') + 1) + "\n";
-        }
-        // Escaped bytes (\xB3, \xC4) stand apart from the words around them.
-        journalText = std::regex_replace(journalText, std::regex(R"(\\x[0-9A-F]{2})"), " ");
+        const JournalTexts texts = journalTexts(journals[page]);
+        for (const auto& l : texts.lines) EXPECT_NE(l.find("\tSVGC\t8\t0\t0\t0\t"), std::string::npos) << l;
+        const std::string& journalText = texts.text;
         EXPECT_NE(journalText.find("Maple Grove Care Center Menu Spread Sheet for Menu Day:" +
                                    std::to_string(page + 1) + "     Set:1    as of 12-01-26"),
                   std::string::npos);
@@ -220,6 +249,36 @@ TEST(MealplotProgram, PrintLeavesAPdfAndJournalPerPage) {
             widest = std::max(widest, std::stod((*it)[1]));
         EXPECT_LT(widest, 757);
         EXPECT_GT(widest, 700);
+    }
+}
+
+TEST(MealplotProgram, DisplayMenusOfEightDaysLeaveTwoPages) {
+    test::MenuStation station;
+    auto& fsx = station.fs;
+    fsx.write(kProgSlot + "\\setup\\MenuSet.4", menuSet(1, 8, true));
+    for (int d = 1; d <= 8; ++d) fsx.write(kMenuSlot + "\\smenu4\\M" + std::to_string(d) + "T1.4", dayFile(d));
+
+    const auto journals = printFromProgram(station, 2);
+    ASSERT_EQ(journals.size(), 2u);
+    EXPECT_EQ(readHost(fsx.root() / "dialogs.log"), "");
+    for (std::size_t page = 0; page < journals.size(); ++page) {
+        SCOPED_TRACE(journals[page].string());
+        fs::path pdf = journals[page];
+        pdf.replace_extension(".pdf");
+        ASSERT_TRUE(fs::exists(pdf));
+        const JournalTexts texts = journalTexts(journals[page]);
+        EXPECT_NE(texts.text.find("Maple Grove Care Center Menu for Week " + std::to_string(page + 1) + "\n"),
+                  std::string::npos);
+        EXPECT_NE(texts.text.find(page == 0 ? "Saturday  01-09-27" : "Sunday  01-10-27"), std::string::npos);
+        EXPECT_NE(texts.text.find("DAY" + std::to_string(page == 0 ? 7 : 8) + "ITEM5C1"), std::string::npos);
+        // A dated weekday header ends close to the next one, where the PDF's
+        // text runs them together: the characters agree, blanks aside.
+        auto joined = [](const std::vector<std::string>& words) {
+            std::string out;
+            for (const auto& w : words) out += w;
+            return out;
+        };
+        EXPECT_EQ(joined(asciiWords(pdftotext(pdf, {"-raw"}))), joined(asciiWords(texts.text)));
     }
 }
 
