@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QImage>
 #include <QProcess>
 #include <QTest>
@@ -90,9 +91,6 @@ TEST_F(WholeProgram, AChangeThenEscSavesTheRecord) {
     form.onEnd = [&] { ended = true; };
     ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
     auto* editor = control<FixedEditView>(&form, "RichTextBox1");
-    // Typing comes later: a keystroke changes nothing.
-    QTest::keyClicks(editor, "abc");
-    EXPECT_EQ(editor->text(), standardRecord());
     const std::string changed = withLine(standardRecord(), 50, 11, "Likes: hot tea");
     form.setEditorText(changed);
     form.state().Dirty = 1;
@@ -100,6 +98,49 @@ TEST_F(WholeProgram, AChangeThenEscSavesTheRecord) {
     EXPECT_TRUE(ended);
     EXPECT_EQ(st.read(recordPath()), changed);
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// Keys and a click through the real view, then Esc: the record's bytes.
+TEST_F(WholeProgram, TypingAndTheEditingKeysThroughTheView) {
+    form1 form(dialogs);
+    bool ended = false;
+    form.onEnd = [&] { ended = true; };
+    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+    auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+    ASSERT_EQ(editor->SelStart(), recordOffset(24, 2));
+    QTest::keyClicks(editor, "abc");
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClick(editor, Qt::Key_Backspace);  // on the "b", deleting nothing
+    QTest::keyClick(editor, Qt::Key_Delete);     // "c" moves left
+    QTest::keyClick(editor, Qt::Key_Insert);     // a blank before it
+    QTest::keyClick(editor, Qt::Key_Tab);        // past the frame, onto the next line's field
+    QTest::keyClicks(editor, "Z");
+    const long clicked = recordOffset(26, 30);
+    const int row = int(clicked / 82) - editor->firstVisibleLine();
+    const QPoint point(int((29 - editor->firstVisibleColumn() + 0.5) * editor->charWidth()),
+                       int((row + 0.5) * editor->rowHeight()));
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, point);
+    EXPECT_EQ(editor->SelStart(), clicked);
+    QTest::keyClicks(editor, "Q");
+
+    std::string want = withLine(standardRecord(), 24, 2, "a c");
+    want = withLine(want, 25, 2, "Z");
+    want = withLine(want, 26, 30, "Q");
+    EXPECT_EQ(editor->text(), want);
+
+    // Nothing pastes, cuts, undoes or drops: the text stays as typed.
+    QApplication::clipboard()->setText("pasted\r\ntext");
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Insert, Qt::ShiftModifier);
+    QTest::keyClick(editor, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Backspace, Qt::ControlModifier);
+    QTest::mouseClick(editor->viewport(), Qt::MiddleButton, {}, point);
+    EXPECT_EQ(editor->text(), want);
+
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(st.read(recordPath()), want);
 }
 
 TEST_F(WholeProgram, ExitsWithoutAChangeWriteNothing) {
@@ -162,16 +203,16 @@ TEST_F(WholeProgram, ComingBackToTheWindowLeavesTheCaretAlone) {
     form.onEnd = [] {};
     ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
     auto* editor = control<FixedEditView>(&form, "RichTextBox1");
-    QTest::keyClick(editor, Qt::Key_Down);  // its key-up clears the pending placement
+    QTest::keyClick(editor, Qt::Key_Down);  // down to line 25
     const int caret = editor->SelStart();
     QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(editor, &back);
     EXPECT_EQ(editor->SelStart(), caret);
     // A focus move inside the window runs the loader, which puts the caret on
-    // column 2 of the line under the anchor.
+    // column 2 of the caret line under the anchor.
     QFocusEvent inside(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(editor, &inside);
-    EXPECT_EQ(editor->SelStart(), 23 * 82 + 1);
+    EXPECT_EQ(editor->SelStart(), 24 * 82 + 1);
 }
 
 // ---- the built program ----
