@@ -14,6 +14,7 @@
 #include "platform/core/VbKeys.h"
 #include "record/core/Caret.h"
 #include "record/core/KeyMap.h"
+#include "record/core/RecordLines.h"
 
 using namespace ltc;
 using namespace ltc::record;
@@ -36,7 +37,7 @@ std::vector<long> caretStops(const std::string& rec, const std::string& tmpl, in
 double keyMapRun(const std::vector<long>& at, const std::string& rec, const std::string& tmpl) {
     RecordState s;
     s.TmplText = tmpl;
-    test::ScriptedRecordHost host(18);
+    record::test::ScriptedRecordHost host(18);
     host.setEditorText(rec);
     const auto t0 = Clock::now();
     for (std::size_t i = 0; i < at.size(); ++i) {
@@ -66,9 +67,14 @@ double modelRun(const std::vector<long>& at, const std::string& rec) {
 }  // namespace
 
 int main() {
-    const std::string rec = test::standardRecord();
-    const std::string tmpl = test::templateText();
+    const std::string rec = record::test::standardRecord();
+    const std::string tmpl = record::test::templateText();
     std::printf("%d printable keys at scattered caret stops of a %zu-byte record\n", kKeys, rec.size());
+    {  // warm up caches and allocator once, untimed
+        const auto at = caretStops(rec, tmpl, 2, 60);
+        keyMapRun(at, rec, tmpl);
+        modelRun(at, rec);
+    }
     std::printf("%-22s %14s %14s %8s\n", "lines", "key map ms", "setSelText ms", "ratio");
     for (auto [first, last] : {std::pair{2, 60}, std::pair{770, 830}}) {
         const auto at = caretStops(rec, tmpl, first, last);

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <chrono>
 #include <filesystem>
@@ -222,7 +223,8 @@ struct ProgramRun {
     QProcess p;
 };
 
-void start(ProgramRun& r, FixtureStation& st, const std::string& answers) {
+// On the offscreen platform unless `display` names an X display.
+void start(ProgramRun& r, FixtureStation& st, const std::string& answers, const QString& display = {}) {
     r.answers = st.root() / "answers.txt";
     r.log = st.root() / "dialogs.log";
     std::ofstream(r.answers) << answers;
@@ -230,7 +232,12 @@ void start(ProgramRun& r, FixtureStation& st, const std::string& answers) {
     env.insert("STATION_ROOT", QString::fromStdString(st.root().string()));
     env.insert("STATION_DIALOG_ANSWERS", QString::fromStdString(r.answers.string()));
     env.insert("STATION_DIALOG_LOG", QString::fromStdString(r.log.string()));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (display.isEmpty()) {
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+    } else {
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", display);
+    }
     r.p.setProcessEnvironment(env);
     r.p.start(QString(LTC_BIN_DIR) + "/carebook", {});
     ASSERT_TRUE(r.p.waitForStarted(10000));
@@ -304,6 +311,67 @@ TEST(CarebookBinary, DamagedRecordOpensForReadingOnly) {
     r.p.terminate();
     r.p.waitForFinished(10000);
     EXPECT_EQ(st.read(recordPath()), damaged);
+}
+
+// A virtual X display of its own: Xvfb picks a free display number and
+// writes it to its output.
+class VirtualDisplay {
+public:
+    ~VirtualDisplay() {
+        if (xvfb_.state() != QProcess::NotRunning) {
+            xvfb_.terminate();
+            xvfb_.waitForFinished(10000);
+        }
+    }
+    bool start() {
+        xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        if (!xvfb_.waitForStarted(10000)) return false;
+        for (int i = 0; i < 200 && !xvfb_.canReadLine(); ++i) xvfb_.waitForReadyRead(100);
+        const QByteArray number = xvfb_.readLine().trimmed();
+        if (number.isEmpty()) return false;
+        name_ = ":" + QString::fromLatin1(number);
+        return true;
+    }
+    const QString& name() const { return name_; }
+    // Runs xdotool on this display; its output.
+    QString xdotool(const QStringList& args) const {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", name_);
+        p.setProcessEnvironment(env);
+        p.start("xdotool", args);
+        p.waitForFinished(30000);
+        return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+    }
+
+private:
+    QProcess xvfb_;
+    QString name_;
+};
+
+bool onPath(const char* program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
+
+TEST(CarebookBinary, TypingOnAVirtualDisplayThenEsc) {
+    if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/test installs them)";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.start()) << "Xvfb did not start";
+    FixtureStation st;
+    layStation(st);
+    ProgramRun r;
+    start(r, st, "", display.name());
+    QString window;
+    ASSERT_TRUE(waitFor([&] {
+        window = display.xdotool({"search", "--onlyvisible", "--name", "Eleanor Whitfield"}).section('\n', 0, 0);
+        return !window.isEmpty();
+    })) << "no carebook window on " << display.name().toStdString();
+    display.xdotool({"windowfocus", "--sync", window});
+    // The caret starts on line 24, column 2; Backspace moves back onto the
+    // "b" and Delete pulls the "c" onto it.
+    display.xdotool({"type", "--delay", "30", "abc"});
+    display.xdotool({"key", "--delay", "30", "BackSpace", "BackSpace", "Delete", "Escape"});
+    EXPECT_TRUE(r.p.waitForFinished(20000));
+    EXPECT_EQ(st.read(recordPath()), withLine(standardRecord(), 24, 2, "ac "));
+    EXPECT_EQ(slurp(r.log), "");
 }
 
 TEST(CarebookBinary, SecondStationIsToldAndTheLockDiesWithTheFirst) {
