@@ -115,8 +115,10 @@ void idealWeightStep(RecordState& s, RecordHost& host, long offset) {
 void DietMsg(RecordHost& host) { host.dialogs().message(BoxKind::OK, kDietMessage); }
 
 KeyOutcome KeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
-    const long line = s.CurLine;  // as last recorded
-    const auto lines = [line](long a, long b) { return line >= a && line <= b; };
+    // The line rows test CurLine as last recorded, and as Enter's own rows
+    // refresh it on the way down.
+    const auto lines = [&s](long a, long b) { return s.CurLine >= a && s.CurLine <= b; };
+    const auto onLine = [&s](long n) { return s.CurLine == n; };
     const auto consumed = [&] {
         KeyCode = 0;
         Shift = 0;
@@ -151,7 +153,7 @@ KeyOutcome KeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
             host.setCaption(caption);
         }
     }
-    if (enter && isBlockEnd(line)) ScrollBlk(s, host);
+    if (enter && isBlockEnd(s.CurLine)) ScrollBlk(s, host);
     if (enter && lines(50, 70)) PutNour(s, host);
     if (enter && lines(15, 26)) {
         CalcReq(s, host);
@@ -195,7 +197,7 @@ KeyOutcome KeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
     }
     if (KeyCode == vbKeyA && Shift == kAlt) return consumed();  // "CompTest"
     if (KeyCode == vbKeyS && Shift == kCtrl) return consumed();  // vunt
-    if (enter && line == 8) {
+    if (enter && onLine(8)) {
         DietMsg(host);
         return consumedCode();
     }
@@ -209,9 +211,9 @@ KeyOutcome KeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
         skipKeyUp();
         return consumedCode();
     }
-    if (KeyCode == vbKeyDown && line == 72) idealWeightStep(s, host, 3 * kLineLength);
-    if (KeyCode == vbKeyUp && line == 72) idealWeightStep(s, host, -2 * kLineLength);
-    if (enter && (line == 2 || line == 71 || line == 72)) {
+    if (KeyCode == vbKeyDown && onLine(72)) idealWeightStep(s, host, 3 * kLineLength);
+    if (KeyCode == vbKeyUp && onLine(72)) idealWeightStep(s, host, -2 * kLineLength);
+    if (enter && (onLine(2) || onLine(71) || onLine(72))) {
         rfline(s, host);
         CalcIBW(s, host);
         CalcReq(s, host);

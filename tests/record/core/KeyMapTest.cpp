@@ -203,6 +203,8 @@ TEST_F(Editor, KeysTable) {
          "156", 0, 0},
         {"Enter on 8: the diet message, nothing moves", Enter, 0, 8, at(8, 5), 0, 0, -1, false, 0, 0, at(8, 5), 8, "-",
          0, 0},
+        {"Enter takes the caret line first: on 8 after a Tab from 30", Enter, 0, 30, at(8, 5), 0, 0, -1, false, 0, 0,
+         at(8, 5), 8, "-", 0, 0},
         {"Down on 72: two moves to line 76", vbKeyDown, 0, 72, at(72, 5), 0, 0, -1, false, 0, 0, at(76, 5), 76, "76 ",
          0, 0},
         {"Up on 72: two lines up, then one more", vbKeyUp, 0, 72, at(72, 5), 0, 0, -1, false, 0, 0, at(69, 5), 69,

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QImage>
+#include <QMimeData>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -142,6 +144,53 @@ TEST_F(WholeProgram, TypingAndTheEditingKeysThroughTheView) {
     QTest::keyClick(editor, Qt::Key_Escape);
     EXPECT_TRUE(ended);
     EXPECT_EQ(st.read(recordPath()), want);
+}
+
+// Random keys and mouse actions through the real view, pastes, drops and
+// middle clicks among them: the record keeps its 831 lines of 80 and CR LF.
+TEST_F(WholeProgram, RandomKeysAndMouseKeepTheRecordsShape) {
+    form1 form(dialogs);
+    bool ended = false;
+    form.onEnd = [&] { ended = true; };
+    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+    auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+    EXPECT_FALSE(editor->acceptDrops());
+    EXPECT_FALSE(editor->viewport()->acceptDrops());
+    QApplication::clipboard()->setText("pasted\r\nover two lines");
+    const Qt::Key keys[] = {Qt::Key_A,      Qt::Key_Z,     Qt::Key_5,      Qt::Key_Space,    Qt::Key_Period,
+                            Qt::Key_Minus,  Qt::Key_Backspace, Qt::Key_Tab, Qt::Key_Return,  Qt::Key_Delete,
+                            Qt::Key_Insert, Qt::Key_Left,  Qt::Key_Right,  Qt::Key_Up,       Qt::Key_Down,
+                            Qt::Key_Home,   Qt::Key_End,   Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_V,
+                            Qt::Key_X,      Qt::Key_Y,     Qt::Key_D,      Qt::Key_I,        Qt::Key_F4,
+                            Qt::Key_F7};
+    const Qt::KeyboardModifiers mods[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier,
+                                          Qt::ControlModifier | Qt::ShiftModifier};
+    std::mt19937 rng(831);
+    const QSize area = editor->viewport()->size();
+    for (int i = 0; i < 4000 && !ended; ++i) {
+        const QPoint point(int(rng() % unsigned(area.width())), int(rng() % unsigned(area.height())));
+        switch (rng() % 12) {
+        case 0: QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, point); break;
+        case 1: QTest::mouseClick(editor->viewport(), Qt::MiddleButton, {}, point); break;
+        case 2: QTest::mouseDClick(editor->viewport(), Qt::LeftButton, {}, point); break;
+        case 3: {
+            QMimeData data;
+            data.setText("dropped\r\ntext");
+            QDropEvent drop(QPointF(point), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+            QApplication::sendEvent(editor->viewport(), &drop);
+            break;
+        }
+        default: QTest::keyClick(editor, keys[rng() % std::size(keys)], mods[rng() % std::size(mods)]); break;
+        }
+    }
+    EXPECT_FALSE(ended);
+    const std::string& t = editor->text();
+    ASSERT_EQ(t.size(), std::size_t(kRecordBytes));
+    for (int n = 1; n <= kLineCount; ++n) {
+        const std::string line = recordLine(t, n);
+        ASSERT_EQ(line.find_first_of("\r\n"), 80u) << n;
+        ASSERT_EQ(line.substr(80), "\r\n") << n;
+    }
 }
 
 TEST_F(WholeProgram, ExitsWithoutAChangeWriteNothing) {
