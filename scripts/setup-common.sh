@@ -5,7 +5,7 @@ set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-dejavu-core fonts-liberation2 poppler-utils xvfb xdotool
-          python3-html5lib)
+          python3-html5lib qt6-qpa-plugins)
 
 install_missing() {
     local missing=()

@@ -1,5 +1,7 @@
 #include "record/core/Caret.h"
 
+#include <algorithm>
+
 #include "platform/core/Fields.h"
 
 namespace ltc::record {
@@ -40,6 +42,101 @@ std::string lineLabel(long line1) { return padCut(numberText(line1), 3); }
 void ShowLn(RecordState& s, RecordHost& host) {
     s.CurLine = s.CaretTo / kLineLength + 1;
     host.setLabel1(lineLabel(s.CurLine));
+}
+
+}  // namespace ltc::record
+
+namespace ltc::record {
+
+namespace {
+
+constexpr long kFirstScan = 85;     // line 2, column 4
+constexpr long kLastScan = 68056;   // line 830, column 79
+
+bool isTextCharacter(unsigned char c) {
+    return (c >= 32 && c <= 127) || c == 128 || c == 221 || c == 222 || c == 249 || c == 251 || c == 254;
+}
+
+// Up and Down into the requirements and tube-feeding lines land on the
+// value's column rather than wherever the column happens to fall.
+long snapped(long p) {
+    const long line = p / kLineLength + 1;
+    const long lineStart = (line - 1) * kLineLength;
+    if (line >= 15 && line <= 18) return lineStart + 10;  // column 11
+    if (line >= 20 && line <= 22) return lineStart + 9;   // column 10
+    return p;
+}
+
+// The field from the caret on its line, as far as the first position that
+// `inField` refuses or that is no caret stop; 0 when the caret itself is out.
+long fieldLength(std::string_view text, std::string_view tmpl, long caret, bool (*inField)(unsigned char)) {
+    const long lineEnd = (caret / kLineLength) * kLineLength + kLineWidth;
+    long n = 0;
+    while (caret + n < lineEnd && caret + n < long(text.size()) && inField((unsigned char)text[caret + n]) &&
+           isCaretStop(text, tmpl, caret + n))
+        ++n;
+    return n;
+}
+
+bool insertKeeps(unsigned char c) { return c >= 32 && c <= 127 && c != '-' && c != '.'; }
+bool deleteKeeps(unsigned char c) { return isTextCharacter(c) && c != '-' && c != '.'; }
+
+// Both keys change the field in place: only its own bytes are replaced.
+void shiftField(RecordState& s, RecordHost& host, bool insert) {
+    rfline(s, host);
+    host.setEditorHidden(true);
+    s.CaretPos = s.CaretSel;
+    s.RowsAbove = 0;
+    // A record open for reading and printing only keeps every byte.
+    if (s.ReadOnly) return;
+    s.Dirty = 1;
+    const std::string& text = host.editorText();
+    const long n = fieldLength(text, s.TmplText, s.CaretPos, insert ? insertKeeps : deleteKeeps);
+    if (n > 0) {
+        const std::string_view field(text.data() + s.CaretPos, std::size_t(n));
+        const std::string moved = insert ? " " + std::string(field.substr(0, field.size() - 1))
+                                         : std::string(field.substr(1)) + " ";
+        host.setSelStart(int(s.CaretPos));
+        host.setSelLength(int(n));
+        host.setSelText(moved);
+    }
+}
+
+}  // namespace
+
+bool isCaretStop(std::string_view recText, std::string_view tmplText, long p) {
+    if (p < 0 || p >= long(recText.size()) || p >= long(tmplText.size())) return false;
+    return tmplText[std::size_t(p)] == ' ' && isTextCharacter((unsigned char)recText[std::size_t(p)]);
+}
+
+void SkipProt(RecordState& s, const RecordHost& host) {
+    const std::string& text = host.editorText();
+    s.CaretPos = std::max<long>(host.selStart(), kFirstScan);
+    s.CaretTo = 0;
+    const bool backward = s.DateOk < 0;
+    const long size = backward ? -s.DateOk : (s.DateOk == 0 ? 1 : s.DateOk);
+    const long step = backward ? -size : size;
+    long scanEnd = backward ? s.CaretPos - 72 : s.CaretPos + 92;
+    if (backward) scanEnd = std::max(scanEnd, kFirstScan);
+    else scanEnd = std::min(scanEnd, kLastScan);
+    const long last = scanEnd + 10;
+    for (s.CaretScan = s.CaretPos; backward ? s.CaretScan >= last : s.CaretScan <= last; s.CaretScan += step) {
+        const long candidate = size != 1 ? snapped(s.CaretScan) : s.CaretScan;
+        if (isCaretStop(text, s.TmplText, candidate)) {
+            s.CaretTo = candidate;
+            return;
+        }
+    }
+    s.CaretTo = scanEnd + 1;
+}
+
+void InsChr(RecordState& s, RecordHost& host) { shiftField(s, host, true); }
+void DelChr(RecordState& s, RecordHost& host) { shiftField(s, host, false); }
+
+void RichTextBox1_Click(RecordState& s, RecordHost& host) {
+    rfline(s, host);
+    s.RowsAbove = 0;
+    setcur(s, host);
 }
 
 }  // namespace ltc::record

@@ -1,6 +1,7 @@
 #pragma once
 // The record editor's caret snapshot and placement, and the line label.
 #include <string>
+#include <string_view>
 
 #include "record/core/RecordHost.h"
 #include "record/core/RecordState.h"
@@ -16,6 +17,21 @@ void rfline(RecordState& s, const RecordHost& host);
 void setcur(RecordState& s, RecordHost& host);
 // CurLine := the line of CaretTo; Label1 shows it.
 void ShowLn(RecordState& s, RecordHost& host);
+
+// Whether the caret may rest on position p and typing may write there: the
+// template holds a blank and the record a text character.
+bool isCaretStop(std::string_view recText, std::string_view tmplText, long p);
+// From the caret, in the direction and step of DateOk (0 counts as +1), the
+// next caret stop within a window of about a line and a bit; CaretTo takes
+// it, or one past the window's end when there is none.
+void SkipProt(RecordState& s, const RecordHost& host);
+// Insert and Delete inside the caret's field; each acts only with the caret
+// on a caret stop, and its field ends at the first position that is none, so
+// no label or neighbouring field moves. The caller puts the caret back.
+void InsChr(RecordState& s, RecordHost& host);
+void DelChr(RecordState& s, RecordHost& host);
+// A click in the editor: the caret stays on the clicked character.
+void RichTextBox1_Click(RecordState& s, RecordHost& host);
 
 // A line number as Label1 shows it: left-aligned in three characters.
 std::string lineLabel(long line1);

@@ -3,6 +3,7 @@
 // caret, first visible line, hiding), caption, labels, picture, focus, the
 // boxes, the clock and the program's end. form1 implements it; tests script it.
 #include <string>
+#include <string_view>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Dialogs.h"
@@ -21,6 +22,9 @@ public:
     // Moves the caret, scrolling by whole lines only as far as needed.
     virtual void setSelStart(int offset) = 0;
     virtual void setSelLength(int length) = 0;
+    // Replaces the selected bytes (typing, Insert and Delete inside a field
+    // give as many bytes as they select); the caret goes after them.
+    virtual void setSelText(std::string_view bytes) = 0;
     virtual int firstVisibleLine() const = 0;  // 0-based
     // "Hidden": the editor paints nothing new until shown again.
     virtual void setEditorHidden(bool hidden) = 0;
@@ -29,6 +33,7 @@ public:
     // ---- the window ----
     virtual void showWindow() = 0;
     virtual void setCaption(const std::string& caption) = 0;
+    virtual std::string windowCaption() const = 0;
     virtual void setLabel1(const std::string& text) = 0;
     virtual void setLabel2(const std::string& text) = 0;
     // The resident's picture from the station path, or none for an empty path.

@@ -72,6 +72,15 @@ struct RecordState {
     long DateOk = 0;
     int CurStep = 0;
 
+    // ---- key map ----
+    int HoldState = 0;  // 144 while a scratch pad runs: typing and key-up do nothing
+    int SimKey = 0;     // a simulated key and its shift state
+    int SimShift = 0;
+    long SavLine = 0;   // caret line kept across a resident switch
+    int SkcCode = 0;    // skin code handed on by Ctrl+Alt+digit
+    int ScrN1 = 0;      // lines x 82 to copy down (Ctrl+F-key)
+    std::string ProgName;
+
     // ---- block bounds ----
     long BlkStart = 0;
     long BlkEnd = 0;

@@ -11,6 +11,8 @@
 #include "platform/gui/FixedEditView.h"
 #include "platform/gui/FormBuilder.h"
 #include "platform/gui/SingleInstance.h"
+#include "record/core/Caret.h"
+#include "record/core/KeyMap.h"
 #include "record/core/RecordStore.h"
 #include "record/core/StationContext.h"
 #include "record/windows/form1Controls.h"
@@ -55,10 +57,14 @@ void form1::buildWindow() {
     };
     RichTextBox1->onFocusIn = [this](Qt::FocusReason reason) { RichTextBox1_GotFocus(reason); };
     RichTextBox1->onKeyDown = [this](int& KeyCode, int Shift) { RichTextBox1_KeyDown(KeyCode, Shift); };
-    // Typing comes with the record editor's key map; until then a typed
-    // character changes nothing.
-    RichTextBox1->onKeyPress = [](int& KeyAscii) { KeyAscii = 0; };
+    RichTextBox1->onKeyPress = [this](int& KeyAscii) {
+        if (ended_) KeyAscii = 0;
+        else KeyPress(state_, *this, KeyAscii);
+    };
     RichTextBox1->onKeyUp = [this](int KeyCode, int Shift) { RichTextBox1_KeyUp(KeyCode, Shift); };
+    RichTextBox1->onClick = [this] {
+        if (!ended_) RichTextBox1_Click(state_, *this);
+    };
     RichTextBox1->model().setRightMargin(130);
 }
 
@@ -119,14 +125,12 @@ void form1::RichTextBox1_KeyDown(int& KeyCode, int Shift) {
         KeyCode = 0;
         return;
     }
-    if (KeyCode == vbKeyEscape || (KeyCode == 'X' && (Shift & vbAltMask))) {
-        KeyCode = 0;
-        Command11_Click();
-    }
+    int shift = Shift;
+    if (KeyDown(state_, *this, KeyCode, shift) == KeyOutcome::End) Command11_Click();
 }
 
-void form1::RichTextBox1_KeyUp(int, int) {
-    if (state_.LoadState == kCaretPlaced) state_.LoadState = kNothingPending;
+void form1::RichTextBox1_KeyUp(int KeyCode, int Shift) {
+    if (!ended_) KeyUp(state_, *this, KeyCode, Shift);
 }
 
 void form1::Command11_Click() {
@@ -157,6 +161,7 @@ void form1::setEditorText(std::string text) { RichTextBox1->setText(std::move(te
 int form1::selStart() const { return RichTextBox1->SelStart(); }
 void form1::setSelStart(int offset) { RichTextBox1->setSelStart(offset); }
 void form1::setSelLength(int length) { RichTextBox1->setSelLength(length); }
+void form1::setSelText(std::string_view bytes) { RichTextBox1->setSelText(bytes); }
 int form1::firstVisibleLine() const { return RichTextBox1->firstVisibleLine(); }
 void form1::setEditorHidden(bool hidden) { RichTextBox1->model().setFrozen(hidden); }
 void form1::focusEditor() { RichTextBox1->setFocus(); }
@@ -164,6 +169,7 @@ void form1::showWindow() {
     if (!ended_) show();
 }
 void form1::setCaption(const std::string& caption) { setWindowTitle(bytesToQString(caption)); }
+std::string form1::windowCaption() const { return qstringToBytes(windowTitle()); }
 void form1::setLabel1(const std::string& text) { Label1->setCaption(text); }
 void form1::setLabel2(const std::string& text) { Label2->setCaption(text); }
 

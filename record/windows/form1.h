@@ -48,11 +48,13 @@ public:
     int selStart() const override;
     void setSelStart(int offset) override;
     void setSelLength(int length) override;
+    void setSelText(std::string_view bytes) override;
     int firstVisibleLine() const override;
     void setEditorHidden(bool hidden) override;
     void focusEditor() override;
     void showWindow() override;
     void setCaption(const std::string& caption) override;
+    std::string windowCaption() const override;
     void setLabel1(const std::string& text) override;
     void setLabel2(const std::string& text) override;
     bool setPicture(const std::string& stationPath) override;

@@ -35,11 +35,13 @@ public:
     int selStart() const override { return model.SelStart(); }
     void setSelStart(int offset) override { model.setSelStart(offset); }
     void setSelLength(int length) override { model.setSelLength(length); }
+    void setSelText(std::string_view bytes) override { model.setSelText(bytes); }
     int firstVisibleLine() const override { return model.firstVisibleLine(); }
     void setEditorHidden(bool hidden) override { model.setFrozen(hidden); }
     void focusEditor() override { ++focused; }
     void showWindow() override { ++shown; }
     void setCaption(const std::string& c) override { caption = c; }
+    std::string windowCaption() const override { return caption; }
     void setLabel1(const std::string& t) override { label1 = t; }
     void setLabel2(const std::string& t) override { label2 = t; }
     bool setPicture(const std::string& path) override {

@@ -4,13 +4,17 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QImage>
+#include <QMimeData>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -90,9 +94,6 @@ TEST_F(WholeProgram, AChangeThenEscSavesTheRecord) {
     form.onEnd = [&] { ended = true; };
     ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
     auto* editor = control<FixedEditView>(&form, "RichTextBox1");
-    // Typing comes later: a keystroke changes nothing.
-    QTest::keyClicks(editor, "abc");
-    EXPECT_EQ(editor->text(), standardRecord());
     const std::string changed = withLine(standardRecord(), 50, 11, "Likes: hot tea");
     form.setEditorText(changed);
     form.state().Dirty = 1;
@@ -100,6 +101,96 @@ TEST_F(WholeProgram, AChangeThenEscSavesTheRecord) {
     EXPECT_TRUE(ended);
     EXPECT_EQ(st.read(recordPath()), changed);
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// Keys and a click through the real view, then Esc: the record's bytes.
+TEST_F(WholeProgram, TypingAndTheEditingKeysThroughTheView) {
+    form1 form(dialogs);
+    bool ended = false;
+    form.onEnd = [&] { ended = true; };
+    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+    auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+    ASSERT_EQ(editor->SelStart(), recordOffset(24, 2));
+    QTest::keyClicks(editor, "abc");
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClick(editor, Qt::Key_Backspace);  // on the "b", deleting nothing
+    QTest::keyClick(editor, Qt::Key_Delete);     // "c" moves left
+    QTest::keyClick(editor, Qt::Key_Insert);     // a blank before it
+    QTest::keyClick(editor, Qt::Key_Tab);        // past the frame, onto the next line's field
+    QTest::keyClicks(editor, "Z");
+    const long clicked = recordOffset(26, 30);
+    const int row = int(clicked / 82) - editor->firstVisibleLine();
+    const QPoint point(int((29 - editor->firstVisibleColumn() + 0.5) * editor->charWidth()),
+                       int((row + 0.5) * editor->rowHeight()));
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, point);
+    EXPECT_EQ(editor->SelStart(), clicked);
+    QTest::keyClicks(editor, "Q");
+
+    std::string want = withLine(standardRecord(), 24, 2, "a c");
+    want = withLine(want, 25, 2, "Z");
+    want = withLine(want, 26, 30, "Q");
+    EXPECT_EQ(editor->text(), want);
+
+    // Nothing pastes, cuts, undoes or drops: the text stays as typed.
+    QApplication::clipboard()->setText("pasted\r\ntext");
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Insert, Qt::ShiftModifier);
+    QTest::keyClick(editor, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Backspace, Qt::ControlModifier);
+    QTest::mouseClick(editor->viewport(), Qt::MiddleButton, {}, point);
+    EXPECT_EQ(editor->text(), want);
+
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(st.read(recordPath()), want);
+}
+
+// Random keys and mouse actions through the real view, pastes, drops and
+// middle clicks among them: the record keeps its 831 lines of 80 and CR LF.
+TEST_F(WholeProgram, RandomKeysAndMouseKeepTheRecordsShape) {
+    form1 form(dialogs);
+    bool ended = false;
+    form.onEnd = [&] { ended = true; };
+    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+    auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+    EXPECT_FALSE(editor->acceptDrops());
+    EXPECT_FALSE(editor->viewport()->acceptDrops());
+    QApplication::clipboard()->setText("pasted\r\nover two lines");
+    const Qt::Key keys[] = {Qt::Key_A,      Qt::Key_Z,     Qt::Key_5,      Qt::Key_Space,    Qt::Key_Period,
+                            Qt::Key_Minus,  Qt::Key_Backspace, Qt::Key_Tab, Qt::Key_Return,  Qt::Key_Delete,
+                            Qt::Key_Insert, Qt::Key_Left,  Qt::Key_Right,  Qt::Key_Up,       Qt::Key_Down,
+                            Qt::Key_Home,   Qt::Key_End,   Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_V,
+                            Qt::Key_X,      Qt::Key_Y,     Qt::Key_D,      Qt::Key_I,        Qt::Key_F4,
+                            Qt::Key_F7};
+    const Qt::KeyboardModifiers mods[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier,
+                                          Qt::ControlModifier | Qt::ShiftModifier};
+    std::mt19937 rng(831);
+    const QSize area = editor->viewport()->size();
+    for (int i = 0; i < 4000 && !ended; ++i) {
+        const QPoint point(int(rng() % unsigned(area.width())), int(rng() % unsigned(area.height())));
+        switch (rng() % 12) {
+        case 0: QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, point); break;
+        case 1: QTest::mouseClick(editor->viewport(), Qt::MiddleButton, {}, point); break;
+        case 2: QTest::mouseDClick(editor->viewport(), Qt::LeftButton, {}, point); break;
+        case 3: {
+            QMimeData data;
+            data.setText("dropped\r\ntext");
+            QDropEvent drop(QPointF(point), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+            QApplication::sendEvent(editor->viewport(), &drop);
+            break;
+        }
+        default: QTest::keyClick(editor, keys[rng() % std::size(keys)], mods[rng() % std::size(mods)]); break;
+        }
+    }
+    EXPECT_FALSE(ended);
+    const std::string& t = editor->text();
+    ASSERT_EQ(t.size(), std::size_t(kRecordBytes));
+    for (int n = 1; n <= kLineCount; ++n) {
+        const std::string line = recordLine(t, n);
+        ASSERT_EQ(line.find_first_of("\r\n"), 80u) << n;
+        ASSERT_EQ(line.substr(80), "\r\n") << n;
+    }
 }
 
 TEST_F(WholeProgram, ExitsWithoutAChangeWriteNothing) {
@@ -162,16 +253,16 @@ TEST_F(WholeProgram, ComingBackToTheWindowLeavesTheCaretAlone) {
     form.onEnd = [] {};
     ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
     auto* editor = control<FixedEditView>(&form, "RichTextBox1");
-    QTest::keyClick(editor, Qt::Key_Down);  // its key-up clears the pending placement
+    QTest::keyClick(editor, Qt::Key_Down);  // down to line 25
     const int caret = editor->SelStart();
     QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(editor, &back);
     EXPECT_EQ(editor->SelStart(), caret);
     // A focus move inside the window runs the loader, which puts the caret on
-    // column 2 of the line under the anchor.
+    // column 2 of the caret line under the anchor.
     QFocusEvent inside(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(editor, &inside);
-    EXPECT_EQ(editor->SelStart(), 23 * 82 + 1);
+    EXPECT_EQ(editor->SelStart(), 24 * 82 + 1);
 }
 
 // ---- the built program ----
@@ -181,7 +272,8 @@ struct ProgramRun {
     QProcess p;
 };
 
-void start(ProgramRun& r, FixtureStation& st, const std::string& answers) {
+// On the offscreen platform unless `display` names an X display.
+void start(ProgramRun& r, FixtureStation& st, const std::string& answers, const QString& display = {}) {
     r.answers = st.root() / "answers.txt";
     r.log = st.root() / "dialogs.log";
     std::ofstream(r.answers) << answers;
@@ -189,7 +281,12 @@ void start(ProgramRun& r, FixtureStation& st, const std::string& answers) {
     env.insert("STATION_ROOT", QString::fromStdString(st.root().string()));
     env.insert("STATION_DIALOG_ANSWERS", QString::fromStdString(r.answers.string()));
     env.insert("STATION_DIALOG_LOG", QString::fromStdString(r.log.string()));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (display.isEmpty()) {
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+    } else {
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", display);
+    }
     r.p.setProcessEnvironment(env);
     r.p.start(QString(LTC_BIN_DIR) + "/carebook", {});
     ASSERT_TRUE(r.p.waitForStarted(10000));
@@ -263,6 +360,67 @@ TEST(CarebookBinary, DamagedRecordOpensForReadingOnly) {
     r.p.terminate();
     r.p.waitForFinished(10000);
     EXPECT_EQ(st.read(recordPath()), damaged);
+}
+
+// A virtual X display of its own: Xvfb picks a free display number and
+// writes it to its output.
+class VirtualDisplay {
+public:
+    ~VirtualDisplay() {
+        if (xvfb_.state() != QProcess::NotRunning) {
+            xvfb_.terminate();
+            xvfb_.waitForFinished(10000);
+        }
+    }
+    bool start() {
+        xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        if (!xvfb_.waitForStarted(10000)) return false;
+        for (int i = 0; i < 200 && !xvfb_.canReadLine(); ++i) xvfb_.waitForReadyRead(100);
+        const QByteArray number = xvfb_.readLine().trimmed();
+        if (number.isEmpty()) return false;
+        name_ = ":" + QString::fromLatin1(number);
+        return true;
+    }
+    const QString& name() const { return name_; }
+    // Runs xdotool on this display; its output.
+    QString xdotool(const QStringList& args) const {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", name_);
+        p.setProcessEnvironment(env);
+        p.start("xdotool", args);
+        p.waitForFinished(30000);
+        return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+    }
+
+private:
+    QProcess xvfb_;
+    QString name_;
+};
+
+bool onPath(const char* program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
+
+TEST(CarebookBinary, TypingOnAVirtualDisplayThenEsc) {
+    if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/test installs them)";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.start()) << "Xvfb did not start";
+    FixtureStation st;
+    layStation(st);
+    ProgramRun r;
+    start(r, st, "", display.name());
+    QString window;
+    ASSERT_TRUE(waitFor([&] {
+        window = display.xdotool({"search", "--onlyvisible", "--name", "Eleanor Whitfield"}).section('\n', 0, 0);
+        return !window.isEmpty();
+    })) << "no carebook window on " << display.name().toStdString();
+    display.xdotool({"windowfocus", "--sync", window});
+    // The caret starts on line 24, column 2; Backspace moves back onto the
+    // "b" and Delete pulls the "c" onto it.
+    display.xdotool({"type", "--delay", "30", "abc"});
+    display.xdotool({"key", "--delay", "30", "BackSpace", "BackSpace", "Delete", "Escape"});
+    EXPECT_TRUE(r.p.waitForFinished(20000));
+    EXPECT_EQ(st.read(recordPath()), withLine(standardRecord(), 24, 2, "ac "));
+    EXPECT_EQ(slurp(r.log), "");
 }
 
 TEST(CarebookBinary, SecondStationIsToldAndTheLockDiesWithTheFirst) {

@@ -1,0 +1,322 @@
+#include "record/core/KeyMap.h"
+
+#include "platform/core/VbKeys.h"
+#include "record/core/Caret.h"
+
+namespace ltc::record {
+
+namespace {
+
+constexpr int kNoShift = 0;
+constexpr int kCtrl = vbCtrlMask;
+constexpr int kAlt = vbAltMask;
+constexpr int kCtrlAlt = vbCtrlMask | vbAltMask;
+constexpr int kF1 = 112;
+constexpr int kSlashKey = 191;
+constexpr int kScratchPadRunning = 144;
+
+// The section entries, calculators, block moves, launcher and outputs these
+// keys run. They are reached from here already and act once their sections
+// are in place; until then the keys are only taken.
+void ScrollBlk(RecordState&, RecordHost&) {}
+void PutNour(RecordState&, RecordHost&) {}
+void CalcReq(RecordState&, RecordHost&) {}
+void CalcTF(RecordState&, RecordHost&) {}
+void CalcIBW(RecordState&, RecordHost&) {}
+void Nour12H(RecordState&, RecordHost&) {}
+void Nour13H(RecordState&, RecordHost&) {}
+void PutSkin(RecordState&, RecordHost&) {}
+void putio(RecordState&, RecordHost&) {}
+void VerDiet(RecordState&, RecordHost&) {}
+void VerCog(RecordState&, RecordHost&) {}
+void CalcWgt(RecordState&, RecordHost&) {}
+void FlagLabs(RecordState&, RecordHost&) {}
+void PutSkc(RecordState&, RecordHost&) {}
+void dupsk(RecordState&, RecordHost&) {}
+void RiskButton(RecordState&, RecordHost&) {}  // F6
+
+bool isBlockEnd(long line) {
+    return line == 126 || line == 150 || line == 330 || line == 394 || line == 458 || line == 724;
+}
+
+// Arrow keys, Enter and Backspace: the step, then on to the next caret stop
+// in the same direction.
+void caretMove(RecordState& s, RecordHost& host, int& KeyCode, long step) {
+    s.CaretPos = host.selStart();
+    s.CurLine = s.CaretPos / kLineLength + 1;
+    if (s.CaretPos + step > 0) host.setSelStart(int(s.CaretPos + step));
+    s.DateOk = step;
+    SkipProt(s, host);
+    host.setSelStart(int(s.CaretTo));
+    host.setSelLength(1);
+    if (s.LoadState == kEnterPressed) {
+        host.setEditorHidden(false);
+        host.focusEditor();
+    }
+    if (step > 80 || step < -80) ShowLn(s, host);
+    KeyCode = 0;
+    s.DateOk = 0;
+    s.LoadState = kNothingPending;
+}
+
+bool isFieldMarker(const std::string& text, long p) {
+    if (p < 0 || p >= long(text.size())) return false;  // past the end: no marker
+    const auto c = (unsigned char)text[std::size_t(p)];
+    return c >= 128 && c <= 254;
+}
+
+// Tab: to the first character after the next field marker up to the start
+// of the next line; Shift+Tab: after the previous one, at most 84 back.
+void fieldJump(RecordState& s, RecordHost& host, bool forward) {
+    const std::string& text = host.editorText();
+    const long sel = host.selStart();
+    s.DateOk = forward ? 1 : -1;
+    long last = -1;
+    if (forward) {
+        const long end = (sel / kLineLength) * kLineLength + kLineLength;
+        for (long p = sel + 1; p <= end; ++p) {
+            last = p;
+            if (isFieldMarker(text, p)) {
+                host.setSelStart(int(p + 1));
+                return;
+            }
+        }
+    } else {
+        const long end = std::max<long>(sel - 84, 1);
+        for (long p = sel - 2; p >= end; --p) {
+            last = p;
+            if (isFieldMarker(text, p)) {
+                host.setSelStart(int(p + 1));
+                return;
+            }
+        }
+    }
+    if (last < 0) return;
+    host.setSelStart(int(last));
+    host.setSelLength(1);
+}
+
+// Up and Down on the ideal body weight line recalculate, then put the caret
+// three lines down or two up, before the arrow's own move.
+void idealWeightStep(RecordState& s, RecordHost& host, long offset) {
+    rfline(s, host);
+    const long keptSel = s.CaretSel;
+    const long keptScroll = s.ScrollOff;
+    CalcIBW(s, host);
+    CalcReq(s, host);
+    s.CaretSel = keptSel + offset;
+    s.ScrollOff = keptScroll;
+    s.RowsAbove = 0;
+    setcur(s, host);
+}
+
+}  // namespace
+
+void DietMsg(RecordHost& host) { host.dialogs().message(BoxKind::OK, kDietMessage); }
+
+KeyOutcome KeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
+    // The line rows test CurLine as last recorded, and as Enter's own rows
+    // refresh it on the way down.
+    const auto lines = [&s](long a, long b) { return s.CurLine >= a && s.CurLine <= b; };
+    const auto onLine = [&s](long n) { return s.CurLine == n; };
+    const auto consumed = [&] {
+        KeyCode = 0;
+        Shift = 0;
+        return KeyOutcome::Done;
+    };
+    const auto consumedCode = [&] {
+        KeyCode = 0;
+        return KeyOutcome::Done;
+    };
+    const auto skipKeyUp = [&] { s.LoadState = kCaretPlaced; };
+    const bool enter = KeyCode == vbKeyReturn;
+
+    if (KeyCode == vbKeyBack && Shift == kNoShift) KeyCode = vbKeyLeft;  // Backspace only moves
+    if (KeyCode == vbKeyDelete && Shift != kNoShift && Shift != kCtrl) return consumed();
+    if (KeyCode == vbKeyDelete && Shift == kNoShift) {
+        DelChr(s, host);
+        setcur(s, host);
+        skipKeyUp();
+        return consumed();
+    }
+    if (KeyCode == vbKeyInsert && Shift == kNoShift) {
+        InsChr(s, host);
+        setcur(s, host);
+        skipKeyUp();
+        return consumed();
+    }
+    if (KeyCode == vbKeyO && Shift == kCtrlAlt) {
+        s.OvType = 0;
+        std::string caption = host.windowCaption();
+        if (!caption.empty()) {
+            caption[0] = ' ';
+            host.setCaption(caption);
+        }
+    }
+    if (enter && isBlockEnd(s.CurLine)) ScrollBlk(s, host);
+    if (enter && lines(50, 70)) PutNour(s, host);
+    if (enter && lines(15, 26)) {
+        CalcReq(s, host);
+        CalcTF(s, host);
+        return consumed();
+    }
+    if ((KeyCode == vbKey1 || KeyCode == vbKey3) && Shift == kAlt) {
+        if (KeyCode == vbKey1) Nour12H(s, host);
+        else Nour13H(s, host);
+        return consumed();
+    }
+    if (KeyCode == kSlashKey && Shift == kAlt) return consumed();  // last assessment dates
+    if (enter && lines(266, 329)) {
+        PutSkin(s, host);
+        return consumed();
+    }
+    if (enter && lines(599, 724)) {
+        putio(s, host);
+        return consumed();
+    }
+    if (KeyCode == vbKeyZ && Shift == kAlt) return consumed();  // "Qk Tol&/Nur"
+    if ((KeyCode == vbKeyP || KeyCode == vbKeyC) && Shift == kAlt) return consumed();  // hadrim
+    if (enter && lines(151, 166)) host.setSelStart(host.selStart() - 1);
+    else if (enter) s.CurLine = host.selStart() / kLineLength + 1;
+    // Ctrl+Left / Ctrl+Right switch residents with the roster; the editor
+    // moves by words meanwhile.
+    if ((KeyCode == vbKeyLeft || KeyCode == vbKeyRight) && Shift == kCtrl) return KeyOutcome::Done;
+    if (KeyCode >= kF1 && KeyCode <= kF1 + 11 && Shift == kNoShift) {
+        const int n = KeyCode - kF1 + 1;
+        if (n == 6) RiskButton(s, host);
+        if (n != 1 && n != 11) skipKeyUp();
+        return consumed();
+    }
+    if (KeyCode == vbKeyV && Shift == kCtrl) {
+        VerDiet(s, host);
+        return consumed();
+    }
+    if (KeyCode == vbKeyY && Shift == kCtrl) {
+        VerCog(s, host);
+        return consumed();
+    }
+    if (KeyCode == vbKeyA && Shift == kAlt) return consumed();  // "CompTest"
+    if (KeyCode == vbKeyS && Shift == kCtrl) return consumed();  // vunt
+    if (enter && onLine(8)) {
+        DietMsg(host);
+        return consumedCode();
+    }
+    if (enter && lines(73, 126)) {
+        CalcWgt(s, host);
+        return consumedCode();
+    }
+    if (enter && lines(131, 150)) {
+        rfline(s, host);
+        FlagLabs(s, host);
+        skipKeyUp();
+        return consumedCode();
+    }
+    if (KeyCode == vbKeyDown && onLine(72)) idealWeightStep(s, host, 3 * kLineLength);
+    if (KeyCode == vbKeyUp && onLine(72)) idealWeightStep(s, host, -2 * kLineLength);
+    if (enter && (onLine(2) || onLine(71) || onLine(72))) {
+        rfline(s, host);
+        CalcIBW(s, host);
+        CalcReq(s, host);
+        setcur(s, host);
+        return consumedCode();
+    }
+    if (KeyCode == kF1 + 4 && Shift == kAlt) return consumedCode();  // krumpel
+    if (enter) {
+        KeyCode = vbKeyDown;
+        s.LoadState = kEnterPressed;
+    }
+    if (KeyCode == vbKeyTab && Shift != vbShiftMask) {
+        KeyCode = 0;
+        fieldJump(s, host, true);
+        return KeyOutcome::Done;
+    }
+    if (KeyCode == vbKeyTab) {
+        KeyCode = 0;
+        fieldJump(s, host, false);
+        return KeyOutcome::Done;
+    }
+    if (KeyCode == vbKeyX && Shift == kAlt) {
+        KeyCode = 0;
+        return KeyOutcome::End;
+    }
+    if (KeyCode == vbKeyEscape) {
+        KeyCode = 0;
+        return KeyOutcome::End;
+    }
+    if (KeyCode == vbKeyDown || KeyCode == vbKeyUp) {
+        caretMove(s, host, KeyCode, KeyCode == vbKeyDown ? kLineLength : -kLineLength);
+        return KeyOutcome::Done;
+    }
+    if (KeyCode >= vbKey0 && KeyCode <= vbKey7 && Shift == kCtrlAlt) {
+        s.LoadState = kCaretPlaced;
+        s.SkcCode = KeyCode - vbKey0;
+        PutSkc(s, host);
+        s.SkcCode = 0;
+        return consumed();
+    }
+    if (KeyCode == vbKeyRight || KeyCode == vbKeyLeft) {
+        caretMove(s, host, KeyCode, KeyCode == vbKeyRight ? 1 : -1);
+        return KeyOutcome::Done;
+    }
+    if ((KeyCode == vbKeyI || KeyCode == vbKeyInsert) && Shift == kCtrl) {  // InsLn
+        skipKeyUp();
+        return consumed();
+    }
+    if ((KeyCode == vbKeyD || KeyCode == vbKeyDelete) && Shift == kCtrl) {  // DelLn
+        skipKeyUp();
+        return consumed();
+    }
+    if (KeyCode == vbKeyA && Shift == kCtrl) return consumed();  // "CompTest" without its program
+    if ((KeyCode == vbKeyT || KeyCode == vbKeyW) && Shift == kAlt) {  // "&TubeFdng", "AmpIB&WR"
+        skipKeyUp();
+        return consumed();
+    }
+    if (KeyCode == vbKeyR && Shift == kCtrl) return consumedCode();       // kelbim
+    if (KeyCode == kF1 + 6 && Shift == kCtrl) return consumedCode();      // vexorn
+    if (KeyCode >= kF1 && KeyCode <= kF1 + 9 && Shift == kCtrl) {
+        rfline(s, host);
+        s.ScrN1 = (KeyCode - kF1 + 1) * kLineLength;
+        dupsk(s, host);
+        return consumed();
+    }
+    return KeyOutcome::Done;  // everything else is the editor's own
+}
+
+void KeyPress(RecordState& s, RecordHost& host, int& KeyAscii) {
+    const int typed = KeyAscii;
+    KeyAscii = 0;
+    if (s.HoldState == kScratchPadRunning) return;
+    if (typed == vbKeyReturn) return;  // Enter was the key-down's
+    SkipProt(s, host);
+    host.setSelStart(int(s.CaretTo));
+    host.setSelLength(1);
+    // Only a caret stop takes a character: where the scan found none, the
+    // caret moves on but the character is dropped, so no label, box line or
+    // line end is ever written over.
+    if (typed >= 32 && typed <= 126 && !s.ReadOnly && isCaretStop(host.editorText(), s.TmplText, s.CaretTo)) {
+        const char c = char(typed);
+        host.setSelText(std::string_view(&c, 1));
+        s.Dirty = 1;
+    }
+    SkipProt(s, host);
+    host.setSelStart(int(s.CaretTo));
+    host.setSelLength(1);
+}
+
+void KeyUp(RecordState& s, RecordHost& host, int KeyCode, int) {
+    if (s.HoldState == kScratchPadRunning) return;
+    if (s.LoadState == kCaretPlaced) {
+        s.LoadState = kNothingPending;
+        return;
+    }
+    if (KeyCode == vbKeyPageUp || KeyCode == vbKeyPageDown) {
+        s.CaretTo = host.selStart();
+        ShowLn(s, host);
+    } else if (KeyCode == vbKeyEnd) {
+        host.setSelStart(host.selStart() - 2);  // column 79
+    } else if (KeyCode == vbKeyHome) {
+        host.setSelStart(host.selStart() + 1);  // column 2
+    }
+}
+
+}  // namespace ltc::record
