@@ -62,8 +62,7 @@ const CheckBinding kCheckBoxes[] = {
 };
 
 // Buttons whose windows are not part of this program yet: shown, disabled.
-const char* const kLaterButtons[] = {"Command1", "Command2", "Command8", "Command9", "Command10",
-                                     "Command12"};
+const char* const kLaterButtons[] = {"Command1", "Command9", "Command10", "Command12"};
 
 // The message box shows lines; the file and the settings keep CR LF.
 std::string toLf(const std::string& crlf) {
@@ -114,6 +113,7 @@ Form1::Form1(MenuState& state, Dialogs& dialogs, QWidget* parent)
     bindBoxes();
     wireEvents();
     boxesToControls();
+    form4_ = new Form4(state_, *this, index_, this);
 }
 
 Form1::~Form1() {
@@ -253,6 +253,8 @@ void Form1::wireEvents() {
         state_.Boxes.Form1.Combo1 = state_.PrnName;
     });
 
+    control<CommandButton>(this, "Command2")->onClick = [this] { Command2_Click(); };
+    control<CommandButton>(this, "Command8")->onClick = [this] { Command8_Click(); };
     control<CommandButton>(this, "Command3")->onClick = [this] { Command3_Click(); };
     control<CommandButton>(this, "Command13")->onClick = [this] { Command3_Click(); };
     control<CommandButton>(this, "Command6")->onClick = [this] { Command6_Click(); };
@@ -342,6 +344,33 @@ void Form1::Command6_Click() {
 
 Form3* Form1::form3() const { return form3_; }
 
+// ---- the tool windows ----
+
+void Form1::Command2_Click() {
+    storeBoxes(state_, *this);
+    saveDay(state_, *this);
+    if (!form2_) {
+        // A window made anew after its close box holds no list until it loads
+        // one, and has its designed size.
+        mlist_.MlistPath.clear();
+        mlist_.MlistText.clear();
+        mlist_.MlistSaved.clear();
+        form2_ = new Form2(state_, *this, mlist_, std::nullopt, this);
+    }
+    form2_->showList();
+    form2_->editor().LoadMlist();
+}
+
+void Form1::Command8_Click() {
+    form4_->show();
+    form4_->index().LoadI();
+}
+
+bool Form1::saveToolWindows() {
+    if (form2_ && !form2_->editor().SaveMlist()) return false;
+    return form4_->index().saveIndex();
+}
+
 // ---- the exit path ----
 
 void Form1::Command3_Click() { exitPath(); }
@@ -416,6 +445,13 @@ void Form1::layOut(const ScreenLayout& layout) {
     placeTwips(RichTextBox1, 0, kGridTop, layout.gridWidth, layout.gridHeight);
     grid().setVisibleRows(layout.GridRows);
     placeTwips(Text5, 0, layout.text5Top, layout.text5Width, layout.text5Height);
+    // The item list window: 16000 twips wide, its grid as wide as the main
+    // grid and four rows taller.
+    if (!form2_) {
+        form2_ = new Form2(state_, *this, mlist_,
+                           Form2Size{16000, layout.gridWidth, layout.gridHeight + 4 * 240, layout.gridWidthUnits},
+                           this);
+    }
 }
 
 std::unique_ptr<PrintSurface> Form1::surfaceForCurrent() { return printers().surfaceForCurrent(); }

@@ -16,6 +16,10 @@
 #include "menu/core/MenuHost.h"
 #include "menu/core/MenuState.h"
 #include "menu/core/StartUp.h"
+#include "menu/tools/ItemListEditor.h"
+#include "menu/tools/MenuIndex.h"
+#include "menu/windows/Form2.h"
+#include "menu/windows/Form4.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/FormBuilder.h"
 #include "platform/gui/print/Printers.h"
@@ -97,6 +101,15 @@ public:
     std::unique_ptr<PrintSurface> surfaceForCurrent() override;
     void layOut(const ScreenLayout& layout) override;
     void quit(int code) override;
+    bool saveToolWindows() override;
+
+    // "&MI Lists" and "&Index".
+    void Command2_Click();
+    void Command8_Click();
+    // The item list window while it is loaded (nullptr after its close box
+    // unloaded it) and the index window.
+    Form2* form2() { return form2_; }
+    Form4* form4() { return form4_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -127,6 +140,11 @@ private:
     std::vector<std::pair<CheckBox*, int Form1Boxes::*>> checkBoxes_;
     StartUpOutcome outcome_ = StartUpOutcome::Running;
     bool exiting_ = false;
+    // The tool windows' state lives as long as the program.
+    ItemListState mlist_;
+    IndexState index_;
+    QPointer<Form2> form2_;
+    Form4* form4_ = nullptr;
     bool fillingControls_ = false;
 };
 
