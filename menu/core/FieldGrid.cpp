@@ -4,6 +4,7 @@
 #include "menu/core/MenuHost.h"
 #include "menu/core/MenuState.h"
 #include "platform/core/FixedEditModel.h"
+#include "platform/core/VbKeys.h"
 
 namespace ltc::menu {
 
@@ -120,6 +121,40 @@ bool FieldGrid::fieldDelete() {
 void FieldGrid::toNextLineColumn2() {
     const int line = grid_.SelStart() / rules_.lineWidth + 1;
     grid_.setSelStart(rules_.lineWidth * line + 1);
+}
+
+bool FieldGrid::sharedKeyDown(int& KeyCode, int Shift) {
+    if (KeyCode == vbKeyBack) {
+        backspaceDown();
+        KeyCode = vbKeyLeft;
+        return true;
+    }
+    if (KeyCode == vbKeyTab) {
+        if (Shift == vbShiftMask) tabLeft();
+        else tabRight();
+        KeyCode = 0;
+        return true;
+    }
+    return false;
+}
+
+FieldGrid::Taken FieldGrid::maskedKeyDown(int& KeyCode, int Shift, MenuState& st, MenuHost& host) {
+    if (sharedKeyDown(KeyCode, Shift)) return Taken::Yes;
+    if (KeyCode == vbKeyInsert && Shift == 0) {
+        toggleInsMode(st, host);
+        KeyCode = 0;
+        return Taken::Yes;
+    }
+    if (KeyCode == vbKeyReturn) {
+        toNextLineColumn2();
+        KeyCode = 0;
+        return Taken::NextLine;
+    }
+    if (KeyCode == vbKeyDelete && Shift == 0) {
+        KeyCode = 0;
+        return fieldDelete() ? Taken::Edited : Taken::Yes;
+    }
+    return Taken::No;
 }
 
 void toggleInsMode(MenuState& st, MenuHost& host) {

@@ -66,6 +66,16 @@ public:
     // Enter: the caret before column 2 of the next line.
     void toNextLineColumn2();
 
+    // Key-down of the keys every grid shares: Backspace handed on as Left
+    // (the key-press decides the caret), Tab and Shift+Tab swallowed. True
+    // when the key was one of them.
+    bool sharedKeyDown(int& KeyCode, int Shift);
+    // The shared keys and those of the masked grids (main, index, smart
+    // file): Insert (alone) toggles InsMode, Enter goes to column 2 of the
+    // next line, Delete (alone) is the field delete; all swallowed.
+    enum class Taken { No, Yes, NextLine, Edited };
+    Taken maskedKeyDown(int& KeyCode, int Shift, MenuState& st, MenuHost& host);
+
     // Replaces bytes of the grid at offset, in the model and the working copy;
     // same-length replacements inside the text only.
     void replaceAt(int offset, const std::string& bytes);

@@ -40,32 +40,11 @@ void GridEditor::KeyDown(int& KeyCode, int Shift) {
             return;
         }
     }
-    if (KeyCode == vbKeyBack) {
-        keys_.backspaceDown();
-        KeyCode = vbKeyLeft;
-        return;
-    }
-    if (KeyCode == vbKeyTab) {
-        if (Shift == vbShiftMask) keys_.tabLeft();
-        else keys_.tabRight();
-        KeyCode = 0;
-        return;
-    }
-    if (KeyCode == vbKeyInsert && Shift == 0) {
-        toggleInsMode(state_, host_);
-        KeyCode = 0;
-        return;
-    }
-    if (KeyCode == vbKeyReturn) {
-        keys_.toNextLineColumn2();
-        Mupd(state_, host_);
-        KeyCode = 0;
-        return;
-    }
-    if (KeyCode == vbKeyDelete && Shift == 0) {
-        if (keys_.fieldDelete()) state_.Dirty = 1;
-        KeyCode = 0;
-        return;
+    switch (keys_.maskedKeyDown(KeyCode, Shift, state_, host_)) {
+    case FieldGrid::Taken::No: break;
+    case FieldGrid::Taken::Yes: return;
+    case FieldGrid::Taken::NextLine: Mupd(state_, host_); return;
+    case FieldGrid::Taken::Edited: state_.Dirty = 1; return;
     }
     if (KeyCode == vbKeyF1 && Shift == 0) {
         KeyCode = 0;

@@ -247,16 +247,8 @@ void ItemListEditor::down() {
 
 void ItemListEditor::KeyDown(int& KeyCode, int Shift) {
     keys_.keyDownStarts();
+    if (keys_.sharedKeyDown(KeyCode, Shift)) return;
     switch (KeyCode) {
-    case vbKeyBack:
-        keys_.backspaceDown();
-        KeyCode = vbKeyLeft;
-        return;
-    case vbKeyTab:
-        if (Shift == vbShiftMask) keys_.tabLeft();
-        else keys_.tabRight();
-        KeyCode = 0;
-        return;
     case vbKeyC:
         if (Shift == vbAltMask) {
             window_.focusCategory();

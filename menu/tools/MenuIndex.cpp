@@ -100,32 +100,8 @@ void MenuIndex::loadDayOfLine() {
 
 void MenuIndex::KeyDown(int& KeyCode, int Shift) {
     keys_.keyDownStarts();
-    if (KeyCode == vbKeyBack) {
-        keys_.backspaceDown();
-        KeyCode = vbKeyLeft;
-        return;
-    }
-    if (KeyCode == vbKeyTab) {
-        if (Shift == vbShiftMask) keys_.tabLeft();
-        else keys_.tabRight();
-        KeyCode = 0;
-        return;
-    }
-    if (KeyCode == vbKeyInsert && Shift == 0) {
-        toggleInsMode(st_, host_);
-        KeyCode = 0;
-        return;
-    }
-    if (KeyCode == vbKeyReturn) {
-        keys_.toNextLineColumn2();
-        KeyCode = 0;
-        return;
-    }
-    if (KeyCode == vbKeyDelete && Shift == 0) {
-        keys_.fieldDelete();
-        KeyCode = 0;
-        return;
-    }
+    // No change flag here: a close writes what differs from the file.
+    if (keys_.maskedKeyDown(KeyCode, Shift, st_, host_) != FieldGrid::Taken::No) return;
     if (KeyCode == vbKeyEscape) {
         Command1_Click();
         KeyCode = 0;

@@ -56,11 +56,6 @@ struct ListRig {
     }
 };
 
-struct Edit {
-    int offset;
-    std::string bytes;
-};
-
 struct KeyCase {
     const char* what;
     int caret;
@@ -110,8 +105,7 @@ TEST(ItemListKeys, TableOfKeys) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ListRig r;
-        std::string want = r.window.model.text();
-        for (const auto& e : c.edits) want.replace(std::size_t(e.offset), e.bytes.size(), e.bytes);
+        const std::string want = withEdits(r.window.model.text(), c.edits);
         r.window.model.setSelStart(c.caret);
         c.keys(r);
         EXPECT_EQ(r.window.model.text(), want);

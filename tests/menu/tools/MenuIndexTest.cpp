@@ -79,11 +79,6 @@ struct IndexRig {
     }
 };
 
-struct Edit {
-    int offset;
-    std::string bytes;
-};
-
 struct KeyCase {
     const char* what;
     int lines;
@@ -130,8 +125,7 @@ TEST(MenuIndexKeys, TableOfKeys) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         IndexRig r(c.lines);
-        std::string want = r.window.model.text();
-        for (const auto& e : c.edits) want.replace(std::size_t(e.offset), e.bytes.size(), e.bytes);
+        const std::string want = withEdits(r.window.model.text(), c.edits);
         r.window.model.setSelStart(c.caret);
         c.keys(r);
         EXPECT_EQ(r.window.model.text(), want);

@@ -3,6 +3,7 @@
 // the list and index logic run in.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "FixtureStation.h"
 #include "ScriptedMenuHost.h"
@@ -36,6 +37,16 @@ inline std::string itemLine(const std::string& name, const std::string& portion 
     for (int c : {6, 11, 37, 41, 45, 49, 53}) l[std::size_t(c - 1)] = kSep;
     l[53] = 'X';
     return l;
+}
+
+// A same-length edit of a grid's text, and the text with edits made.
+struct Edit {
+    int offset;
+    std::string bytes;
+};
+inline std::string withEdits(std::string text, const std::vector<Edit>& edits) {
+    for (const auto& e : edits) text.replace(std::size_t(e.offset), e.bytes.size(), e.bytes);
+    return text;
 }
 
 inline std::string listRule() { return std::string(200, char(196)); }

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "MenuTestStation.h"
+#include "tools/ToolsFixtures.h"
 #include "menu/windows/Form1.h"
 #include "menu/windows/Form2.h"
 #include "menu/windows/Form4.h"
@@ -28,36 +29,25 @@ using test::MenuStation;
 const std::string kEntree = kMenuSlot + "\\ENTREE.ML";
 const std::string kIndex = kMenuSlot + "\\MIndex.4";
 const std::string kDay1 = kMenuSlot + "\\smenu4\\M1T1.4";
-const char kSep = char(179);
-
-std::string lines(int count, int width, const std::function<std::string(int)>& content) {
-    std::string out;
-    for (int n = 1; n <= count; ++n) {
-        std::string l = content(n);
-        l.resize(std::size_t(width - 2), ' ');
-        out += l + "\r\n";
-    }
-    return out;
-}
 
 std::string entreeList() {
-    return lines(12, 202, [](int n) -> std::string {
+    return test::linesOf(12, 202, [](int n) -> std::string {
         if (n == 1) return "ENTREES";
         if (n < 7) return "";
         std::string l(200, ' ');
         const char* names[] = {"CHICKEN PARMESAN", "MEATLOAF", "BAKED CHICKEN", "BEEF STEW", "FISH", "HAM"};
         l.replace(11, std::string(names[n - 7]).size(), names[n - 7]);
-        for (int c : {6, 11, 37}) l[std::size_t(c - 1)] = kSep;
+        for (int c : {6, 11, 37}) l[std::size_t(c - 1)] = test::kSep;
         return l;
     });
 }
 
 std::string menuIndex() {
-    return lines(106, 82, [](int n) -> std::string {
+    return test::linesOf(106, 82, [](int n) -> std::string {
         if (n == 1) return "MENU INDEX";
         if (n <= 4) return "";
         std::string l(80, ' ');
-        l[5] = kSep;
+        l[5] = test::kSep;
         if (n <= 32) {
             const std::string d = std::to_string(n - 4);
             l.replace(std::size_t(5 - d.size()), d.size(), d);
