@@ -6,10 +6,12 @@
 // Enter and a click. Plain logic on the editor model and the program state;
 // what only the window can do goes through MenuHost.
 //
-// Every edit goes into the model and into MenuText alike, so the two stay
-// identical, and no key ever changes the length of the text.
+// The typing, Backspace, Tab, field delete and insert rules are the grid
+// pattern of FieldGrid on 226-character lines, MenuText and FieldMask; the
+// day, set and re-spread keys are this grid's own.
 #include <string>
 
+#include "menu/core/FieldGrid.h"
 #include "menu/core/MenuHost.h"
 
 namespace ltc {
@@ -32,17 +34,9 @@ public:
     void MouseUp(int Button, int Shift);
 
 private:
-    void fieldJumpRight();
-    void fieldJumpLeft();
-    void fieldDelete();
-    void toggleInsert();
-    // Replaces bytes of the grid at offset, in the model and in MenuText.
-    void replaceAt(int offset, const std::string& bytes);
-
     MenuState& state_;
-    FixedEditModel& grid_;
     MenuHost& host_;
-    int backspaceFrom_ = -1;  // caret when Backspace went down
+    FieldGrid keys_;
 };
 
 }  // namespace ltc::menu

@@ -69,6 +69,10 @@ public:
     virtual DateTime now() { return clockNow(); }
     // Ends the program (the event loop) with this code.
     virtual void quit(int /*code*/) {}
+    // The exit path's first step: the tool windows save what they hold and
+    // changed (an item list, the index). False when a save failed (already
+    // reported): the program stays so nothing is lost.
+    virtual bool saveToolWindows() { return true; }
 };
 
 }  // namespace ltc::menu

@@ -120,7 +120,9 @@ GridStep gridSetStepped(MenuState& st, MenuHost& host, int step) {
 
 bool exitPath(MenuState& st, MenuHost& host) {
     // The exit saves what changed (the grid, the message); a station that only
-    // looked at a day never overwrites another station's edits of it.
+    // looked at a day never overwrites another station's edits of it. An
+    // item list or index still open is saved first.
+    if (!host.saveToolWindows()) return false;
     st.Dirty = 1;
     storeBoxes(st, host);
     if (!saveDay(st, host)) return false;

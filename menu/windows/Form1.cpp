@@ -66,7 +66,7 @@ const CheckBinding kCheckBoxes[] = {
 };
 
 // Buttons whose windows are not part of this program yet: shown, disabled.
-const char* const kLaterButtons[] = {"Command2", "Command8", "Command9"};
+const char* const kLaterButtons[] = {"Command9"};
 
 // The message box shows lines; the file and the settings keep CR LF.
 std::string toLf(const std::string& crlf) {
@@ -118,6 +118,7 @@ Form1::Form1(MenuState& state, Dialogs& dialogs, QWidget* parent)
     wireEvents();
     form8_ = new Form8(state_, *this);
     boxesToControls();
+    form4_ = new Form4(state_, *this, index_, this);
 }
 
 Form1::~Form1() {
@@ -259,6 +260,8 @@ void Form1::wireEvents() {
     });
 
     control<CommandButton>(this, "Command1")->onClick = [this] { Command1_Click(); };
+    control<CommandButton>(this, "Command2")->onClick = [this] { Command2_Click(); };
+    control<CommandButton>(this, "Command8")->onClick = [this] { Command8_Click(); };
     control<CommandButton>(this, "Command3")->onClick = [this] { Command3_Click(); };
     control<CommandButton>(this, "Command12")->onClick = [this] { Command12_Click(); };
     control<CommandButton>(this, "Command13")->onClick = [this] { Command3_Click(); };
@@ -366,6 +369,33 @@ Form7& Form1::form7() {
 void Form1::boxesChanged() {
     boxesToControls();
     if (form7_) form7_->boxesToControls();
+}
+
+// ---- the tool windows ----
+
+void Form1::Command2_Click() {
+    storeBoxes(state_, *this);
+    saveDay(state_, *this);
+    if (!form2_) {
+        // A window made anew after its close box holds no list until it loads
+        // one, and has its designed size.
+        mlist_.MlistPath.clear();
+        mlist_.MlistText.clear();
+        mlist_.MlistSaved.clear();
+        form2_ = new Form2(state_, *this, mlist_, std::nullopt, this);
+    }
+    form2_->showList();
+    form2_->editor().LoadMlist();
+}
+
+void Form1::Command8_Click() {
+    form4_->show();
+    form4_->index().LoadI();
+}
+
+bool Form1::saveToolWindows() {
+    if (form2_ && !form2_->editor().SaveMlist()) return false;
+    return form4_->index().saveIndex();
 }
 
 // ---- the exit path ----
@@ -496,6 +526,13 @@ void Form1::layOut(const ScreenLayout& layout) {
     placeTwips(RichTextBox1, 0, kGridTop, layout.gridWidth, layout.gridHeight);
     grid().setVisibleRows(layout.GridRows);
     placeTwips(Text5, 0, layout.text5Top, layout.text5Width, layout.text5Height);
+    // The item list window: 16000 twips wide, its grid as wide as the main
+    // grid and four rows taller.
+    if (!form2_) {
+        form2_ = new Form2(state_, *this, mlist_,
+                           Form2Size{16000, layout.gridWidth, layout.gridHeight + 4 * 240, layout.gridWidthUnits},
+                           this);
+    }
 }
 
 std::unique_ptr<PrintSurface> Form1::surfaceForCurrent() { return printers().surfaceForCurrent(); }

@@ -17,6 +17,10 @@
 #include "menu/core/MenuHost.h"
 #include "menu/core/MenuState.h"
 #include "menu/core/StartUp.h"
+#include "menu/tools/ItemListEditor.h"
+#include "menu/tools/MenuIndex.h"
+#include "menu/windows/Form2.h"
+#include "menu/windows/Form4.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/FormBuilder.h"
 #include "platform/gui/print/Printers.h"
@@ -113,6 +117,15 @@ public:
     void layOut(const ScreenLayout& layout) override;
     void openPreview() override;
     void quit(int code) override;
+    bool saveToolWindows() override;
+
+    // "&MI Lists" and "&Index".
+    void Command2_Click();
+    void Command8_Click();
+    // The item list window while it is loaded (nullptr after its close box
+    // unloaded it) and the index window.
+    Form2* form2() { return form2_; }
+    Form4* form4() { return form4_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -148,6 +161,11 @@ private:
     bool exiting_ = false;
     bool printing_ = false;
     bool closeAsked_ = false;  // the close box was used while the sheets printed
+    // The tool windows' state lives as long as the program.
+    ItemListState mlist_;
+    IndexState index_;
+    QPointer<Form2> form2_;
+    Form4* form4_ = nullptr;
     bool fillingControls_ = false;
 };
 

@@ -672,6 +672,29 @@ def signature_picture(variant):
 
 
 # ---------------------------------------------------------------- writing
+WEEKDAYS = ["Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"]
+
+
+def menu_index(title):
+    """MIndex: a heading, a line per cycle day 1-28 (the day in columns 2-5),
+    blank entry lines and line 105, the template of the open columns."""
+    sep = "\xb3"
+
+    def entry(day, text, note):
+        return (sep + (str(day).rjust(4) if day else "    ") + sep + text.ljust(34)[:34] + sep
+                + note.ljust(38)[:38] + sep)
+
+    lines = ["  MENU INDEX   " + title, "  Day  Week / Weekday", "\xc4" * 80, ""]
+    for d in range(1, 29):
+        lines.append(entry(d, f"Week {(d - 1) // 7 + 1}  {WEEKDAYS[(d - 1) % 7]}",
+                           "Cycle menu" if d % 7 else "Cycle menu, Sunday dinner"))
+    while len(lines) < 104:
+        lines.append(entry(0, "", ""))
+    lines.append(entry(0, "", ""))  # line 105: the template
+    lines.append(" End of index")
+    return b"".join(l.ljust(80)[:80].encode("latin-1") + b"\r\n" for l in lines)
+
+
 def write(root, rel, data):
     path = os.path.join(root, *rel.split("/"))
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -695,6 +718,8 @@ def main():
                 write(root, f"{menu}/smenu{fac}/M{d}T{s}.{fac}",
                       to_bytes(day_lines(diets, d, shift, PORTION_COUNTS.get(s))))
         write(root, f"{menu}/spmes.{fac}", records(SPECIAL_MESSAGES[fac], 130, 10))
+        write(root, f"{menu}/MIndex.{fac}",
+              menu_index("MAPLE GROVE CARE CENTER" if fac == "4" else "ALTERNATE MENU 1"))
     write_analyses(root, menu)
     write(root, "c/qmt/ref/Diet4", records(DIET_FILE, 40, len(DIET_FILE)))
     write(root, "c/qmt/prog/setup/signa.4", records([SIG_INITIALS.ljust(7) + SIG_DATE], 48, 1))

@@ -31,7 +31,9 @@ TEST(DemoMenuData, DaysAndTemplatesAreInShape) {
     int files = 0;
     for (const auto& e : fs::recursive_directory_iterator(kDemoMenu)) {
         const std::string name = e.path().filename().string();
+        // Day files and templates; the menu index (MIndex) is no day.
         if (!e.is_regular_file() || (name[0] != 'M' && name.rfind("stemp", 0) != 0)) continue;
+        if (name.rfind("MIndex", 0) == 0) continue;
         SCOPED_TRACE(e.path().string());
         ++files;
         const std::string bytes = readHost(e.path());
