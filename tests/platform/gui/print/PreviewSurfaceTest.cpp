@@ -166,29 +166,38 @@ TEST(PreviewSurface, WidthsAreMeasuredInTheFaceThatDraws) {
 namespace ltc {
 namespace {
 
-// The spread sheet's widest line (164 characters of the sheet face at 8
-// points) ends inside the page frame of 15140 twips, drawn narrower than the
-// substitute's own width; other fixed faces keep theirs.
-TEST(PreviewSurface, SheetFaceFitsItsWidestLineInTheFrame) {
-    PreviewSurface s(16000, 12240);
-    s.setFontSize(8);
-    s.setFontName("Mono2");
-    const double substitute = s.textWidth(std::string(164, 'W'));
-    s.setFontName("SVGC");
-    const double sheet = s.textWidth(std::string(164, 'W'));
-    EXPECT_GT(substitute, 15140);
-    EXPECT_LT(sheet, 15140);
-    EXPECT_NEAR(sheet, 0.93 * substitute, 1);
-    // What is drawn ends where it is measured to end.
-    s.textAt(0, 100, std::string(164, 'W'));
-    const QImage& img = s.image();
-    const int measuredEnd = int(sheet * img.width() / 16000.0);
-    int inkEnd = 0;
-    for (int x = 0; x < img.width(); ++x)
-        for (int y = 0; y < img.height() / 4; ++y)
-            if (qGray(img.pixel(x, y)) < 128) inkEnd = x;
-    EXPECT_LE(inkEnd, measuredEnd + 2);
-    EXPECT_GT(inkEnd, measuredEnd - 20);
+// The widest lines of the printouts drawn in a narrowed fixed face end inside
+// their page: the spread sheet's 164 characters of the sheet face at 8 points
+// inside its frame of 15140 twips, the item list's 183 characters at 7 points
+// inside a portrait page's 11520; other fixed faces keep their width.
+TEST(PreviewSurface, NarrowedFacesFitTheirWidestLines) {
+    struct Case { const char* face; double points; int chars; double limit; double scale; };
+    const Case kCases[] = {
+        {"SVGC", 8, 164, 15140, 0.93},
+        {"MonoG", 7, 183, 11520, 0.72},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.face);
+        PreviewSurface s(16000, 12240);
+        s.setFontSize(c.points);
+        s.setFontName("Mono2");
+        const double substitute = s.textWidth(std::string(c.chars, 'W'));
+        s.setFontName(c.face);
+        const double sheet = s.textWidth(std::string(c.chars, 'W'));
+        EXPECT_GT(substitute, c.limit);
+        EXPECT_LT(sheet, c.limit);
+        EXPECT_NEAR(sheet, c.scale * substitute, 1);
+        // What is drawn ends where it is measured to end.
+        s.textAt(0, 100, std::string(c.chars, 'W'));
+        const QImage& img = s.image();
+        const int measuredEnd = int(sheet * img.width() / 16000.0);
+        int inkEnd = 0;
+        for (int x = 0; x < img.width(); ++x)
+            for (int y = 0; y < img.height() / 4; ++y)
+                if (qGray(img.pixel(x, y)) < 128) inkEnd = x;
+        EXPECT_LE(inkEnd, measuredEnd + 2);
+        EXPECT_GT(inkEnd, measuredEnd - 20);
+    }
 }
 
 }  // namespace
