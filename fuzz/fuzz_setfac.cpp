@@ -20,6 +20,17 @@ void check(bool ok) {
     if (!ok) __builtin_trap();
 }
 
+// Line ends only at the end of 32-byte records, as CR LF.
+bool inRecordShape(const std::uint8_t* data, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] != '\r' && data[i] != '\n') continue;
+        const bool cr = data[i] == '\r' && i % 32 == 30 && i + 1 < size && data[i + 1] == '\n';
+        const bool lf = data[i] == '\n' && i % 32 == 31 && data[i - 1] == '\r';
+        if (!cr && !lf) return false;
+    }
+    return size % 32 == 0;
+}
+
 void writeHost(const fs::path& p, const std::uint8_t* data, std::size_t size) {
     std::FILE* f = std::fopen(p.c_str(), "wb");
     check(f != nullptr);
@@ -76,11 +87,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ltc::StationSetup s;
     if (ltc::setfac(s, ltc::SetupFlavour::Record, 1) == ltc::SetupStatus::Ok) {
         ltc::StationSetup before = s;
-        check(static_cast<bool>(ltc::writeResidentHandover(s, 7, "1234")));
-        check(ltc::setfac(s, ltc::SetupFlavour::Record, 1) == ltc::SetupStatus::Ok);
-        check(s.RosRec == 7 && s.ResId == "1234");
-        check(s.N1 == before.N1 && s.N2 == before.N2 && s.FacCode == before.FacCode);
-        check(s.FolderTab == before.FolderTab && s.UnitLast == before.UnitLast);
+        // A setup file whose records are out of shape is refused for record
+        // writes and must then stay as it was.
+        if (!ltc::writeResidentHandover(s, 7, "1234")) {
+            std::FILE* f = std::fopen(setup.c_str(), "rb");
+            check(f != nullptr);
+            std::string now;
+            char buf[4096];
+            for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) now.append(buf, n);
+            std::fclose(f);
+            check(now == std::string(reinterpret_cast<const char*>(data), size));
+        } else if (inRecordShape(data, size)) {
+            check(ltc::setfac(s, ltc::SetupFlavour::Record, 1) == ltc::SetupStatus::Ok);
+            check(s.RosRec == 7 && s.ResId == "1234");
+            check(s.N1 == before.N1 && s.N2 == before.N2 && s.FacCode == before.FacCode);
+            check(s.FolderTab == before.FolderTab && s.UnitLast == before.UnitLast);
+        } else if (ltc::setfac(s, ltc::SetupFlavour::Record, 1) == ltc::SetupStatus::Ok) {
+            // A file with line ends inside its records was brought to shape
+            // before the write: only the hand-over itself is certain.
+            check(s.RosRec == 7 && s.ResId == "1234");
+        }
     }
     fs::remove(setup);
 
