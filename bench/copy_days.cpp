@@ -29,7 +29,6 @@ namespace {
 constexpr int kFirstTo = 400;
 constexpr int kMaxDays = 364;
 
-double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 struct CountedCaption : CopyCaption {
     std::string current = kForm3Caption;

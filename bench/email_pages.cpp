@@ -31,7 +31,6 @@ using namespace ltc::bench;
 
 namespace {
 
-double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 constexpr int kDays = 364;
 constexpr int kSets = 4;

@@ -39,7 +39,6 @@ using namespace ltc::bench;
 
 namespace {
 
-double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 MenuState stateFor(int days) {
     MenuState st;

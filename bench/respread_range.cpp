@@ -37,7 +37,6 @@ using namespace ltc::bench;
 
 namespace {
 
-double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 MenuState stateFor(int days) {
     MenuState st = generatedStationState();

@@ -31,6 +31,7 @@
 #include "platform/core/FixedEditModel.h"
 #include "platform/gui/print/QtPrintSurface.h"
 #include "platform/print/RecordingSurface.h"
+#include "PrintBenchHost.h"
 #include "support/GeneratedStation.h"
 
 using namespace ltc;
@@ -39,7 +40,6 @@ using namespace ltc::bench;
 
 namespace {
 
-double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 MenuState stateFor(int days) {
     MenuState st = generatedStationState();
@@ -53,37 +53,6 @@ MenuState stateFor(int days) {
     st.Boxes.Form1.Text6 = "4";
     st.Boxes.Form1.Text22 = "12-01-26";
     return st;
-}
-
-// The main window as far as the print sees it: a shown window whose caption
-// follows the state and which processes paint events once per record.
-struct BenchHost : MenuHost {
-    BenchHost(MenuState& s, QWidget& w, fs::path folder) : st(s), window(w), out(std::move(folder)) {}
-    MenuState& st;
-    QWidget& window;
-    fs::path out;
-    ScriptedDialogs dlg{"mealplot"};
-    FixedEditModel model;
-    long repaints = 0, wrongCaption = 0;
-
-    FixedEditModel& grid() override { return model; }
-    Dialogs& dialogs() override { return dlg; }
-    void captionChanged() override { window.setWindowTitle(QString::fromStdString(st.Caption)); }
-    std::unique_ptr<PrintSurface> surfaceForCurrent() override { return QtPrintSurface::forPdf(out, "PDF"); }
-    void repaintWhilePrinting() override {
-        ++repaints;
-        window.update();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                        QEventLoop::ExcludeSocketNotifiers);
-        if (window.windowTitle() != QLatin1String(kPrintingCaption)) ++wrongCaption;
-    }
-};
-
-QString cp437(const std::string& bytes) {
-    QString s;
-    s.reserve(int(bytes.size()));
-    for (unsigned char c : bytes) s += QChar(char16_t(cp437ToUnicode(c)));
-    return s;
 }
 
 // The same pages by plain QPainter: one PDF a page, the sheet's text in
@@ -143,7 +112,7 @@ int main(int argc, char** argv) {
         if (days > largest) break;
         const fs::path out = base / ("print" + std::to_string(days));
         MenuState st = stateFor(days);
-        BenchHost host(st, window, out);
+        BenchHost host(st, window, out, kPrintingCaption);
         auto t0 = std::chrono::steady_clock::now();
         std::clock_t c0 = std::clock();
         Command1_Click(st, host);

@@ -2,6 +2,7 @@
 // A generated station for the benchmarks: twelve item lists of 60 items and
 // menu days of nine sets in facility 4, every line distinct enough that a
 // wrong column or line shows, laid straight onto the host's file system.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,8 @@
 namespace ltc::bench {
 
 namespace fs = std::filesystem;
+
+inline double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 inline const char* const kCats[] = {"ENTREE", "STARCH", "VEGETABL", "DESSERT", "BREADS", "EGGS",
                                     "BMEATS", "CEREAL", "JUICE", "APPETIZR", "BEVERAGE", "CONDIMNT"};
