@@ -15,25 +15,26 @@ constexpr int kF1 = 112;
 constexpr int kSlashKey = 191;
 constexpr int kScratchPadRunning = 144;
 
-// The section entries, calculators, block moves, launcher and outputs these
-// keys run. They are reached from here already and act once their sections
-// are in place; until then the keys are only taken.
+// The block scroll comes with the blocks; until then Enter on a block's last
+// line only moves on.
 void ScrollBlk(RecordState&, RecordHost&) {}
-void PutNour(RecordState&, RecordHost&) {}
-void CalcReq(RecordState&, RecordHost&) {}
-void CalcTF(RecordState&, RecordHost&) {}
-void CalcIBW(RecordState&, RecordHost&) {}
-void Nour12H(RecordState&, RecordHost&) {}
-void Nour13H(RecordState&, RecordHost&) {}
-void PutSkin(RecordState&, RecordHost&) {}
-void putio(RecordState&, RecordHost&) {}
-void VerDiet(RecordState&, RecordHost&) {}
-void VerCog(RecordState&, RecordHost&) {}
-void CalcWgt(RecordState&, RecordHost&) {}
-void FlagLabs(RecordState&, RecordHost&) {}
-void PutSkc(RecordState&, RecordHost&) {}
-void dupsk(RecordState&, RecordHost&) {}
-void RiskButton(RecordState&, RecordHost&) {}  // F6
+
+// The section entries and calculators, through the table carebook fills.
+void PutNour(RecordState& s, RecordHost& h) { run(s.entry.PutNour, s, h); }
+void CalcReq(RecordState& s, RecordHost& h) { run(s.entry.CalcReq, s, h); }
+void CalcTF(RecordState& s, RecordHost& h) { run(s.entry.CalcTF, s, h); }
+void CalcIBW(RecordState& s, RecordHost& h) { run(s.entry.CalcIBW, s, h); }
+void Nour12H(RecordState& s, RecordHost& h) { run(s.entry.Nour12H, s, h); }
+void Nour13H(RecordState& s, RecordHost& h) { run(s.entry.Nour13H, s, h); }
+void PutSkin(RecordState& s, RecordHost& h) { run(s.entry.PutSkin, s, h); }
+void putio(RecordState& s, RecordHost& h) { run(s.entry.putio, s, h); }
+void VerDiet(RecordState& s, RecordHost& h) { run(s.entry.VerDiet, s, h); }
+void VerCog(RecordState& s, RecordHost& h) { run(s.entry.VerCog, s, h); }
+void CalcWgt(RecordState& s, RecordHost& h) { run(s.entry.CalcWgt, s, h); }
+void FlagLabs(RecordState& s, RecordHost& h) { run(s.entry.FlagLabs, s, h); }
+void PutSkc(RecordState& s, RecordHost& h) { run(s.entry.PutSkc, s, h); }
+void dupsk(RecordState& s, RecordHost& h) { run(s.entry.dupsk, s, h); }
+void RiskButton(RecordState& s, RecordHost& h) { run(s.entry.RiskButton, s, h); }
 
 bool isBlockEnd(long line) {
     return line == 126 || line == 150 || line == 330 || line == 394 || line == 458 || line == 724;

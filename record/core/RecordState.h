@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/StationSetup.h"
+#include "record/core/EntryCalls.h"
 #include "platform/core/RecordLock.h"
 
 namespace ltc::record {
@@ -80,6 +81,9 @@ struct RecordState {
     int SkcCode = 0;    // skin code handed on by Ctrl+Alt+digit
     int ScrN1 = 0;      // lines x 82 to copy down (Ctrl+F-key)
     std::string ProgName;
+
+    // ---- the entries and calculators, as carebook installed them ----
+    EntryCalls entry;
 
     // ---- block bounds ----
     long BlkStart = 0;

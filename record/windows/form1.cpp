@@ -15,6 +15,7 @@
 #include "record/core/KeyMap.h"
 #include "record/core/RecordStore.h"
 #include "record/core/StationContext.h"
+#include "record/entries/EntryCalls.h"
 #include "record/windows/form1Controls.h"
 
 namespace ltc::record {
@@ -26,6 +27,7 @@ constexpr Rgb kMdsWhite = Rgb::fromVb(0xFFFFFF);
 
 form1::form1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs) {
     setObjectName("form1");
+    installEntryCalls(state_);
     buildWindow();
 }
 
