@@ -24,6 +24,7 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/FixedEditView.h"
 #include "platform/gui/FormBuilder.h"
+#include "record/core/Blocks.h"
 #include "record/core/RecordLines.h"
 
 namespace ltc::record {
@@ -585,6 +586,44 @@ TEST(DemoStation, OpensTheCurrentResident) {
         EXPECT_NE(recordLine(rec, line), recordLine(form.state().TmplText, line)) << "line " << line;
     for (int line : {127, 151, 331, 395, 459, 725})
         EXPECT_EQ(form.state().TmplText[std::size_t(recordOffset(line, 3))], '\xc4') << "line " << line;
+}
+
+}  // namespace
+}  // namespace ltc::record
+
+namespace ltc::record {
+namespace {
+
+// The demo's resident 10234: her labs fill their section and her weights
+// reach line 126, where Enter scrolls them.
+TEST(DemoStation, FullLabsAndTheWeightsScroll) {
+    FixtureStation st;
+    fs::copy(fs::path(LTC_SOURCE_DIR) / "demo" / "station", st.root(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    ScriptedDialogs dialogs{"carebook"};
+    form1 form(dialogs);
+    form.onEnd = [] {};
+    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+    auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+    const std::string loaded = editor->text();
+
+    QTest::keyClick(editor, Qt::Key_F4);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{kSectionFull});
+    EXPECT_EQ(editor->SelStart(), recordOffset(131, 11));
+    EXPECT_EQ(editor->text(), loaded);
+
+    QTest::keyClick(editor, Qt::Key_F5);  // the skin's first free line, dated with the skin's entry date
+    EXPECT_EQ(editor->SelStart(), recordOffset(268, 11));
+    EXPECT_EQ(recordField(editor->text(), 268, 2, 8), "12-10-26");
+
+    form.setSelStart(int(recordOffset(126, 11)));
+    form.state().CurLine = 126;
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(recordLine(editor->text(), 121), recordLine(loaded, 126));
+    EXPECT_EQ(recordLine(editor->text(), 126), recordLine(form.state().TmplText, 80));
+    EXPECT_EQ(recordLine(editor->text(), 75), recordLine(loaded, 80));
+    EXPECT_EQ(editor->SelStart(), recordOffset(126, 11));
+    EXPECT_EQ(form.state().Dirty, 1);
 }
 
 }  // namespace
