@@ -466,13 +466,8 @@ private:
 
 bool onPath(const char* program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
 
-TEST(CarebookBinary, TypingOnAVirtualDisplayThenEsc) {
-    if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/test installs them)";
-    VirtualDisplay display;
-    ASSERT_TRUE(display.start()) << "Xvfb did not start";
-    FixtureStation st;
-    layStation(st);
-    ProgramRun r;
+// Starts carebook on the display and gives its window the keyboard.
+void startFocused(ProgramRun& r, FixtureStation& st, const VirtualDisplay& display) {
     start(r, st, "", display.name());
     QString window;
     ASSERT_TRUE(waitFor([&] {
@@ -480,6 +475,16 @@ TEST(CarebookBinary, TypingOnAVirtualDisplayThenEsc) {
         return !window.isEmpty();
     })) << "no carebook window on " << display.name().toStdString();
     display.xdotool({"windowfocus", "--sync", window});
+}
+
+TEST(CarebookBinary, TypingOnAVirtualDisplayThenEsc) {
+    if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/test installs them)";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.start()) << "Xvfb did not start";
+    FixtureStation st;
+    layStation(st);
+    ProgramRun r;
+    ASSERT_NO_FATAL_FAILURE(startFocused(r, st, display));
     // The caret starts on line 24, column 2; Backspace moves back onto the
     // "b" and Delete pulls the "c" onto it.
     display.xdotool({"type", "--delay", "30", "abc"});
@@ -498,13 +503,7 @@ TEST(CarebookBinary, JumpsThenTypingOnAVirtualDisplay) {
     FixtureStation st;
     layStation(st);
     ProgramRun r;
-    start(r, st, "", display.name());
-    QString window;
-    ASSERT_TRUE(waitFor([&] {
-        window = display.xdotool({"search", "--onlyvisible", "--name", "Eleanor Whitfield"}).section('\n', 0, 0);
-        return !window.isEmpty();
-    })) << "no carebook window on " << display.name().toStdString();
-    display.xdotool({"windowfocus", "--sync", window});
+    ASSERT_NO_FATAL_FAILURE(startFocused(r, st, display));
     // A button's access key clicks it a moment later: each jump gets time
     // to land before its letter.
     for (const auto& [key, letter] : {std::pair{"F1", "a"}, {"alt+5", "b"}, {"F9", "c"}}) {
