@@ -558,11 +558,15 @@ TEST(CarebookBinary, SecondStationIsToldAndTheLockDiesWithTheFirst) {
 namespace ltc::record {
 namespace {
 
+void copyDemoStation(FixtureStation& st) {
+    fs::copy(fs::path(LTC_SOURCE_DIR) / "demo" / "station", st.root(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
 // The bundled demo station opens resident 10234 as the demo shows it.
 TEST(DemoStation, OpensTheCurrentResident) {
     FixtureStation st;
-    fs::copy(fs::path(LTC_SOURCE_DIR) / "demo" / "station", st.root(),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    copyDemoStation(st);
     ScriptedDialogs dialogs{"carebook"};
     form1 form(dialogs);
     form.onEnd = [] {};
@@ -587,18 +591,11 @@ TEST(DemoStation, OpensTheCurrentResident) {
         EXPECT_EQ(form.state().TmplText[std::size_t(recordOffset(line, 3))], '\xc4') << "line " << line;
 }
 
-}  // namespace
-}  // namespace ltc::record
-
-namespace ltc::record {
-namespace {
-
 // The demo's resident 10234: her labs fill their section and her weights
 // reach line 126, where Enter scrolls them.
 TEST(DemoStation, FullLabsAndTheWeightsScroll) {
     FixtureStation st;
-    fs::copy(fs::path(LTC_SOURCE_DIR) / "demo" / "station", st.root(),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    copyDemoStation(st);
     ScriptedDialogs dialogs{"carebook"};
     form1 form(dialogs);
     form.onEnd = [] {};
