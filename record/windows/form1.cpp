@@ -13,6 +13,7 @@
 #include "platform/gui/SingleInstance.h"
 #include "record/core/Caret.h"
 #include "record/core/KeyMap.h"
+#include "record/core/Launcher.h"
 #include "record/core/RecordStore.h"
 #include "record/core/StationContext.h"
 #include "record/entries/EntryCalls.h"
@@ -68,6 +69,33 @@ void form1::buildWindow() {
         if (!ended_) RichTextBox1_Click(state_, *this);
     };
     RichTextBox1->model().setRightMargin(130);
+    wireLaunchButtons();
+}
+
+void form1::wireLaunchButtons() {
+    for (std::size_t i = 0; i < kLaunchTableSize; ++i) {
+        const LaunchRow& row = kLaunchTable[i];
+        // carebook's own dialogs, the completion test and the e-mail page
+        // come with their windows.
+        if (!*row.button || row.start == Start::Dialog || row.start == Start::Elsewhere) continue;
+        auto* b = control<CommandButton>(this, row.button);
+        if (!b) continue;
+        b->setEnabled(true);
+        const LaunchRow* launchRow = &row;
+        b->onClick = [this, launchRow] {
+            if (!ended_ && launch(state_, *this, *launchRow) == LaunchOutcome::End) endProgram();
+        };
+    }
+    // The right button prints at once, without the printing program asking.
+    const auto instantPrint = [this](LaunchOutcome (*click)(RecordState&, RecordHost&)) {
+        return [this, click](int Button, int) {
+            LaunchOutcome out = LaunchOutcome::Done;
+            if (!ended_ && instantPrintMouseDown(state_, *this, Button, click, out) && out == LaunchOutcome::End)
+                endProgram();
+        };
+    };
+    control<CommandButton>(this, "Command22")->onMouseDown = instantPrint(Command22_Click);
+    control<CommandButton>(this, "Command35")->onMouseDown = instantPrint(Command35_Click);
 }
 
 StartUpOutcome form1::startUp() {
@@ -128,7 +156,11 @@ void form1::RichTextBox1_KeyDown(int& KeyCode, int Shift) {
         return;
     }
     int shift = Shift;
-    if (KeyDown(state_, *this, KeyCode, shift) == KeyOutcome::End) Command11_Click();
+    switch (KeyDown(state_, *this, KeyCode, shift)) {
+    case KeyOutcome::End: Command11_Click(); break;
+    case KeyOutcome::Quit: endProgram(); break;
+    case KeyOutcome::Done: break;
+    }
 }
 
 void form1::RichTextBox1_KeyUp(int KeyCode, int Shift) {
@@ -189,5 +221,12 @@ bool form1::setPicture(const std::string& stationPath) {
 }
 
 DateTime form1::now() { return clockNow(); }
+
+void form1::setButtonBackColor(const std::string& button, Rgb colour) {
+    if (auto* b = control<CommandButton>(this, button.c_str())) b->setBackColor(colour);
+}
+
+// The dialogs come with their windows; until then their buttons stay disabled.
+void form1::openDialog(const std::string&) {}
 
 }  // namespace ltc::record

@@ -60,6 +60,8 @@ public:
     bool setPicture(const std::string& stationPath) override;
     Dialogs& dialogs() override { return dialogs_; }
     DateTime now() override;
+    void setButtonBackColor(const std::string& button, Rgb colour) override;
+    void openDialog(const std::string& name) override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -71,6 +73,8 @@ private:
     void RichTextBox1_KeyDown(int& KeyCode, int Shift);
     void RichTextBox1_KeyUp(int KeyCode, int Shift);
     void endProgram();
+    // The launch buttons: each starts its row of the launch table.
+    void wireLaunchButtons();
 
     Dialogs& dialogs_;
     RecordState state_;
