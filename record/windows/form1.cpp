@@ -75,12 +75,13 @@ void form1::buildWindow() {
 void form1::wireLaunchButtons() {
     for (std::size_t i = 0; i < kLaunchTableSize; ++i) {
         const LaunchRow& row = kLaunchTable[i];
-        // carebook's own dialogs, the completion test and the e-mail page
-        // come with their windows.
-        if (!*row.button || row.start == Start::Dialog || row.start == Start::Elsewhere) continue;
+        // The completion test and the e-mail page have launchers of their own.
+        if (!*row.button || row.start == Start::Elsewhere) continue;
         auto* b = control<CommandButton>(this, row.button);
         if (!b) continue;
-        b->setEnabled(true);
+        // carebook's own dialogs: their buttons stay disabled until the
+        // dialogs open (openDialog).
+        if (row.start != Start::Dialog) b->setEnabled(true);
         const LaunchRow* launchRow = &row;
         b->onClick = [this, launchRow] {
             if (!ended_ && launch(state_, *this, *launchRow) == LaunchOutcome::End) endProgram();
