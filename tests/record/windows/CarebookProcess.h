@@ -91,6 +91,19 @@ public:
         return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
     }
 
+    // Waits for a shown window whose title holds the text and gives it the
+    // keyboard; false when none comes.
+    bool focusWindow(const QString& title) const {
+        QString window;
+        if (!waitFor([&] {
+                window = xdotool({"search", "--onlyvisible", "--name", title}).section('\n', 0, 0);
+                return !window.isEmpty();
+            }))
+            return false;
+        xdotool({"windowfocus", "--sync", window});
+        return true;
+    }
+
 private:
     QProcess xvfb_;
     QString name_;

@@ -106,12 +106,7 @@ TEST(CarebookLaunch, TypedEntryAndTheProgramsChangeBothKept) {
 
     ProgramRun r;
     start(r, st, "", display.name());
-    QString window;
-    ASSERT_TRUE(waitFor([&] {
-        window = display.xdotool({"search", "--onlyvisible", "--name", "Eleanor Whitfield"}).section('\n', 0, 0);
-        return !window.isEmpty();
-    })) << "no carebook window on " << display.name().toStdString();
-    display.xdotool({"windowfocus", "--sync", window});
+    ASSERT_TRUE(display.focusWindow("Eleanor Whitfield")) << "no carebook window on " << display.name().toStdString();
     display.xdotool({"type", "--delay", "30", "abc"});
     display.xdotool({"key", "--delay", "30", "alt+z"});
     ASSERT_TRUE(waitFor([&] { return progs.names().size() == 1; })) << "fenwa did not run";

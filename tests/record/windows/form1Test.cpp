@@ -332,12 +332,7 @@ TEST(CarebookBinary, TypingOnAVirtualDisplayThenEsc) {
     layStation(st);
     ProgramRun r;
     start(r, st, "", display.name());
-    QString window;
-    ASSERT_TRUE(waitFor([&] {
-        window = display.xdotool({"search", "--onlyvisible", "--name", "Eleanor Whitfield"}).section('\n', 0, 0);
-        return !window.isEmpty();
-    })) << "no carebook window on " << display.name().toStdString();
-    display.xdotool({"windowfocus", "--sync", window});
+    ASSERT_TRUE(display.focusWindow("Eleanor Whitfield")) << "no carebook window on " << display.name().toStdString();
     // The caret starts on line 24, column 2; Backspace moves back onto the
     // "b" and Delete pulls the "c" onto it.
     display.xdotool({"type", "--delay", "30", "abc"});
