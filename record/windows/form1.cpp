@@ -128,7 +128,14 @@ void form1::RichTextBox1_KeyDown(int& KeyCode, int Shift) {
         return;
     }
     int shift = Shift;
-    if (KeyDown(state_, *this, KeyCode, shift) == KeyOutcome::End) Command11_Click();
+    switch (KeyDown(state_, *this, KeyCode, shift)) {
+    case KeyOutcome::End: Command11_Click(); break;
+    case KeyOutcome::Quit:
+        KeyCode = 0;
+        endProgram();
+        break;
+    case KeyOutcome::Done: break;
+    }
 }
 
 void form1::RichTextBox1_KeyUp(int KeyCode, int Shift) {

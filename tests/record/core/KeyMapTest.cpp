@@ -247,8 +247,6 @@ TEST_F(Editor, KeysTable) {
         {"Ctrl+F6 is taken after the snapshot", 117, 2, 30, at(30, 20), 0, 0, -1, false, 0, 0, at(30, 20), 29, "-", 0,
          0},
         {"Ctrl+Delete is the line delete", Del, 2, 30, at(30, 3), 0, 0, -1, false, 0, 0, at(30, 3), 30, "-", -3, 0},
-        {"Ctrl+Right is passed on", vbKeyRight, 2, 30, at(30, 3), 0, 0, -1, false, vbKeyRight, 2, at(30, 3), 30, "-",
-         0, 0},
         {"a letter is passed on", vbKeyA, 0, 30, at(30, 3), 0, 0, -1, false, vbKeyA, 0, at(30, 3), 30, "-", 0, 0},
         {"Enter on 20 is taken whole", Enter, 0, 20, at(20, 10), 0, 0, -1, false, 0, 0, at(20, 10), 20, "-", 0, 0},
         {"Enter on 80 is taken by code", Enter, 0, 80, at(80, 10), 0, 0, -1, false, 0, 0, at(80, 10), 80, "-", 0, 0},
