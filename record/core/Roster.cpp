@@ -7,6 +7,7 @@
 #include "platform/core/StationPath.h"
 #include "record/core/RecordLines.h"
 #include "record/core/RecordStore.h"
+#include "record/core/Sections.h"
 #include "record/core/StationContext.h"
 
 namespace ltc::record {
@@ -101,10 +102,22 @@ namespace {
 
 // The jump of the section command, which places the caret and takes the
 // focus; false when there is none to run.
-bool runSectionCommand(RecordState&, RecordHost&, const std::string& caption) {
-    // The section jumps arrive with the jump buttons; until then the switch's
-    // own load places the caret.
-    (void)caption;
+bool runSectionCommand(RecordState& s, RecordHost& host, const std::string& caption) {
+    using Command = void (*)(RecordState&, RecordHost&);
+    static const std::pair<const char*, Command> kCommands[] = {
+        {"F9=Likes", Command9_Click},  {"F2=Wgts", Command2_Click},    {"F4=Labs", Command4_Click},
+        {"F5=Skin", Command5_Click},   {"F10=Meals", Command10_Click}, {"F8=Restrv", Command8_Click},
+        {"F11=Vital", Command17_Click},
+    };
+    for (const auto& [name, command] : kCommands) {
+        if (caption != name) continue;
+        command(s, host);
+        // The switch loaded the record with the editor hidden; the fixed
+        // jumps only move the caret.
+        host.setEditorHidden(false);
+        host.showWindow();
+        return true;
+    }
     return false;
 }
 

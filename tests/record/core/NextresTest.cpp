@@ -144,6 +144,44 @@ TEST(Nextres, SectionCommandByTheCaretLineBeforeTheSwitch) {
     for (const auto& [line, command] : kLines) EXPECT_EQ(sectionCommandAfterSwitch(line), command) << line;
 }
 
+// After the switch the caret goes into the new record's section the caret
+// was in: the first free entry line of the weights or the vital signs.
+TEST(Nextres, TheSectionCommandRunsOnTheNewRecord) {
+    struct Case {
+        long savLine;
+        long caretLine;      // where the caret ends; 0: no section command moved it
+        const char* button;  // the jump button turned white, or ""
+    };
+    const Case kCases[] = {{100, 79, "Command2"}, {350, 338, ""}, {5, 0, ""}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.savLine);
+        FixtureStation st;
+        layStation(st);
+        st.write(kRoster, rosterOf({"", "", "10234", "10235"}));
+        // The next resident's weights and vital signs are in use up to 78 and 337.
+        std::string next = residentRecord("Second Resident");
+        for (int n : {75, 76, 77, 78, 335, 336, 337}) next.replace(std::size_t(recordOffset(n, 11)), 5, "12345");
+        st.write(recordPath("10235"), next);
+        RecordState s;
+        ScriptedRecordHost host;
+        ASSERT_EQ(setfac(s, host), SetfacOutcome::Ready);
+        ASSERT_EQ(LoadRec(s, host), LoadOutcome::Done);
+        host.setSelStart(int(recordOffset(int(c.savLine), 2)));
+        EXPECT_EQ(residentSwitch(s, host, +1), SwitchOutcome::Done);
+        ASSERT_EQ(s.ResId(), "10235");
+        EXPECT_EQ(s.SavLine, c.savLine);
+        if (c.caretLine) {
+            EXPECT_EQ(host.selStart(), recordOffset(int(c.caretLine), 2));
+            EXPECT_EQ(s.CurLine, c.caretLine);
+        } else {
+            EXPECT_NE(host.selStart() / 82 + 1, 79);
+        }
+        EXPECT_EQ(host.buttonColors.count("Command2"), std::string(c.button).empty() ? 0u : 1u);
+        EXPECT_FALSE(host.model.frozen());
+        EXPECT_EQ(host.editorText(), next);  // no entry date is set in this station
+    }
+}
+
 // The key itself: Ctrl+Right saves the changed record first, moves on, and
 // the key goes on to the editor.
 TEST(Nextres, CtrlRightSavesMovesAndPassesTheKeyOn) {
