@@ -182,17 +182,29 @@ TEST(Nextres, TheSectionCommandRunsOnTheNewRecord) {
     }
 }
 
-// The key itself: Ctrl+Right saves the changed record first, moves on, and
-// the key goes on to the editor.
-TEST(Nextres, CtrlRightSavesMovesAndPassesTheKeyOn) {
+// 10234 at position 3 (as the setup file says) and 10235 at 4.
+class TwoResidents : public ::testing::Test {
+protected:
+    void SetUp() override {
+        st.addDrive('a');
+        layStation(st);
+        st.write(kRoster, rosterOf({"", "", "10234", "10235"}));
+        st.write(recordPath("10235"), residentRecord("Second Resident"));
+    }
+    // The program's start: the station read, the record loaded.
+    void start() {
+        ASSERT_EQ(setfac(s, host), SetfacOutcome::Ready);
+        ASSERT_EQ(LoadRec(s, host), LoadOutcome::Done);
+    }
     FixtureStation st;
-    layStation(st);
-    st.write(kRoster, rosterOf({"", "", "10234", "10235"}));
-    st.write(recordPath("10235"), residentRecord("Second Resident"));
     RecordState s;
     ScriptedRecordHost host;
-    ASSERT_EQ(setfac(s, host), SetfacOutcome::Ready);
-    ASSERT_EQ(LoadRec(s, host), LoadOutcome::Done);
+};
+
+// The key itself: Ctrl+Right saves the changed record first, moves on, and
+// the key goes on to the editor.
+TEST_F(TwoResidents, CtrlRightSavesMovesAndPassesTheKeyOn) {
+    start();
     std::string text = host.editorText();
     text.replace(std::size_t(recordOffset(61, 11)), 4, "seen");
     host.model.setText(text);
@@ -209,15 +221,8 @@ TEST(Nextres, CtrlRightSavesMovesAndPassesTheKeyOn) {
 }
 
 // The save given up at the switch ends the program without a second question.
-TEST(Nextres, AGivenUpSaveEndsAtOnce) {
-    FixtureStation st;
-    layStation(st);
-    st.write(kRoster, rosterOf({"", "", "10234", "10235"}));
-    st.write(recordPath("10235"), residentRecord("Second Resident"));
-    RecordState s;
-    ScriptedRecordHost host;
-    ASSERT_EQ(setfac(s, host), SetfacOutcome::Ready);
-    ASSERT_EQ(LoadRec(s, host), LoadOutcome::Done);
+TEST_F(TwoResidents, AGivenUpSaveEndsAtOnce) {
+    start();
     st.write(recordPath(), residentRecord("Changed Elsewhere"));
     s.Dirty = 1;
     host.boxes.addAnswer("No");
@@ -230,22 +235,14 @@ TEST(Nextres, AGivenUpSaveEndsAtOnce) {
 
 // A pointer file that is itself the setup file takes the new resident; no
 // f.vkt is made beside it.
-TEST(Nextres, ThePointerFileServingAsTheSetupFileTakesTheHandover) {
-    FixtureStation st;
-    st.addDrive('a');
-    layStation(st);
+TEST_F(TwoResidents, ThePointerFileServingAsTheSetupFileTakesTheHandover) {
     const std::string setup = setupWith(1, 3, "10234", 12);
     ASSERT_TRUE(deleteFile(kSetupPath));
     st.write("a:\\find.vkt", setup);
-    st.write(kRoster, rosterOf({"", "", "10234", "", "10235"}));
-    st.write(recordPath("10235"), residentRecord("Second Resident"));
-    RecordState s;
-    ScriptedRecordHost host;
-    ASSERT_EQ(setfac(s, host), SetfacOutcome::Ready);
+    start();
     ASSERT_EQ(s.setup.setupPath, "a:\\find.vkt");
-    ASSERT_EQ(LoadRec(s, host), LoadOutcome::Done);
     EXPECT_EQ(residentSwitch(s, host, +1), SwitchOutcome::Done);
-    EXPECT_EQ(st.read("a:\\find.vkt").substr(0, 22), "4  1 431 5   2 10235  ");
+    EXPECT_EQ(st.read("a:\\find.vkt").substr(0, 22), "4  1 431 4   2 10235  ");
     EXPECT_EQ(st.read("a:\\find.vkt").substr(22), setup.substr(22));
     EXPECT_EQ(s.ResId(), "10235");
     EXPECT_FALSE(st.exists("c:\\qmt\\setup\\f.vkt"));
@@ -253,15 +250,8 @@ TEST(Nextres, ThePointerFileServingAsTheSetupFileTakesTheHandover) {
     EXPECT_TRUE(host.boxes.texts().empty());
 }
 
-TEST(Nextres, ASetupFileThatCannotBeWrittenKeepsTheResident) {
-    FixtureStation st;
-    layStation(st);
-    st.write(kRoster, rosterOf({"", "", "10234", "10235"}));
-    st.write(recordPath("10235"), residentRecord("Second Resident"));
-    RecordState s;
-    ScriptedRecordHost host;
-    ASSERT_EQ(setfac(s, host), SetfacOutcome::Ready);
-    ASSERT_EQ(LoadRec(s, host), LoadOutcome::Done);
+TEST_F(TwoResidents, ASetupFileThatCannotBeWrittenKeepsTheResident) {
+    start();
     // The setup file is gone and a folder stands in its place.
     std::filesystem::remove(st.hostPath(kSetupPath));
     std::filesystem::create_directories(st.hostPath(kSetupPath));

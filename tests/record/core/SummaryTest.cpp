@@ -1,6 +1,7 @@
 #include "record/core/Summary.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include "RecordFixture.h"
 #include "ScriptedRecordHost.h"
@@ -74,38 +75,19 @@ std::vector<Case> cases() {
     std::vector<Case> out;
     out.push_back({"an empty record, the summary from ctempl.1", {}, {}, false, ""});
     out.push_back({"the summary from the facility's ctempl.4", {}, {}, true, ""});
-    {
+    // Blocks dated over line ranges and the first line each block copies.
+    const std::tuple<const char*, std::vector<std::pair<int, int>>, From> kDated[] = {
+        {"weights on 75-80 only: the newest raised to 84", {{75, 80}}, {75, 131, 266, 599}},
+        {"weights up to 100: the ten before the empty line", {{75, 100}}, {91, 131, 266, 599}},
+        {"a full weights block: 108-117", {{75, 126}}, {108, 131, 266, 599}},
+        {"labs ending at 140: 138-140", {{131, 139}}, {75, 138, 266, 599}},
+        {"full labs, skin and meals: their fallbacks", {{131, 150}, {266, 330}, {599, 724}}, {75, 146, 325, 712}},
+        {"skin and meals ending with their first empty line", {{266, 290}, {599, 640}}, {75, 131, 289, 635}},
+    };
+    for (const auto& [name, ranges, from] : kDated) {
         Placements p;
-        dated(p, 75, 80);
-        out.push_back({"weights on 75-80 only: the newest raised to 84", p, {75, 131, 266, 599}, false, ""});
-    }
-    {
-        Placements p;
-        dated(p, 75, 100);
-        out.push_back({"weights up to 100: the ten before the empty line", p, {91, 131, 266, 599}, false, ""});
-    }
-    {
-        Placements p;
-        dated(p, 75, 126);
-        out.push_back({"a full weights block: 108-117", p, {108, 131, 266, 599}, false, ""});
-    }
-    {
-        Placements p;
-        dated(p, 131, 139);
-        out.push_back({"labs ending at 140: 138-140", p, {75, 138, 266, 599}, false, ""});
-    }
-    {
-        Placements p;
-        dated(p, 131, 150);
-        dated(p, 266, 330);
-        dated(p, 599, 724);
-        out.push_back({"full labs, skin and meals: their fallbacks", p, {75, 146, 325, 712}, false, ""});
-    }
-    {
-        Placements p;
-        dated(p, 266, 290);
-        dated(p, 599, 640);
-        out.push_back({"skin and meals ending with their first empty line", p, {75, 131, 289, 635}, false, ""});
+        for (const auto& [a, b] : ranges) dated(p, a, b);
+        out.push_back({name, p, from, false, ""});
     }
     {
         Placements p = {{49, {1, "abcdefghijklmnopqrstuvwxyz"}}, {2, {15, "Eleanor Whitfield"}}, {20, {10, "JEVITY"}}};
