@@ -722,13 +722,7 @@ TEST(CarebookBinary, CtrlRightOnAVirtualDisplay) {
             st.write(kUnitRoster, unit.roster);
         }
         ProgramRun r;
-        start(r, st, "", display.name());
-        QString window;
-        ASSERT_TRUE(waitFor([&] {
-            window = display.xdotool({"search", "--onlyvisible", "--name", "Eleanor Whitfield"}).section('\n', 0, 0);
-            return !window.isEmpty();
-        })) << "no carebook window on " << display.name().toStdString();
-        display.xdotool({"windowfocus", "--sync", window});
+        ASSERT_NO_FATAL_FAILURE(startFocused(r, st, display));
         display.xdotool({"type", "--delay", "30", "abc"});
         display.xdotool({"key", "--delay", "30", "ctrl+Right"});
         ASSERT_TRUE(waitFor([&] {
@@ -765,8 +759,7 @@ namespace {
 // back; a change and Esc leave 10234's summary beside her record.
 TEST(DemoStation, MovesThroughUnit1) {
     FixtureStation st;
-    fs::copy(fs::path(LTC_SOURCE_DIR) / "demo" / "station", st.root(),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    copyDemoStation(st);
     ScriptedDialogs dialogs{"carebook"};
     form1 form(dialogs);
     bool ended = false;
