@@ -2,6 +2,7 @@
 // caption and the save's normalisation must neither crash nor read outside
 // what they were given, and what they say must hold together.
 // fuzz also: record/core/RecordLines.cpp record/core/Caption.cpp record/core/RecordStore.cpp record/core/Caret.cpp
+// fuzz also: record/core/Roster.cpp record/core/Summary.cpp record/core/StationContext.cpp record/core/Sections.cpp record/core/Blocks.cpp
 // fuzz seed: demo/station/c/qmt/resdata/data4/10234.~4
 #include <cstdint>
 #include <string>

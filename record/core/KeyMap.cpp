@@ -4,6 +4,7 @@
 #include "record/core/Blocks.h"
 #include "record/core/Caret.h"
 #include "record/core/Launcher.h"
+#include "record/core/Roster.h"
 #include "record/core/Sections.h"
 
 namespace ltc::record {
@@ -198,9 +199,11 @@ KeyOutcome KeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
     }
     if (enter && lines(151, 166)) host.setSelStart(host.selStart() - 1);
     else if (enter) s.CurLine = host.selStart() / kLineLength + 1;
-    // Ctrl+Left / Ctrl+Right switch residents with the roster; the editor
-    // moves by words meanwhile.
-    if ((KeyCode == vbKeyLeft || KeyCode == vbKeyRight) && Shift == kCtrl) return KeyOutcome::Done;
+    // Ctrl+Left / Ctrl+Right: to the previous or next resident of the unit;
+    // the key then goes on to the editor.
+    if ((KeyCode == vbKeyLeft || KeyCode == vbKeyRight) && Shift == kCtrl)
+        return residentSwitch(s, host, KeyCode == vbKeyLeft ? -1 : 1) == SwitchOutcome::End ? KeyOutcome::Quit
+                                                                                             : KeyOutcome::Done;
     if (KeyCode >= kF1 && KeyCode <= kF1 + 11 && Shift == kNoShift) {
         const int n = KeyCode - kF1 + 1;
         KeyOutcome out = KeyOutcome::Done;

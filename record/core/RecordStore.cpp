@@ -10,6 +10,8 @@
 #include "record/core/Caption.h"
 #include "record/core/Caret.h"
 #include "record/core/RecordLines.h"
+#include "record/core/Roster.h"
+#include "record/core/Summary.h"
 
 namespace ltc::record {
 
@@ -134,8 +136,12 @@ SaveOutcome SaveRec(RecordState& s, RecordHost& host) {
     host.setEditorText(s.RecText);
     host.setEditorHidden(false);
     if (writeRecord(s, host, s.RecText) == WriteOutcome::Quit) return SaveOutcome::Quit;
-    // The roster and the condensed summary follow the record here once they are kept.
-    s.Dirty = 0;
+    // Only a record that reached its file hands its status and alerts to the
+    // roster, so a save given up leaves the roster as it was.
+    UPDRos(s, host);
+    // The condensed summary follows the record as written; the record counts
+    // as saved whether the summary could be made or not.
+    UpdNN(s, host);
     return SaveOutcome::Saved;
 }
 

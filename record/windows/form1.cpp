@@ -183,7 +183,10 @@ void form1::RichTextBox1_KeyDown(int& KeyCode, int Shift) {
     int shift = Shift;
     switch (KeyDown(state_, *this, KeyCode, shift)) {
     case KeyOutcome::End: Command11_Click(); break;
-    case KeyOutcome::Quit: endProgram(); break;
+    case KeyOutcome::Quit:
+        KeyCode = 0;
+        endProgram();
+        break;
     case KeyOutcome::Done: break;
     }
 }

@@ -12,6 +12,12 @@
   tube only.
 - c/qmt/respics/10234.jpg and 10235.bmp: resident pictures, drawn here.
 - c/qmt/mds/RMDS4/10234M.4: the MDS marker of resident 10234.
+- c/qmt/roster/sfl1.4, sfl2.4, sfl3.4: the rosters of the setup file's three
+  units (12, 8 and 6 positions), records of 120 characters and CR LF: the
+  resident id in columns 33-39 and the status and alert columns (8, 81-86,
+  88-90, 92-94, 96-98) as the resident's record line 4 holds them. Unit 1
+  holds 10234 at position 3 as the setup file says, the other demo residents,
+  empty positions and 10299, who has no record file.
 
 fluid.py takes its records from here.
 
@@ -424,6 +430,29 @@ def records():
     return {rid: record(tmpl, rid) for rid in RESIDENTS}
 
 
+# ---- unit rosters -------------------------------------------------------------
+
+ROSTER_WIDTH = 120
+# The residents of each unit by position; "" is an empty position.
+ROSTERS = {
+    1: ["10235", "", "10234", "", "10236", "10299", "", "10237", "", "10238", "", ""],
+    2: ["20411", "", "20412", "", "", "20415", "", ""],
+    3: ["", "30521", "", "", "30525", ""],
+}
+
+
+def roster_record(rid, recs):
+    line = " " * ROSTER_WIDTH
+    if rid:
+        line = line[:32] + rid.ljust(7) + line[39:]
+    if rid in recs:
+        status = recs[rid][3 * 82:4 * 82]  # record line 4
+        for rcol, lcol, width in [(8, 63, 1), (81, 65, 6), (88, 43, 3), (92, 49, 3), (96, 55, 3)]:
+            line = line[:rcol - 1] + status[lcol - 1:lcol - 1 + width] + line[rcol - 1 + width:]
+    assert len(line) == ROSTER_WIDTH
+    return line + "\r\n"
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "demo", "station")
     write(root, f"c/qmt/ref/templ.{FAC_CODE}", text_of(template_lines("Maple Grove Care Center")))
@@ -434,6 +463,9 @@ def main():
     write(root, "c/qmt/respics/10234.jpg", jpeg(portrait(120, 152, (90, 120, 170))))
     write(root, "c/qmt/respics/10235.bmp", bmp(portrait(120, 150, (150, 90, 80))))
     write(root, f"c/qmt/mds/RMDS{FAC_CODE}/10234M.{FAC_CODE}", "")
+    recs = records()
+    for unit, ids in ROSTERS.items():
+        write(root, f"c/qmt/roster/sfl{unit}.{FAC_CODE}", "".join(roster_record(rid, recs) for rid in ids))
 
 
 if __name__ == "__main__":

@@ -105,9 +105,20 @@ inline std::string standardRecord() {
                        {159, {69, "Y"}}});
 }
 
+// A condensed template of 80 lines: a title on line 1, each line naming
+// itself, so a line the summary leaves alone shows where it came from.
+inline const char* const kCondensedFallbackPath = "c:\\qmt\\ref\\ctempl.1";
+inline std::string condensedTemplate(const std::string& title = "CONDENSED SUMMARY") {
+    std::vector<std::string> l(80);
+    for (int n = 1; n <= 80; ++n) l[std::size_t(n - 1)] = put(put(kBar, 3, "ctempl line " + std::to_string(n)), 80, kBar);
+    l[0] = put(l[0], 30, title);
+    return fixedLines(l, 80);
+}
+
 inline void layStation(FixtureStation& st, const SetupOptions& o = {}) {
     st.write(kSetupPath, setupFile(o));
     st.write(kTemplatePath, templateText());
+    st.write(kCondensedFallbackPath, condensedTemplate());
     st.write(recordPath(o.resId), standardRecord());
 }
 

@@ -27,6 +27,7 @@
 #include "platform/gui/FormBuilder.h"
 #include "record/core/Blocks.h"
 #include "record/core/RecordLines.h"
+#include "record/core/Summary.h"
 
 namespace ltc::record {
 namespace {
@@ -539,6 +540,167 @@ TEST(DemoStation, FullLabsAndTheWeightsScroll) {
     EXPECT_EQ(recordLine(editor->text(), 75), recordLine(loaded, 80));
     EXPECT_EQ(editor->SelStart(), recordOffset(126, 11));
     EXPECT_EQ(form.state().Dirty, 1);
+}
+
+}  // namespace
+}  // namespace ltc::record
+
+namespace ltc::record {
+namespace {
+
+// ---- moving through the unit's residents ----
+
+const char* const kUnitRoster = "c:\\qmt\\roster\\sfl1.4";
+
+std::string rosterLine(const std::string& id, char fill = '.') {
+    std::string text(120, fill);
+    text.replace(32, 7, (id + "       ").substr(0, 7));
+    return text + "\r\n";
+}
+
+// The roster record after a save of a record whose line 4 is line4.
+std::string rosterAfter(std::string rec, const std::string& line4) {
+    rec.replace(87, 3, line4.substr(42, 3));
+    rec.replace(91, 3, line4.substr(48, 3));
+    rec.replace(95, 3, line4.substr(54, 3));
+    rec.replace(7, 1, line4.substr(62, 1));
+    rec.replace(80, 6, line4.substr(64, 6));
+    return rec;
+}
+
+// Two residents of unit 1 with their status fields: 10234 at position 3 (as
+// the setup file says), 10235 at 5; an empty position and one whose resident
+// has no record file between them.
+struct TwoResidents {
+    explicit TwoResidents(FixtureStation& st) {
+        layStation(st);
+        first = withLine(standardRecord(), 4, 43, "LTC   IND   ORL     Y WL    ");
+        second = withLine(withLine(standardRecord(), 2, 15, "Harold Brennan           "), 4, 43,
+                          "SNF   ASS   PUR     N G     ");
+        st.write(recordPath(), first);
+        st.write(recordPath("10235"), second);
+        roster = rosterLine("10230") + rosterLine("") + rosterLine("10234") + rosterLine("10299") +
+                 rosterLine("10235") + rosterLine("");
+        st.write(kUnitRoster, roster);
+        setup = st.read(kSetupPath);
+    }
+    std::string first, second, roster, setup;
+};
+
+TEST(ResidentSwitch, TypeCtrlRightTypeCtrlLeftEsc) {
+    FixtureStation st;
+    TwoResidents unit(st);
+    ScriptedDialogs dialogs{"carebook"};
+    form1 form(dialogs);
+    bool ended = false;
+    form.onEnd = [&] { ended = true; };
+    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+    auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+
+    QTest::keyClicks(editor, "abc");  // line 24, column 2
+    QTest::keyClick(editor, Qt::Key_Right, Qt::ControlModifier);
+    ASSERT_EQ(form.state().ResId(), "10235");
+    EXPECT_TRUE(form.windowTitle().contains("Harold Brennan [10235]"));
+    EXPECT_EQ(st.read(kSetupPath).substr(0, 22), "4  1 431 5   2 10235  ");
+    EXPECT_EQ(editor->text(), unit.second);
+
+    const long clicked = recordOffset(26, 30);
+    form.setSelStart(int(clicked));
+    QTest::keyClicks(editor, "Q");
+    QTest::keyClick(editor, Qt::Key_Left, Qt::ControlModifier);
+    ASSERT_EQ(form.state().ResId(), "10234");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(ended);
+
+    const std::string first = withLine(unit.first, 24, 2, "abc");
+    const std::string second = withLine(unit.second, 26, 30, "Q");
+    EXPECT_EQ(st.read(recordPath()), first);
+    EXPECT_EQ(st.read(recordPath("10235")), second);
+    std::string roster = unit.roster;
+    roster.replace(2 * 122, 122, rosterAfter(rosterLine("10234"), recordLine(first, 4)));
+    roster.replace(4 * 122, 122, rosterAfter(rosterLine("10235"), recordLine(second, 4)));
+    EXPECT_EQ(st.read(kUnitRoster), roster);
+    EXPECT_EQ(st.read("c:\\qmt\\resdata\\data4\\10234N.N4"), condensedSummary(first, condensedTemplate()));
+    EXPECT_EQ(st.read("c:\\qmt\\resdata\\data4\\10235N.N4"), condensedSummary(second, condensedTemplate()));
+    EXPECT_EQ(st.read(kSetupPath), unit.setup);  // back on 10234 at position 3
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// The built program on a virtual display: a typed change, Ctrl+Right, Esc;
+// and with a roster record that names someone else, the box and no roster write.
+TEST(CarebookBinary, CtrlRightOnAVirtualDisplay) {
+    if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/test installs them)";
+    for (bool stale : {false, true}) {
+        SCOPED_TRACE(stale ? "position 3 names another resident" : "the resident's own position");
+        VirtualDisplay display;
+        ASSERT_TRUE(display.start()) << "Xvfb did not start";
+        FixtureStation st;
+        TwoResidents unit(st);
+        if (stale) {
+            unit.roster.replace(2 * 122, 122, rosterLine("10239"));
+            st.write(kUnitRoster, unit.roster);
+        }
+        ProgramRun r;
+        ASSERT_NO_FATAL_FAILURE(startFocused(r, st, display));
+        display.xdotool({"type", "--delay", "30", "abc"});
+        display.xdotool({"key", "--delay", "30", "ctrl+Right"});
+        ASSERT_TRUE(waitFor([&] {
+            return !display.xdotool({"search", "--onlyvisible", "--name", "Harold Brennan"}).isEmpty();
+        })) << "no switch to the next resident";
+        display.xdotool({"key", "Escape"});
+        EXPECT_TRUE(r.p.waitForFinished(20000));
+
+        const std::string first = withLine(unit.first, 24, 2, "abc");
+        EXPECT_EQ(st.read(recordPath()), first);
+        EXPECT_EQ(st.read(recordPath("10235")), unit.second);
+        std::string roster = unit.roster;
+        if (!stale) roster.replace(2 * 122, 122, rosterAfter(rosterLine("10234"), recordLine(first, 4)));
+        EXPECT_EQ(st.read(kUnitRoster), roster);
+        EXPECT_EQ(st.read("c:\\qmt\\resdata\\data4\\10234N.N4"), condensedSummary(first, condensedTemplate()));
+        EXPECT_FALSE(st.exists("c:\\qmt\\resdata\\data4\\10235N.N4"));
+        std::string setup = unit.setup;
+        setup.replace(0, 22, "4  1 431 5   2 10235  ");
+        EXPECT_EQ(st.read(kSetupPath), setup);
+        EXPECT_EQ(slurp(r.log), stale ? "OK\tcarebook\tc:\\\\qmt\\\\roster\\\\sfl1.4 record 3 does not belong to 10234; "
+                                        "the roster was not updated.\tOK\n"
+                                      : "");
+    }
+}
+
+}  // namespace
+}  // namespace ltc::record
+
+namespace ltc::record {
+namespace {
+
+// The demo's unit 1: Ctrl+Right from 10234 passes the empty position 4 to
+// 10236, then 10299 (no record file) and 7 to 10237; Ctrl+Left twice comes
+// back; a change and Esc leave 10234's summary beside her record.
+TEST(DemoStation, MovesThroughUnit1) {
+    FixtureStation st;
+    copyDemoStation(st);
+    ScriptedDialogs dialogs{"carebook"};
+    form1 form(dialogs);
+    bool ended = false;
+    form.onEnd = [&] { ended = true; };
+    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+    auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+    const std::pair<Qt::Key, const char*> kMoves[] = {
+        {Qt::Key_Right, "10236"}, {Qt::Key_Right, "10237"}, {Qt::Key_Left, "10236"}, {Qt::Key_Left, "10234"}};
+    for (const auto& [key, id] : kMoves) {
+        QTest::keyClick(editor, key, Qt::ControlModifier);
+        EXPECT_EQ(form.state().ResId(), id);
+        EXPECT_TRUE(form.windowTitle().contains(QString("[") + id + "]"));
+    }
+    EXPECT_FALSE(st.exists("c:\\qmt\\resdata\\data4\\10234N.N4"));  // nothing changed yet
+    form.setSelStart(int(recordOffset(50, 30)));
+    QTest::keyClicks(editor, "tea");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(ended);
+    const std::string rec = st.read(recordPath());
+    EXPECT_EQ(st.read("c:\\qmt\\resdata\\data4\\10234N.N4"),
+              condensedSummary(rec, st.read("c:\\qmt\\ref\\ctempl.4")));
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 }  // namespace
