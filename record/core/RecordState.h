@@ -89,6 +89,10 @@ struct RecordState {
     long BlkStart = 0;
     long BlkEnd = 0;
 
+    // ---- alerts and the entry date check ----
+    std::string AlertCode;  // the code waiting for AddAlert; "" = none
+    std::string WorkStr;    // ChkDate's date text in and out (DateOk is its result)
+
     // ---- guarding the record between stations ----
     // Opened for reading and printing only: another station holds the record,
     // or the file is damaged. No save writes anything.
