@@ -51,10 +51,12 @@ std::string doubleText(double value) {
         while (out.back() == '0') out.pop_back();
         if (out.back() == '.') out.pop_back();
     }
-    if (out.rfind("0.", 0) == 0) out.erase(0, 1);
-    else if (out.rfind("-0.", 0) == 0) out.erase(1, 1);
-    if (out == "-0" || out.empty()) out = "0";
-    return out;
+    std::string_view digits = out;
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (negative) digits.remove_prefix(1);
+    if (digits.starts_with("0.")) digits.remove_prefix(1);
+    if (digits.empty() || digits == "0") return "0";
+    return (negative ? "-" : "") + std::string(digits);
 }
 
 }  // namespace ltc::record
