@@ -210,12 +210,12 @@ Result writeResidentHandover(const StationSetup& s, int rosRec, const std::strin
         return Result::failure("roster record " + number(rosRec) + " does not fit in two columns");
     const std::string id = trimRight(resId);
     if (id.size() > 7) return Result::failure("resident id " + id + " does not fit in seven columns");
-    if (s.status != SetupStatus::Ok || s.slot(1).empty())
+    if (s.status != SetupStatus::Ok || s.setupPath.empty())
         return Result::failure("no station setup file was read");
 
-    std::string path = s.slot(1);
-    if (path.back() != '\\' && path.back() != '/') path += '\\';
-    path += "f.vkt";
+    // Back into the very file that was read (a pointer file that is itself the
+    // setup file included), never into a new one beside it.
+    const std::string& path = s.setupPath;
     auto file = RecordFile::openReadWrite(path, kSetupRecordLength);
     if (!file) return Result::failure(path + " cannot be opened for writing");
     std::string r1 = file->read(1);

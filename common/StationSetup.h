@@ -59,9 +59,10 @@ SetupStatus setfac(StationSetup& s, SetupFlavour flavour, int slotsNeeded);
 // sipcalc search on past it.
 std::string findSetupFile(SetupFlavour flavour = SetupFlavour::Menu, std::string* folder = nullptr);
 
-// carebook's resident hand-over: record 1 of <slot 1>\f.vkt gets the roster
-// record in columns 10-11 and the resident id in columns 16-22; every other
-// column is kept. A roster record outside 0-99 or an id longer than 7
+// carebook's resident hand-over: record 1 of the setup file that was read
+// (setupPath, which may be a pointer file serving as the setup file) gets the
+// roster record in columns 10-11 and the resident id in columns 16-22; every
+// other column is kept. No file is ever created. A roster record outside 0-99 or an id longer than 7
 // characters (trailing blanks aside) writes nothing. The caller runs setfac
 // again afterwards.
 Result writeResidentHandover(const StationSetup& s, int rosRec, const std::string& resId);

@@ -147,10 +147,7 @@ std::string menuRecord(std::string_view bytes, int n) {
 }
 
 void putMenuRecord(std::string& bytes, int n, std::string_view record) {
-    if (n < 1) return;
-    std::size_t at = static_cast<std::size_t>(n - 1) * kMenuLineLength;
-    if (bytes.size() < at + kMenuLineLength) bytes.resize(at + kMenuLineLength, ' ');
-    bytes.replace(at, kMenuLineLength, padCut(record, kMenuLineLength));
+    putRecord(bytes, n, kMenuLineLength, record);
 }
 
 // ---- saves of a run ----

@@ -211,6 +211,14 @@ Result RecordFile::write(long n, std::string_view record) {
     return Result::success();
 }
 
+void putRecord(std::string& bytes, long n, int length, std::string_view record) {
+    if (n < 1 || length <= 0) return;
+    const std::size_t len = static_cast<std::size_t>(length);
+    const std::size_t at = static_cast<std::size_t>(n - 1) * len;
+    if (bytes.size() < at + len) bytes.resize(at + len, ' ');
+    bytes.replace(at, len, padCut(record, len));
+}
+
 std::optional<std::string> loadFile(std::string_view stationPath) {
     return loadFile(stationPath, std::numeric_limits<std::size_t>::max());
 }

@@ -100,6 +100,11 @@ std::optional<std::string> loadRecordText(std::string_view stationPath, const Re
                                           const std::function<std::string()>& fill = {},
                                           std::string* asStored = nullptr);
 
+// Record n of length bytes written into a file's bytes in memory, the way
+// RecordFile::write puts it on disk: padded with blanks or cut to length, a
+// gap before it filled with blanks.
+void putRecord(std::string& bytes, long n, int length, std::string_view record);
+
 // Whole files saved together: add writes each to a temporary file beside its
 // target, with the target's permissions; commit makes every temporary file
 // durable before it renames any over its target, so a stop part way leaves

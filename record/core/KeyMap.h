@@ -15,6 +15,7 @@ inline constexpr const char* kDietMessage = " Use Admission Program to Enter Die
 enum class KeyOutcome {
     Done,
     End,  // Esc or Alt+X: the record is to be saved and the program ended
+    Quit, // the program ends at once: a save was given up, or the record cannot be worked on
 };
 
 // KeyCode 0 swallows the key; Shift is set to 0 where a row consumes both.

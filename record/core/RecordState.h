@@ -90,6 +90,10 @@ struct RecordState {
     long BlkStart = 0;
     long BlkEnd = 0;
 
+    // ---- section search (Findbl): set by its caller, read by its callers ----
+    long SecStart = 0;  // first entry line of the section to search
+    long FoundPos = 0;  // column 2 of the free line found; left alone when none is
+
     // ---- alerts and the entry date check ----
     std::string AlertCode;  // the code waiting for AddAlert; "" = none
     std::string WorkStr;    // ChkDate's date text in and out (DateOk is its result)

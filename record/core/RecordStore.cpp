@@ -11,6 +11,7 @@
 #include "record/core/Caret.h"
 #include "record/core/RecordLines.h"
 #include "record/core/Roster.h"
+#include "record/core/Summary.h"
 
 namespace ltc::record {
 
@@ -138,7 +139,9 @@ SaveOutcome SaveRec(RecordState& s, RecordHost& host) {
     // Only a record that reached its file hands its status and alerts to the
     // roster, so a save given up leaves the roster as it was.
     UPDRos(s, host);
-    s.Dirty = 0;
+    // The condensed summary follows the record as written; the record counts
+    // as saved whether the summary could be made or not.
+    UpdNN(s, host);
     return SaveOutcome::Saved;
 }
 

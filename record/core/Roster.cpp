@@ -1,9 +1,14 @@
 #include "record/core/Roster.h"
 
+#include <algorithm>
+
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/StationPath.h"
 #include "record/core/RecordLines.h"
+#include "record/core/RecordStore.h"
+#include "record/core/Sections.h"
+#include "record/core/StationContext.h"
 
 namespace ltc::record {
 
@@ -89,6 +94,110 @@ RosterWrite UPDRos(RecordState& s, RecordHost& host) {
         setField(rec, 8, 1, field(line4, 63, 1));
         setField(rec, 81, 6, field(line4, 65, 6));
     });
+}
+
+// ---- moving to the previous or next resident ----
+
+namespace {
+
+// The jump of the section command, which places the caret and takes the
+// focus; false when there is none to run.
+bool runSectionCommand(RecordState& s, RecordHost& host, const std::string& caption) {
+    using Command = void (*)(RecordState&, RecordHost&);
+    static const std::pair<const char*, Command> kCommands[] = {
+        {"F9=Likes", Command9_Click},  {"F2=Wgts", Command2_Click},    {"F4=Labs", Command4_Click},
+        {"F5=Skin", Command5_Click},   {"F10=Meals", Command10_Click}, {"F8=Restrv", Command8_Click},
+        {"F11=Vital", Command17_Click},
+    };
+    for (const auto& [name, command] : kCommands) {
+        if (caption != name) continue;
+        command(s, host);
+        // The switch loaded the record with the editor hidden; the fixed
+        // jumps only move the caret.
+        host.setEditorHidden(false);
+        host.showWindow();
+        return true;
+    }
+    return false;
+}
+
+// The roster position handed over to the other programs has two columns.
+constexpr int kLastHandedPosition = 99;
+
+}  // namespace
+
+std::string sectionCommandAfterSwitch(long l) {
+    if (l >= 50 && l <= 70) return "F9=Likes";
+    if (l >= 72 && l <= 126) return "F2=Wgts";
+    if (l >= 130 && l <= 150) return "F4=Labs";
+    if (l >= 264 && l <= 330) return "F5=Skin";
+    if (l >= 598 && l <= 724) return "F10=Meals";
+    if (l >= 257 && l <= 261) return "F8=Restrv";
+    if (l >= 333 && l <= 394) return "F11=Vital";
+    return {};
+}
+
+std::string residentRecordPath(const RecordState& s, const std::string& id) {
+    return s.slot(2) + "\\data" + s.FacCode() + "\\" + id + ".~" + s.FacCode();
+}
+
+NextresOutcome nextres(RecordState& s, RecordHost& host) {
+    const int direction = s.LoadState == kPreviousResident ? -1 : 1;
+    const int unit = s.setup.UnitNo;
+    if (unit < 1 || unit >= int(s.setup.UnitLast.size())) return NextresOutcome::NoOther;
+    auto roster = RecordFile::openRead(rosterPath(s), kRosterRecordLength);
+    if (!roster) return NextresOutcome::NoOther;
+    const long positions = roster->recordCount();
+    const int last = std::min(s.setup.UnitLast[std::size_t(unit)], kLastHandedPosition);
+
+    std::string id;
+    int found = 0;
+    for (int candidate = s.setup.RosRec + direction; candidate >= 1 && candidate <= last; candidate += direction) {
+        if (candidate > positions) continue;  // past the roster's end: an empty position
+        const std::string rec = roster->read(candidate);
+        if (field(rec, 33, 7) == "       ") continue;
+        id = rosterResidentId(rec);
+        // A resident without a record file cannot be opened: passed over.
+        if (!stationFileExists(residentRecordPath(s, id))) continue;
+        found = candidate;
+        break;
+    }
+    roster.reset();
+    if (found == 0) return NextresOutcome::NoOther;
+
+    if (!writeResidentHandover(s.setup, found, id)) {
+        host.dialogs().ok(s.setup.setupPath + " cannot be written.");
+        return NextresOutcome::NotHanded;
+    }
+    // The resident left behind is free for other stations again.
+    s.lock.release();
+    if (setfac(s, host) == SetfacOutcome::End) return NextresOutcome::End;
+
+    host.setEditorHidden(true);
+    s.NoCaret = kNoCaret;
+    s.LoadState = kLoadFromDisk;
+    const LoadOutcome loaded = LoadRec(s, host);
+    s.NoCaret = 0;
+    if (loaded == LoadOutcome::End) return NextresOutcome::End;
+
+    s.CurLine = s.SavLine;
+    const std::string command = sectionCommandAfterSwitch(s.SavLine);
+    if (!command.empty() && runSectionCommand(s, host, command)) return NextresOutcome::InSection;
+    return NextresOutcome::Switched;
+}
+
+SwitchOutcome residentSwitch(RecordState& s, RecordHost& host, int direction) {
+    s.SavLine = host.selStart() / kLineLength + 1;
+    if (SaveRec(s, host) == SaveOutcome::Quit) return SwitchOutcome::End;
+    s.LoadState = direction < 0 ? kPreviousResident : kNextResident;
+    const NextresOutcome moved = nextres(s, host);
+    if (moved == NextresOutcome::End) return SwitchOutcome::End;
+    // A section command has put the caret into the new record's section; a
+    // second load from disk would throw its entry date away and put the caret
+    // back where it stood in the old record.
+    if (moved == NextresOutcome::InSection) return SwitchOutcome::Done;
+    s.LoadState = kLoadFromDisk;
+    return LoadRec(s, host) == LoadOutcome::End ? SwitchOutcome::End : SwitchOutcome::Done;
 }
 
 }  // namespace ltc::record

@@ -49,4 +49,35 @@ RosterWrite writeRosterRecord(RecordState& s, RecordHost& host,
 // 88-90, 49-51 to 92-94, 55-57 to 96-98, 63 to 8 and 65-70 to 81-86.
 RosterWrite UPDRos(RecordState& s, RecordHost& host);
 
+// ---- moving to the previous or next resident of the unit ----
+
+// The section command that takes the caret back into the section it was in
+// before a switch, by that line: "F9=Likes", "F2=Wgts", "F4=Labs", "F5=Skin",
+// "F10=Meals", "F8=Restrv", "F11=Vital"; empty for any other line.
+std::string sectionCommandAfterSwitch(long savLine);
+
+// The record file of a resident: <slot 2>\data<FacCode>\<id>.~<FacCode>.
+std::string residentRecordPath(const RecordState& s, const std::string& id);
+
+enum class NextresOutcome {
+    Switched,   // the new resident is current and loaded; no section command placed the caret
+    InSection,  // the same, and the section command has put the caret into its section
+    NoOther,    // no one with a record in that direction: nothing changed
+    NotHanded,  // the setup file could not take the new resident: the box has said so
+    End,        // the new resident's record cannot be worked on: the program ends
+};
+// Finds the previous (LoadState -1) or next (+1) position of the unit roster
+// holding a resident with a record file, hands that resident to every other
+// program through setup record 1, reads the station setup again, loads the
+// record without placing the caret and runs the section command by SavLine.
+// Only roster records that exist count, positions above 99 are never taken,
+// and a UnitNo outside the unit table has no other resident.
+NextresOutcome nextres(RecordState& s, RecordHost& host);
+
+enum class SwitchOutcome { Done, End };
+// Ctrl+Left (direction -1) and Ctrl+Right (+1): the record saved, the switch,
+// and the record of whoever is current then loaded. End: the save was given
+// up or the record cannot be worked on, and the program ends at once.
+SwitchOutcome residentSwitch(RecordState& s, RecordHost& host, int direction);
+
 }  // namespace ltc::record

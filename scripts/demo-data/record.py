@@ -12,6 +12,12 @@
   tube only.
 - c/qmt/respics/10234.jpg and 10235.bmp: resident pictures, drawn here.
 - c/qmt/mds/RMDS4/10234M.4: the MDS marker of resident 10234.
+- c/qmt/roster/sfl1.4, sfl2.4, sfl3.4: the rosters of the setup file's three
+  units (12, 8 and 6 positions), records of 120 characters and CR LF: the
+  resident id in columns 33-39 and the status and alert columns (8, 81-86,
+  88-90, 92-94, 96-98) as the resident's record line 4 holds them. Unit 1
+  holds 10234 at position 3 as the setup file says, the other demo residents,
+  empty positions and 10299, who has no record file.
 
 fluid.py takes its records from here.
 
@@ -201,13 +207,7 @@ FULL_ENTRIES = {
     65: [(43, "LISINOPRIL 10 MG DAILY")],
     66: [(43, "METFORMIN 500 MG BID")],
     72: [(9, "115"), (17, "140")],
-    75: [(2, "09-01-26"), (11, "145")],
-    76: [(2, "10-01-26"), (11, "143.5")],
-    77: [(2, "11-01-26"), (11, "142")],
-    78: [(2, "12-01-26"), (11, "141")],
     128: [(2, "141")],
-    131: [(2, "11-15-26"), (11, "ALB 3.4  PREALB 18  HGB 11.9")],
-    132: [(2, "12-01-26"), (11, "ALB 3.5  BUN 22  CREAT 1.1")],
     152: [(69, "12")], 153: [(69, "01")], 154: [(69, "26")],
     156: [(69, "Y")], 157: [(69, "N")], 159: [(69, "Y")],
     266: [(2, "11-20-26"), (11, "Sacrum stage 1, 2 x 2 cm, barrier cream")],
@@ -222,6 +222,31 @@ FULL_ENTRIES = {
     809: [(3, "METFORMIN: take with meals")],
 }
 
+
+# 10234 has been weighed monthly since 09-01-22: her weights reach the
+# section's last line, 126 (Enter there scrolls the weights up by five), and
+# her labs fill the labs section, so F4 tells it is full.
+WEIGHTS_10234 = [152, 151.5, 152, 151, 150.5, 151, 150, 150, 149.5, 150, 149, 149.5,
+                 149, 148.5, 149, 148, 148, 147.5, 148, 147, 147.5, 147, 146.5, 147,
+                 146.5, 146, 146.5, 146, 145.5, 146, 145.5, 145, 145.5, 145, 145.5, 146,
+                 145.5, 146, 146.5, 146, 146.5, 147, 146.5, 146, 146.5, 146, 145.5, 146,
+                 145, 143.5, 142, 141]
+for i, weight in enumerate(WEIGHTS_10234):
+    year, month = 22 + (8 + i) // 12, (8 + i) % 12 + 1
+    FULL_ENTRIES[75 + i] = [(2, "%02d-01-%02d" % (month, year)), (11, ("%g" % weight).ljust(5))]
+assert 75 + len(WEIGHTS_10234) - 1 == 126
+LABS_10234 = ["ALB 3.9  PREALB 24  HGB 12.8", "ALB 3.8  BUN 18  CREAT 0.9", "ALB 3.8  PREALB 23  HGB 12.6",
+              "ALB 3.7  BUN 19  CREAT 1.0", "ALB 3.8  PREALB 22  HGB 12.5", "ALB 3.7  BUN 20  CREAT 1.0",
+              "ALB 3.6  PREALB 21  HGB 12.4", "ALB 3.7  BUN 19  CREAT 1.0", "ALB 3.6  PREALB 21  HGB 12.3",
+              "ALB 3.6  BUN 21  CREAT 1.0", "ALB 3.5  PREALB 20  HGB 12.2", "ALB 3.6  BUN 20  CREAT 1.1",
+              "ALB 3.5  PREALB 20  HGB 12.1", "ALB 3.5  BUN 21  CREAT 1.1", "ALB 3.5  PREALB 19  HGB 12.0",
+              "ALB 3.4  BUN 22  CREAT 1.1", "ALB 3.5  PREALB 19  HGB 12.0", "ALB 3.4  BUN 22  CREAT 1.1",
+              "ALB 3.4  PREALB 18  HGB 11.9", "ALB 3.5  BUN 22  CREAT 1.1"]
+LAB_DATES_10234 = ["%02d-15-%02d" % ((10 + 2 * i) % 12 + 1, 23 + (10 + 2 * i) // 12) for i in range(18)] + \
+    ["11-15-26", "12-01-26"]
+for i, (date, lab) in enumerate(zip(LAB_DATES_10234, LABS_10234)):
+    FULL_ENTRIES[131 + i] = [(2, date), (11, lab)]
+assert 131 + len(LABS_10234) - 1 == 150
 
 def record(tmpl_lines, rid):
     room, name, age, sex, height, diet, extra = RESIDENTS[rid]
@@ -405,6 +430,29 @@ def records():
     return {rid: record(tmpl, rid) for rid in RESIDENTS}
 
 
+# ---- unit rosters -------------------------------------------------------------
+
+ROSTER_WIDTH = 120
+# The residents of each unit by position; "" is an empty position.
+ROSTERS = {
+    1: ["10235", "", "10234", "", "10236", "10299", "", "10237", "", "10238", "", ""],
+    2: ["20411", "", "20412", "", "", "20415", "", ""],
+    3: ["", "30521", "", "", "30525", ""],
+}
+
+
+def roster_record(rid, recs):
+    line = " " * ROSTER_WIDTH
+    if rid:
+        line = line[:32] + rid.ljust(7) + line[39:]
+    if rid in recs:
+        status = recs[rid][3 * 82:4 * 82]  # record line 4
+        for rcol, lcol, width in [(8, 63, 1), (81, 65, 6), (88, 43, 3), (92, 49, 3), (96, 55, 3)]:
+            line = line[:rcol - 1] + status[lcol - 1:lcol - 1 + width] + line[rcol - 1 + width:]
+    assert len(line) == ROSTER_WIDTH
+    return line + "\r\n"
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "demo", "station")
     write(root, f"c/qmt/ref/templ.{FAC_CODE}", text_of(template_lines("Maple Grove Care Center")))
@@ -415,6 +463,9 @@ def main():
     write(root, "c/qmt/respics/10234.jpg", jpeg(portrait(120, 152, (90, 120, 170))))
     write(root, "c/qmt/respics/10235.bmp", bmp(portrait(120, 150, (150, 90, 80))))
     write(root, f"c/qmt/mds/RMDS{FAC_CODE}/10234M.{FAC_CODE}", "")
+    recs = records()
+    for unit, ids in ROSTERS.items():
+        write(root, f"c/qmt/roster/sfl{unit}.{FAC_CODE}", "".join(roster_record(rid, recs) for rid in ids))
 
 
 if __name__ == "__main__":

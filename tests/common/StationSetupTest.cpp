@@ -533,6 +533,26 @@ TEST(ResidentHandover, WritesTheFileThePointerLedTo) {
     EXPECT_EQ(entries, 1);
 }
 
+// A pointer file whose folder holds no setup file serves as the setup file:
+// the hand-over goes back into it, and no one-record f.vkt is left anywhere.
+TEST(ResidentHandover, WritesThePointerFileThatServedAsTheSetupFile) {
+    FixtureStation st;
+    st.addDrive('a');
+    std::string before = SetupText().bytes();
+    before.replace(0, 32, kRecordOne);
+    st.write("a:\\find.vkt", before);
+    StationSetup s = readRecord();
+    ASSERT_EQ(s.status, SetupStatus::Ok) << s.problem;
+    ASSERT_EQ(s.setupPath, "a:\\find.vkt");
+    ASSERT_TRUE(writeResidentHandover(s, 7, "1234").ok);
+    const std::string after = st.read("a:\\find.vkt");
+    EXPECT_EQ(after.substr(0, 32), "4  3 432 7 RS2 1234   reserved\r\n");
+    EXPECT_EQ(after.substr(32), before.substr(32));
+    for (char d : {'a', 'c'})
+        for (const auto& e : std::filesystem::recursive_directory_iterator(st.root() / std::string(1, d)))
+            EXPECT_TRUE(e.is_directory() || e.path().filename() == "find.vkt") << e.path();
+}
+
 TEST(ResidentHandover, NothingReadNothingWritten) {
     FixtureStation st;
     StationSetup s = readRecord();

@@ -240,15 +240,14 @@ TEST_F(Editor, KeysTable) {
          at(30, 1), 30, "-", 0, 0},
         {"no key-up work while a scratch pad runs", vbKeyHome, 0, 30, at(30, 20), 0, 144, at(30, 1), true, vbKeyHome,
          0, at(30, 1), 30, "-", 0, 0},
-        {"F2 is taken and skips its key-up", 113, 0, 30, at(30, 20), 0, 0, -1, false, 0, 0, at(30, 20), 30, "-", -3,
-         0},
-        {"F1 is taken", 112, 0, 30, at(30, 20), 0, 0, -1, false, 0, 0, at(30, 20), 30, "-", 0, 0},
+        {"F2 jumps to the first free weight line and skips its key-up", 113, 0, 30, at(30, 20), 0, 0, -1, false, 0, 0,
+         at(75, 2), 75, "75 ", -3, 0},
+        {"F1 jumps to the care plan", 112, 0, 30, at(30, 20), 0, 0, -1, false, 0, 0, at(28, 2), 28, "28 ", 0, 0},
         {"Ctrl+F7 is taken by code", 118, 2, 30, at(30, 20), 0, 0, -1, false, 0, 2, at(30, 20), 30, "-", 0, 0},
         {"Ctrl+F6 is taken after the snapshot", 117, 2, 30, at(30, 20), 0, 0, -1, false, 0, 0, at(30, 20), 29, "-", 0,
          0},
-        {"Ctrl+Delete is the line delete", Del, 2, 30, at(30, 3), 0, 0, -1, false, 0, 0, at(30, 3), 30, "-", -3, 0},
-        {"Ctrl+Right is passed on", vbKeyRight, 2, 30, at(30, 3), 0, 0, -1, false, vbKeyRight, 2, at(30, 3), 30, "-",
-         0, 0},
+        {"Ctrl+Delete outside every block is taken and deletes nothing", Del, 2, 33, at(33, 3), 0, 0, -1, false, 0, 0,
+         at(33, 3), 33, "-", -3, 0},
         {"a letter is passed on", vbKeyA, 0, 30, at(30, 3), 0, 0, -1, false, vbKeyA, 0, at(30, 3), 30, "-", 0, 0},
         {"Enter on 20 is taken whole", Enter, 0, 20, at(20, 10), 0, 0, -1, false, 0, 0, at(20, 10), 20, "-", 0, 0},
         {"Enter on 80 is taken by code", Enter, 0, 80, at(80, 10), 0, 0, -1, false, 0, 0, at(80, 10), 80, "-", 0, 0},
@@ -341,6 +340,8 @@ TEST_F(Editor, RandomKeysAndClicksKeepTheShape) {
             int key = keys[rng() % std::size(keys)];
             int shift = int(rng() % 8);
             if (key == vbKeyX && shift == vbAltMask) continue;  // the exit has its own test
+            // The resident switch saves and reloads from the station: its own tests.
+            if ((key == vbKeyLeft || key == vbKeyRight) && shift == vbCtrlMask) continue;
             const int pressed = key;
             KeyDown(s, host, key, shift);
             // What the editor itself does with a key passed on: move the caret.

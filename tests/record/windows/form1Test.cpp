@@ -24,7 +24,9 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/FixedEditView.h"
 #include "platform/gui/FormBuilder.h"
+#include "record/core/Blocks.h"
 #include "record/core/RecordLines.h"
+#include "record/core/Summary.h"
 
 namespace ltc::record {
 namespace {
@@ -224,8 +226,73 @@ TEST_F(WholeProgram, UndoButtonAndTheLaterButtons) {
     QTest::mouseClick(undo, Qt::LeftButton);
     EXPECT_EQ(form.editorText(), standardRecord());
     EXPECT_EQ(form.state().Dirty, 1);
-    for (const char* later : {"Command27", "Command49", "Command16", "Command2", "Command33"})
+    for (const char* later : {"Command27", "Command49", "Command16", "Command6", "Command33"})
         EXPECT_FALSE(control<QWidget>(&form, later)->isEnabled()) << later;
+}
+
+// A wrong weight already on file, F2, the new weight typed, the wrong line
+// deleted with Ctrl+Delete, Esc: the deletion reaches the file.
+TEST_F(WholeProgram, F2AWeightTypedAWrongLineDeletedThenEsc) {
+    SetupOptions o;
+    o.stationStr = {"", "", "12-01-26", "12-03-26", "12-07-26", "12-10-26"};
+    st.write(kSetupPath, setupFile(o));
+    std::string onFile = withLine(withLine(standardRecord(), 75, 2, "11-01-26"), 75, 11, "145");
+    onFile = withLine(withLine(onFile, 76, 2, "11-15-26"), 76, 11, "415");
+    st.write(recordPath(), onFile);
+    form1 form(dialogs);
+    bool ended = false;
+    form.onEnd = [&] { ended = true; };
+    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+    auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+    auto* f2 = control<CommandButton>(&form, "Command2");
+    EXPECT_EQ(f2->palette().color(QPalette::Button), QColor(255, 128, 0));
+
+    QTest::keyClick(editor, Qt::Key_F2);
+    EXPECT_EQ(editor->SelStart(), recordOffset(77, 11));
+    EXPECT_EQ(control<Label>(&form, "Label1")->Caption(), "77 ");
+    EXPECT_EQ(f2->palette().color(QPalette::Button), QColor(255, 255, 255));
+    EXPECT_EQ(recordField(editor->text(), 78, 2, 8), "12-03-26");
+    QTest::keyClicks(editor, "144");
+    QTest::keyClick(editor, Qt::Key_Up);
+    ASSERT_EQ(editor->SelStart() / 82 + 1, 76);
+    QTest::keyClick(editor, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(recordField(editor->text(), 76, 2, 8), "12-01-26");
+    EXPECT_EQ(recordField(editor->text(), 76, 11, 3), "144");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(ended);
+    std::string want = withLine(withLine(standardRecord(), 75, 2, "11-01-26"), 75, 11, "145");
+    EXPECT_EQ(st.read(recordPath()), withLine(withLine(want, 76, 2, "12-01-26"), 76, 11, "144"));
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// The green buttons take a line in and out at the caret, which stays put.
+TEST_F(WholeProgram, GreenLineButtons) {
+    form1 form(dialogs);
+    bool ended = false;
+    form.onEnd = [&] { ended = true; };
+    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+    auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+    const std::string withEntry = withLine(withLine(standardRecord(), 270, 2, "12-05-26"), 270, 11, "Sacrum stage 2");
+    form.setEditorText(withEntry);
+    editor->setSelStart(int(recordOffset(270, 14)));
+    auto* insert = control<CommandButton>(&form, "Command50");
+    auto* remove = control<CommandButton>(&form, "Command51");
+    for (auto* b : {insert, remove}) {
+        EXPECT_TRUE(b->isEnabled());
+        EXPECT_EQ(b->palette().color(QPalette::Button), QColor(128, 255, 128));
+    }
+    QTest::mouseClick(insert, Qt::LeftButton);
+    EXPECT_EQ(recordLine(editor->text(), 271), recordLine(withEntry, 270));
+    EXPECT_EQ(recordLine(editor->text(), 270), recordLine(form.state().TmplText, 270));
+    EXPECT_EQ(editor->SelStart(), recordOffset(270, 14));
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_EQ(editor->text(), withEntry);
+    EXPECT_EQ(editor->SelStart(), recordOffset(270, 14));
+    EXPECT_EQ(control<Label>(&form, "Label1")->Caption(), "270");
+    EXPECT_EQ(form.state().Dirty, 1);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(st.read(recordPath()), withEntry);
 }
 
 TEST_F(WholeProgram, PictureAndMdsButton) {
@@ -423,6 +490,39 @@ TEST(CarebookBinary, TypingOnAVirtualDisplayThenEsc) {
     EXPECT_EQ(slurp(r.log), "");
 }
 
+// The jumps on a virtual display: F1, Alt+5 (the restraint button's access
+// key) and F9, each followed by a letter, then Esc.
+TEST(CarebookBinary, JumpsThenTypingOnAVirtualDisplay) {
+    if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/test installs them)";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.start()) << "Xvfb did not start";
+    FixtureStation st;
+    layStation(st);
+    ProgramRun r;
+    start(r, st, "", display.name());
+    QString window;
+    ASSERT_TRUE(waitFor([&] {
+        window = display.xdotool({"search", "--onlyvisible", "--name", "Eleanor Whitfield"}).section('\n', 0, 0);
+        return !window.isEmpty();
+    })) << "no carebook window on " << display.name().toStdString();
+    display.xdotool({"windowfocus", "--sync", window});
+    // A button's access key clicks it a moment later: each jump gets time
+    // to land before its letter.
+    for (const auto& [key, letter] : {std::pair{"F1", "a"}, {"alt+5", "b"}, {"F9", "c"}}) {
+        display.xdotool({"key", key});
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        display.xdotool({"type", letter});
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    display.xdotool({"key", "Escape"});
+    EXPECT_TRUE(r.p.waitForFinished(20000));
+    std::string want = withLine(standardRecord(), 28, 2, "a");
+    want = withLine(want, 233, 50, "b");
+    want = withLine(want, 50, 2, "c");
+    EXPECT_EQ(st.read(recordPath()), want);
+    EXPECT_EQ(slurp(r.log), "");
+}
+
 TEST(CarebookBinary, SecondStationIsToldAndTheLockDiesWithTheFirst) {
     FixtureStation first;
     layStation(first);
@@ -487,6 +587,212 @@ TEST(DemoStation, OpensTheCurrentResident) {
         EXPECT_NE(recordLine(rec, line), recordLine(form.state().TmplText, line)) << "line " << line;
     for (int line : {127, 151, 331, 395, 459, 725})
         EXPECT_EQ(form.state().TmplText[std::size_t(recordOffset(line, 3))], '\xc4') << "line " << line;
+}
+
+}  // namespace
+}  // namespace ltc::record
+
+namespace ltc::record {
+namespace {
+
+// The demo's resident 10234: her labs fill their section and her weights
+// reach line 126, where Enter scrolls them.
+TEST(DemoStation, FullLabsAndTheWeightsScroll) {
+    FixtureStation st;
+    fs::copy(fs::path(LTC_SOURCE_DIR) / "demo" / "station", st.root(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    ScriptedDialogs dialogs{"carebook"};
+    form1 form(dialogs);
+    form.onEnd = [] {};
+    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+    auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+    const std::string loaded = editor->text();
+
+    QTest::keyClick(editor, Qt::Key_F4);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{kSectionFull});
+    EXPECT_EQ(editor->SelStart(), recordOffset(131, 11));
+    EXPECT_EQ(editor->text(), loaded);
+
+    QTest::keyClick(editor, Qt::Key_F5);  // the skin's first free line, dated with the skin's entry date
+    EXPECT_EQ(editor->SelStart(), recordOffset(268, 11));
+    EXPECT_EQ(recordField(editor->text(), 268, 2, 8), "12-10-26");
+
+    form.setSelStart(int(recordOffset(126, 11)));
+    form.state().CurLine = 126;
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(recordLine(editor->text(), 121), recordLine(loaded, 126));
+    EXPECT_EQ(recordLine(editor->text(), 126), recordLine(form.state().TmplText, 80));
+    EXPECT_EQ(recordLine(editor->text(), 75), recordLine(loaded, 80));
+    EXPECT_EQ(editor->SelStart(), recordOffset(126, 11));
+    EXPECT_EQ(form.state().Dirty, 1);
+}
+
+}  // namespace
+}  // namespace ltc::record
+
+namespace ltc::record {
+namespace {
+
+// ---- moving through the unit's residents ----
+
+const char* const kUnitRoster = "c:\\qmt\\roster\\sfl1.4";
+
+std::string rosterLine(const std::string& id, char fill = '.') {
+    std::string text(120, fill);
+    text.replace(32, 7, (id + "       ").substr(0, 7));
+    return text + "\r\n";
+}
+
+// The roster record after a save of a record whose line 4 is line4.
+std::string rosterAfter(std::string rec, const std::string& line4) {
+    rec.replace(87, 3, line4.substr(42, 3));
+    rec.replace(91, 3, line4.substr(48, 3));
+    rec.replace(95, 3, line4.substr(54, 3));
+    rec.replace(7, 1, line4.substr(62, 1));
+    rec.replace(80, 6, line4.substr(64, 6));
+    return rec;
+}
+
+// Two residents of unit 1 with their status fields: 10234 at position 3 (as
+// the setup file says), 10235 at 5; an empty position and one whose resident
+// has no record file between them.
+struct TwoResidents {
+    explicit TwoResidents(FixtureStation& st) {
+        layStation(st);
+        first = withLine(standardRecord(), 4, 43, "LTC   IND   ORL     Y WL    ");
+        second = withLine(withLine(standardRecord(), 2, 15, "Harold Brennan           "), 4, 43,
+                          "SNF   ASS   PUR     N G     ");
+        st.write(recordPath(), first);
+        st.write(recordPath("10235"), second);
+        roster = rosterLine("10230") + rosterLine("") + rosterLine("10234") + rosterLine("10299") +
+                 rosterLine("10235") + rosterLine("");
+        st.write(kUnitRoster, roster);
+        setup = st.read(kSetupPath);
+    }
+    std::string first, second, roster, setup;
+};
+
+TEST(ResidentSwitch, TypeCtrlRightTypeCtrlLeftEsc) {
+    FixtureStation st;
+    TwoResidents unit(st);
+    ScriptedDialogs dialogs{"carebook"};
+    form1 form(dialogs);
+    bool ended = false;
+    form.onEnd = [&] { ended = true; };
+    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+    auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+
+    QTest::keyClicks(editor, "abc");  // line 24, column 2
+    QTest::keyClick(editor, Qt::Key_Right, Qt::ControlModifier);
+    ASSERT_EQ(form.state().ResId(), "10235");
+    EXPECT_TRUE(form.windowTitle().contains("Harold Brennan [10235]"));
+    EXPECT_EQ(st.read(kSetupPath).substr(0, 22), "4  1 431 5   2 10235  ");
+    EXPECT_EQ(editor->text(), unit.second);
+
+    const long clicked = recordOffset(26, 30);
+    form.setSelStart(int(clicked));
+    QTest::keyClicks(editor, "Q");
+    QTest::keyClick(editor, Qt::Key_Left, Qt::ControlModifier);
+    ASSERT_EQ(form.state().ResId(), "10234");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(ended);
+
+    const std::string first = withLine(unit.first, 24, 2, "abc");
+    const std::string second = withLine(unit.second, 26, 30, "Q");
+    EXPECT_EQ(st.read(recordPath()), first);
+    EXPECT_EQ(st.read(recordPath("10235")), second);
+    std::string roster = unit.roster;
+    roster.replace(2 * 122, 122, rosterAfter(rosterLine("10234"), recordLine(first, 4)));
+    roster.replace(4 * 122, 122, rosterAfter(rosterLine("10235"), recordLine(second, 4)));
+    EXPECT_EQ(st.read(kUnitRoster), roster);
+    EXPECT_EQ(st.read("c:\\qmt\\resdata\\data4\\10234N.N4"), condensedSummary(first, condensedTemplate()));
+    EXPECT_EQ(st.read("c:\\qmt\\resdata\\data4\\10235N.N4"), condensedSummary(second, condensedTemplate()));
+    EXPECT_EQ(st.read(kSetupPath), unit.setup);  // back on 10234 at position 3
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// The built program on a virtual display: a typed change, Ctrl+Right, Esc;
+// and with a roster record that names someone else, the box and no roster write.
+TEST(CarebookBinary, CtrlRightOnAVirtualDisplay) {
+    if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/test installs them)";
+    for (bool stale : {false, true}) {
+        SCOPED_TRACE(stale ? "position 3 names another resident" : "the resident's own position");
+        VirtualDisplay display;
+        ASSERT_TRUE(display.start()) << "Xvfb did not start";
+        FixtureStation st;
+        TwoResidents unit(st);
+        if (stale) {
+            unit.roster.replace(2 * 122, 122, rosterLine("10239"));
+            st.write(kUnitRoster, unit.roster);
+        }
+        ProgramRun r;
+        start(r, st, "", display.name());
+        QString window;
+        ASSERT_TRUE(waitFor([&] {
+            window = display.xdotool({"search", "--onlyvisible", "--name", "Eleanor Whitfield"}).section('\n', 0, 0);
+            return !window.isEmpty();
+        })) << "no carebook window on " << display.name().toStdString();
+        display.xdotool({"windowfocus", "--sync", window});
+        display.xdotool({"type", "--delay", "30", "abc"});
+        display.xdotool({"key", "--delay", "30", "ctrl+Right"});
+        ASSERT_TRUE(waitFor([&] {
+            return !display.xdotool({"search", "--onlyvisible", "--name", "Harold Brennan"}).isEmpty();
+        })) << "no switch to the next resident";
+        display.xdotool({"key", "Escape"});
+        EXPECT_TRUE(r.p.waitForFinished(20000));
+
+        const std::string first = withLine(unit.first, 24, 2, "abc");
+        EXPECT_EQ(st.read(recordPath()), first);
+        EXPECT_EQ(st.read(recordPath("10235")), unit.second);
+        std::string roster = unit.roster;
+        if (!stale) roster.replace(2 * 122, 122, rosterAfter(rosterLine("10234"), recordLine(first, 4)));
+        EXPECT_EQ(st.read(kUnitRoster), roster);
+        EXPECT_EQ(st.read("c:\\qmt\\resdata\\data4\\10234N.N4"), condensedSummary(first, condensedTemplate()));
+        EXPECT_FALSE(st.exists("c:\\qmt\\resdata\\data4\\10235N.N4"));
+        std::string setup = unit.setup;
+        setup.replace(0, 22, "4  1 431 5   2 10235  ");
+        EXPECT_EQ(st.read(kSetupPath), setup);
+        EXPECT_EQ(slurp(r.log), stale ? "OK\tcarebook\tc:\\\\qmt\\\\roster\\\\sfl1.4 record 3 does not belong to 10234; "
+                                        "the roster was not updated.\tOK\n"
+                                      : "");
+    }
+}
+
+}  // namespace
+}  // namespace ltc::record
+
+namespace ltc::record {
+namespace {
+
+// The demo's unit 1: Ctrl+Right from 10234 passes the empty position 4 to
+// 10236, then 10299 (no record file) and 7 to 10237; Ctrl+Left twice comes
+// back; a change and Esc leave 10234's summary beside her record.
+TEST(DemoStation, MovesThroughUnit1) {
+    FixtureStation st;
+    fs::copy(fs::path(LTC_SOURCE_DIR) / "demo" / "station", st.root(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    ScriptedDialogs dialogs{"carebook"};
+    form1 form(dialogs);
+    bool ended = false;
+    form.onEnd = [&] { ended = true; };
+    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+    auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+    const std::pair<Qt::Key, const char*> kMoves[] = {
+        {Qt::Key_Right, "10236"}, {Qt::Key_Right, "10237"}, {Qt::Key_Left, "10236"}, {Qt::Key_Left, "10234"}};
+    for (const auto& [key, id] : kMoves) {
+        QTest::keyClick(editor, key, Qt::ControlModifier);
+        EXPECT_EQ(form.state().ResId(), id);
+        EXPECT_TRUE(form.windowTitle().contains(QString("[") + id + "]"));
+    }
+    EXPECT_FALSE(st.exists("c:\\qmt\\resdata\\data4\\10234N.N4"));  // nothing changed yet
+    form.setSelStart(int(recordOffset(50, 30)));
+    QTest::keyClicks(editor, "tea");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(ended);
+    const std::string rec = st.read(recordPath());
+    EXPECT_EQ(st.read("c:\\qmt\\resdata\\data4\\10234N.N4"),
+              condensedSummary(rec, st.read("c:\\qmt\\ref\\ctempl.4")));
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 }  // namespace
