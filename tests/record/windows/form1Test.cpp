@@ -467,13 +467,8 @@ private:
 
 bool onPath(const char* program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
 
-TEST(CarebookBinary, TypingOnAVirtualDisplayThenEsc) {
-    if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/test installs them)";
-    VirtualDisplay display;
-    ASSERT_TRUE(display.start()) << "Xvfb did not start";
-    FixtureStation st;
-    layStation(st);
-    ProgramRun r;
+// Starts carebook on the display and gives its window the keyboard.
+void startFocused(ProgramRun& r, FixtureStation& st, const VirtualDisplay& display) {
     start(r, st, "", display.name());
     QString window;
     ASSERT_TRUE(waitFor([&] {
@@ -481,6 +476,16 @@ TEST(CarebookBinary, TypingOnAVirtualDisplayThenEsc) {
         return !window.isEmpty();
     })) << "no carebook window on " << display.name().toStdString();
     display.xdotool({"windowfocus", "--sync", window});
+}
+
+TEST(CarebookBinary, TypingOnAVirtualDisplayThenEsc) {
+    if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/test installs them)";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.start()) << "Xvfb did not start";
+    FixtureStation st;
+    layStation(st);
+    ProgramRun r;
+    ASSERT_NO_FATAL_FAILURE(startFocused(r, st, display));
     // The caret starts on line 24, column 2; Backspace moves back onto the
     // "b" and Delete pulls the "c" onto it.
     display.xdotool({"type", "--delay", "30", "abc"});
@@ -499,13 +504,7 @@ TEST(CarebookBinary, JumpsThenTypingOnAVirtualDisplay) {
     FixtureStation st;
     layStation(st);
     ProgramRun r;
-    start(r, st, "", display.name());
-    QString window;
-    ASSERT_TRUE(waitFor([&] {
-        window = display.xdotool({"search", "--onlyvisible", "--name", "Eleanor Whitfield"}).section('\n', 0, 0);
-        return !window.isEmpty();
-    })) << "no carebook window on " << display.name().toStdString();
-    display.xdotool({"windowfocus", "--sync", window});
+    ASSERT_NO_FATAL_FAILURE(startFocused(r, st, display));
     // A button's access key clicks it a moment later: each jump gets time
     // to land before its letter.
     for (const auto& [key, letter] : {std::pair{"F1", "a"}, {"alt+5", "b"}, {"F9", "c"}}) {
@@ -560,11 +559,15 @@ TEST(CarebookBinary, SecondStationIsToldAndTheLockDiesWithTheFirst) {
 namespace ltc::record {
 namespace {
 
+void copyDemoStation(FixtureStation& st) {
+    fs::copy(fs::path(LTC_SOURCE_DIR) / "demo" / "station", st.root(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
 // The bundled demo station opens resident 10234 as the demo shows it.
 TEST(DemoStation, OpensTheCurrentResident) {
     FixtureStation st;
-    fs::copy(fs::path(LTC_SOURCE_DIR) / "demo" / "station", st.root(),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    copyDemoStation(st);
     ScriptedDialogs dialogs{"carebook"};
     form1 form(dialogs);
     form.onEnd = [] {};
@@ -589,19 +592,12 @@ TEST(DemoStation, OpensTheCurrentResident) {
         EXPECT_EQ(form.state().TmplText[std::size_t(recordOffset(line, 3))], '\xc4') << "line " << line;
 }
 
-}  // namespace
-}  // namespace ltc::record
-
-namespace ltc::record {
-namespace {
-
 // The demo's resident 10234: her labs fill their section; F2 finds the
 // weight line after her newest, which Enter flags as a 30-day loss with the
 // alert; filled to line 126, Enter there scrolls her weights.
 TEST(DemoStation, FullLabsAWeightLossAndTheWeightsScroll) {
     FixtureStation st;
-    fs::copy(fs::path(LTC_SOURCE_DIR) / "demo" / "station", st.root(),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    copyDemoStation(st);
     ScriptedDialogs dialogs{"carebook"};
     form1 form(dialogs);
     form.onEnd = [] {};
@@ -786,8 +782,7 @@ namespace {
 // back; a change and Esc leave 10234's summary beside her record.
 TEST(DemoStation, MovesThroughUnit1) {
     FixtureStation st;
-    fs::copy(fs::path(LTC_SOURCE_DIR) / "demo" / "station", st.root(),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    copyDemoStation(st);
     ScriptedDialogs dialogs{"carebook"};
     form1 form(dialogs);
     bool ended = false;
