@@ -233,10 +233,10 @@ TEST_F(WeightEntry, ARefusedDateIsClearedAndGetsNoTrend) {
 
 // Line 128 is the newest entry of the block, wherever Enter was pressed.
 TEST_F(WeightEntry, CurrentWeightIsTheNewestEntry) {
+    // Daily weights on lines 75-100; Enter on the first sees lines 75-84.
+    std::vector<std::string> dates;
+    for (int day = 1; day <= 26; ++day) dates.push_back((day < 10 ? "01-0" : "01-") + std::to_string(day) + "-02");
     std::vector<Entry> many;
-    static std::vector<std::string> dates;
-    dates.clear();
-    for (int i = 0; i < 26; ++i) dates.push_back("01-" + std::string(i + 1 < 10 ? "0" : "") + std::to_string(i + 1) + "-02");
     for (int i = 0; i < 26; ++i) many.push_back({75 + i, dates[std::size_t(i)].c_str(), "150.0"});
     many.back().weight = "955  ";  // line 100, outside the window: read as tenths, not changed
     open(weightRecord(many));
