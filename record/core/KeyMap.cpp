@@ -245,6 +245,7 @@ KeyOutcome KeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
         return consumedCode();
     }
     if (enter && lines(73, 126)) {
+        s.CaretPos = host.selStart();  // the weight entry's caret, 0-based
         CalcWgt(s, host);
         return consumedCode();
     }

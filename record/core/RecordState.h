@@ -94,6 +94,10 @@ struct RecordState {
     long SecStart = 0;  // first entry line of the section to search
     long FoundPos = 0;  // column 2 of the free line found; left alone when none is
 
+    // ---- alerts and the entry date check ----
+    std::string AlertCode;  // the code waiting for AddAlert; "" = none
+    std::string WorkStr;    // ChkDate's date text in and out (DateOk is its result)
+
     // ---- guarding the record between stations ----
     // Opened for reading and printing only: another station holds the record,
     // or the file is damaged. No save writes anything.

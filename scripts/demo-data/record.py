@@ -114,8 +114,13 @@ def template_lines(title):
     l[37] = put(put(put(put(" " * WIDTH, 30, "PT"), 41, "VD"), 50, "OT"), 59, "VCF")
     l[71] = top("Weights")
     l[72] = put(put(put(framed((2, "IBW:")), 13, "to"), 21, "lbs"), 30, "Method:")
-    l[73] = framed((2, "Date"), (11, "Weight"), (20, "Chg"), (32, "30 day"), (45, "90 day"), (58, "180 day"))
-    l[74] = framed((2, H * 8), (11, H * 8), (20, H * 8), (32, H * 10), (45, H * 10), (58, H * 10))
+    # The weights' columns: date 2-9, pounds 11-15, flag 16, change % 18-22,
+    # kilograms 24-28, change in pounds 33-48, 30-, 90- and 180-day % 53-59,
+    # 61-67, 69-75.
+    l[73] = framed((2, "Date"), (11, "Lbs"), (16, "F"), (18, "Chg%"), (24, "Kg"), (33, "Change"),
+                   (53, "30 day"), (61, "90 day"), (69, "180 day"))
+    l[74] = framed((2, H * 8), (11, H * 5), (16, H), (18, H * 5), (24, H * 5), (33, H * 16),
+                   (53, H * 7), (61, H * 7), (69, H * 7))
     l[127] = bottom()
     l[128] = put(" " * WIDTH, 8, "Current weight")
     l[129] = bottom()
@@ -138,8 +143,10 @@ def template_lines(title):
     for n in range(1, LINES + 1):
         if dated(n):
             l[n] = framed((2, NO_DATE), seps=(1, 10, 80))
-    # The first weight line carries the columns' separators to the right.
-    l[75] = framed((2, NO_DATE), (31, BAR), (44, BAR), (57, BAR), seps=(1, 10, 80))
+    # The first weight line carries the columns' separators to the right, in
+    # columns the weight entry never writes; the point of the pounds stands
+    # in column 14, so a weight is typed around it.
+    l[75] = framed((2, NO_DATE), (14, "."), (31, BAR), (51, BAR), (60, BAR), (68, BAR), seps=(1, 10, 80))
     for n in range(76, 127):
         l[n] = l[75]
     l[767] = top("Allergies")
@@ -192,7 +199,7 @@ RESIDENTS = {
 
 # Resident 10234's entries in every section.
 FULL_ENTRIES = {
-    4: [(7, "11-02-25"), (34, "142"), (43, "LTC"), (49, "IND"), (55, "ORL"), (63, "Y"), (65, "WL    ")],
+    4: [(7, "11-02-25"), (34, "142"), (43, "LTC"), (49, "IND"), (55, "ORL"), (63, "Y"), (65, "      ")],
     6: [(10, "Dr. Amos Reed")],
     9: [(2, "11-02-25"), (11, "Admitted on regular diet, chewing difficulty")],
     10: [(2, "03-15-26"), (11, "Changed to mechanical soft, no added salt")],
@@ -207,7 +214,7 @@ FULL_ENTRIES = {
     65: [(43, "LISINOPRIL 10 MG DAILY")],
     66: [(43, "METFORMIN 500 MG BID")],
     72: [(9, "115"), (17, "140")],
-    128: [(2, "141")],
+    128: [(2, "145.0")],
     152: [(69, "12")], 153: [(69, "01")], 154: [(69, "26")],
     156: [(69, "Y")], 157: [(69, "N")], 159: [(69, "Y")],
     266: [(2, "11-20-26"), (11, "Sacrum stage 1, 2 x 2 cm, barrier cream")],
@@ -223,18 +230,26 @@ FULL_ENTRIES = {
 }
 
 
-# 10234 has been weighed monthly since 09-01-22: her weights reach the
-# section's last line, 126 (Enter there scrolls the weights up by five), and
-# her labs fill the labs section, so F4 tells it is full.
+# 10234 has been weighed monthly since 09-01-22, her weights reaching line
+# 124: the newest, just typed, is about 6 % below the month before, so Enter
+# on it flags a 30-day loss and raises the "L" alert; F2 finds line 125 free.
+# Her labs fill the labs section, so F4 tells it is full.
 WEIGHTS_10234 = [152, 151.5, 152, 151, 150.5, 151, 150, 150, 149.5, 150, 149, 149.5,
                  149, 148.5, 149, 148, 148, 147.5, 148, 147, 147.5, 147, 146.5, 147,
                  146.5, 146, 146.5, 146, 145.5, 146, 145.5, 145, 145.5, 145, 145.5, 146,
                  145.5, 146, 146.5, 146, 146.5, 147, 146.5, 146, 146.5, 146, 145.5, 146,
-                 145, 143.5, 142, 141]
+                 145, 136.5]
 for i, weight in enumerate(WEIGHTS_10234):
     year, month = 22 + (8 + i) // 12, (8 + i) % 12 + 1
-    FULL_ENTRIES[75 + i] = [(2, "%02d-01-%02d" % (month, year)), (11, ("%g" % weight).ljust(5))]
-assert 75 + len(WEIGHTS_10234) - 1 == 126
+    FULL_ENTRIES[75 + i] = [(2, "%02d-01-%02d" % (month, year)), (11, "%5.1f" % weight)]
+assert 75 + len(WEIGHTS_10234) - 1 == 124
+
+# 10236 weighs steadily about 120 lb; one old entry, 05-01-26, was typed out
+# of line. Enter on any of her weights flags that old line again, but only an
+# entry at the caret raises an alert, and line 128 stays her newest weight.
+WEIGHTS_10236 = [("02-01-26", "120.0"), ("03-01-26", "119.5"), ("04-01-26", "120.5"), ("05-01-26", "112.0"),
+                 ("06-01-26", "120.0"), ("07-01-26", "119.5"), ("08-01-26", "120.5"), ("09-01-26", "120.0"),
+                 ("10-01-26", "119.5"), ("11-01-26", "120.0"), ("12-01-26", "120.5")]
 LABS_10234 = ["ALB 3.9  PREALB 24  HGB 12.8", "ALB 3.8  BUN 18  CREAT 0.9", "ALB 3.8  PREALB 23  HGB 12.6",
               "ALB 3.7  BUN 19  CREAT 1.0", "ALB 3.8  PREALB 22  HGB 12.5", "ALB 3.7  BUN 20  CREAT 1.0",
               "ALB 3.6  PREALB 21  HGB 12.4", "ALB 3.7  BUN 19  CREAT 1.0", "ALB 3.6  PREALB 21  HGB 12.3",
@@ -260,6 +275,10 @@ def record(tmpl_lines, rid):
         l[8] = put(l[8], 11, "99 ")
     for n, (col, text) in extra.items():
         l[n] = put(l[n], col, text)
+    if rid == "10236":
+        for i, (date, weight) in enumerate(WEIGHTS_10236):
+            l[75 + i] = put(put(l[75 + i], 2, date), 11, weight)
+        l[128] = put(l[128], 2, WEIGHTS_10236[-1][1])
     if rid == "10234":
         for n, fields in FULL_ENTRIES.items():
             for col, text in fields:

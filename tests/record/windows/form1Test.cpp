@@ -511,9 +511,10 @@ TEST(DemoStation, OpensTheCurrentResident) {
         EXPECT_EQ(form.state().TmplText[std::size_t(recordOffset(line, 3))], '\xc4') << "line " << line;
 }
 
-// The demo's resident 10234: her labs fill their section and her weights
-// reach line 126, where Enter scrolls them.
-TEST(DemoStation, FullLabsAndTheWeightsScroll) {
+// The demo's resident 10234: her labs fill their section; F2 finds the
+// weight line after her newest, which Enter flags as a 30-day loss with the
+// alert; filled to line 126, Enter there scrolls her weights.
+TEST(DemoStation, FullLabsAWeightLossAndTheWeightsScroll) {
     FixtureStation st;
     copyDemoStation(st);
     ScriptedDialogs dialogs{"carebook"};
@@ -532,13 +533,29 @@ TEST(DemoStation, FullLabsAndTheWeightsScroll) {
     EXPECT_EQ(editor->SelStart(), recordOffset(268, 11));
     EXPECT_EQ(recordField(editor->text(), 268, 2, 8), "12-10-26");
 
+    QTest::keyClick(editor, Qt::Key_F2);  // the line after her newest weight
+    EXPECT_EQ(editor->SelStart(), recordOffset(125, 11));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(recordField(editor->text(), 124, 16, 1), "*");
+    EXPECT_EQ(recordField(editor->text(), 124, 53, 7), " -5.86 ");
+    EXPECT_EQ(recordField(editor->text(), 4, 65, 6), "L     ");
+    EXPECT_EQ(recordField(st.read("c:\\qmt\\resdata\\data4\\10234.~4"), 4, 65, 6), "L     ");
+    EXPECT_EQ(st.read("c:\\qmt\\roster\\sfl1.4").substr(2 * 122 + 80, 6), "L     ");
+    EXPECT_EQ(recordField(editor->text(), 128, 2, 5), "136.5");
+
+    // Two more weighings fill the section; Enter on its last line scrolls
+    // the entries up by five before the weights are worked out.
+    std::string full = editor->text();
+    full.replace(std::size_t(recordOffset(125, 2)), 14, "11-01-26\xb3" "140.0");
+    full.replace(std::size_t(recordOffset(126, 2)), 14, "12-01-26\xb3" "139.5");
+    form.setEditorText(full);
     form.setSelStart(int(recordOffset(126, 11)));
     form.state().CurLine = 126;
     QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_EQ(recordLine(editor->text(), 121), recordLine(loaded, 126));
+    EXPECT_EQ(recordField(editor->text(), 121, 2, 14), recordField(full, 126, 2, 14));
     EXPECT_EQ(recordLine(editor->text(), 126), recordLine(form.state().TmplText, 80));
-    EXPECT_EQ(recordLine(editor->text(), 75), recordLine(loaded, 80));
-    EXPECT_EQ(editor->SelStart(), recordOffset(126, 11));
+    EXPECT_EQ(recordField(editor->text(), 75, 2, 14), recordField(loaded, 80, 2, 14));
+    EXPECT_EQ(editor->SelStart(), recordOffset(127, 11));  // below the last line: the border
     EXPECT_EQ(form.state().Dirty, 1);
 }
 
