@@ -1,10 +1,15 @@
 #include "record/entries/EntryCalls.h"
 
+#include "record/entries/IdealWeight.h"
+#include "record/entries/Requirements.h"
+
 namespace ltc::record {
 
 void installEntryCalls(RecordState& s) {
     EntryCalls& e = s.entry;
     (void)e;  // each section's procedures are set here as they come in
+    e.CalcIBW = CalcIBW;
+    e.CalcReq = CalcReq;
 }
 
 }  // namespace ltc::record
