@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "SizeFixture.h"
 
 namespace ltc::record {
@@ -247,6 +250,51 @@ TEST(GetDemo, RangeMidpointAndPercent) {
         EXPECT_EQ(recordField(calc.s.RecText, 72, 71, 5), c.percent);
         // GetDemo leaves the editor to its caller.
         EXPECT_EQ(calc.host.editorText(), recordText(size(kWoman, c.line)));
+    }
+}
+
+}  // namespace
+}  // namespace ltc::record
+
+namespace ltc::record {
+namespace {
+
+using namespace test;
+
+std::string demoFile(const std::string& rel) {
+    std::ifstream in(std::string(LTC_SOURCE_DIR) + "/demo/station/" + rel, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The demo's charts by each method for its residents (10234: a woman of 84
+// years and 62 inches, medium frame; 10236: 88 years, 64 inches, small frame,
+// -5.9 % amputation): the generator's rows, records and bytes as read.
+TEST(CalcIBW, DemoCharts) {
+    struct Case {
+        const char* resident;
+        int method;
+        std::string range;
+    };
+    const Case cases[] = {
+        {"10234", 2, "99 -121"}, {"10234", 3, "99 -121"}, {"10234", 4, "99 -121"}, {"10234", 1, "91 -113"},
+        {"10236", 2, "92 -112"}, {"10236", 3, "92 -112"}, {"10236", 4, "92 -112"}, {"10236", 1, "83 -101"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.resident) + " by method " + std::to_string(c.method));
+        Calc calc(c.method);
+        for (const char* chart : {"wchart4", "wchart.4", "wch.4"}) {
+            const std::string bytes = demoFile(std::string("c/qmt/prog/") + chart);
+            ASSERT_FALSE(bytes.empty()) << chart;
+            calc.st.write(std::string(kChartFolder) + "\\" + chart, bytes);
+        }
+        const std::string rec = demoFile(std::string("c/qmt/resdata/data4/") + c.resident + ".~4");
+        ASSERT_EQ(rec.size(), 68142u);
+        calc.host.setEditorText(rec);
+        CalcIBW(calc.s, calc.host);
+        EXPECT_EQ(calc.range(), c.range);
+        EXPECT_TRUE(calc.host.boxes.texts().empty());
     }
 }
 
