@@ -10,6 +10,7 @@
 #include "platform/core/RecordFile.h"
 #include "record/core/Caret.h"
 #include "record/core/RecordLines.h"
+#include "record/entries/EntryNumbers.h"
 
 namespace ltc::record {
 
@@ -19,21 +20,21 @@ constexpr int kIbwLine = 72;
 
 // Bounds are kept in 16 bits; a typed or computed value beyond is held at
 // the end it passed, so no entry can stop the program.
-int bound16(double v) { return int(std::clamp(roundHalfEven(v), -32768L, 32767L)); }
+int bound16(float v) { return int(std::clamp(wholeNumber(v), -32768L, 32767L)); }
 
 float numberAt(const std::string& text, int line1, int col1, int width) {
-    return float(readNumber(recordField(text, line1, col1, width)));
+    return singleValue(recordField(text, line1, col1, width));
 }
 
 float midpoint(int low, int high) {
-    const float mid = float(double(high - low) / 2 + low);
+    const float mid = float(high - low) / 2 + float(low);
     return mid < 1 ? 100.0f : mid;
 }
 
 // %IBW of the current weight against the range's midpoint, line 72 columns 71-75.
 void writePercentIbw(RecordState& s, float mid) {
     const float percent = s.WeightLb / mid * 100;
-    setRecordField(s.RecText, kIbwLine, 71, 5, numberText(double(percent)));
+    setRecordField(s.RecText, kIbwLine, 71, 5, singleText(percent));
 }
 
 char frameLetter(char c) {
@@ -51,11 +52,11 @@ void frameAdjust(Range& r, char frame) {
     const int dLow = int(std::floor(r.low / 10.0));
     const int dHigh = int(std::floor(r.high / 10.0));
     if (frame == 'S') {
-        r.low = bound16(double(r.low) - dLow);
-        r.high = bound16(double(r.high) - dHigh);
+        r.low = bound16(float(r.low - dLow));
+        r.high = bound16(float(r.high - dHigh));
     } else if (frame == 'L') {
-        r.low = bound16(double(r.low) + dLow);
-        r.high = bound16(double(r.high) + dHigh);
+        r.low = bound16(float(r.low + dLow));
+        r.high = bound16(float(r.high + dHigh));
     }
 }
 
@@ -81,15 +82,15 @@ ChartResult textChart(const std::string& path, const RecordState& s, char frame,
         out.missing = true;
         return out;
     }
-    const long keyHeight = roundHalfEven(s.HeightIn);
+    const long keyHeight = wholeNumber(s.HeightIn);
     int lowCol = 15;
     if (!mediumOnly && frame == 'S') lowCol = 7;
     if (!mediumOnly && frame == 'L') lowCol = 23;
     for (long n = 4; n <= 62; ++n) {
         const std::string row = file->read(n);
         if (row[0] != s.SexCode) continue;
-        if (roundHalfEven(readNumber(field(row, 3, 3))) != keyHeight) continue;
-        out.range = Range{bound16(readNumber(field(row, lowCol, 3))), bound16(readNumber(field(row, lowCol + 4, 3)))};
+        if (wholeNumber(singleValue(field(row, 3, 3))) != keyHeight) continue;
+        out.range = Range{bound16(singleValue(field(row, lowCol, 3))), bound16(singleValue(field(row, lowCol + 4, 3)))};
     }
     if (file->readFailed()) out.range.reset();
     return out;
@@ -160,14 +161,14 @@ void GetDemo(RecordState& s, RecordHost& host) {
     const std::string& t = s.RecText;
     const char sex = char(std::toupper((unsigned char)sexCode(t)[0]));
     s.SexCode = (sex == 'F' || sex == 'M') ? sex : 'F';
-    const long age = roundHalfEven(readNumber(ageYears(t)));
+    const long age = wholeNumber(singleValue(ageYears(t)));
     s.AgeYears = (age >= 1 && age <= 300) ? int(age) : 65;
-    const float height = float(readNumber(heightField(t)));
+    const float height = singleValue(heightField(t));
     s.HeightIn = (height >= 40 && height <= 99) ? height : 65.0f;
     s.WeightLb = numberAt(t, 128, 2, 5);
     if (s.WeightLb < 40) s.WeightLb = numberAt(t, 4, 34, 5);
-    s.IbwLow = bound16(readNumber(recordField(t, kIbwLine, 8, 6)));
-    s.IbwHigh = bound16(readNumber(recordField(t, kIbwLine, 16, 7)));
+    s.IbwLow = bound16(numberAt(t, kIbwLine, 8, 6));
+    s.IbwHigh = bound16(numberAt(t, kIbwLine, 16, 7));
     s.IbwMid = midpoint(s.IbwLow, s.IbwHigh);
     writePercentIbw(s, s.IbwMid);
 }
@@ -206,24 +207,24 @@ void CalcIBW(RecordState& s, RecordHost& host) {
         // own tenth either way; the other weight wins.
         float basis = 0;
         const bool chosen = line72[78] != ' ';
-        const float usual = float(readNumber(field(line72, 49, 5)));
-        const float other = float(readNumber(field(line72, 61, 5)));
+        const float usual = singleValue(field(line72, 49, 5));
+        const float other = singleValue(field(line72, 61, 5));
         if (usual > 0 && chosen) basis = usual;
         if (other > 0 && chosen) basis = other;
         if (basis > 0) {
-            s.IbwLow = bound16(basis - basis * 0.1);
-            s.IbwHigh = bound16(basis + basis * 0.1);
+            s.IbwLow = bound16(basis - basis * 0.1f);
+            s.IbwHigh = bound16(basis + basis * 0.1f);
             range = Range{s.IbwLow, s.IbwHigh};
         }
         if (range) {
             // An amputation takes its share off the range's centre; without a
             // high bound there is no centre to take it from.
-            const float amp = float(readNumber(field(line72, 36, 7)));
+            const float amp = singleValue(field(line72, 36, 7));
             if (s.IbwHigh > 0 && amp != 0) {
-                int centre = bound16(double(s.IbwHigh - s.IbwLow) / 2 + s.IbwLow);
-                centre = bound16(centre + amp / 100 * centre);
-                s.IbwLow = bound16(centre - centre * 0.1);
-                s.IbwHigh = bound16(centre + centre * 0.1);
+                int centre = bound16(float(s.IbwHigh - s.IbwLow) / 2 + float(s.IbwLow));
+                centre = bound16(float(centre) + amp / 100 * float(centre));
+                s.IbwLow = bound16(float(centre) - float(centre) * 0.1f);
+                s.IbwHigh = bound16(float(centre) + float(centre) * 0.1f);
             }
             if (s.IbwLow < 75) {
                 s.IbwLow = 80;

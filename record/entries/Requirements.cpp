@@ -4,6 +4,7 @@
 
 #include "platform/core/Fields.h"
 #include "record/core/RecordLines.h"
+#include "record/entries/EntryNumbers.h"
 #include "record/entries/IdealWeight.h"
 
 namespace ltc::record {
@@ -17,7 +18,7 @@ constexpr const char* kFemaleEquation = "655+(4.3*   )+(4.7*  )-(4.7*   )*    * 
 // a colon stands in 50.
 float factorAt(const std::string& text, int line1) {
     const int col1 = recordField(text, line1, 50, 1) == ":" ? 51 : 50;
-    return float(readNumber(recordField(text, line1, col1, 4)));
+    return singleValue(recordField(text, line1, col1, 4));
 }
 
 float inRange(float v, float low, float high, float fallback) { return (v >= low && v <= high) ? v : fallback; }
@@ -44,7 +45,7 @@ Adjustment readAdjustment(std::string copy) {
         copy[at] = ' ';
         a.op = c == '+' ? Adjustment::Add : c == '-' ? Adjustment::Subtract : Adjustment::Multiply;
     }
-    a.amount = float(readNumber(copy));
+    a.amount = singleValue(copy);
     return a;
 }
 
@@ -57,17 +58,16 @@ float apply(float kcal, const Adjustment& a) {
     return kcal;
 }
 
-std::string text(float v) { return numberText(double(v)); }
 
 }  // namespace
 
 std::string energyEquation(char sexCode, float weightLb, float heightIn, int ageYears, float act, float stress) {
     std::string eq = sexCode == 'M' ? kMaleEquation : kFemaleEquation;
-    fillSlot(eq, 10, 3, text(weightLb));
-    fillSlot(eq, 20, 2, text(heightIn));
+    fillSlot(eq, 10, 3, singleText(weightLb));
+    fillSlot(eq, 20, 2, singleText(heightIn));
     fillSlot(eq, 29, 3, numberText(long(ageYears)));
-    eq.replace(33, 4, padCut(text(act), 4));
-    eq.replace(38, 4, padCut(text(stress), 4));
+    eq.replace(33, 4, singleField(act, 4));
+    eq.replace(38, 4, singleField(stress, 4));
     return eq;
 }
 
@@ -85,7 +85,7 @@ void CalcReq(RecordState& s, RecordHost& host) {
     // The equation works from the ideal weight unless line 15 marks the
     // actual weight.
     const float w = recordField(t, 15, 25, 2) != "  " ? s.WeightLb : s.IbwMid;
-    const float kg = float(w / 2.2);
+    const float kg = w / 2.2f;
     const float basal = s.SexCode == 'M' ? 66 + 6.3f * w + 13 * s.HeightIn - 6.8f * float(s.AgeYears)
                                          : 655 + 4.3f * w + 4.7f * s.HeightIn - 4.7f * float(s.AgeYears);
     const std::string eq = energyEquation(s.SexCode, w, s.HeightIn, s.AgeYears, s.ActFactor, s.StressFactor);
@@ -99,27 +99,27 @@ void CalcReq(RecordState& s, RecordHost& host) {
 
     // Fluid from the larger of the current weight and the ideal midpoint;
     // only the weight path holds an out-of-bounds result at 5000.
-    long factor = roundHalfEven(readNumber(recordField(t, 18, 8, 2)));
+    long factor = wholeNumber(singleValue(recordField(t, 18, 8, 2)));
     if (factor < 1) factor = 30;
-    double fluid = s.WeightLb / 2.2 * double(factor);
+    float fluid = s.WeightLb / 2.2f * float(factor);
     if (fluid > 32000) fluid = 5000;
-    long fluidMl = roundHalfEven(fluid);
-    if (s.IbwMid > s.WeightLb) fluidMl = roundHalfEven(s.IbwMid / 2.2 * double(factor));
+    long fluidMl = wholeNumber(fluid);
+    if (s.IbwMid > s.WeightLb) fluidMl = wholeNumber(s.IbwMid / 2.2f * float(factor));
 
     const float bmi = s.WeightLb / (s.HeightIn * s.HeightIn) * 705;
 
-    setRecordField(t, 16, 11, 6, text(kcal));
-    setRecordField(t, 16, 50, 4, text(s.ActFactor));
+    setRecordField(t, 16, 11, 6, singleText(kcal));
+    setRecordField(t, 16, 50, 4, singleText(s.ActFactor));
     setRecordField(t, 16, 55, 13, eq.substr(0, 13));
-    setRecordField(t, 17, 11, 5, text(protein));
+    setRecordField(t, 17, 11, 5, singleText(protein));
     setRecordField(t, 17, 55, 19, eq.substr(13, 19));
     setRecordField(t, 17, 75, 5, adjust1);
-    setRecordField(t, 17, 50, 4, text(s.StressFactor));
+    setRecordField(t, 17, 50, 4, singleText(s.StressFactor));
     setRecordField(t, 18, 11, 6, numberText(fluidMl));
     setRecordField(t, 18, 55, 10, eq.substr(32, 10));
     setRecordField(t, 18, 75, 5, adjust2);
-    setRecordField(t, 18, 70, 4, text(bmi));
-    setRecordField(t, 18, 50, 4, text(s.ProteinPerKg));
+    setRecordField(t, 18, 70, 4, singleText(bmi));
+    setRecordField(t, 18, 50, 4, singleText(s.ProteinPerKg));
 
     putRecordText(s, host);
 }
