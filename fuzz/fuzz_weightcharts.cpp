@@ -10,8 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/core/Dialogs.h"
-#include "platform/core/FixedEditModel.h"
+#include "tests/record/ScriptedRecordHost.h"
 #include "record/core/RecordLines.h"
 #include "record/entries/IdealWeight.h"
 #include "record/entries/Requirements.h"
@@ -32,31 +31,6 @@ void writeHost(const fs::path& p, const std::string& bytes) {
     if (!bytes.empty()) check(std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
     std::fclose(f);
 }
-
-// The editor as a byte model; boxes answer OK.
-class Host : public ltc::record::RecordHost {
-public:
-    const std::string& editorText() const override { return model.text(); }
-    void setEditorText(std::string text) override { model.setText(std::move(text)); }
-    int selStart() const override { return model.SelStart(); }
-    void setSelStart(int offset) override { model.setSelStart(offset); }
-    void setSelLength(int length) override { model.setSelLength(length); }
-    void setSelText(std::string_view bytes) override { model.setSelText(bytes); }
-    int firstVisibleLine() const override { return model.firstVisibleLine(); }
-    void setEditorHidden(bool hidden) override { model.setFrozen(hidden); }
-    void focusEditor() override {}
-    void showWindow() override {}
-    void setCaption(const std::string&) override {}
-    std::string windowCaption() const override { return {}; }
-    void setLabel1(const std::string&) override {}
-    void setLabel2(const std::string&) override {}
-    bool setPicture(const std::string&) override { return true; }
-    ltc::Dialogs& dialogs() override { return boxes; }
-    ltc::DateTime now() override { return {2026, 12, 15, 9, 30, 0}; }
-
-    ltc::FixedEditModel model;
-    ltc::ScriptedDialogs boxes{"carebook"};
-};
 
 // A blank record with the input's bytes over the fields the calculators
 // read: line 2 (age, sex, height), 4 (weight), 15-18, 72 and 128.
@@ -100,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         s.setup.IbwMethod = method;
         s.setup.FolderTab.assign(24, "");
         s.setup.FolderTab[23] = "c:\\qmt\\prog";
-        Host host;
+        ltc::record::test::ScriptedRecordHost host;
         host.setEditorText(rec);
         host.setSelStart(int(recordOffset(72, 9)));
         CalcIBW(s, host);

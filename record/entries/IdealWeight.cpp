@@ -67,32 +67,21 @@ Range hamwi(const RecordState& s, char frame) {
     return r;
 }
 
-// What a chart gave: a range, no row for the resident, or no chart at all.
-struct ChartResult {
-    std::optional<Range> range;
-    bool missing = false;
-};
-
 // The text charts: rows 4-62, sex letter, height, then low/high for small,
 // medium and large frames. The last row that fits counts.
-ChartResult textChart(const std::string& path, const RecordState& s, char frame, bool mediumOnly) {
-    ChartResult out;
-    auto file = RecordFile::openRead(path, kTextChartRecord);
-    if (!file) {
-        out.missing = true;
-        return out;
-    }
+std::optional<Range> textChart(const RecordFile& file, const RecordState& s, char frame, bool mediumOnly) {
+    std::optional<Range> out;
     const long keyHeight = wholeNumber(s.HeightIn);
     int lowCol = 15;
     if (!mediumOnly && frame == 'S') lowCol = 7;
     if (!mediumOnly && frame == 'L') lowCol = 23;
     for (long n = 4; n <= 62; ++n) {
-        const std::string row = file->read(n);
+        const std::string row = file.read(n);
         if (row[0] != s.SexCode) continue;
         if (wholeNumber(singleValue(field(row, 3, 3))) != keyHeight) continue;
-        out.range = Range{bound16(singleValue(field(row, lowCol, 3))), bound16(singleValue(field(row, lowCol + 4, 3)))};
+        out = Range{bound16(singleValue(field(row, lowCol, 3))), bound16(singleValue(field(row, lowCol + 4, 3)))};
     }
-    if (file->readFailed()) out.range.reset();
+    if (file.readFailed()) out.reset();
     return out;
 }
 
@@ -119,24 +108,19 @@ int ageBand(int age) {
 
 // The numeric chart: records of 50 bytes, little-endian 16-bit fields, the
 // first record for height, sex and frame gives the age band's pair.
-ChartResult numericChart(const std::string& path, const RecordState& s, char frame) {
-    ChartResult out;
-    auto file = RecordFile::openRead(path, kNumericChartRecord);
-    if (!file) {
-        out.missing = true;
-        return out;
-    }
+std::optional<Range> numericChart(const RecordFile& file, const RecordState& s, char frame) {
+    std::optional<Range> out;
     const int keyHeight = int(s.HeightIn);
     const int keySex = s.SexCode == 'M' ? 2 : 1;
-    const long last = std::min(500L, file->recordCount());
+    const long last = std::min(500L, file.recordCount());
     for (long n = 1; n <= last; ++n) {
-        const std::string rec = file->read(n);
-        if (file->readFailed()) break;
+        const std::string rec = file.read(n);
+        if (file.readFailed()) break;
         if (rec[4] == '*' && rec[5] == '*') break;
         if (int16At(rec, 0) != keyHeight || int16At(rec, 2) != keySex) continue;
         if (chartFrame(rec[4], rec[5]) != frame) continue;
         const std::size_t pair = 6 + 4 * std::size_t(ageBand(s.AgeYears));
-        out.range = Range{int16At(rec, pair), int16At(rec, pair + 2)};
+        out = Range{int16At(rec, pair), int16At(rec, pair + 2)};
         break;
     }
     return out;
@@ -191,11 +175,13 @@ void CalcIBW(RecordState& s, RecordHost& host) {
         const std::string path = method == 3   ? threeFrameChartPath(s)
                                  : method == 4 ? mediumChartPath(s)
                                                : numericChartPath(s);
-        ChartResult chart = (method == 3 || method == 4) ? textChart(path, s, frame, method == 4)
-                                                         : numericChart(path, s, frame);
-        if (chart.missing) host.dialogs().message(BoxKind::OK, chartMissingMessage(path));
-        if (chart.range && method == 4) frameAdjust(*chart.range, frame);
-        range = chart.range;
+        const bool text = method == 3 || method == 4;
+        if (auto file = RecordFile::openRead(path, text ? kTextChartRecord : kNumericChartRecord)) {
+            range = text ? textChart(*file, s, frame, method == 4) : numericChart(*file, s, frame);
+        } else {
+            host.dialogs().message(BoxKind::OK, chartMissingMessage(path));
+        }
+        if (range && method == 4) frameAdjust(*range, frame);
     }
     if (range) {
         s.IbwLow = range->low;
