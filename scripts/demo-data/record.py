@@ -212,13 +212,7 @@ FULL_ENTRIES = {
     65: [(43, "LISINOPRIL 10 MG DAILY")],
     66: [(43, "METFORMIN 500 MG BID")],
     72: [(9, "115"), (17, "140")],
-    75: [(2, "09-01-26"), (11, "145")],
-    76: [(2, "10-01-26"), (11, "143.5")],
-    77: [(2, "11-01-26"), (11, "142")],
-    78: [(2, "12-01-26"), (11, "141")],
     128: [(2, "141")],
-    131: [(2, "11-15-26"), (11, "ALB 3.4  PREALB 18  HGB 11.9")],
-    132: [(2, "12-01-26"), (11, "ALB 3.5  BUN 22  CREAT 1.1")],
     152: [(69, "12")], 153: [(69, "01")], 154: [(69, "26")],
     156: [(69, "Y")], 157: [(69, "N")], 159: [(69, "Y")],
     266: [(2, "11-20-26"), (11, "Sacrum stage 1, 2 x 2 cm, barrier cream")],
@@ -243,6 +237,31 @@ SIZE_ENTRIES = {
     "10237": [(72, 49, "165"), (72, 79, "X"), (128, 2, "158"), (16, 50, "1.2"), (17, 50, "1.0"), (18, 50, "1.0")],
 }
 
+
+# 10234 has been weighed monthly since 09-01-22: her weights reach the
+# section's last line, 126 (Enter there scrolls the weights up by five), and
+# her labs fill the labs section, so F4 tells it is full.
+WEIGHTS_10234 = [152, 151.5, 152, 151, 150.5, 151, 150, 150, 149.5, 150, 149, 149.5,
+                 149, 148.5, 149, 148, 148, 147.5, 148, 147, 147.5, 147, 146.5, 147,
+                 146.5, 146, 146.5, 146, 145.5, 146, 145.5, 145, 145.5, 145, 145.5, 146,
+                 145.5, 146, 146.5, 146, 146.5, 147, 146.5, 146, 146.5, 146, 145.5, 146,
+                 145, 143.5, 142, 141]
+for i, weight in enumerate(WEIGHTS_10234):
+    year, month = 22 + (8 + i) // 12, (8 + i) % 12 + 1
+    FULL_ENTRIES[75 + i] = [(2, "%02d-01-%02d" % (month, year)), (11, ("%g" % weight).ljust(5))]
+assert 75 + len(WEIGHTS_10234) - 1 == 126
+LABS_10234 = ["ALB 3.9  PREALB 24  HGB 12.8", "ALB 3.8  BUN 18  CREAT 0.9", "ALB 3.8  PREALB 23  HGB 12.6",
+              "ALB 3.7  BUN 19  CREAT 1.0", "ALB 3.8  PREALB 22  HGB 12.5", "ALB 3.7  BUN 20  CREAT 1.0",
+              "ALB 3.6  PREALB 21  HGB 12.4", "ALB 3.7  BUN 19  CREAT 1.0", "ALB 3.6  PREALB 21  HGB 12.3",
+              "ALB 3.6  BUN 21  CREAT 1.0", "ALB 3.5  PREALB 20  HGB 12.2", "ALB 3.6  BUN 20  CREAT 1.1",
+              "ALB 3.5  PREALB 20  HGB 12.1", "ALB 3.5  BUN 21  CREAT 1.1", "ALB 3.5  PREALB 19  HGB 12.0",
+              "ALB 3.4  BUN 22  CREAT 1.1", "ALB 3.5  PREALB 19  HGB 12.0", "ALB 3.4  BUN 22  CREAT 1.1",
+              "ALB 3.4  PREALB 18  HGB 11.9", "ALB 3.5  BUN 22  CREAT 1.1"]
+LAB_DATES_10234 = ["%02d-15-%02d" % ((10 + 2 * i) % 12 + 1, 23 + (10 + 2 * i) // 12) for i in range(18)] + \
+    ["11-15-26", "12-01-26"]
+for i, (date, lab) in enumerate(zip(LAB_DATES_10234, LABS_10234)):
+    FULL_ENTRIES[131 + i] = [(2, date), (11, lab)]
+assert 131 + len(LABS_10234) - 1 == 150
 
 def record(tmpl_lines, rid):
     room, name, age, sex, height, diet, extra = RESIDENTS[rid]
