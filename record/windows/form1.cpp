@@ -14,6 +14,7 @@
 #include "record/core/Blocks.h"
 #include "record/core/Caret.h"
 #include "record/core/KeyMap.h"
+#include "record/core/Launcher.h"
 #include "record/core/RecordStore.h"
 #include "record/core/Sections.h"
 #include "record/core/StationContext.h"
@@ -83,6 +84,34 @@ void form1::buildWindow() {
         if (!ended_) RichTextBox1_Click(state_, *this);
     };
     RichTextBox1->model().setRightMargin(130);
+    wireLaunchButtons();
+}
+
+void form1::wireLaunchButtons() {
+    for (std::size_t i = 0; i < kLaunchTableSize; ++i) {
+        const LaunchRow& row = kLaunchTable[i];
+        // The completion test and the e-mail page have launchers of their own.
+        if (!*row.button || row.start == Start::Elsewhere) continue;
+        auto* b = control<CommandButton>(this, row.button);
+        if (!b) continue;
+        // carebook's own dialogs: their buttons stay disabled until the
+        // dialogs open (openDialog).
+        if (row.start != Start::Dialog) b->setEnabled(true);
+        const LaunchRow* launchRow = &row;
+        b->onClick = [this, launchRow] {
+            if (!ended_ && launch(state_, *this, *launchRow) == LaunchOutcome::End) endProgram();
+        };
+    }
+    // The right button prints at once, without the printing program asking.
+    const auto instantPrint = [this](LaunchOutcome (*click)(RecordState&, RecordHost&)) {
+        return [this, click](int Button, int) {
+            LaunchOutcome out = LaunchOutcome::Done;
+            if (!ended_ && instantPrintMouseDown(state_, *this, Button, click, out) && out == LaunchOutcome::End)
+                endProgram();
+        };
+    };
+    control<CommandButton>(this, "Command22")->onMouseDown = instantPrint(Command22_Click);
+    control<CommandButton>(this, "Command53")->onMouseDown = instantPrint(Command53_Click);
 }
 
 StartUpOutcome form1::startUp() {
@@ -152,7 +181,11 @@ void form1::RichTextBox1_KeyDown(int& KeyCode, int Shift) {
         return;
     }
     int shift = Shift;
-    if (KeyDown(state_, *this, KeyCode, shift) == KeyOutcome::End) Command11_Click();
+    switch (KeyDown(state_, *this, KeyCode, shift)) {
+    case KeyOutcome::End: Command11_Click(); break;
+    case KeyOutcome::Quit: endProgram(); break;
+    case KeyOutcome::Done: break;
+    }
 }
 
 void form1::RichTextBox1_KeyUp(int KeyCode, int Shift) {
@@ -217,5 +250,8 @@ void form1::setButtonBackColor(std::string_view name, Rgb color) {
 }
 
 DateTime form1::now() { return clockNow(); }
+
+// The dialogs come with their windows; until then their buttons stay disabled.
+void form1::openDialog(const std::string&) {}
 
 }  // namespace ltc::record

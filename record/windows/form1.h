@@ -61,6 +61,7 @@ public:
     void setButtonBackColor(std::string_view name, Rgb color) override;
     Dialogs& dialogs() override { return dialogs_; }
     DateTime now() override;
+    void openDialog(const std::string& name) override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -75,6 +76,8 @@ private:
     // A button's work on the record: the editor taking the focus back from
     // the button is no arrival that loads the record or places the caret.
     void onButton(const char* name, void (*click)(RecordState&, RecordHost&));
+    // The launch buttons: each starts its row of the launch table.
+    void wireLaunchButtons();
 
     Dialogs& dialogs_;
     RecordState state_;

@@ -77,36 +77,18 @@ const std::size_t kForm1ControlCount = std::size(kForm1Controls);
 
 // Every control on the form whose work has not been built yet.
 const char* const kLaterButtons[] = {
-    "Command27", "Command28", "Command29", "Command49", "Command33",
-    "Command3",
-    "Command18",
+    "Command33",
     "Command19",
     "Command20",
-    "Command21",
-    "Command23",
-    "Command24",
-    "Command25",
-    "Command26",
-    "Command30",
-    "Command31",
-    "Command32",
-    "Command48",
-    "Command53",
-    "Command54",
-    "Command37",
-    "Command38",
-    "Command39",
     "Command40",
     "Command41",
     "Command43",
     "Command6",
-    "Command7",
     "Command12",
     "Command13",
     "Command14",
     "Command15",
     "Command16",
-    "Command22",
 };
 const std::size_t kLaterButtonCount = std::size(kLaterButtons);
 

@@ -10,6 +10,7 @@
 #include "platform/core/Dialogs.h"
 #include "platform/core/FixedEditModel.h"
 #include "record/core/RecordHost.h"
+#include "record/core/RecordState.h"
 
 namespace ltc::record::test {
 
@@ -53,6 +54,18 @@ public:
     void setButtonBackColor(std::string_view name, Rgb color) override { buttonColors[std::string(name)] = color; }
     Dialogs& dialogs() override { return boxes; }
     DateTime now() override { return clock; }
+    // The program really runs; what the window showed while it ran is kept.
+    struct ProgramRun {
+        std::string program;
+        std::string caption;
+        int focusedBefore;
+        int holdState;
+    };
+    int runProgram(const std::string& path) override {
+        runs.push_back({path, caption, focused, state ? state->HoldState : 0});
+        return RecordHost::runProgram(path);
+    }
+    void openDialog(const std::string& name) override { dialogsOpened.push_back(name); }
 
     FixedEditModel model;
     ActingDialogs boxes;
@@ -60,6 +73,9 @@ public:
     std::string caption, label1, label2, picture;
     std::map<std::string, Rgb> buttonColors;  // the colours buttons were given
     int shown = 0, focused = 0, textsSet = 0, picturesSet = 0;
+    std::vector<ProgramRun> runs;
+    std::vector<std::string> dialogsOpened;
+    const RecordState* state = nullptr;  // when set, what the launcher holds is noted at each run
 };
 
 }  // namespace ltc::record::test

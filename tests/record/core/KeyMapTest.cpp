@@ -2,6 +2,7 @@
 // here: a frame of box lines, fields between them, a labelled line, a date
 // line, a stretch of protected lines and lines without any field marker.
 #include "record/core/KeyMap.h"
+#include "record/core/Blocks.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -356,12 +357,16 @@ TEST_F(Editor, RandomKeysAndClicksKeepTheShape) {
         EXPECT_EQ(line.substr(80), "\r\n") << n;
         EXPECT_EQ(line.find_first_of("\r\n"), 80u) << n;
     }
-    // The template's labels and box lines are where they were.
+    // The template's labels and box lines are where they were, but for a
+    // block's entry lines, which Ctrl+Insert, Ctrl+Delete and the scroll move.
     const std::string before = formRecord();
-    for (std::size_t p = 0; p < before.size(); ++p)
+    for (std::size_t p = 0; p < before.size(); ++p) {
+        const long line = long(p) / kLineLength + 1;
+        if (GetBlk(s, line) && line >= firstEntryLine(s.BlkStart)) continue;
         if (s.TmplText[p] != ' ') {
             ASSERT_EQ(t[p], before[p]) << p;
         }
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <thread>
 
+#include "CarebookProcess.h"
 #include "RecordFixture.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/RecordLock.h"
@@ -33,12 +34,6 @@ namespace {
 using namespace test;
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 std::string pictureBytes(const char* format) {
     QImage img(20, 30, QImage::Format_RGB32);
@@ -225,7 +220,7 @@ TEST_F(WholeProgram, UndoButtonAndTheLaterButtons) {
     QTest::mouseClick(undo, Qt::LeftButton);
     EXPECT_EQ(form.editorText(), standardRecord());
     EXPECT_EQ(form.state().Dirty, 1);
-    for (const char* later : {"Command27", "Command49", "Command16", "Command6", "Command33"})
+    for (const char* later : {"Command16", "Command6", "Command33", "Command12", "Command13", "Command19", "Command20", "Command40"})
         EXPECT_FALSE(control<QWidget>(&form, later)->isEnabled()) << later;
 }
 
@@ -333,40 +328,6 @@ TEST_F(WholeProgram, ComingBackToTheWindowLeavesTheCaretAlone) {
 
 // ---- the built program ----
 
-struct ProgramRun {
-    fs::path answers, log;
-    QProcess p;
-};
-
-// On the offscreen platform unless `display` names an X display.
-void start(ProgramRun& r, FixtureStation& st, const std::string& answers, const QString& display = {}) {
-    r.answers = st.root() / "answers.txt";
-    r.log = st.root() / "dialogs.log";
-    std::ofstream(r.answers) << answers;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("STATION_ROOT", QString::fromStdString(st.root().string()));
-    env.insert("STATION_DIALOG_ANSWERS", QString::fromStdString(r.answers.string()));
-    env.insert("STATION_DIALOG_LOG", QString::fromStdString(r.log.string()));
-    if (display.isEmpty()) {
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-    } else {
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("DISPLAY", display);
-    }
-    r.p.setProcessEnvironment(env);
-    r.p.start(QString(LTC_BIN_DIR) + "/carebook", {});
-    ASSERT_TRUE(r.p.waitForStarted(10000));
-}
-
-// Waits until the condition holds, up to 20 seconds.
-bool waitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 400; ++i) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
-}
-
 struct BinaryCase {
     const char* name;
     std::function<void(FixtureStation&)> station;
@@ -428,53 +389,11 @@ TEST(CarebookBinary, DamagedRecordOpensForReadingOnly) {
     EXPECT_EQ(st.read(recordPath()), damaged);
 }
 
-// A virtual X display of its own: Xvfb picks a free display number and
-// writes it to its output.
-class VirtualDisplay {
-public:
-    ~VirtualDisplay() {
-        if (xvfb_.state() != QProcess::NotRunning) {
-            xvfb_.terminate();
-            xvfb_.waitForFinished(10000);
-        }
-    }
-    bool start() {
-        xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        if (!xvfb_.waitForStarted(10000)) return false;
-        for (int i = 0; i < 200 && !xvfb_.canReadLine(); ++i) xvfb_.waitForReadyRead(100);
-        const QByteArray number = xvfb_.readLine().trimmed();
-        if (number.isEmpty()) return false;
-        name_ = ":" + QString::fromLatin1(number);
-        return true;
-    }
-    const QString& name() const { return name_; }
-    // Runs xdotool on this display; its output.
-    QString xdotool(const QStringList& args) const {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", name_);
-        p.setProcessEnvironment(env);
-        p.start("xdotool", args);
-        p.waitForFinished(30000);
-        return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
-    }
-
-private:
-    QProcess xvfb_;
-    QString name_;
-};
-
-bool onPath(const char* program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
 
 // Starts carebook on the display and gives its window the keyboard.
 void startFocused(ProgramRun& r, FixtureStation& st, const VirtualDisplay& display) {
     start(r, st, "", display.name());
-    QString window;
-    ASSERT_TRUE(waitFor([&] {
-        window = display.xdotool({"search", "--onlyvisible", "--name", "Eleanor Whitfield"}).section('\n', 0, 0);
-        return !window.isEmpty();
-    })) << "no carebook window on " << display.name().toStdString();
-    display.xdotool({"windowfocus", "--sync", window});
+    ASSERT_TRUE(display.focusWindow("Eleanor Whitfield")) << "no carebook window on " << display.name().toStdString();
 }
 
 TEST(CarebookBinary, TypingOnAVirtualDisplayThenEsc) {
