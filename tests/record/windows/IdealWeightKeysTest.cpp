@@ -5,6 +5,7 @@
 
 #include "RecordFixture.h"
 #include "platform/core/Dialogs.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/FixedEditView.h"
 #include "platform/gui/FormBuilder.h"
 #include "record/core/RecordLines.h"
@@ -70,6 +71,28 @@ TEST(IdealWeightKeys, EnterThenDownOnTheIbwLine) {
     EXPECT_EQ(recordField(form.editorText(), 16, 11, 6), "1536.9");
     EXPECT_EQ(recordField(form.editorText(), 18, 50, 15), ".8   *1.5 *1   ");
     EXPECT_FALSE(editor->model().frozen());
+}
+
+// "AmpIB&WR": the amputation program (not on this station) and then the
+// range and requirements from the record as it was saved and reloaded, the
+// caret on line 73.
+TEST(IdealWeightKeys, AmputationButton) {
+    FixtureStation st;
+    layStation(st);
+    st.write(recordPath(), withLine(withLine(standardRecord(), 128, 2, "141"), 72, 36, "-5.9"));
+    ScriptedDialogs dialogs{"carebook"};
+    form1 form(dialogs);
+    form.onEnd = [] {};
+    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+    auto* button = control<CommandButton>(&form, "Command23");
+    ASSERT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    const std::string& t = form.editorText();
+    // Hamwi's 99-121 for 62 inches, centre 110 less 5.9 % is 104: 94-114.
+    EXPECT_EQ(recordField(t, 72, 9, 3) + "-" + recordField(t, 72, 17, 3), "94 -114");
+    EXPECT_EQ(recordField(t, 16, 55, 13), "655+(4.3*104)");
+    EXPECT_EQ(control<FixedEditView>(&form, "RichTextBox1")->SelStart(), 5912);
+    EXPECT_FALSE(control<FixedEditView>(&form, "RichTextBox1")->model().frozen());
 }
 
 }  // namespace
