@@ -1,5 +1,7 @@
 #include "record/entries/EntryCalls.h"
 
+#include "record/entries/IdealWeight.h"
+#include "record/entries/Requirements.h"
 #include "record/entries/Weights.h"
 
 namespace ltc::record {
@@ -8,6 +10,8 @@ void installEntryCalls(RecordState& s) {
     EntryCalls& e = s.entry;
     // each section's procedures are set here as they come in
     e.CalcWgt = CalcWgt;
+    e.CalcIBW = CalcIBW;
+    e.CalcReq = CalcReq;
 }
 
 }  // namespace ltc::record

@@ -559,6 +559,44 @@ TEST(DemoStation, FullLabsAWeightLossAndTheWeightsScroll) {
     EXPECT_EQ(form.state().Dirty, 1);
 }
 
+
+// The demo: resident 10234 (a woman of 84 years and 62 inches, 141 lb, the
+// station on Hamwi) and her template's fields for the calculators.
+TEST(DemoStation, IdealWeightAndRequirements) {
+    FixtureStation st;
+    copyDemoStation(st);
+    ScriptedDialogs dialogs{"carebook"};
+    form1 form(dialogs);
+    form.onEnd = [] {};
+    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+    auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+
+    // Every field the calculators read is a caret stop of the template.
+    const std::string& tmpl = form.state().TmplText;
+    const struct {
+        int line, col, width;
+    } fields[] = {{72, 8, 6}, {72, 16, 7}, {72, 26, 1}, {72, 34, 1}, {72, 36, 7}, {72, 49, 5}, {72, 61, 5},
+                  {72, 79, 1}, {15, 11, 5}, {15, 19, 5}, {15, 25, 2}, {16, 50, 4}, {17, 50, 4}, {18, 50, 4},
+                  {18, 8, 2},  {2, 59, 3},  {2, 67, 1},  {2, 73, 5},  {128, 2, 5}};
+    for (const auto& f : fields)
+        EXPECT_EQ(recordField(tmpl, f.line, f.col, f.width), std::string(std::size_t(f.width), ' '))
+            << "line " << f.line << " column " << f.col;
+
+    form.setSelStart(int(recordOffset(72, 9)));
+    form.state().CurLine = 72;
+    QTest::keyClick(editor, Qt::Key_Return);
+    const std::string& t = form.editorText();
+    EXPECT_EQ(recordField(t, 72, 9, 3) + "-" + recordField(t, 72, 17, 3), "99 -121");
+    EXPECT_EQ(recordField(t, 72, 71, 5), "131.8");  // her current weight, 145.0 on line 128
+    EXPECT_EQ(recordField(t, 16, 11, 6), "1229.5");
+    EXPECT_EQ(recordField(t, 17, 11, 5), "50   ");
+    EXPECT_EQ(recordField(t, 18, 11, 6), "1977  ");
+    EXPECT_EQ(recordField(t, 18, 70, 4), "26.5");
+    EXPECT_EQ(recordField(t, 16, 55, 13) + recordField(t, 17, 55, 19) + recordField(t, 18, 55, 10),
+              "655+(4.3*110)+(4.7*62)-(4.7*84 )*1.2 *1   ");
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
 }  // namespace
 }  // namespace ltc::record
 
