@@ -120,6 +120,10 @@ struct RecordState {
     std::string KnownBytes;
     RecordLock lock;
 
+    // ---- nourishments and food categories ----
+    std::string NourMode;  // the mode of the nourishment button being clicked; "" otherwise
+    int CatFlag = 0;       // 1 while the food-category list is shown (or its loading was tried)
+
     // ---- roster, summary and resident switching ----
     // The boxes said once a run (or once per resident): a roster record of
     // another resident, a summary that cannot be made or saved.

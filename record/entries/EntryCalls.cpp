@@ -1,7 +1,10 @@
 #include "record/entries/EntryCalls.h"
 
 #include "record/entries/IdealWeight.h"
+#include "record/entries/Nourishment.h"
 #include "record/entries/Requirements.h"
+#include "record/entries/Skin.h"
+#include "record/entries/Stamps.h"
 #include "record/entries/Weights.h"
 
 namespace ltc::record {
@@ -12,6 +15,15 @@ void installEntryCalls(RecordState& s) {
     e.CalcWgt = CalcWgt;
     e.CalcIBW = CalcIBW;
     e.CalcReq = CalcReq;
+    e.PutSkc = PutSkc;
+    e.PutSkin = PutSkin;
+    e.dupsk = dupsk;
+    e.VerDiet = VerDiet;
+    e.VerCog = VerCog;
+    e.RiskButton = RiskButton;
+    e.PutNour = PutNour;
+    e.Nour12H = Nour12H;
+    e.Nour13H = Nour13H;
 }
 
 }  // namespace ltc::record

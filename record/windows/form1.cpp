@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPlainTextEdit>
 #include <span>
 
 #include "platform/core/StationPath.h"
@@ -19,6 +20,9 @@
 #include "record/core/Sections.h"
 #include "record/core/StationContext.h"
 #include "record/entries/EntryCalls.h"
+#include "record/entries/FoodCategories.h"
+#include "record/entries/Nourishment.h"
+#include "record/entries/Stamps.h"
 #include "record/windows/form1Controls.h"
 
 namespace ltc::record {
@@ -73,6 +77,27 @@ void form1::buildWindow() {
     onButton("Command36", Command36_Click);
     onButton("Command50", Command50_Click);
     onButton("Command51", Command51_Click);
+    onButton("Command6", RiskButton);
+    onButton("Command14", VerDiet);
+    onButton("Command15", VerCog);
+    onButton("Command43", Command43_Click);
+    onButton("Command44", Command44_Click);
+    onButton("Command45", Command45_Click);
+    onButton("Command46", Command46_Click);
+    onButton("Command47", Command47_Click);
+    control<CommandButton>(this, "Command33")->onClick = [this] {
+        if (!ended_) Command33_Click();
+    };
+    // The food categories: a light red box over the editor, hidden until asked for.
+    Text3 = new QPlainTextEdit(this);
+    Text3->setObjectName("Text3");
+    Text3->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Text3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setBackColor(Text3, Rgb::fromVb(0xC0C0FF));
+    Text3->setAutoFillBackground(true);
+    placeTwips(Text3, 4080, 2400, 5400, 4080);
+    Text3->hide();
     RichTextBox1->onFocusIn = [this](Qt::FocusReason reason) { RichTextBox1_GotFocus(reason); };
     RichTextBox1->onKeyDown = [this](int& KeyCode, int Shift) { RichTextBox1_KeyDown(KeyCode, Shift); };
     RichTextBox1->onKeyPress = [this](int& KeyAscii) {
@@ -166,6 +191,28 @@ void form1::onButton(const char* name, void (*click)(RecordState&, RecordHost&))
         click(state_, *this);
         inButton_ = false;
     };
+}
+
+void form1::Command33_Click() {
+    if (state_.CatFlag == 0) {
+        state_.CatFlag = 1;
+        inButton_ = true;
+        const std::optional<std::string> list = putcats(state_, *this);
+        inButton_ = false;
+        if (list) {
+            Text3->setPlainText(bytesToQString(*list));
+            Text3->show();
+            Text3->raise();
+        }
+    } else {
+        state_.CatFlag = 0;
+        Text3->clear();
+        Text3->hide();
+    }
+    inButton_ = true;
+    focusEditor();
+    inButton_ = false;
+    if (LoadRec(state_, *this) == LoadOutcome::End) endProgram();
 }
 
 void form1::RichTextBox1_GotFocus(Qt::FocusReason reason) {

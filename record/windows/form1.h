@@ -3,6 +3,8 @@
 // room, name and picture, the exits and undo. It holds the program's state,
 // is the logic's host, and forwards every event to the logic.
 #include <QWidget>
+
+class QPlainTextEdit;
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,6 +80,8 @@ private:
     void onButton(const char* name, void (*click)(RecordState&, RecordHost&));
     // The launch buttons: each starts its row of the launch table.
     void wireLaunchButtons();
+    // "N&0 Cats": the facility's food categories shown, or hidden again.
+    void Command33_Click();
 
     Dialogs& dialogs_;
     RecordState state_;
@@ -93,6 +97,7 @@ private:
     CommandButton* Command52 = nullptr;
     CommandButton* Command42 = nullptr;
     CommandButton* Command49 = nullptr;
+    QPlainTextEdit* Text3 = nullptr;  // the food categories, read-only beside the record
 };
 
 }  // namespace ltc::record

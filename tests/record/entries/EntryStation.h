@@ -38,8 +38,8 @@ using Placements = std::multimap<int, std::pair<int, std::string>>;
 class EntryStation : public ::testing::Test {
 protected:
     // Lays the station with this record and the roster, and loads the record.
-    void open(const std::string& record, bool withRoster = true) {
-        layStation(st);
+    void open(const std::string& record, bool withRoster = true, const SetupOptions& setup = {}) {
+        layStation(st, setup);
         st.write(recordPath(), record);
         if (withRoster) st.write(kRosterPath, unitRoster());
         ASSERT_EQ(setfac(s, host), SetfacOutcome::Ready);
