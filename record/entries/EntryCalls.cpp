@@ -1,10 +1,13 @@
 #include "record/entries/EntryCalls.h"
 
+#include "record/entries/TubeFeeding.h"
+
 namespace ltc::record {
 
 void installEntryCalls(RecordState& s) {
     EntryCalls& e = s.entry;
     (void)e;  // each section's procedures are set here as they come in
+    e.CalcTF = CalcTF;
 }
 
 }  // namespace ltc::record
