@@ -1,7 +1,9 @@
 #include "record/core/KeyMap.h"
 
 #include "platform/core/VbKeys.h"
+#include "record/core/Blocks.h"
 #include "record/core/Caret.h"
+#include "record/core/Sections.h"
 
 namespace ltc::record {
 
@@ -14,10 +16,6 @@ constexpr int kCtrlAlt = vbCtrlMask | vbAltMask;
 constexpr int kF1 = 112;
 constexpr int kSlashKey = 191;
 constexpr int kScratchPadRunning = 144;
-
-// The block scroll comes with the blocks; until then Enter on a block's last
-// line only moves on.
-void ScrollBlk(RecordState&, RecordHost&) {}
 
 // The section entries and calculators, through the table carebook fills.
 void PutNour(RecordState& s, RecordHost& h) { run(s.entry.PutNour, s, h); }
@@ -154,7 +152,11 @@ KeyOutcome KeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
             host.setCaption(caption);
         }
     }
-    if (enter && isBlockEnd(s.CurLine)) ScrollBlk(s, host);
+    if (enter && isBlockEnd(s.CurLine)) {
+        rfline(s, host);
+        ScrollBlk(s, host);
+        setcur(s, host);
+    }
     if (enter && lines(50, 70)) PutNour(s, host);
     if (enter && lines(15, 26)) {
         CalcReq(s, host);
@@ -184,7 +186,18 @@ KeyOutcome KeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
     if ((KeyCode == vbKeyLeft || KeyCode == vbKeyRight) && Shift == kCtrl) return KeyOutcome::Done;
     if (KeyCode >= kF1 && KeyCode <= kF1 + 11 && Shift == kNoShift) {
         const int n = KeyCode - kF1 + 1;
-        if (n == 6) RiskButton(s, host);
+        switch (n) {
+        case 1: Command1_Click(s, host); break;
+        case 2: Command2_Click(s, host); break;
+        case 4: Command4_Click(s, host); break;
+        case 5: Command5_Click(s, host); break;
+        case 6: RiskButton(s, host); break;
+        case 8: Command8_Click(s, host); break;
+        case 9: Command9_Click(s, host); break;
+        case 10: Command10_Click(s, host); break;
+        case 11: Command17_Click(s, host); break;
+        default: break;  // the launcher's F3, F7 and F12 come with it
+        }
         if (n != 1 && n != 11) skipKeyUp();
         return consumed();
     }
@@ -259,11 +272,13 @@ KeyOutcome KeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
         caretMove(s, host, KeyCode, KeyCode == vbKeyRight ? 1 : -1);
         return KeyOutcome::Done;
     }
-    if ((KeyCode == vbKeyI || KeyCode == vbKeyInsert) && Shift == kCtrl) {  // InsLn
+    if ((KeyCode == vbKeyI || KeyCode == vbKeyInsert) && Shift == kCtrl) {
+        InsLn(s, host);
         skipKeyUp();
         return consumed();
     }
-    if ((KeyCode == vbKeyD || KeyCode == vbKeyDelete) && Shift == kCtrl) {  // DelLn
+    if ((KeyCode == vbKeyD || KeyCode == vbKeyDelete) && Shift == kCtrl) {
+        DelLn(s, host);
         skipKeyUp();
         return consumed();
     }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/core/Clock.h"
+#include "platform/core/Colour.h"
 #include "platform/core/Dialogs.h"
 
 namespace ltc::record {
@@ -39,6 +40,10 @@ public:
     // The resident's picture from the station path, or none for an empty path.
     // False when the file cannot be shown as a picture (then none shows).
     virtual bool setPicture(const std::string& stationPath) = 0;
+
+    // A button of the window takes another back colour (the visited sections,
+    // the stamps done); it keeps it for the rest of the run.
+    virtual void setButtonBackColor(std::string_view name, Rgb color) { (void)name, (void)color; }
 
     virtual Dialogs& dialogs() = 0;
     virtual DateTime now() = 0;

@@ -89,6 +89,10 @@ struct RecordState {
     long BlkStart = 0;
     long BlkEnd = 0;
 
+    // ---- section search (Findbl): set by its caller, read by its callers ----
+    long SecStart = 0;  // first entry line of the section to search
+    long FoundPos = 0;  // column 2 of the free line found; left alone when none is
+
     // ---- guarding the record between stations ----
     // Opened for reading and printing only: another station holds the record,
     // or the file is damaged. No save writes anything.

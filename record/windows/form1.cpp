@@ -11,9 +11,11 @@
 #include "platform/gui/FixedEditView.h"
 #include "platform/gui/FormBuilder.h"
 #include "platform/gui/SingleInstance.h"
+#include "record/core/Blocks.h"
 #include "record/core/Caret.h"
 #include "record/core/KeyMap.h"
 #include "record/core/RecordStore.h"
+#include "record/core/Sections.h"
 #include "record/core/StationContext.h"
 #include "record/entries/EntryCalls.h"
 #include "record/windows/form1Controls.h"
@@ -57,6 +59,19 @@ void form1::buildWindow() {
     Command42->onClick = [this] {
         if (!ended_) Command42_Click(state_, *this);
     };
+    onButton("Command1", Command1_Click);
+    onButton("Command2", Command2_Click);
+    onButton("Command4", Command4_Click);
+    onButton("Command5", Command5_Click);
+    onButton("Command8", Command8_Click);
+    onButton("Command9", Command9_Click);
+    onButton("Command10", Command10_Click);
+    onButton("Command17", Command17_Click);
+    onButton("Command34", Command34_Click);
+    onButton("Command35", Command35_Click);
+    onButton("Command36", Command36_Click);
+    onButton("Command50", Command50_Click);
+    onButton("Command51", Command51_Click);
     RichTextBox1->onFocusIn = [this](Qt::FocusReason reason) { RichTextBox1_GotFocus(reason); };
     RichTextBox1->onKeyDown = [this](int& KeyCode, int Shift) { RichTextBox1_KeyDown(KeyCode, Shift); };
     RichTextBox1->onKeyPress = [this](int& KeyAscii) {
@@ -115,10 +130,19 @@ void form1::layOut() {
     }
 }
 
+void form1::onButton(const char* name, void (*click)(RecordState&, RecordHost&)) {
+    control<CommandButton>(this, name)->onClick = [this, click] {
+        if (ended_) return;
+        inButton_ = true;
+        click(state_, *this);
+        inButton_ = false;
+    };
+}
+
 void form1::RichTextBox1_GotFocus(Qt::FocusReason reason) {
     // Coming back to the window is no focus move inside it: the record
     // stays as it is on the screen.
-    if (ended_ || reason == Qt::ActiveWindowFocusReason) return;
+    if (ended_ || inButton_ || reason == Qt::ActiveWindowFocusReason) return;
     if (LoadRec(state_, *this) == LoadOutcome::End) endProgram();
 }
 
@@ -186,6 +210,10 @@ bool form1::setPicture(const std::string& stationPath) {
         return false;
     }
     return true;
+}
+
+void form1::setButtonBackColor(std::string_view name, Rgb color) {
+    if (auto* b = control<CommandButton>(this, std::string(name).c_str())) b->setBackColor(color);
 }
 
 DateTime form1::now() { return clockNow(); }

@@ -58,6 +58,7 @@ public:
     void setLabel1(const std::string& text) override;
     void setLabel2(const std::string& text) override;
     bool setPicture(const std::string& stationPath) override;
+    void setButtonBackColor(std::string_view name, Rgb color) override;
     Dialogs& dialogs() override { return dialogs_; }
     DateTime now() override;
 
@@ -71,11 +72,15 @@ private:
     void RichTextBox1_KeyDown(int& KeyCode, int Shift);
     void RichTextBox1_KeyUp(int KeyCode, int Shift);
     void endProgram();
+    // A button's work on the record: the editor taking the focus back from
+    // the button is no arrival that loads the record or places the caret.
+    void onButton(const char* name, void (*click)(RecordState&, RecordHost&));
 
     Dialogs& dialogs_;
     RecordState state_;
     std::unique_ptr<SingleInstance> instance_;
     bool ended_ = false;
+    bool inButton_ = false;
 
     FixedEditView* RichTextBox1 = nullptr;
     Label* Label1 = nullptr;

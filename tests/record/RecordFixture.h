@@ -2,6 +2,7 @@
 // A small carebook station built in code: setup file with 43 folder slots,
 // record template, the resident's record, pictures and markers as a test
 // needs them.
+#include <array>
 #include <map>
 #include <string>
 #include <utility>
@@ -32,6 +33,8 @@ struct SetupOptions {
     int slotCount = 43;
     std::string record1;                        // when set, record 1 as it stands
     std::map<int, std::string> slotPaths;       // slot -> path over the standard ones
+    // Station strings 1-5 (8 characters each; string 1 blank is today).
+    std::array<std::string, 6> stationStr;
 };
 
 inline std::string setupFile(const SetupOptions& o = {}) {
@@ -45,6 +48,11 @@ inline std::string setupFile(const SetupOptions& o = {}) {
                                         {40, "c:\\qmt\\roster"}, {42, "c:\\qmt\\respics"}};
     for (const auto& [k, v] : o.slotPaths) paths[k] = v;
     for (int i = 1; i <= o.slotCount; ++i) rec[std::size_t(5 + i)] = paths.count(i) ? paths[i] : "c:\\qmt\\slot" + std::to_string(i);
+    // The station strings stand after the unit and folder records.
+    const std::size_t strings = std::size_t(35 + 1 + o.slotCount);
+    auto str = [&](int n) { return (o.stationStr[std::size_t(n)] + std::string(8, ' ')).substr(0, 8); };
+    rec[strings] = put(put(put("", 7, str(1)), 15, str(2)), 23, str(3));
+    rec[strings + 1] = put(put("", 1, str(4)), 9, str(5));
     rec[200] = put("", 9, std::to_string(o.scrMode));
     return fixedLines(std::vector<std::string>(rec.begin() + 1, rec.end()), 30);
 }

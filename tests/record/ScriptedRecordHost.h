@@ -3,6 +3,7 @@
 // the screen mode, boxes are scripted, and what the window would show is
 // kept for the test to look at.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ public:
         ++picturesSet;
         return true;
     }
+    void setButtonBackColor(std::string_view name, Rgb color) override { buttonColors[std::string(name)] = color; }
     Dialogs& dialogs() override { return boxes; }
     DateTime now() override { return clock; }
 
@@ -56,6 +58,7 @@ public:
     ActingDialogs boxes;
     DateTime clock{2026, 12, 15, 9, 30, 0};
     std::string caption, label1, label2, picture;
+    std::map<std::string, Rgb> buttonColors;  // the colours buttons were given
     int shown = 0, focused = 0, textsSet = 0, picturesSet = 0;
 };
 

@@ -224,8 +224,73 @@ TEST_F(WholeProgram, UndoButtonAndTheLaterButtons) {
     QTest::mouseClick(undo, Qt::LeftButton);
     EXPECT_EQ(form.editorText(), standardRecord());
     EXPECT_EQ(form.state().Dirty, 1);
-    for (const char* later : {"Command27", "Command49", "Command16", "Command2", "Command33"})
+    for (const char* later : {"Command27", "Command49", "Command16", "Command6", "Command33"})
         EXPECT_FALSE(control<QWidget>(&form, later)->isEnabled()) << later;
+}
+
+// A wrong weight already on file, F2, the new weight typed, the wrong line
+// deleted with Ctrl+Delete, Esc: the deletion reaches the file.
+TEST_F(WholeProgram, F2AWeightTypedAWrongLineDeletedThenEsc) {
+    SetupOptions o;
+    o.stationStr = {"", "", "12-01-26", "12-03-26", "12-07-26", "12-10-26"};
+    st.write(kSetupPath, setupFile(o));
+    std::string onFile = withLine(withLine(standardRecord(), 75, 2, "11-01-26"), 75, 11, "145");
+    onFile = withLine(withLine(onFile, 76, 2, "11-15-26"), 76, 11, "415");
+    st.write(recordPath(), onFile);
+    form1 form(dialogs);
+    bool ended = false;
+    form.onEnd = [&] { ended = true; };
+    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+    auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+    auto* f2 = control<CommandButton>(&form, "Command2");
+    EXPECT_EQ(f2->palette().color(QPalette::Button), QColor(255, 128, 0));
+
+    QTest::keyClick(editor, Qt::Key_F2);
+    EXPECT_EQ(editor->SelStart(), recordOffset(77, 11));
+    EXPECT_EQ(control<Label>(&form, "Label1")->Caption(), "77 ");
+    EXPECT_EQ(f2->palette().color(QPalette::Button), QColor(255, 255, 255));
+    EXPECT_EQ(recordField(editor->text(), 78, 2, 8), "12-03-26");
+    QTest::keyClicks(editor, "144");
+    QTest::keyClick(editor, Qt::Key_Up);
+    ASSERT_EQ(editor->SelStart() / 82 + 1, 76);
+    QTest::keyClick(editor, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(recordField(editor->text(), 76, 2, 8), "12-01-26");
+    EXPECT_EQ(recordField(editor->text(), 76, 11, 3), "144");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(ended);
+    std::string want = withLine(withLine(standardRecord(), 75, 2, "11-01-26"), 75, 11, "145");
+    EXPECT_EQ(st.read(recordPath()), withLine(withLine(want, 76, 2, "12-01-26"), 76, 11, "144"));
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// The green buttons take a line in and out at the caret, which stays put.
+TEST_F(WholeProgram, GreenLineButtons) {
+    form1 form(dialogs);
+    bool ended = false;
+    form.onEnd = [&] { ended = true; };
+    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+    auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+    const std::string withEntry = withLine(withLine(standardRecord(), 270, 2, "12-05-26"), 270, 11, "Sacrum stage 2");
+    form.setEditorText(withEntry);
+    editor->setSelStart(int(recordOffset(270, 14)));
+    auto* insert = control<CommandButton>(&form, "Command50");
+    auto* remove = control<CommandButton>(&form, "Command51");
+    for (auto* b : {insert, remove}) {
+        EXPECT_TRUE(b->isEnabled());
+        EXPECT_EQ(b->palette().color(QPalette::Button), QColor(128, 255, 128));
+    }
+    QTest::mouseClick(insert, Qt::LeftButton);
+    EXPECT_EQ(recordLine(editor->text(), 271), recordLine(withEntry, 270));
+    EXPECT_EQ(recordLine(editor->text(), 270), recordLine(form.state().TmplText, 270));
+    EXPECT_EQ(editor->SelStart(), recordOffset(270, 14));
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_EQ(editor->text(), withEntry);
+    EXPECT_EQ(editor->SelStart(), recordOffset(270, 14));
+    EXPECT_EQ(control<Label>(&form, "Label1")->Caption(), "270");
+    EXPECT_EQ(form.state().Dirty, 1);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(st.read(recordPath()), withEntry);
 }
 
 TEST_F(WholeProgram, PictureAndMdsButton) {
@@ -420,6 +485,39 @@ TEST(CarebookBinary, TypingOnAVirtualDisplayThenEsc) {
     display.xdotool({"key", "--delay", "30", "BackSpace", "BackSpace", "Delete", "Escape"});
     EXPECT_TRUE(r.p.waitForFinished(20000));
     EXPECT_EQ(st.read(recordPath()), withLine(standardRecord(), 24, 2, "ac "));
+    EXPECT_EQ(slurp(r.log), "");
+}
+
+// The jumps on a virtual display: F1, Alt+5 (the restraint button's access
+// key) and F9, each followed by a letter, then Esc.
+TEST(CarebookBinary, JumpsThenTypingOnAVirtualDisplay) {
+    if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/test installs them)";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.start()) << "Xvfb did not start";
+    FixtureStation st;
+    layStation(st);
+    ProgramRun r;
+    start(r, st, "", display.name());
+    QString window;
+    ASSERT_TRUE(waitFor([&] {
+        window = display.xdotool({"search", "--onlyvisible", "--name", "Eleanor Whitfield"}).section('\n', 0, 0);
+        return !window.isEmpty();
+    })) << "no carebook window on " << display.name().toStdString();
+    display.xdotool({"windowfocus", "--sync", window});
+    // A button's access key clicks it a moment later: each jump gets time
+    // to land before its letter.
+    for (const auto& [key, letter] : {std::pair{"F1", "a"}, {"alt+5", "b"}, {"F9", "c"}}) {
+        display.xdotool({"key", key});
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        display.xdotool({"type", letter});
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    display.xdotool({"key", "Escape"});
+    EXPECT_TRUE(r.p.waitForFinished(20000));
+    std::string want = withLine(standardRecord(), 28, 2, "a");
+    want = withLine(want, 233, 50, "b");
+    want = withLine(want, 50, 2, "c");
+    EXPECT_EQ(st.read(recordPath()), want);
     EXPECT_EQ(slurp(r.log), "");
 }
 
