@@ -85,6 +85,18 @@ struct RecordState {
     // ---- the entries and calculators, as carebook installed them ----
     EntryCalls entry;
 
+    // ---- the resident's size and requirements (GetDemo, CalcIBW, CalcReq) ----
+    char SexCode = 'F';      // "F" or "M"
+    int AgeYears = 65;
+    float HeightIn = 65;     // inches
+    float WeightLb = 0;      // current weight, pounds (CalcTF sets it too)
+    int IbwLow = 0;          // ideal body weight range, pounds, 16-bit
+    int IbwHigh = 0;
+    float IbwMid = 100;
+    float ActFactor = 1.3f;  // activity, stress and protein factors last used
+    float StressFactor = 1.0f;
+    float ProteinPerKg = 0.8f;
+
     // ---- block bounds ----
     long BlkStart = 0;
     long BlkEnd = 0;

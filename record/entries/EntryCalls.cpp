@@ -1,5 +1,7 @@
 #include "record/entries/EntryCalls.h"
 
+#include "record/entries/IdealWeight.h"
+#include "record/entries/Requirements.h"
 #include "record/entries/TubeFeeding.h"
 
 namespace ltc::record {
@@ -7,6 +9,8 @@ namespace ltc::record {
 void installEntryCalls(RecordState& s) {
     EntryCalls& e = s.entry;
     (void)e;  // each section's procedures are set here as they come in
+    e.CalcIBW = CalcIBW;
+    e.CalcReq = CalcReq;
     e.CalcTF = CalcTF;
 }
 

@@ -89,9 +89,16 @@ def template_lines(title):
     l[8] = put(put(put(put(" " * WIDTH, 2, "Diet Ord"), 29, BAR), 47, BAR), 66, BAR)
     for n in range(9, 14):
         l[n] = framed((2, "Hx"), seps=(1, 10, 80))
-    l[14] = put(put(" " * WIDTH, 2, "Requirements"), 30, "kcal/protein/fluid")
-    for n, label in zip(range(15, 19), ["Energy", "Protein", "Fluid", "Method"]):
-        l[n] = put(" " * WIDTH, 2, label)
+    # The requirement lines as the calculator reads and writes them: line 15
+    # two energy adjustments (11-15, 19-23) and the actual-weight mark
+    # (25-26); lines 16-18 energy, protein and fluid (from 11), the factor
+    # (50-53) and the equation (from 55); line 18 the fluid factor (8-9) and
+    # the body mass index (70-73); 17 and 18 the adjustments as typed (75-79).
+    l[14] = put(put(put(put(" " * WIDTH, 2, "Requirements"), 29, "Tube fd"), 50, "Fctr"), 55, "Harris-Benedict")
+    l[15] = put(put(put(" " * WIDTH, 2, "Adjust"), 16, "and"), 28, "<x: actual wt")
+    l[16] = put(put(put(" " * WIDTH, 2, "Energy"), 18, "kcal"), 42, "Activ")
+    l[17] = put(put(put(" " * WIDTH, 2, "Prot"), 17, "g"), 42, "Stress")
+    l[18] = put(put(put(put(" " * WIDTH, 2, "Fluid"), 18, "ml"), 42, "Prot/kg"), 66, "BMI")
     l[19] = put(" " * WIDTH, 2, "Tube Feeding / TPN")
     for n in (20, 21, 22):
         l[n] = put(put(" " * WIDTH, 2, "TF:"), 53, BAR)
@@ -106,7 +113,11 @@ def template_lines(title):
     l[36] = put(put(put(put(" " * WIDTH, 2, "CarePln"), 27, "Hospice"), 47, "ST"), 58, "Meds Up")
     l[37] = put(put(put(put(" " * WIDTH, 30, "PT"), 41, "VD"), 50, "OT"), 59, "VCF")
     l[71] = top("Weights")
-    l[72] = put(put(put(framed((2, "IBW:")), 13, "to"), 21, "lbs"), 30, "Method:")
+    # The IBW line: low (8-13) and high (16-22) bound, "." in 26 for a range
+    # set by hand, frame S/M/L (34), amputation % (36-42), usual (49-53) and
+    # other weight (61-65), %IBW (71-75), a mark in 79 for the weight basis.
+    l[72] = framed((2, "IBW"), (14, "-"), (23, "lb"), (28, "Frame"), (35, BAR), (43, "%Amp"), (47, "Us"), (55, "Other"),
+                   (66, "%IBW"), (76, "Wt"))
     l[73] = framed((2, "Date"), (11, "Weight"), (20, "Chg"), (32, "30 day"), (45, "90 day"), (58, "180 day"))
     l[74] = framed((2, H * 8), (11, H * 8), (20, H * 8), (32, H * 10), (45, H * 10), (58, H * 10))
     l[127] = bottom()
@@ -284,9 +295,9 @@ FULL_ENTRIES = {
     6: [(10, "Dr. Amos Reed")],
     9: [(2, "11-02-25"), (11, "Admitted on regular diet, chewing difficulty")],
     10: [(2, "03-15-26"), (11, "Changed to mechanical soft, no added salt")],
-    15: [(11, "1650 kcal")],
-    16: [(11, "62 gm")],
-    17: [(11, "1500 cc")],
+    16: [(50, "1.2")],
+    17: [(50, "1.0")],
+    18: [(8, "30"), (50, "1.0")],
     28: [(2, "12-01-26"), (11, "Quarterly care plan review")],
     36: [(10, "11-20-26"), (36, "        "), (56, "10-05-26"), (65, "12-01-26")],
     37: [(36, "09-14-26"), (45, "12-01-26"), (56, "09-30-26"), (65, "12-01-26")],
@@ -316,6 +327,16 @@ FULL_ENTRIES = {
     754: [(3, "Ate well at supper, asked for extra tea")],
     768: [(3, "PENICILLIN, SHELLFISH")],
     809: [(3, "METFORMIN: take with meals")],
+}
+
+# Sizes for the ideal-body-weight and requirement calculators: (line, column,
+# text). 10235 has a large frame and an energy adjustment, 10236 a small frame
+# and a below-knee amputation (-5.9 %), 10237 a usual weight marked in column
+# 79 as the basis of his range.
+SIZE_ENTRIES = {
+    "10235": [(72, 34, "L"), (128, 2, "176"), (15, 11, "+200"), (16, 50, "1.3"), (17, 50, "1.2"), (18, 50, "1.0")],
+    "10236": [(72, 34, "S"), (72, 36, "-5.9"), (128, 2, "118"), (16, 50, "1.2"), (17, 50, "1.0"), (18, 50, "1.2")],
+    "10237": [(72, 49, "165"), (72, 79, "X"), (128, 2, "158"), (16, 50, "1.2"), (17, 50, "1.0"), (18, 50, "1.0")],
 }
 
 
@@ -353,6 +374,8 @@ def record(tmpl_lines, rid):
         for n, fields in FULL_ENTRIES.items():
             for col, text in fields:
                 l[n] = put(l[n], col, text)
+    for n, col, text in SIZE_ENTRIES.get(rid, []):
+        l[n] = put(l[n], col, text)
     return text_of(l)
 
 
