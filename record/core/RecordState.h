@@ -3,6 +3,7 @@
 // its template, the dirty flag and the state word through which handlers and
 // procedures tell one another what the next focus or key event is to do, the
 // caret snapshot and the block bounds.
+#include <set>
 #include <string>
 
 #include "common/StationSetup.h"
@@ -105,6 +106,10 @@ struct RecordState {
     long SecStart = 0;  // first entry line of the section to search
     long FoundPos = 0;  // column 2 of the free line found; left alone when none is
 
+    // ---- alerts and the entry date check ----
+    std::string AlertCode;  // the code waiting for AddAlert; "" = none
+    std::string WorkStr;    // ChkDate's date text in and out (DateOk is its result)
+
     // ---- guarding the record between stations ----
     // Opened for reading and printing only: another station holds the record,
     // or the file is damaged. No save writes anything.
@@ -114,6 +119,11 @@ struct RecordState {
     std::string KnownPath;
     std::string KnownBytes;
     RecordLock lock;
+
+    // ---- roster, summary and resident switching ----
+    // The boxes said once a run (or once per resident): a roster record of
+    // another resident, a summary that cannot be made or saved.
+    std::set<std::string> ToldOnce;
 
     const std::string& FacCode() const { return setup.FacCode; }
     const std::string& ResId() const { return setup.ResId; }

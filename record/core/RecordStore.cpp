@@ -10,6 +10,7 @@
 #include "record/core/Caption.h"
 #include "record/core/Caret.h"
 #include "record/core/RecordLines.h"
+#include "record/core/Roster.h"
 
 namespace ltc::record {
 
@@ -134,7 +135,9 @@ SaveOutcome SaveRec(RecordState& s, RecordHost& host) {
     host.setEditorText(s.RecText);
     host.setEditorHidden(false);
     if (writeRecord(s, host, s.RecText) == WriteOutcome::Quit) return SaveOutcome::Quit;
-    // The roster and the condensed summary follow the record here once they are kept.
+    // Only a record that reached its file hands its status and alerts to the
+    // roster, so a save given up leaves the roster as it was.
+    UPDRos(s, host);
     s.Dirty = 0;
     return SaveOutcome::Saved;
 }
