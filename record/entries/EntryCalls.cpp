@@ -1,6 +1,8 @@
 #include "record/entries/EntryCalls.h"
 
 #include "record/entries/IdealWeight.h"
+#include "record/entries/LabFlags.h"
+#include "record/entries/MealRows.h"
 #include "record/entries/Requirements.h"
 #include "record/entries/TubeFeeding.h"
 
@@ -12,6 +14,9 @@ void installEntryCalls(RecordState& s) {
     e.CalcIBW = CalcIBW;
     e.CalcReq = CalcReq;
     e.CalcTF = CalcTF;
+    e.putio = putio;
+    e.putioInPlace = putioInPlace;
+    e.FlagLabs = FlagLabs;
 }
 
 }  // namespace ltc::record

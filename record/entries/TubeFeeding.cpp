@@ -6,14 +6,16 @@
 
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
+#include "record/core/Caret.h"
 #include "record/core/RecordLines.h"
+#include "record/entries/EntryNumbers.h"
 
 namespace ltc::record {
 
 namespace {
 
 float fieldNumber(std::string_view text, int line1, int col1, int width) {
-    return float(readNumber(recordField(text, line1, col1, width)));
+    return singleValue(recordField(text, line1, col1, width));
 }
 
 void putField(std::string& text, int line1, int col1, int width, std::string_view value) {
@@ -23,7 +25,7 @@ void putField(std::string& text, int line1, int col1, int width, std::string_vie
 }
 
 void putNumber(std::string& text, int line1, int col1, int width, float value) {
-    putField(text, line1, col1, width, numberText(double(value)));
+    putField(text, line1, col1, width, singleField(value, width));
 }
 
 // The densities of one formula, per ml and per litre of formula.
@@ -80,9 +82,9 @@ std::optional<Formula> readFormula(RecordState& s, RecordHost& host, long n) {
     }
     const std::string rec = file->read(record);
     Formula f;
-    f.kcalPerMl = float(readNumber(field(rec, 33, 4)));
-    f.proteinPerLitre = float(readNumber(field(rec, 38, 5)));
-    f.waterPerLitre = float(readNumber(field(rec, 56, 5)));
+    f.kcalPerMl = singleValue(field(rec, 33, 4));
+    f.proteinPerLitre = singleValue(field(rec, 38, 5));
+    f.waterPerLitre = singleValue(field(rec, 56, 5));
     return f;
 }
 
@@ -102,8 +104,9 @@ void CalcTF(RecordState& s, RecordHost& host) {
     putField(t, 16, 29, 6, "");
     putField(t, 17, 29, 6, "");
     const float weightLb = fieldNumber(t, 128, 2, 5);
+    s.WeightLb = weightLb;
 
-    const long formulaNo = roundHalfEven(readNumber(recordField(t, 20, 5, 4)));
+    const long formulaNo = wholeNumber(fieldNumber(t, 20, 5, 4));
     std::optional<Formula> formula;
     if (formulaNo >= 1 && formulaNo <= kLastFormula) formula = readFormula(s, host, formulaNo);
 
@@ -153,9 +156,9 @@ void CalcTF(RecordState& s, RecordHost& host) {
         const float percent = fieldNumber(t, line1, 48, percentSign ? 3 : 4);
         const float volume = lineAmount(t, line1);
         if (line1 == 24) {
-            dextroseVolume = padCut(numberText(double(volume)), 5);
+            dextroseVolume = singleField(volume, 5);
             // The dextrose solution is the only parenteral volume counted as fluid.
-            putField(t, 18, 29, 6, numberText(roundHalfEven(double(float(roundHalfEven(water)) + volume))));
+            putField(t, 18, 29, 6, numberText(wholeNumber(float(wholeNumber(water)) + volume)));
         }
         given[i] = percent > 0 ? volume / 100 * percent : volume;
         putNumber(t, line1, 73, 6, given[i]);
@@ -174,13 +177,16 @@ void CalcTF(RecordState& s, RecordHost& host) {
     host.setEditorHidden(true);
     host.setEditorText(t);
     host.setEditorHidden(false);
-    // Column 10 of the line below the one Enter was pressed on; line 25
-    // first, so the whole section scrolls into view.
-    const long caret = s.CurLine * kLineLength + 9;
+    // Column 10 of the line below the caret line rfline last noted (CurLine
+    // 0-based); line 25 first, so the whole section scrolls into view.
+    const long caret = (s.CurLine + 1) * kLineLength + 9;
     host.setSelStart(int(recordOffset(25, 1)));
     host.setSelStart(int(caret));
     host.setSelLength(1);
     host.focusEditor();
+    // The next Enter works on the line the caret went to.
+    s.CaretTo = caret;
+    ShowLn(s, host);
 }
 
 }  // namespace ltc::record

@@ -22,7 +22,9 @@ std::string formulaMissingMessage(long formula, const std::string& path);
 
 // Enter on lines 15-26 (after CalcReq) and the "&TubeFdng" button (after the
 // reload at line 21). Marks the record changed, rewrites the fields, puts the
-// text back and the caret on column 10 of the line below CurLine.
+// text back and the caret on column 10 of the line below the one CurLine
+// names as rfline leaves it (0-based: CalcReq's rfline on the Enter path);
+// CurLine then names the caret's new line, 1-based.
 void CalcTF(RecordState& s, RecordHost& host);
 
 }  // namespace ltc::record

@@ -150,7 +150,7 @@ TEST(CalcTF, EveryWrittenField) {
         FixtureStation st;
         if (c.formulaList) st.write("c:\\qmt\\ref\\drovik", formulaList());
         RecordState s = entryState();
-        s.CurLine = 21;
+        s.CurLine = 20;  // as rfline notes a caret on line 21
         ScriptedRecordHost host;
         const std::string typed = recordText(c.typed);
         host.setEditorText(typed);
@@ -161,6 +161,7 @@ TEST(CalcTF, EveryWrittenField) {
         EXPECT_EQ(host.boxes.texts(), c.boxes);
         EXPECT_EQ(s.Dirty, 1);
         EXPECT_EQ(host.selStart(), recordOffset(22, 10));  // the line below Enter's, column 10
+        EXPECT_EQ(s.CurLine, 22);
         EXPECT_FALSE(host.model.frozen());
     }
 }
