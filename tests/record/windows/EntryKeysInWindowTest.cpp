@@ -78,11 +78,11 @@ TEST(EntryKeysInWindow, TubeFeedingMealRowAndLabLineThenEsc) {
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(editor->SelStart(), recordOffset(132, 22));
 
-    // The requirements are worked out on the same Enter; their columns of
-    // lines 16-18 are taken as they came.
+    // The requirements are worked out on the same Enter; what they write in
+    // lines 16-18 and the %IBW of line 72 are taken as they came.
     const std::string shown = form.editorText();
     std::string expected = start;
-    for (int line1 : {16, 17, 18}) expected = withLine(expected, line1, 1, recordLine(shown, line1).substr(0, 80));
+    for (int line1 : {16, 17, 18, 72}) expected = withLine(expected, line1, 1, recordLine(shown, line1).substr(0, 80));
     for (auto [line1, col1, text] :
          {std::tuple{16, 29, "1440   21.12"}, {17, 29, "66.6  "}, {18, 29, "1152  "}, {21, 73, "1200   "},
           {22, 73, "180    "}, {24, 73, "0     "}, {25, 73, "0     "}, {26, 73, "0     "}, {26, 33, "0    "},
