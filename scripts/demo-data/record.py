@@ -166,7 +166,7 @@ def tube_feeding_and_labs(l):
         l[n] = put(put(put(put(put(" " * WIDTH, 2, label), 44, "pct"), 52, BAR), 71, "="), 80, "g")
     l[26] = put(l[26], 20, "dextrose ml")
     # Line 596: the flush and formula volumes of the three shifts and their total.
-    l[596] = put(put(" " * WIDTH, 2, "TF flush"), 31, "formula")
+    l[596] = put(put(" " * WIDTH, 2, "TF flush"), 32, "feed")
     # Line 130: the labs' column heads; DILAN at 74-78 flags the phenytoin level.
     for col, head in zip(LAB_COLUMNS + [68, 74], LAB_NAMES + ["OSM", "DILAN"]):
         l[130] = put(l[130], col, head)
