@@ -18,14 +18,8 @@ float fieldNumber(std::string_view text, int line1, int col1, int width) {
     return singleValue(recordField(text, line1, col1, width));
 }
 
-void putField(std::string& text, int line1, int col1, int width, std::string_view value) {
-    const long at = recordOffset(line1, col1);
-    if (at < 0 || at + width > long(text.size())) return;
-    text.replace(std::size_t(at), std::size_t(width), padCut(value, std::size_t(width)));
-}
-
 void putNumber(std::string& text, int line1, int col1, int width, float value) {
-    putField(text, line1, col1, width, singleField(value, width));
+    setRecordField(text, line1, col1, width, singleField(value, width));
 }
 
 // The densities of one formula, per ml and per litre of formula.
@@ -101,8 +95,8 @@ std::string formulaMissingMessage(long formula, const std::string& path) {
 void CalcTF(RecordState& s, RecordHost& host) {
     s.Dirty = 1;
     std::string t = host.editorText();
-    putField(t, 16, 29, 6, "");
-    putField(t, 17, 29, 6, "");
+    setRecordField(t, 16, 29, 6, "");
+    setRecordField(t, 17, 29, 6, "");
     const float weightLb = fieldNumber(t, 128, 2, 5);
     s.WeightLb = weightLb;
 
@@ -135,10 +129,10 @@ void CalcTF(RecordState& s, RecordHost& host) {
         // Something typed in column 57 says the intake line is kept by hand.
         if (recordField(t, 596, 57, 1) == " ") {
             for (int i = 0; i < 3; ++i) {
-                putField(t, 596, 17 + 5 * i, 4, numberText(floorWhole(flushed)));
-                putField(t, 596, 38 + 5 * i, 4, numberText(floorWhole(fed[i])));
+                setRecordField(t, 596, 17 + 5 * i, 4, numberText(floorWhole(flushed)));
+                setRecordField(t, 596, 38 + 5 * i, 4, numberText(floorWhole(fed[i])));
             }
-            putField(t, 596, 53, 4, numberText(floorWhole(total)));
+            setRecordField(t, 596, 53, 4, numberText(floorWhole(total)));
         }
         putNumber(t, 16, 29, 6, formula->kcalPerMl * volume);
         putNumber(t, 17, 29, 5, formula->proteinPerLitre * volume / 1000);
@@ -158,11 +152,11 @@ void CalcTF(RecordState& s, RecordHost& host) {
         if (line1 == 24) {
             dextroseVolume = singleField(volume, 5);
             // The dextrose solution is the only parenteral volume counted as fluid.
-            putField(t, 18, 29, 6, numberText(wholeNumber(float(wholeNumber(water)) + volume)));
+            setRecordField(t, 18, 29, 6, numberText(wholeNumber(float(wholeNumber(water)) + volume)));
         }
         given[i] = percent > 0 ? volume / 100 * percent : volume;
         putNumber(t, line1, 73, 6, given[i]);
-        if (line1 == 26) putField(t, 26, 33, 5, dextroseVolume);
+        if (line1 == 26) setRecordField(t, 26, 33, 5, dextroseVolume);
     }
     const float parenteralKcal = given[1] * 4 + given[0] * 3.4f + given[2] * 9;
     const float kcal = fieldNumber(t, 16, 29, 6) + parenteralKcal;
@@ -170,7 +164,7 @@ void CalcTF(RecordState& s, RecordHost& host) {
     // Energy per kg only against a weight on record: a stand-in weight
     // would show a figure nobody weighed.
     if (weightLb >= 1) putNumber(t, 16, 36, 5, kcal / (weightLb / 2.2f));
-    else putField(t, 16, 36, 5, "");
+    else setRecordField(t, 16, 36, 5, "");
     putNumber(t, 17, 29, 5, fieldNumber(t, 17, 29, 5) + given[1]);
 
     s.RecText = t;
