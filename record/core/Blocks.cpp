@@ -122,6 +122,9 @@ long firstEntryLine(long blkStart) {
 }
 
 void ScrollBlk(RecordState& s, RecordHost& host) {
+    // The caret goes back where rfline saw it, not onto a view anchor left
+    // by the load or a jump (which would put it a line higher).
+    s.RowsAbove = 0;
     const long line = s.CaretSel / kLineLength + 1;
     if (!GetBlk(s, line) || s.ReadOnly) return;
     std::string text = host.editorText();

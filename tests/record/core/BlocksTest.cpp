@@ -162,6 +162,7 @@ TEST_F(Blocks, EnterOnTheLastWeightLineScrollsAndKeepsTheCaret) {
     load(r);
     caretAt(126, 11);
     s.CurLine = 126;
+    s.RowsAbove = 10;  // the anchor of the first load
     int key = vbKeyReturn, shift = 0;
     KeyDown(s, host, key, shift);
     EXPECT_EQ(line(text(), 121), line(r, 126));

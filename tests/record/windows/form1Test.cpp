@@ -24,6 +24,7 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/FixedEditView.h"
 #include "platform/gui/FormBuilder.h"
+#include "record/core/Blocks.h"
 #include "record/core/RecordLines.h"
 
 namespace ltc::record {
@@ -465,13 +466,8 @@ private:
 
 bool onPath(const char* program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
 
-TEST(CarebookBinary, TypingOnAVirtualDisplayThenEsc) {
-    if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/test installs them)";
-    VirtualDisplay display;
-    ASSERT_TRUE(display.start()) << "Xvfb did not start";
-    FixtureStation st;
-    layStation(st);
-    ProgramRun r;
+// Starts carebook on the display and gives its window the keyboard.
+void startFocused(ProgramRun& r, FixtureStation& st, const VirtualDisplay& display) {
     start(r, st, "", display.name());
     QString window;
     ASSERT_TRUE(waitFor([&] {
@@ -479,6 +475,16 @@ TEST(CarebookBinary, TypingOnAVirtualDisplayThenEsc) {
         return !window.isEmpty();
     })) << "no carebook window on " << display.name().toStdString();
     display.xdotool({"windowfocus", "--sync", window});
+}
+
+TEST(CarebookBinary, TypingOnAVirtualDisplayThenEsc) {
+    if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/test installs them)";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.start()) << "Xvfb did not start";
+    FixtureStation st;
+    layStation(st);
+    ProgramRun r;
+    ASSERT_NO_FATAL_FAILURE(startFocused(r, st, display));
     // The caret starts on line 24, column 2; Backspace moves back onto the
     // "b" and Delete pulls the "c" onto it.
     display.xdotool({"type", "--delay", "30", "abc"});
@@ -497,13 +503,7 @@ TEST(CarebookBinary, JumpsThenTypingOnAVirtualDisplay) {
     FixtureStation st;
     layStation(st);
     ProgramRun r;
-    start(r, st, "", display.name());
-    QString window;
-    ASSERT_TRUE(waitFor([&] {
-        window = display.xdotool({"search", "--onlyvisible", "--name", "Eleanor Whitfield"}).section('\n', 0, 0);
-        return !window.isEmpty();
-    })) << "no carebook window on " << display.name().toStdString();
-    display.xdotool({"windowfocus", "--sync", window});
+    ASSERT_NO_FATAL_FAILURE(startFocused(r, st, display));
     // A button's access key clicks it a moment later: each jump gets time
     // to land before its letter.
     for (const auto& [key, letter] : {std::pair{"F1", "a"}, {"alt+5", "b"}, {"F9", "c"}}) {
@@ -558,11 +558,15 @@ TEST(CarebookBinary, SecondStationIsToldAndTheLockDiesWithTheFirst) {
 namespace ltc::record {
 namespace {
 
+void copyDemoStation(FixtureStation& st) {
+    fs::copy(fs::path(LTC_SOURCE_DIR) / "demo" / "station", st.root(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
 // The bundled demo station opens resident 10234 as the demo shows it.
 TEST(DemoStation, OpensTheCurrentResident) {
     FixtureStation st;
-    fs::copy(fs::path(LTC_SOURCE_DIR) / "demo" / "station", st.root(),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    copyDemoStation(st);
     ScriptedDialogs dialogs{"carebook"};
     form1 form(dialogs);
     form.onEnd = [] {};
@@ -585,6 +589,37 @@ TEST(DemoStation, OpensTheCurrentResident) {
         EXPECT_NE(recordLine(rec, line), recordLine(form.state().TmplText, line)) << "line " << line;
     for (int line : {127, 151, 331, 395, 459, 725})
         EXPECT_EQ(form.state().TmplText[std::size_t(recordOffset(line, 3))], '\xc4') << "line " << line;
+}
+
+// The demo's resident 10234: her labs fill their section and her weights
+// reach line 126, where Enter scrolls them.
+TEST(DemoStation, FullLabsAndTheWeightsScroll) {
+    FixtureStation st;
+    copyDemoStation(st);
+    ScriptedDialogs dialogs{"carebook"};
+    form1 form(dialogs);
+    form.onEnd = [] {};
+    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+    auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+    const std::string loaded = editor->text();
+
+    QTest::keyClick(editor, Qt::Key_F4);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{kSectionFull});
+    EXPECT_EQ(editor->SelStart(), recordOffset(131, 11));
+    EXPECT_EQ(editor->text(), loaded);
+
+    QTest::keyClick(editor, Qt::Key_F5);  // the skin's first free line, dated with the skin's entry date
+    EXPECT_EQ(editor->SelStart(), recordOffset(268, 11));
+    EXPECT_EQ(recordField(editor->text(), 268, 2, 8), "12-10-26");
+
+    form.setSelStart(int(recordOffset(126, 11)));
+    form.state().CurLine = 126;
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(recordLine(editor->text(), 121), recordLine(loaded, 126));
+    EXPECT_EQ(recordLine(editor->text(), 126), recordLine(form.state().TmplText, 80));
+    EXPECT_EQ(recordLine(editor->text(), 75), recordLine(loaded, 80));
+    EXPECT_EQ(editor->SelStart(), recordOffset(126, 11));
+    EXPECT_EQ(form.state().Dirty, 1);
 }
 
 }  // namespace
