@@ -57,12 +57,14 @@ TEST_F(DemoStation, TubeFedResidentsVolumeLine) {
 
 TEST_F(DemoStation, FirstResidentsLabLines) {
     host.setEditorText(demoFile("resdata/data4/10234.~4"));
-    s.CaretSel = recordOffset(131, 11);
+    s.CaretSel = recordOffset(150, 11);
     FlagLabs(s, host);
     const std::string& t = host.editorText();
-    EXPECT_EQ(recordField(t, 131, 2, 78),
-              "11-15-26" + recordField(t, 131, 10, 1) + "3.4  18  L 35 L  128 H 22  H 1.0   4.1  7.5  141   182   305.H 8.5  L");
-    EXPECT_EQ(recordField(t, 132, 11, 62), "3.5  20    37    96    18    .9    4.3  6.8  139   175   298. ");
+    EXPECT_EQ(recordField(t, 131, 11, 15), "3.9  24    38  ");
+    EXPECT_EQ(recordField(t, 148, 11, 33), "3.4      L             22  H 1.1 ");
+    EXPECT_EQ(recordField(t, 149, 2, 78),
+              "11-15-26" + recordField(t, 149, 10, 1) + "3.4  18  L 35 L  128 H 22  H 1.0   4.1  7.5  141   182   305.H 8.5  L");
+    EXPECT_EQ(recordField(t, 150, 11, 62), "3.5  20    37    96    18    .9    4.3  6.8  139   175   298. ");
 }
 
 TEST_F(DemoStation, ThirdResidentsMealRow) {
