@@ -46,7 +46,7 @@ std::optional<std::string> nextDate(const RecordState& s, const std::string& abo
         }
         return dateText(month, day, year);
     }
-    const std::string& working = s.setup.StationStr[1];
+    const std::string working = padCut(s.setup.StationStr[1], 8);
     const std::string first = dateText(datePart(working, 0), 1, datePart(working, 6));
     if (!validDate(first)) return std::nullopt;
     return first;
