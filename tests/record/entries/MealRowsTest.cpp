@@ -96,5 +96,20 @@ TEST(putio, FirstRowBelowTheHeading) {
     EXPECT_EQ(recordField(host.editorText(), 599, 2, 8), "11-01-26");
 }
 
+// A working date that is no date gives an undated row no date of its own.
+TEST(putio, WorkingDateThatIsNone) {
+    for (const char* working : {"13-45-26", ""}) {
+        SCOPED_TRACE(working);
+        RecordState s = entryState();
+        s.setup.StationStr[1] = working;
+        ScriptedRecordHost host;
+        host.setEditorText(recordText({{kRow, {17, "50"}}}));
+        host.setSelStart(int(recordOffset(kRow, 17)));
+        putio(s, host);
+        EXPECT_EQ(recordField(host.editorText(), kRow, 2, 8), "  -  -  ");
+        EXPECT_EQ(recordField(host.editorText(), kRow, 53, 5), "50   ");
+    }
+}
+
 }  // namespace
 }  // namespace ltc::record
