@@ -1,8 +1,11 @@
 #include "record/entries/EntryCalls.h"
 
 #include "record/entries/IdealWeight.h"
+#include "record/entries/LabFlags.h"
+#include "record/entries/MealRows.h"
 #include "record/entries/Requirements.h"
 #include "record/entries/Weights.h"
+#include "record/entries/TubeFeeding.h"
 
 namespace ltc::record {
 
@@ -12,6 +15,10 @@ void installEntryCalls(RecordState& s) {
     e.CalcWgt = CalcWgt;
     e.CalcIBW = CalcIBW;
     e.CalcReq = CalcReq;
+    e.CalcTF = CalcTF;
+    e.putio = putio;
+    e.putioInPlace = putioInPlace;
+    e.FlagLabs = FlagLabs;
 }
 
 }  // namespace ltc::record
