@@ -1,0 +1,56 @@
+#include "Siblings.h"
+
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+
+namespace ltc::test {
+
+namespace fs = std::filesystem;
+
+std::string siblingProgramFile() { return LTC_SIBLING_PROGRAM; }
+
+SiblingPrograms::SiblingPrograms(FixtureStation& station, std::string programs)
+    : station_(station), programs_(std::move(programs)) {}
+
+void SiblingPrograms::install(const std::vector<std::string>& names) {
+    const fs::path from = siblingProgramFile();
+    if (!fs::is_regular_file(from)) throw std::runtime_error("sibling test program missing: " + from.string());
+    for (const auto& name : names) {
+        const fs::path to = station_.hostPath(programs_ + "\\" + name + ".exe");
+        fs::create_directories(to.parent_path());
+        // A copy, not a link: the program finds its scenario and log beside the
+        // file it was started as.
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+    }
+}
+
+void SiblingPrograms::setScenario(std::string_view text) { station_.write(programs_ + "\\sibling.scn", text); }
+
+std::vector<SiblingRun> SiblingPrograms::runs() const {
+    std::vector<SiblingRun> out;
+    std::istringstream in(station_.read(programs_ + "\\sibling.log"));
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto tab = line.find('\t');
+        if (tab == std::string::npos) out.push_back({line, ""});
+        else out.push_back({line.substr(0, tab), line.substr(tab + 1)});
+    }
+    return out;
+}
+
+std::vector<std::string> SiblingPrograms::names() const {
+    std::vector<std::string> out;
+    for (const auto& r : runs()) out.push_back(r.name);
+    return out;
+}
+
+std::string SiblingPrograms::errors() const { return station_.read(programs_ + "\\sibling.errors"); }
+
+void SiblingPrograms::clearLog() {
+    std::error_code ec;
+    fs::remove(station_.hostPath(programs_ + "\\sibling.log"), ec);
+    fs::remove(station_.hostPath(programs_ + "\\sibling.errors"), ec);
+}
+
+}  // namespace ltc::test
