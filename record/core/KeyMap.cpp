@@ -166,7 +166,10 @@ KeyOutcome KeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
         else Nour13H(s, host);
         return consumed();
     }
-    if (KeyCode == kSlashKey && Shift == kAlt) return consumed();  // last assessment dates
+    if (KeyCode == kSlashKey && Shift == kAlt) {  // last assessment dates
+        run(s.entry.LastDates, s, host);
+        return consumed();
+    }
     if (enter && lines(266, 329)) {
         PutSkin(s, host);
         return consumed();

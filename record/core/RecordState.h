@@ -85,6 +85,12 @@ struct RecordState {
     // ---- the entries and calculators, as carebook installed them ----
     EntryCalls entry;
 
+    // ---- diagnosis and medication pick lists ----
+    std::string PickBlock;  // working copy of a pick list's block
+    int PickSlot = 0;       // slot chosen by a slot button or F-key; 0 = the first blank one
+    long SearchPos = 1;     // 1-based place in the list where the next search begins
+    std::string SavCap;     // the pick list's caption kept while its list loads
+
     // ---- block bounds ----
     long BlkStart = 0;
     long BlkEnd = 0;

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <span>
 
+#include "platform/core/Process.h"
 #include "platform/core/StationPath.h"
 #include "platform/core/VbKeys.h"
 #include "platform/gui/CodePageText.h"
@@ -16,6 +17,9 @@
 #include "record/core/RecordStore.h"
 #include "record/core/StationContext.h"
 #include "record/entries/EntryCalls.h"
+#include "record/windows/Form2.h"
+#include "record/windows/GetRP.h"
+#include "record/windows/PickForm.h"
 #include "record/windows/form1Controls.h"
 
 namespace ltc::record {
@@ -28,6 +32,10 @@ constexpr Rgb kMdsWhite = Rgb::fromVb(0xFFFFFF);
 form1::form1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs) {
     setObjectName("form1");
     installEntryCalls(state_);
+    // Alt+/ in the record editor opens the last assessment dates.
+    state_.entry.LastDates = [](RecordState&, RecordHost& host) {
+        if (auto* f = dynamic_cast<form1*>(&host)) f->Command19_Click();
+    };
     buildWindow();
 }
 
@@ -54,6 +62,10 @@ void form1::buildWindow() {
 
     Command11->onClick = [this] { Command11_Click(); };
     Command52->onClick = [this] { Command11_Click(); };
+    control<CommandButton>(this, "Command12")->onClick = [this] { Command12_Click(); };
+    control<CommandButton>(this, "Command13")->onClick = [this] { Command13_Click(); };
+    control<CommandButton>(this, "Command19")->onClick = [this] { Command19_Click(); };
+    control<CommandButton>(this, "Command20")->onClick = [this] { Command20_Click(); };
     Command42->onClick = [this] {
         if (!ended_) Command42_Click(state_, *this);
     };
@@ -140,6 +152,69 @@ void form1::Command11_Click() {
     // A "No" in the save's boxes ends at once without saving; either way the program ends.
     (void)SaveRec(state_, *this);
     endProgram();
+}
+
+// ---- the record's own dialogs ----
+
+namespace {
+constexpr Rgb kOpenedWhite = Rgb::fromVb(0xFFFFFF);
+}
+
+void form1::Command13_Click() {
+    if (ended_) return;
+    control<CommandButton>(this, "Command13")->setBackColor(kOpenedWhite);
+    if (SaveRec(state_, *this) == SaveOutcome::Quit) {
+        endProgram();
+        return;
+    }
+    if (!icd9_) icd9_ = new ICD9(state_, *this, this);
+    icd9_->show();
+    icd9_->setFocus();
+    icd9_->LoadICD9();
+    state_.Dirty = 1;
+}
+
+void form1::Command12_Click() {
+    if (ended_) return;
+    control<CommandButton>(this, "Command12")->setBackColor(kOpenedWhite);
+    if (SaveRec(state_, *this) == SaveOutcome::Quit) {
+        endProgram();
+        return;
+    }
+    if (!meds_) meds_ = new Meds(state_, *this, this);
+    meds_->show();
+    meds_->setFocus();
+    meds_->LoadMeds();
+    state_.Dirty = 1;
+}
+
+void form1::Command19_Click() {
+    if (ended_) return;
+    if (!form2_) form2_ = new Form2(state_, *this, this);
+    form2_->show();
+    form2_->loadDt();
+}
+
+void form1::Command20_Click() {
+    if (ended_) return;
+    if (!getRP_) {
+        getRP_ = new GetRP(state_, *this, this);
+        getRP_->lp = [this] {
+            if (lp) lp();
+            else runProgram();
+        };
+    }
+    getRP_->show();
+    getRP_->GetRap();
+}
+
+void form1::runProgram() {
+    // The launcher's way: the program from the programs folder, waited for;
+    // then the window and the editor come back and the record counts as changed.
+    (void)ExecCmd(state_.slot(23) + "\\" + state_.ProgName + ".exe");
+    showWindow();
+    if (state_.HoldState != 144) focusEditor();
+    state_.Dirty = 1;
 }
 
 void form1::closeEvent(QCloseEvent* e) {

@@ -18,7 +18,13 @@ class Label;
 class SingleInstance;
 }  // namespace ltc
 
+
 namespace ltc::record {
+
+class Form2;
+class GetRP;
+class ICD9;
+class Meds;
 
 enum class StartUpOutcome { Running, DuplicateInstance, Ended };
 
@@ -41,6 +47,19 @@ public:
 
     // The exits: the red button, "&x", the close box, Esc and Alt+X.
     void Command11_Click();
+
+    // ---- the record's own dialogs (the completion test presses the pick lists' buttons) ----
+    void Command12_Click();  // "&Meds"
+    void Command13_Click();  // "D&iagnosis"
+    void Command19_Click();  // "ST&/OT/Hsp" and Alt+/
+    void Command20_Click();  // "&8-RAPs"
+    // The dialogs, made when first opened (nullptr until then).
+    ICD9* icd9() const { return icd9_; }
+    Meds* meds() const { return meds_; }
+    Form2* form2() const { return form2_; }
+    GetRP* getRP() const { return getRP_; }
+    // How GetRP starts the RAP program; the default runs <slot 23>\<ProgName>.exe.
+    std::function<void()> lp;
 
     // ---- RecordHost ----
     const std::string& editorText() const override;
@@ -71,6 +90,7 @@ private:
     void RichTextBox1_KeyDown(int& KeyCode, int Shift);
     void RichTextBox1_KeyUp(int KeyCode, int Shift);
     void endProgram();
+    void runProgram();
 
     Dialogs& dialogs_;
     RecordState state_;
@@ -85,6 +105,10 @@ private:
     CommandButton* Command52 = nullptr;
     CommandButton* Command42 = nullptr;
     CommandButton* Command49 = nullptr;
+    ICD9* icd9_ = nullptr;
+    Meds* meds_ = nullptr;
+    Form2* form2_ = nullptr;
+    GetRP* getRP_ = nullptr;
 };
 
 }  // namespace ltc::record
