@@ -139,7 +139,7 @@ bool spliceBlock(const PickSettings& set, std::string& recText, std::string_view
 
 std::string entryNumber(const PickSettings& set, long line1) {
     const long n = (line1 - set.firstEntryLine) / set.entryStep + 1;
-    return padCut(std::to_string(std::labs(n)), std::size_t(set.slots[0].numberWidth));
+    return padCut(std::to_string(std::labs(n)), std::size_t(set.slotFields[0].numberWidth));
 }
 
 // ---- opening and closing ----
@@ -296,7 +296,7 @@ void PickList::SearchKeyDown(int& KeyCode, int) {
 // ---- placing and clearing ----
 
 bool PickList::slotBlank(const std::string& block, int slot) const {
-    const PickSlotFields& f = set_.slots[slot - 1];
+    const PickSlotFields& f = set_.slotFields[slot - 1];
     const std::string line = blockLine(block, blockLineLength(), f.line);
     if (line.empty()) return false;
     return allBlank(field(line, f.numberCol, f.numberWidth)) && allBlank(field(line, f.codeCol, f.codeWidth)) &&
@@ -339,7 +339,7 @@ void PickList::Place() {
             return;
         }
     }
-    const PickSlotFields& f = set_.slots[slot - 1];
+    const PickSlotFields& f = set_.slotFields[slot - 1];
     std::string bl = blockLine(s_.PickBlock, blockLineLength(), f.line);
     if (bl.empty()) {  // no block taken at opening: a chosen slot changes nothing
         s_.PickSlot = 0;
@@ -372,7 +372,7 @@ void PickList::DeleteSlot() {
     if (col <= set_.leftUpTo) slot = line;
     else if (col >= set_.rightFrom) slot = line + half;
     if (slot > 0) {
-        const PickSlotFields& f = set_.slots[slot - 1];
+        const PickSlotFields& f = set_.slotFields[slot - 1];
         setField(bl, f.numberCol, f.numberWidth, "");
         if (f.codeWidth > 0) setField(bl, f.codeCol, f.codeWidth, "");
         setField(bl, f.textCol, f.textWidth, "");

@@ -38,7 +38,7 @@ struct PickSettings {
     bool notFoundShowsTop;         // nothing found: line 1 highlighted
     int recordFirstLine, blockLines;
     int recordFirstCol, blockWidth;  // block column 1 is this record column
-    const PickSlotFields* slots;
+    const PickSlotFields* slotFields;
     int slotCount;
     int codeListCol, codeListWidth;  // list columns of the code (width 0: none)
     int textListCol, textListWidth;  // list columns of the description or name
