@@ -27,7 +27,6 @@ struct EntryCalls {
     EntryCall VerDiet = nullptr;   // Ctrl+V
     EntryCall VerCog = nullptr;    // Ctrl+Y
     EntryCall RiskButton = nullptr;  // F6
-    EntryCall LastDates = nullptr;   // Alt+/: the last assessment dates dialog
 };
 
 inline void run(EntryCall call, RecordState& s, RecordHost& host) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/VbKeys.h"
 #include "record/core/Caret.h"
+#include "record/core/Launcher.h"
 
 namespace ltc::record {
 
@@ -130,6 +131,10 @@ KeyOutcome KeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
         return KeyOutcome::Done;
     };
     const auto skipKeyUp = [&] { s.LoadState = kCaretPlaced; };
+    // The launcher's rows: the key's button or program, then the key consumed.
+    const auto launched = [&](std::string_view row) {
+        return launch(s, host, row) == LaunchOutcome::End ? KeyOutcome::Quit : KeyOutcome::Done;
+    };
     const bool enter = KeyCode == vbKeyReturn;
 
     if (KeyCode == vbKeyBack && Shift == kNoShift) KeyCode = vbKeyLeft;  // Backspace only moves
@@ -166,9 +171,10 @@ KeyOutcome KeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
         else Nour13H(s, host);
         return consumed();
     }
-    if (KeyCode == kSlashKey && Shift == kAlt) {  // last assessment dates
-        run(s.entry.LastDates, s, host);
-        return consumed();
+    if (KeyCode == kSlashKey && Shift == kAlt) {
+        const KeyOutcome out = launched("Alt+/");
+        consumed();
+        return out;
     }
     if (enter && lines(266, 329)) {
         PutSkin(s, host);
@@ -178,8 +184,16 @@ KeyOutcome KeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
         putio(s, host);
         return consumed();
     }
-    if (KeyCode == vbKeyZ && Shift == kAlt) return consumed();  // "Qk Tol&/Nur"
-    if ((KeyCode == vbKeyP || KeyCode == vbKeyC) && Shift == kAlt) return consumed();  // hadrim
+    if (KeyCode == vbKeyZ && Shift == kAlt) {
+        const KeyOutcome out = launched("Alt+Z");
+        consumed();
+        return out;
+    }
+    if ((KeyCode == vbKeyP || KeyCode == vbKeyC) && Shift == kAlt) {
+        const KeyOutcome out = launched("Alt+P");
+        consumed();
+        return out;
+    }
     if (enter && lines(151, 166)) host.setSelStart(host.selStart() - 1);
     else if (enter) s.CurLine = host.selStart() / kLineLength + 1;
     // Ctrl+Left / Ctrl+Right switch residents with the roster; the editor
@@ -187,9 +201,12 @@ KeyOutcome KeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
     if ((KeyCode == vbKeyLeft || KeyCode == vbKeyRight) && Shift == kCtrl) return KeyOutcome::Done;
     if (KeyCode >= kF1 && KeyCode <= kF1 + 11 && Shift == kNoShift) {
         const int n = KeyCode - kF1 + 1;
+        KeyOutcome out = KeyOutcome::Done;
         if (n == 6) RiskButton(s, host);
+        if (n == 3 || n == 7 || n == 12) out = launched("F" + std::to_string(n));
         if (n != 1 && n != 11) skipKeyUp();
-        return consumed();
+        consumed();
+        return out;
     }
     if (KeyCode == vbKeyV && Shift == kCtrl) {
         VerDiet(s, host);
@@ -200,7 +217,11 @@ KeyOutcome KeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
         return consumed();
     }
     if (KeyCode == vbKeyA && Shift == kAlt) return consumed();  // "CompTest"
-    if (KeyCode == vbKeyS && Shift == kCtrl) return consumed();  // vunt
+    if (KeyCode == vbKeyS && Shift == kCtrl) {
+        const KeyOutcome out = launched("Ctrl+S");
+        consumed();
+        return out;
+    }
     if (enter && onLine(8)) {
         DietMsg(host);
         return consumedCode();
@@ -224,7 +245,11 @@ KeyOutcome KeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
         setcur(s, host);
         return consumedCode();
     }
-    if (KeyCode == kF1 + 4 && Shift == kAlt) return consumedCode();  // krumpel
+    if (KeyCode == kF1 + 4 && Shift == kAlt) {
+        const KeyOutcome out = launched("Alt+F5");
+        consumedCode();
+        return out;
+    }
     if (enter) {
         KeyCode = vbKeyDown;
         s.LoadState = kEnterPressed;
@@ -271,12 +296,17 @@ KeyOutcome KeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
         return consumed();
     }
     if (KeyCode == vbKeyA && Shift == kCtrl) return consumed();  // "CompTest" without its program
-    if ((KeyCode == vbKeyT || KeyCode == vbKeyW) && Shift == kAlt) {  // "&TubeFdng", "AmpIB&WR"
+    if ((KeyCode == vbKeyT || KeyCode == vbKeyW) && Shift == kAlt) {
+        const KeyOutcome out = launched(KeyCode == vbKeyT ? "Alt+T" : "Alt+W");
         skipKeyUp();
-        return consumed();
+        consumed();
+        return out;
     }
-    if (KeyCode == vbKeyR && Shift == kCtrl) return consumedCode();       // kelbim
-    if (KeyCode == kF1 + 6 && Shift == kCtrl) return consumedCode();      // vexorn
+    if ((KeyCode == vbKeyR || KeyCode == kF1 + 6) && Shift == kCtrl) {
+        const KeyOutcome out = launched(KeyCode == vbKeyR ? "Ctrl+R" : "Ctrl+F7");
+        consumedCode();
+        return out;
+    }
     if (KeyCode >= kF1 && KeyCode <= kF1 + 9 && Shift == kCtrl) {
         rfline(s, host);
         s.ScrN1 = (KeyCode - kF1 + 1) * kLineLength;

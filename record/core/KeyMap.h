@@ -15,6 +15,8 @@ inline constexpr const char* kDietMessage = " Use Admission Program to Enter Die
 enum class KeyOutcome {
     Done,
     End,  // Esc or Alt+X: the record is to be saved and the program ended
+    Quit, // a launch's save was answered "quit without saving", or the station
+          // setup after vunt names no record: the program ends without a save
 };
 
 // KeyCode 0 swallows the key; Shift is set to 0 where a row consumes both.

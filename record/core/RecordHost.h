@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "platform/core/Clock.h"
+#include "platform/core/Colour.h"
 #include "platform/core/Dialogs.h"
+#include "platform/core/Process.h"
 
 namespace ltc::record {
 
@@ -42,6 +44,16 @@ public:
 
     virtual Dialogs& dialogs() = 0;
     virtual DateTime now() = 0;
+
+    // ---- the launcher ----
+    // Starts the program (a station path) and waits for it to end; the window
+    // neither repaints nor takes input meanwhile. The exit code, -1 when it
+    // could not start.
+    virtual int runProgram(const std::string& stationPath) { return ExecCmd(stationPath); }
+    virtual void setButtonBackColor(const std::string& /*button*/, Rgb /*colour*/) {}
+    // One of carebook's own dialogs by name ("Meds", "ICD9", "Form2", "GetRP"):
+    // made visible and shown, given the focus, its lists or settings loaded.
+    virtual void openDialog(const std::string& /*name*/) {}
 };
 
 }  // namespace ltc::record

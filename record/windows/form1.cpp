@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <span>
 
-#include "platform/core/Process.h"
 #include "platform/core/StationPath.h"
 #include "platform/core/VbKeys.h"
 #include "platform/gui/CodePageText.h"
@@ -14,6 +13,7 @@
 #include "platform/gui/SingleInstance.h"
 #include "record/core/Caret.h"
 #include "record/core/KeyMap.h"
+#include "record/core/Launcher.h"
 #include "record/core/RecordStore.h"
 #include "record/core/StationContext.h"
 #include "record/entries/EntryCalls.h"
@@ -32,10 +32,6 @@ constexpr Rgb kMdsWhite = Rgb::fromVb(0xFFFFFF);
 form1::form1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs) {
     setObjectName("form1");
     installEntryCalls(state_);
-    // Alt+/ in the record editor opens the last assessment dates.
-    state_.entry.LastDates = [](RecordState&, RecordHost& host) {
-        if (auto* f = dynamic_cast<form1*>(&host)) f->Command19_Click();
-    };
     buildWindow();
 }
 
@@ -62,10 +58,6 @@ void form1::buildWindow() {
 
     Command11->onClick = [this] { Command11_Click(); };
     Command52->onClick = [this] { Command11_Click(); };
-    control<CommandButton>(this, "Command12")->onClick = [this] { Command12_Click(); };
-    control<CommandButton>(this, "Command13")->onClick = [this] { Command13_Click(); };
-    control<CommandButton>(this, "Command19")->onClick = [this] { Command19_Click(); };
-    control<CommandButton>(this, "Command20")->onClick = [this] { Command20_Click(); };
     Command42->onClick = [this] {
         if (!ended_) Command42_Click(state_, *this);
     };
@@ -80,6 +72,32 @@ void form1::buildWindow() {
         if (!ended_) RichTextBox1_Click(state_, *this);
     };
     RichTextBox1->model().setRightMargin(130);
+    wireLaunchButtons();
+}
+
+void form1::wireLaunchButtons() {
+    for (std::size_t i = 0; i < kLaunchTableSize; ++i) {
+        const LaunchRow& row = kLaunchTable[i];
+        // The completion test and the e-mail page come with their windows.
+        if (!*row.button || row.start == Start::Elsewhere) continue;
+        auto* b = control<CommandButton>(this, row.button);
+        if (!b) continue;
+        b->setEnabled(true);
+        const LaunchRow* launchRow = &row;
+        b->onClick = [this, launchRow] {
+            if (!ended_ && launch(state_, *this, *launchRow) == LaunchOutcome::End) endProgram();
+        };
+    }
+    // The right button prints at once, without the printing program asking.
+    const auto instantPrint = [this](LaunchOutcome (*click)(RecordState&, RecordHost&)) {
+        return [this, click](int Button, int) {
+            LaunchOutcome out = LaunchOutcome::Done;
+            if (!ended_ && instantPrintMouseDown(state_, *this, Button, click, out) && out == LaunchOutcome::End)
+                endProgram();
+        };
+    };
+    control<CommandButton>(this, "Command22")->onMouseDown = instantPrint(Command22_Click);
+    control<CommandButton>(this, "Command35")->onMouseDown = instantPrint(Command35_Click);
 }
 
 StartUpOutcome form1::startUp() {
@@ -140,7 +158,11 @@ void form1::RichTextBox1_KeyDown(int& KeyCode, int Shift) {
         return;
     }
     int shift = Shift;
-    if (KeyDown(state_, *this, KeyCode, shift) == KeyOutcome::End) Command11_Click();
+    switch (KeyDown(state_, *this, KeyCode, shift)) {
+    case KeyOutcome::End: Command11_Click(); break;
+    case KeyOutcome::Quit: endProgram(); break;
+    case KeyOutcome::Done: break;
+    }
 }
 
 void form1::RichTextBox1_KeyUp(int KeyCode, int Shift) {
@@ -156,65 +178,39 @@ void form1::Command11_Click() {
 
 // ---- the record's own dialogs ----
 
-namespace {
-constexpr Rgb kOpenedWhite = Rgb::fromVb(0xFFFFFF);
+void form1::launchButton(const char* button) {
+    if (!ended_ && launch(state_, *this, button) == LaunchOutcome::End) endProgram();
 }
 
-void form1::Command13_Click() {
+void form1::Command12_Click() { launchButton("Command12"); }
+void form1::Command13_Click() { launchButton("Command13"); }
+void form1::Command19_Click() { launchButton("Command19"); }
+void form1::Command20_Click() { launchButton("Command20"); }
+
+void form1::openDialog(const std::string& name) {
     if (ended_) return;
-    control<CommandButton>(this, "Command13")->setBackColor(kOpenedWhite);
-    if (SaveRec(state_, *this) == SaveOutcome::Quit) {
-        endProgram();
-        return;
+    if (name == "ICD9") {
+        if (!icd9_) icd9_ = new ICD9(state_, *this, this);
+        icd9_->show();
+        icd9_->setFocus();
+        icd9_->LoadICD9();
+    } else if (name == "Meds") {
+        if (!meds_) meds_ = new Meds(state_, *this, this);
+        meds_->show();
+        meds_->setFocus();
+        meds_->LoadMeds();
+    } else if (name == "Form2") {
+        if (!form2_) form2_ = new Form2(state_, *this, this);
+        form2_->show();
+        form2_->loadDt();
+    } else if (name == "GetRP") {
+        if (!getRP_) {
+            getRP_ = new GetRP(state_, *this, this);
+            getRP_->lp = [this] { lp(state_, *this); };
+        }
+        getRP_->show();
+        getRP_->GetRap();
     }
-    if (!icd9_) icd9_ = new ICD9(state_, *this, this);
-    icd9_->show();
-    icd9_->setFocus();
-    icd9_->LoadICD9();
-    state_.Dirty = 1;
-}
-
-void form1::Command12_Click() {
-    if (ended_) return;
-    control<CommandButton>(this, "Command12")->setBackColor(kOpenedWhite);
-    if (SaveRec(state_, *this) == SaveOutcome::Quit) {
-        endProgram();
-        return;
-    }
-    if (!meds_) meds_ = new Meds(state_, *this, this);
-    meds_->show();
-    meds_->setFocus();
-    meds_->LoadMeds();
-    state_.Dirty = 1;
-}
-
-void form1::Command19_Click() {
-    if (ended_) return;
-    if (!form2_) form2_ = new Form2(state_, *this, this);
-    form2_->show();
-    form2_->loadDt();
-}
-
-void form1::Command20_Click() {
-    if (ended_) return;
-    if (!getRP_) {
-        getRP_ = new GetRP(state_, *this, this);
-        getRP_->lp = [this] {
-            if (lp) lp();
-            else runProgram();
-        };
-    }
-    getRP_->show();
-    getRP_->GetRap();
-}
-
-void form1::runProgram() {
-    // The launcher's way: the program from the programs folder, waited for;
-    // then the window and the editor come back and the record counts as changed.
-    (void)ExecCmd(state_.slot(23) + "\\" + state_.ProgName + ".exe");
-    showWindow();
-    if (state_.HoldState != 144) focusEditor();
-    state_.Dirty = 1;
 }
 
 void form1::closeEvent(QCloseEvent* e) {
@@ -264,5 +260,10 @@ bool form1::setPicture(const std::string& stationPath) {
 }
 
 DateTime form1::now() { return clockNow(); }
+
+void form1::setButtonBackColor(const std::string& button, Rgb colour) {
+    if (auto* b = control<CommandButton>(this, button.c_str())) b->setBackColor(colour);
+}
+
 
 }  // namespace ltc::record

@@ -58,8 +58,6 @@ public:
     Meds* meds() const { return meds_; }
     Form2* form2() const { return form2_; }
     GetRP* getRP() const { return getRP_; }
-    // How GetRP starts the RAP program; the default runs <slot 23>\<ProgName>.exe.
-    std::function<void()> lp;
 
     // ---- RecordHost ----
     const std::string& editorText() const override;
@@ -79,6 +77,8 @@ public:
     bool setPicture(const std::string& stationPath) override;
     Dialogs& dialogs() override { return dialogs_; }
     DateTime now() override;
+    void setButtonBackColor(const std::string& button, Rgb colour) override;
+    void openDialog(const std::string& name) override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -90,7 +90,10 @@ private:
     void RichTextBox1_KeyDown(int& KeyCode, int Shift);
     void RichTextBox1_KeyUp(int KeyCode, int Shift);
     void endProgram();
-    void runProgram();
+    // The launch buttons: each starts its row of the launch table.
+    void wireLaunchButtons();
+    // A button's row of the launch table, as its click runs it.
+    void launchButton(const char* button);
 
     Dialogs& dialogs_;
     RecordState state_;

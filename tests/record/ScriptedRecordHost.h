@@ -3,12 +3,14 @@
 // the screen mode, boxes are scripted, and what the window would show is
 // kept for the test to look at.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/core/Dialogs.h"
 #include "platform/core/FixedEditModel.h"
 #include "record/core/RecordHost.h"
+#include "record/core/RecordState.h"
 
 namespace ltc::record::test {
 
@@ -51,12 +53,29 @@ public:
     }
     Dialogs& dialogs() override { return boxes; }
     DateTime now() override { return clock; }
+    // The program really runs; what the window showed while it ran is kept.
+    struct ProgramRun {
+        std::string program;
+        std::string caption;
+        int focusedBefore;
+        int holdState;
+    };
+    int runProgram(const std::string& path) override {
+        runs.push_back({path, caption, focused, state ? state->HoldState : 0});
+        return RecordHost::runProgram(path);
+    }
+    void setButtonBackColor(const std::string& button, Rgb colour) override { buttonColours[button] = colour; }
+    void openDialog(const std::string& name) override { dialogsOpened.push_back(name); }
 
     FixedEditModel model;
     ActingDialogs boxes;
     DateTime clock{2026, 12, 15, 9, 30, 0};
     std::string caption, label1, label2, picture;
     int shown = 0, focused = 0, textsSet = 0, picturesSet = 0;
+    std::vector<ProgramRun> runs;
+    std::map<std::string, Rgb> buttonColours;
+    std::vector<std::string> dialogsOpened;
+    const RecordState* state = nullptr;  // when set, what the launcher holds is noted at each run
 };
 
 }  // namespace ltc::record::test

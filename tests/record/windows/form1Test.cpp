@@ -224,7 +224,7 @@ TEST_F(WholeProgram, UndoButtonAndTheLaterButtons) {
     QTest::mouseClick(undo, Qt::LeftButton);
     EXPECT_EQ(form.editorText(), standardRecord());
     EXPECT_EQ(form.state().Dirty, 1);
-    for (const char* later : {"Command27", "Command49", "Command16", "Command2", "Command33"})
+    for (const char* later : {"Command16", "Command2", "Command33", "Command40"})
         EXPECT_FALSE(control<QWidget>(&form, later)->isEnabled()) << later;
 }
 
