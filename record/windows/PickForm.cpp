@@ -22,19 +22,33 @@ constexpr const char* kSearchTip = " Type in first 4-5 letters of Diagnosis and 
 constexpr int kPickWidth = 7440;
 constexpr int kPickHeight = 4905;
 
-const ControlSpec kIcd9Controls[] = {
+// What both windows have in the same place: the search box and its hint
+// first, the close buttons last.
+const ControlSpec kSearchControls[] = {
     // name           kind                   caption               x     y     w     h   font     size  bold  back
     {"Label1",       Kind::CentredLabel,    "&Search",             60,   45,  735,  255, C,       9.75, true, kLightCyan},
     {"Text1",        Kind::TextBox,         "",                   840,   24, 2175,  312, C,       9.75, false, NoColor, NoColor, kSearchTip},
     {"Hint",         Kind::Label,           "",                  3120,   72, 2340,  255, C,       9.75, false},
-    {"RichTextBox2", Kind::Editor,          "",                     0,  405, 7335, 1455, "MonoG", 8.5,  false},
-    {"RichTextBox3", Kind::Editor,          "",                     0, 1920, 5400, 2880, "MonoG", 9,    true},
+};
+// Placing: the next blank slot, and slots 1-5.
+const ControlSpec kPlaceControls[] = {
     {"Command2",     Kind::Button,          "Place in &Next Blank", 5736, 1920, 1455, 375, C,       9.75},
     {"Command3",     Kind::Button,          "F1 = # &1",         5520, 2400,  855,  315, C,       8.25},
     {"Command4",     Kind::Button,          "F2 = # &2",         5520, 2760,  855,  315, C,       8.25},
     {"Command5",     Kind::Button,          "F3 = # &3",         5520, 3120,  855,  315, C,       8.25},
     {"Command7",     Kind::Button,          "F4 = # &4",         5520, 3480,  855,  315, C,       8.25},
     {"Command8",     Kind::Button,          "F5 = # &5",         5520, 3840,  855,  315, C,       8.25},
+};
+const ControlSpec kCloseControls[] = {
+    {"Command6",     Kind::GraphicalButton, "",                  6480,    0,  840,  400, C,       8.25, false, kRed},
+    {"Command1",     Kind::Button,          "&x",                7080,  120,  135,  192, C,       8.25},
+};
+
+const ControlSpec kIcd9Boxes[] = {
+    {"RichTextBox2", Kind::Editor,          "",                     0,  405, 7335, 1455, "MonoG", 8.5,  false},
+    {"RichTextBox3", Kind::Editor,          "",                     0, 1920, 5400, 2880, "MonoG", 9,    true},
+};
+const ControlSpec kIcd9Controls[] = {
     {"Command9",     Kind::Button,          "F6 = # &6",         5520, 4200,  855,  315, C,       8.25},
     {"Command10",    Kind::Button,          "F7 = # &7",         5520, 4560,  855,  315, C,       8.25},
     {"Command11",    Kind::Button,          "F8 = # &8",         6480, 2400,  855,  315, C,       8.25},
@@ -45,26 +59,18 @@ const ControlSpec kIcd9Controls[] = {
     {"Command16",    Kind::Button,          "Space 13",          6480, 4200,  855,  315, C,       8.25},
     {"Command17",    Kind::Button,          "Space 14",          6480, 4560,  855,  315, C,       8.25},
     {"Command18",    Kind::Button,          "&Delete",           5520,    0,  735,  375, C,       8.25},
-    {"Command6",     Kind::GraphicalButton, "",                  6480,    0,  840,  400, C,       8.25, false, kRed},
-    {"Command1",     Kind::Button,          "&x",                7080,  120,  135,  192, C,       8.25},
 };
 constexpr const char* kIcd9SlotButtons[] = {"Command3",  "Command4",  "Command5",  "Command7",  "Command8",
                                             "Command9",  "Command10", "Command11", "Command12", "Command13",
                                             "Command14", "Command15", "Command16", "Command17"};
 
-const ControlSpec kMedsControls[] = {
-    // name           kind                   caption               x     y     w     h   font     size  bold  back
-    {"Label1",       Kind::CentredLabel,    "&Search",             60,   45,  735,  255, C,       9.75, true, kLightCyan},
-    {"Text1",        Kind::TextBox,         "",                   840,   24, 2175,  312, C,       9.75, false, NoColor, NoColor, kSearchTip},
-    {"Hint",         Kind::Label,           "",                  3120,   72, 2340,  255, C,       9.75, false},
+// The medication list's boxes are smaller; its slot buttons run to 12 in
+// two columns of six.
+const ControlSpec kMedsBoxes[] = {
     {"RichTextBox2", Kind::Editor,          "",                     0,  405, 4215, 1215, "MonoG", 8.5,  false},
     {"RichTextBox3", Kind::Editor,          "",                     0, 1680, 5400, 3120, "MonoG", 9,    true},
-    {"Command2",     Kind::Button,          "Place in &Next Blank", 5736, 1920, 1455, 375, C,       9.75},
-    {"Command3",     Kind::Button,          "F1 = # &1",         5520, 2400,  855,  315, C,       8.25},
-    {"Command4",     Kind::Button,          "F2 = # &2",         5520, 2760,  855,  315, C,       8.25},
-    {"Command5",     Kind::Button,          "F3 = # &3",         5520, 3120,  855,  315, C,       8.25},
-    {"Command7",     Kind::Button,          "F4 = # &4",         5520, 3480,  855,  315, C,       8.25},
-    {"Command8",     Kind::Button,          "F5 = # &5",         5520, 3840,  855,  315, C,       8.25},
+};
+const ControlSpec kMedsControls[] = {
     {"Command9",     Kind::Button,          "&F6 = # &6",        5520, 4200,  855,  315, C,       8.25},
     {"Command10",    Kind::Button,          "F7 = # &7",         6480, 2400,  855,  315, C,       8.25},
     {"Command11",    Kind::Button,          "F8 = # &8",         6480, 2760,  855,  315, C,       8.25},
@@ -73,8 +79,6 @@ const ControlSpec kMedsControls[] = {
     {"Command14",    Kind::Button,          "F11=#11",           6480, 3840,  855,  315, C,       8.25},
     {"Command15",    Kind::Button,          "F12=#12",           6480, 4200,  855,  315, C,       8.25},
     {"Command16",    Kind::Button,          "&Delete",           4320,  360,  855,  375, C,       8.25},
-    {"Command6",     Kind::GraphicalButton, "",                  6480,    0,  840,  400, C,       8.25, false, kRed},
-    {"Command1",     Kind::Button,          "&x",                7080,  120,  135,  192, C,       8.25},
 };
 constexpr const char* kMedsSlotButtons[] = {"Command3",  "Command4",  "Command5",  "Command7",
                                             "Command8",  "Command9",  "Command10", "Command11",
@@ -85,25 +89,26 @@ int rowsOf(int heightTwips, double points) { return std::max(1, int(heightTwips 
 
 }  // namespace
 
-PickForm::PickForm(const PickSettings& settings, std::span<const ControlSpec> controls,
+PickForm::PickForm(const PickSettings& settings, std::span<const ControlSpec> boxes, std::span<const ControlSpec> controls,
                    std::span<const char* const> slotButtons, const char* deleteButton, RecordState& s,
                    RecordHost& host, QWidget* parent)
     : QWidget(parent, Qt::Window) {
     setObjectName(QString::fromLatin1(settings.windowName));
     setWindowTitle(QString::fromLatin1(settings.designCaption));
     setFont(fontFor(C, 9.75));
+    buildControls(this, kSearchControls);
+    buildControls(this, boxes);
+    buildControls(this, kPlaceControls);
     buildControls(this, controls);
+    buildControls(this, kCloseControls);
     setFixedSize(twipsToPixels(kPickWidth), twipsToPixels(kPickHeight));
     RichTextBox2 = control<FixedEditView>(this, "RichTextBox2");
     RichTextBox3 = control<FixedEditView>(this, "RichTextBox3");
     Text1 = control<TextBox>(this, "Text1");
     Hint = control<Label>(this, "Hint");
     Hint->setWordWrap(false);
-    for (const auto* spec = controls.data(); spec != controls.data() + controls.size(); ++spec) {
-        if (spec->kind != Kind::Editor) continue;
-        auto* v = control<FixedEditView>(this, spec->name);
-        v->model().setVisibleRows(rowsOf(spec->height, spec->size));
-    }
+    for (const ControlSpec& spec : boxes)
+        control<FixedEditView>(this, spec.name)->model().setVisibleRows(rowsOf(spec.height, spec.size));
     RichTextBox2->model().setRightMargin(settings.blockWidth + 1);
     RichTextBox3->model().setRightMargin(settings.listLine);
 
@@ -167,9 +172,9 @@ void PickForm::closeEvent(QCloseEvent* e) {
 }
 
 ICD9::ICD9(RecordState& s, RecordHost& host, QWidget* parent)
-    : PickForm(kIcd9Settings, kIcd9Controls, kIcd9SlotButtons, "Command18", s, host, parent) {}
+    : PickForm(kIcd9Settings, kIcd9Boxes, kIcd9Controls, kIcd9SlotButtons, "Command18", s, host, parent) {}
 
 Meds::Meds(RecordState& s, RecordHost& host, QWidget* parent)
-    : PickForm(kMedsSettings, kMedsControls, kMedsSlotButtons, "Command16", s, host, parent) {}
+    : PickForm(kMedsSettings, kMedsBoxes, kMedsControls, kMedsSlotButtons, "Command16", s, host, parent) {}
 
 }  // namespace ltc::record

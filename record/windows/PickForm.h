@@ -21,8 +21,9 @@ namespace ltc::record {
 class PickForm : public QWidget, public PickWindow {
     Q_OBJECT
 public:
+    // boxes: the block and the list; controls: the window's own buttons;
     // slotButtons: the button names of slots 1, 2, ... in order.
-    PickForm(const PickSettings& settings, std::span<const ControlSpec> controls,
+    PickForm(const PickSettings& settings, std::span<const ControlSpec> boxes, std::span<const ControlSpec> controls,
              std::span<const char* const> slotButtons, const char* deleteButton, RecordState& s, RecordHost& host,
              QWidget* parent);
     ~PickForm() override;

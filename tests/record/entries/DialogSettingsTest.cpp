@@ -17,11 +17,6 @@ namespace {
 
 using namespace test;
 
-std::string withField(std::string text, int line1, int col1, const std::string& value) {
-    text.replace(std::size_t(recordOffset(line1, col1)), value.size(), value);
-    return text;
-}
-
 class DatesFixture : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -396,11 +396,6 @@ TEST_F(PickFixture, ClearingASlot) {
 
 // ---- closing ----
 
-std::string withField(std::string text, int line1, int col1, const std::string& value) {
-    text.replace(std::size_t(recordOffset(line1, col1)), value.size(), value);
-    return text;
-}
-
 TEST_F(PickFixture, ClosingSplicesTheBlockIntoTheEditorAsItIsNow) {
     open(kIcd9Settings);
     listCaret(2, 44);
