@@ -2,6 +2,7 @@
 // dates and the RAP settings, opened from form1's buttons and driven by keys
 // and clicks.
 #include <QTest>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "RecordFixture.h"
@@ -204,15 +205,57 @@ TEST_F(OwnDialogs, RapSettingsStartTheRapProgram) {
     EXPECT_EQ(form.state().Dirty, 1);
     EXPECT_FALSE(w->isVisible());
 
+    // The request is there before the program starts: a program that takes
+    // it away leaves none behind.
+    programs.setScenario(std::string("pelvane\tremove\t") + winrap + "\n");
+    form.Command20_Click();
+    QTest::mouseClick(in<CommandButton>(w, "Command2"), Qt::LeftButton);
+    EXPECT_FALSE(st.exists(winrap));
+    programs.setScenario("");
+    programs.clearLog();
+
     // "&Load Rap Program": stored, started, no request.
-    (void)deleteFile(winrap);
     form.Command20_Click();
     w->box(2)->setText("1");
     QTest::mouseClick(in<CommandButton>(w, "Command1"), Qt::LeftButton);
-    EXPECT_EQ(programs.names(), (std::vector<std::string>{"pelvane", "pelvane"}));
+    EXPECT_EQ(programs.names(), std::vector<std::string>{"pelvane"});
     EXPECT_EQ(st.read(getrap).substr(0, 5), " 72.1");
     EXPECT_FALSE(st.exists(winrap));
     EXPECT_EQ(programs.errors(), "");
+}
+
+// The demo's road: "D&iagnosis", "diab", Enter, "Place in &Next Blank", Esc
+// fill resident 10234's first blank slot; closing "&Meds" dates line 36.
+TEST(DemoPickLists, DiabetesIntoTheFirstBlankSlot) {
+    FixtureStation st;
+    std::filesystem::copy(std::filesystem::path(LTC_SOURCE_DIR) / "demo" / "station", st.root(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    ScriptedDialogs dialogs{"carebook"};
+    form1 form(dialogs);
+    form.onEnd = [] {};
+    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+    const std::string before = form.editorText();
+    QTest::mouseClick(control<CommandButton>(&form, "Command13"), Qt::LeftButton);
+    ICD9* w = form.icd9();
+    ASSERT_NE(w, nullptr);
+    auto* text1 = control<TextBox>(w, "Text1");
+    QTest::keyClicks(text1, "diab");
+    QTest::keyClick(text1, Qt::Key_Return);
+    QTest::mouseClick(control<CommandButton>(w, "Command2"), Qt::LeftButton);
+    QTest::keyClick(text1, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(dialogs.shown().empty());
+    // Slots 1, 2 and 8 were filled: slot 3 is the first blank one.
+    const std::string slot3 = recordLine(form.editorText(), 44).substr(1, 40);
+    EXPECT_EQ(slot3.substr(5, 8), "250.01  ") << slot3;
+    EXPECT_NE(slot3.find("DIABETES"), std::string::npos) << slot3;
+    EXPECT_EQ(recordLine(form.editorText(), 42), recordLine(before, 42));
+
+    form.Command12_Click();
+    ASSERT_NE(form.meds(), nullptr);
+    QTest::keyClick(control<FixedEditView>(form.meds(), "RichTextBox3"), Qt::Key_Escape);
+    EXPECT_EQ(recordLine(form.editorText(), 36).substr(64, 8), form.state().setup.StationStr[1]);
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 }  // namespace
