@@ -78,7 +78,7 @@ void form1::buildWindow() {
 void form1::wireLaunchButtons() {
     for (std::size_t i = 0; i < kLaunchTableSize; ++i) {
         const LaunchRow& row = kLaunchTable[i];
-        // The completion test and the e-mail page come with their windows.
+        // The completion test and the e-mail page have launchers of their own.
         if (!*row.button || row.start == Start::Elsewhere) continue;
         auto* b = control<CommandButton>(this, row.button);
         if (!b) continue;

@@ -19,9 +19,12 @@ void SiblingPrograms::install(const std::vector<std::string>& names) {
     for (const auto& name : names) {
         const fs::path to = station_.hostPath(programs_ + "\\" + name + ".exe");
         fs::create_directories(to.parent_path());
-        // A copy, not a link: the program finds its scenario and log beside the
-        // file it was started as.
-        fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+        // A hard link or a copy, not a symbolic link: the program finds its
+        // name, scenario and log by the file it was started as.
+        std::error_code ec;
+        fs::remove(to, ec);
+        fs::create_hard_link(from, to, ec);
+        if (ec) fs::copy_file(from, to, fs::copy_options::overwrite_existing);
     }
 }
 

@@ -176,6 +176,10 @@ TEST_F(Launcher, TheLaunchTable) {
         // What was saved stays on the screen; the restore shows the file.
         EXPECT_EQ(hasTyped(host.editorText()), c.saved || !c.reloaded);
         EXPECT_EQ(host.selStart(), c.caret);
+        // Line 73 is reached by way of 1000 further on, so the lines below it show.
+        if (c.caret == kLine73Caret) {
+            EXPECT_EQ(host.firstVisibleLine(), (kLine73Caret + 1000) / 82 - 17);
+        }
         EXPECT_EQ(s.Dirty, c.dirty);
         EXPECT_EQ(s.HoldState, 0);
         const int focusAfterRun = host.runs.empty() ? focusBefore : host.runs.back().focusedBefore;

@@ -1,15 +1,10 @@
 // The launch buttons through the real window, and the built program on a
 // virtual X display, with the sibling test program in the programs folder.
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
-#include <thread>
 
+#include "CarebookProcess.h"
 #include "RecordFixture.h"
 #include "Siblings.h"
 #include "platform/core/Dialogs.h"
@@ -97,60 +92,10 @@ TEST_F(LaunchWindow, RightButtonOnTheAssessmentPrintsAtOnce) {
 
 // ---- the built program ----
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-bool waitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 400; ++i) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
-}
-
-// A virtual X display of its own: Xvfb picks a free display number.
-class VirtualDisplay {
-public:
-    ~VirtualDisplay() {
-        if (xvfb_.state() != QProcess::NotRunning) {
-            xvfb_.terminate();
-            xvfb_.waitForFinished(10000);
-        }
-    }
-    bool start() {
-        xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        if (!xvfb_.waitForStarted(10000)) return false;
-        for (int i = 0; i < 200 && !xvfb_.canReadLine(); ++i) xvfb_.waitForReadyRead(100);
-        const QByteArray number = xvfb_.readLine().trimmed();
-        if (number.isEmpty()) return false;
-        name_ = ":" + QString::fromLatin1(number);
-        return true;
-    }
-    const QString& name() const { return name_; }
-    QString xdotool(const QStringList& args) const {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", name_);
-        p.setProcessEnvironment(env);
-        p.start("xdotool", args);
-        p.waitForFinished(30000);
-        return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
-    }
-
-private:
-    QProcess xvfb_;
-    QString name_;
-};
-
 // Typing, Alt+Z with a program that writes line 60, Esc: the typed entry and
 // the program's both reach the record file.
 TEST(CarebookLaunch, TypedEntryAndTheProgramsChangeBothKept) {
-    ASSERT_FALSE(QStandardPaths::findExecutable("Xvfb").isEmpty()) << "needs Xvfb (scripts/test installs it)";
-    ASSERT_FALSE(QStandardPaths::findExecutable("xdotool").isEmpty()) << "needs xdotool (scripts/test installs it)";
+    ASSERT_TRUE(onPath("Xvfb") && onPath("xdotool")) << "needs Xvfb and xdotool (scripts/test installs them)";
     VirtualDisplay display;
     ASSERT_TRUE(display.start()) << "Xvfb did not start";
     FixtureStation st;
@@ -159,38 +104,18 @@ TEST(CarebookLaunch, TypedEntryAndTheProgramsChangeBothKept) {
     progs.install({"fenwa"});
     progs.setScenario("fenwa\tline\t60\t11\tPRUNE JUICE 120CC\n");
 
-    const fs::path answers = st.root() / "answers.txt";
-    const fs::path log = st.root() / "dialogs.log";
-    std::ofstream(answers) << "";
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("STATION_ROOT", QString::fromStdString(st.root().string()));
-    env.insert("STATION_DIALOG_ANSWERS", QString::fromStdString(answers.string()));
-    env.insert("STATION_DIALOG_LOG", QString::fromStdString(log.string()));
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", display.name());
-    p.setProcessEnvironment(env);
-    p.start(QString(LTC_BIN_DIR) + "/carebook", {});
-    ASSERT_TRUE(p.waitForStarted(10000));
-    QString window;
-    ASSERT_TRUE(waitFor([&] {
-        window = display.xdotool({"search", "--onlyvisible", "--name", "Eleanor Whitfield"}).section('\n', 0, 0);
-        return !window.isEmpty();
-    })) << "no carebook window on " << display.name().toStdString();
-    display.xdotool({"windowfocus", "--sync", window});
+    ProgramRun r;
+    start(r, st, "", display.name());
+    ASSERT_TRUE(display.focusWindow("Eleanor Whitfield")) << "no carebook window on " << display.name().toStdString();
     display.xdotool({"type", "--delay", "30", "abc"});
     display.xdotool({"key", "--delay", "30", "alt+z"});
     ASSERT_TRUE(waitFor([&] { return progs.names().size() == 1; })) << "fenwa did not run";
     display.xdotool({"key", "--delay", "100", "Escape"});
-    EXPECT_TRUE(p.waitForFinished(20000));
+    EXPECT_TRUE(r.p.waitForFinished(20000));
     std::string want = withLine(standardRecord(), 24, 2, "abc");
     want = withLine(want, 60, 11, "PRUNE JUICE 120CC");
     EXPECT_EQ(st.read(recordPath()), want);
-    EXPECT_EQ(slurp(log), "");
-    if (p.state() != QProcess::NotRunning) {
-        p.kill();
-        p.waitForFinished(5000);
-    }
+    EXPECT_EQ(slurp(r.log), "");
 }
 
 }  // namespace
