@@ -160,6 +160,9 @@ KeyOutcome KeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
             host.setCaption(caption);
         }
     }
+    // The last meal row is totalled and dated before the block scrolls it
+    // up, so the row keeps what was typed on it.
+    if (enter && onLine(724)) run(s.entry.putioInPlace, s, host);
     if (enter && isBlockEnd(s.CurLine)) {
         rfline(s, host);
         ScrollBlk(s, host);

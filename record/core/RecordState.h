@@ -98,6 +98,12 @@ struct RecordState {
     float StressFactor = 1.0f;
     float ProteinPerKg = 0.8f;
 
+    // ---- diagnosis and medication pick lists ----
+    std::string PickBlock;  // working copy of a pick list's block
+    int PickSlot = 0;       // slot chosen by a slot button or F-key; 0 = the first blank one
+    long SearchPos = 1;     // 1-based place in the list where the next search begins
+    std::string SavCap;     // the pick list's caption kept while its list loads
+
     // ---- block bounds ----
     long BlkStart = 0;
     long BlkEnd = 0;

@@ -2,10 +2,13 @@
 
 #include "record/entries/IdealWeight.h"
 #include "record/entries/Nourishment.h"
+#include "record/entries/LabFlags.h"
+#include "record/entries/MealRows.h"
 #include "record/entries/Requirements.h"
 #include "record/entries/Skin.h"
 #include "record/entries/Stamps.h"
 #include "record/entries/Weights.h"
+#include "record/entries/TubeFeeding.h"
 
 namespace ltc::record {
 
@@ -24,6 +27,10 @@ void installEntryCalls(RecordState& s) {
     e.PutNour = PutNour;
     e.Nour12H = Nour12H;
     e.Nour13H = Nour13H;
+    e.CalcTF = CalcTF;
+    e.putio = putio;
+    e.putioInPlace = putioInPlace;
+    e.FlagLabs = FlagLabs;
 }
 
 }  // namespace ltc::record

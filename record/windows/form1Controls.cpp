@@ -81,11 +81,7 @@ const std::size_t kForm1ControlCount = std::size(kForm1Controls);
 
 // Every control on the form whose work has not been built yet.
 const char* const kLaterButtons[] = {
-    "Command19",
-    "Command20",
     "Command40",
-    "Command12",
-    "Command13",
     "Command16",
 };
 const std::size_t kLaterButtonCount = std::size(kLaterButtons);

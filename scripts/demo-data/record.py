@@ -109,7 +109,6 @@ def template_lines(title):
     for n in (20, 21, 22):
         l[n] = put(put(" " * WIDTH, 2, "TF:"), 53, BAR)
     l[23] = put(" " * WIDTH, 2, "Rate")
-    l[26] = bottom()
     for a, b, name in SECTIONS:
         l[a] = top(name)
         l[b] = bottom()
@@ -161,7 +160,106 @@ def template_lines(title):
     for n in range(76, 127):
         l[n] = l[75]
     l[767] = top("Allergies")
+    tube_feeding_and_labs(l)
+    # Lines 48 and 70 hold diagnosis slots 7 and 14 and medication slots 6
+    # and 12: side bars only, no frame bottom over the slots.
+    l[48] = framed()
+    l[70] = framed()
     return l
+
+
+def tube_feeding_and_labs(l):
+    """The tube-feeding lines' expression and result columns, the intake line
+    they total into, and the labs' column heads with the phenytoin marker."""
+    # Line 20: formula number at 5-8; lines 21-22: the formula and flush
+    # volumes as "a op b op c" at 53-70 and their result at 73-79.
+    l[20] = put(put(put(put(put(put(put(l[20], 9, BAR), 52, BAR), 53, "rate"), 58, "x"), 60, "hrs"), 65, "+"), 67, "add")
+    l[20] = put(l[20], 73, "ml/day")
+    l[21] = put(put(put(" " * WIDTH, 2, "Vol"), 52, BAR), 71, "=")
+    l[22] = put(put(put(" " * WIDTH, 2, "Fls"), 52, BAR), 71, "=")
+    # Lines 24-26: dextrose, amino acids and lipids, the percentage at 48-51,
+    # the grams at 73-78; line 26 also shows the dextrose volume at 33-37.
+    for n, label in ((24, "Dextrose"), (25, "Amino acids"), (26, "Lipids")):
+        l[n] = put(put(put(put(put(" " * WIDTH, 2, label), 44, "pct"), 52, BAR), 71, "="), 80, "g")
+    l[26] = put(l[26], 20, "dextrose ml")
+    # Line 596: the flush and formula volumes of the three shifts and their total.
+    l[596] = put(put(" " * WIDTH, 2, "TF flush"), 32, "feed")
+    # Line 130: the labs' column heads; DILAN at 74-78 flags the phenytoin level.
+    for col, head in zip(LAB_COLUMNS + [68, 74], LAB_NAMES + ["OSM", "DILAN"]):
+        l[130] = put(l[130], col, head)
+    # Line 598: what the meal and intake rows hold.
+    l[598] = framed((2, "Date"), (11, "Meal%"), (17, "Oral by shift"), (38, "Tube by shift"), (53, "Total"),
+                    (59, "Output by shft"), (74, "Total"))
+
+
+# The ten results of a lab line: first columns and names (the range file
+# keeps each limit in the same columns).
+LAB_COLUMNS = [11, 16, 22, 28, 34, 40, 46, 51, 56, 62]
+LAB_WIDTHS = [4, 4, 3, 4, 4, 3, 3, 3, 4, 4]
+LAB_NAMES = ["ALB", "PAB", "HCT", "GLU", "BUN", "CRE", "K", "WBC", "NA", "CHL"]
+
+
+def lab_fields(values):
+    """(column, text) pairs of a lab line's (or a limit record's) ten values."""
+    out = []
+    for col, width, v in zip(LAB_COLUMNS, LAB_WIDTHS, values):
+        assert len(v) <= width, (col, v)
+        out.append((col, v.ljust(width)))
+    return out
+
+
+# Fictional normal ranges: men's low and high, women's low and high.
+LAB_RANGES = {
+    "4": [["3.5", "16", "40", "70", "8", ".7", "3.5", "4.0", "135", "140"],
+          ["5.0", "40", "50", "110", "23", "1.3", "5.0", "11", "145", "200"],
+          ["3.5", "16", "36", "70", "7", ".6", "3.5", "4.0", "135", "140"],
+          ["5.0", "40", "46", "110", "20", "1.1", "5.0", "11", "145", "200"]],
+    "1": [["3.4", "15", "39", "65", "7", ".6", "3.4", "3.8", "134", "130"],
+          ["5.2", "42", "52", "115", "25", "1.4", "5.2", "11", "146", "210"],
+          ["3.4", "15", "35", "65", "6", ".5", "3.4", "3.8", "134", "130"],
+          ["5.2", "42", "47", "115", "21", "1.2", "5.2", "11", "146", "210"]],
+}
+
+
+def lab_range_file(code):
+    """nlab: five heading records, then the limits in records 6-9."""
+    rows = [" " * WIDTH for _ in range(9)]
+    rows[0] = put(rows[0], 2, f"LAB NORMAL RANGES  set {code}")
+    rows[2] = put(rows[2], 2, "Test")
+    for col, name in zip(LAB_COLUMNS, LAB_NAMES):
+        rows[2] = put(rows[2], col, name)
+    for i, (label, limits) in enumerate(zip(["Men low", "Men high", "Women lo", "Women hi"], LAB_RANGES[code])):
+        rows[5 + i] = put(rows[5 + i], 1, label)
+        for col, text in lab_fields(limits):
+            rows[5 + i] = put(rows[5 + i], col, text)
+    return "".join(r.ljust(WIDTH)[:WIDTH] + "\r\n" for r in rows)
+
+
+# Fictional tube-feeding formulas: name, kcal per ml, protein g per litre,
+# free water ml per litre.
+FORMULAS = [
+    ("NUTRIVA STANDARD 1.0", "1.0", "40", "840"),
+    ("NUTRIVA FIBER 1.2", "1.2", "55.5", "810"),
+    ("NUTRIVA PLUS 1.5", "1.5", "65", "780"),
+    ("NUTRIVA DENSE 2.0", "2.0", "84", "710"),
+    ("RENOVIA 1.8", "1.8", "81", "730"),
+    ("GLYCENTA 1.0", "1.0", "42", "850"),
+]
+FORMULA_WIDTH = 178  # records of 180 with CR LF
+
+
+def formula_file():
+    """drovik: four heading records, then formula n in record n + 4."""
+    heads = ["TUBE FEEDING FORMULAS", "", put(put(put(put(" " * 60, 1, "Name"), 33, "kcal"), 38, "Prot"), 56, "Water"),
+             put(put(put(" " * 60, 33, "/ml"), 38, "g/l"), 56, "ml/l")]
+    rows = [h.ljust(FORMULA_WIDTH) for h in heads]
+    for n, (name, kcal, protein, water) in enumerate(FORMULAS, 1):
+        r = " " * FORMULA_WIDTH
+        for col, width, text in ((1, 30, name), (33, 4, kcal), (38, 5, protein), (56, 5, water)):
+            assert len(text) <= width
+            r = r[:col - 1] + text.ljust(width) + r[col - 1 + width:]
+        rows.append(r)
+    return "".join(r + "\r\n" for r in rows)
 
 
 def text_of(lines):
@@ -220,10 +318,6 @@ FULL_ENTRIES = {
     28: [(2, "12-01-26"), (11, "Quarterly care plan review")],
     36: [(10, "11-20-26"), (36, "        "), (56, "10-05-26"), (65, "12-01-26")],
     37: [(36, "09-14-26"), (45, "12-01-26"), (56, "09-30-26"), (65, "12-01-26")],
-    42: [(3, "401.9 HYPERTENSION"), (43, "250.00 DIABETES MELLITUS")],
-    43: [(3, "294.8 DEMENTIA")],
-    65: [(43, "LISINOPRIL 10 MG DAILY")],
-    66: [(43, "METFORMIN 500 MG BID")],
     72: [(9, "115"), (17, "140")],
     128: [(2, "145.0")],
     152: [(69, "12")], 153: [(69, "01")], 154: [(69, "26")],
@@ -251,6 +345,21 @@ SIZE_ENTRIES = {
 }
 
 
+# The tube-fed resident's formula, volumes and weight; meal and intake rows,
+# the last one still to be totalled and dated.
+MORE_ENTRIES = {
+    "10238": {20: [(5, "2")],
+              21: [(53, "60"), (58, "x"), (60, "20")],
+              22: [(53, "30"), (58, "x"), (60, "6")],
+              128: [(2, "118")]},
+    "10236": {599: [(2, "12-08-26"), (11, "75"), (17, "240"), (22, "120"), (27, "60"), (53, "420"),
+                    (59, "300"), (64, "250"), (69, "150"), (74, "700")],
+              600: [(2, "12-09-26"), (11, "50"), (17, "180"), (22, "240"), (27, "120"), (53, "540"),
+                    (59, "250"), (64, "300"), (69, "100"), (74, "650")],
+              601: [(11, "100"), (17, "240"), (22, "240"), (27, "90"), (59, "350"), (64, "200"), (69, "125")]},
+}
+
+
 # 10234 has been weighed monthly since 09-01-22, her weights reaching line
 # 124: the newest, just typed, is about 6 % below the month before, so Enter
 # on it flags a 30-day loss and raises the "L" alert; F2 finds line 125 free.
@@ -271,17 +380,21 @@ assert 75 + len(WEIGHTS_10234) - 1 == 124
 WEIGHTS_10236 = [("02-01-26", "120.0"), ("03-01-26", "119.5"), ("04-01-26", "120.5"), ("05-01-26", "112.0"),
                  ("06-01-26", "120.0"), ("07-01-26", "119.5"), ("08-01-26", "120.5"), ("09-01-26", "120.0"),
                  ("10-01-26", "119.5"), ("11-01-26", "120.0"), ("12-01-26", "120.5")]
-LABS_10234 = ["ALB 3.9  PREALB 24  HGB 12.8", "ALB 3.8  BUN 18  CREAT 0.9", "ALB 3.8  PREALB 23  HGB 12.6",
-              "ALB 3.7  BUN 19  CREAT 1.0", "ALB 3.8  PREALB 22  HGB 12.5", "ALB 3.7  BUN 20  CREAT 1.0",
-              "ALB 3.6  PREALB 21  HGB 12.4", "ALB 3.7  BUN 19  CREAT 1.0", "ALB 3.6  PREALB 21  HGB 12.3",
-              "ALB 3.6  BUN 21  CREAT 1.0", "ALB 3.5  PREALB 20  HGB 12.2", "ALB 3.6  BUN 20  CREAT 1.1",
-              "ALB 3.5  PREALB 20  HGB 12.1", "ALB 3.5  BUN 21  CREAT 1.1", "ALB 3.5  PREALB 19  HGB 12.0",
-              "ALB 3.4  BUN 22  CREAT 1.1", "ALB 3.5  PREALB 19  HGB 12.0", "ALB 3.4  BUN 22  CREAT 1.1",
-              "ALB 3.4  PREALB 18  HGB 11.9", "ALB 3.5  BUN 22  CREAT 1.1"]
+# Alternate panels of albumin, prealbumin and hematocrit, and of albumin, BUN
+# and creatinine; the last two lines are full panels (with the phenytoin level).
+LABS_10234 = []
+for i, (alb, second, third) in enumerate([
+        ("3.9", "24", "38"), ("3.8", "18", ".9"), ("3.8", "23", "38"), ("3.7", "19", "1.0"), ("3.8", "22", "37"),
+        ("3.7", "20", "1.0"), ("3.6", "21", "37"), ("3.7", "19", "1.0"), ("3.6", "21", "37"), ("3.6", "21", "1.0"),
+        ("3.5", "20", "36"), ("3.6", "20", "1.1"), ("3.5", "20", "36"), ("3.5", "21", "1.1"), ("3.5", "19", "36"),
+        ("3.4", "22", "1.1"), ("3.5", "19", "36"), ("3.4", "22", "1.1")]):
+    LABS_10234.append(lab_fields([alb, second, third] if i % 2 == 0 else [alb, "", "", "", second, third]))
+LABS_10234 += [lab_fields(["3.4", "18", "35", "128", "22", "1.0", "4.1", "7.5", "141", "182"]) + [(74, "8.5")],
+               lab_fields(["3.5", "20", "37", "96", "18", ".9", "4.3", "6.8", "139", "175"]) + [(74, "14")]]
 LAB_DATES_10234 = ["%02d-15-%02d" % ((10 + 2 * i) % 12 + 1, 23 + (10 + 2 * i) // 12) for i in range(18)] + \
     ["11-15-26", "12-01-26"]
 for i, (date, lab) in enumerate(zip(LAB_DATES_10234, LABS_10234)):
-    FULL_ENTRIES[131 + i] = [(2, date), (11, lab)]
+    FULL_ENTRIES[131 + i] = [(2, date)] + lab
 assert 131 + len(LABS_10234) - 1 == 150
 
 def record(tmpl_lines, rid):
@@ -300,13 +413,115 @@ def record(tmpl_lines, rid):
         for i, (date, weight) in enumerate(WEIGHTS_10236):
             l[75 + i] = put(put(l[75 + i], 2, date), 11, weight)
         l[128] = put(l[128], 2, WEIGHTS_10236[-1][1])
+    for n, fields in MORE_ENTRIES.get(rid, {}).items():
+        for col, text in fields:
+            l[n] = put(l[n], col, text)
     if rid == "10234":
         for n, fields in FULL_ENTRIES.items():
             for col, text in fields:
                 l[n] = put(l[n], col, text)
     for n, col, text in SIZE_ENTRIES.get(rid, []):
         l[n] = put(l[n], col, text)
+    for n, fields in PICKED.get(rid, []):
+        for col, text in fields:
+            l[n] = put(l[n], col, text)
     return text_of(l)
+
+
+# ---- diagnosis and medication pick lists --------------------------------------
+
+# The diagnosis list ICD911.VKT: a code in the ICD-9-CM form (columns 1-8) and
+# a short description (columns 10-35), sorted by description.
+DIAGNOSES = [
+    ("331.0", "ALZHEIMER DISEASE"), ("280.9", "ANEMIA IRON DEFICIENCY"), ("300.00", "ANXIETY STATE"),
+    ("427.31", "ATRIAL FIBRILLATION"), ("600.00", "BENIGN PROSTATE ENLARGEMENT"), ("496", "CHRONIC AIRWAY OBSTRUCTION"),
+    ("585.9", "CHRONIC KIDNEY DISEASE"), ("428.0", "CONGESTIVE HEART FAILURE"), ("564.00", "CONSTIPATION"),
+    ("414.00", "CORONARY ARTERY DISEASE"), ("707.07", "DECUBITUS ULCER HEEL"), ("707.03", "DECUBITUS ULCER SACRUM"),
+    ("276.51", "DEHYDRATION"), ("294.20", "DEMENTIA WITHOUT BEHAVIOR"), ("311", "DEPRESSIVE DISORDER"),
+    ("250.01", "DIABETES TYPE 1 CONTROLLED"), ("250.00", "DIABETES TYPE 2 CONTROLLED"),
+    ("250.40", "DIABETES WITH KIDNEY DISEASE"), ("250.60", "DIABETES WITH NERVE DAMAGE"),
+    ("707.15", "DIABETIC FOOT ULCER"), ("787.20", "DYSPHAGIA"), ("530.81", "ESOPHAGEAL REFLUX"),
+    ("783.7", "FAILURE TO THRIVE ADULT"), ("820.8", "FRACTURE NECK OF FEMUR"), ("531.90", "GASTRIC ULCER"),
+    ("274.9", "GOUT"), ("272.0", "HIGH CHOLESTEROL"), ("401.9", "HYPERTENSION"), ("244.9", "HYPOTHYROIDISM"),
+    ("707.10", "LEG ULCER CHRONIC"), ("263.9", "MALNUTRITION PROTEIN CALORIE"), ("715.90", "OSTEOARTHRITIS"),
+    ("733.00", "OSTEOPOROSIS"), ("332.0", "PARKINSON DISEASE"), ("533.90", "PEPTIC ULCER"), ("486", "PNEUMONIA"),
+    ("707.00", "PRESSURE ULCER UNSPECIFIED"), ("438.9", "STROKE LATE EFFECTS"), ("599.0", "URINARY TRACT INFECTION"),
+    ("783.21", "WEIGHT LOSS ABNORMAL"),
+]
+
+# The medication list Meds: four heading lines, then a generic name (columns
+# 6-19) on lines 5, 7, 9, ... with a note line under each.
+MEDICATIONS = [
+    ("ACETAMINOPHEN", "pain or fever; no more than 3 g a day"),
+    ("ALLOPURINOL", "gout; plenty of fluids"),
+    ("AMLODIPINE", "blood pressure; ankle swelling possible"),
+    ("ASPIRIN", "low dose; give with food"),
+    ("ATORVASTATIN", "cholesterol; evening dose"),
+    ("CALCIUM CARB", "bone health; apart from iron and thyroid pills"),
+    ("CARBIDOPA-LEVO", "Parkinson; protein meals may slow it"),
+    ("DOCUSATE", "stool softener; fluids help"),
+    ("DONEPEZIL", "memory; may lower appetite"),
+    ("FUROSEMIDE", "water pill; watch potassium and weight"),
+    ("GABAPENTIN", "nerve pain; drowsiness"),
+    ("GLIPIZIDE", "diabetes; give before breakfast, watch lows"),
+    ("LEVOTHYROXINE", "thyroid; empty stomach, same time daily"),
+    ("LISINOPRIL", "blood pressure; watch potassium"),
+    ("LORAZEPAM", "anxiety; fall risk"),
+    ("MEMANTINE", "memory; dizziness possible"),
+    ("METFORMIN", "diabetes; with meals"),
+    ("METOPROLOL", "heart rate and pressure; check pulse"),
+    ("OMEPRAZOLE", "reflux; before breakfast"),
+    ("POTASSIUM CL", "supplement; with a full glass of water"),
+    ("SENNA", "laxative; at bedtime"),
+    ("SERTRALINE", "mood; appetite may change"),
+    ("SIMVASTATIN", "cholesterol; no grapefruit juice"),
+    ("TAMSULOSIN", "prostate; dizziness on standing"),
+    ("WARFARIN", "blood thinner; keep vitamin K foods steady"),
+]
+
+
+def icd_text():
+    assert [d for _, d in DIAGNOSES] == sorted(d for _, d in DIAGNOSES)
+    return "".join(put(put(" " * 42, 1, code), 10, text)[:42] + "\r\n" for code, text in DIAGNOSES)
+
+
+def meds_text():
+    heads = ["  MEDICATION REFERENCE LIST - Maple Grove Care Center",
+             "  Generic name   Use and dietary note",
+             "  " + "-" * 60,
+             ""]
+    lines = list(heads)
+    for name, note in MEDICATIONS:
+        assert len(name) <= 14
+        lines.append(put(" " * WIDTH, 6, name))
+        lines.append(put(" " * WIDTH, 8, note))
+    return "".join(line.ljust(WIDTH)[:WIDTH] + "\r\n" for line in lines)
+
+
+def dx_slot(slot, description):
+    """Diagnosis slot 1-14 holding the list's entry of that description."""
+    n = [d for _, d in DIAGNOSES].index(description) + 1
+    code = DIAGNOSES[n - 1][0]
+    line, (num, cod, txt, width) = (41 + slot, (2, 7, 16, 26)) if slot <= 7 else (34 + slot, (43, 48, 57, 23))
+    return line, [(num, str(n).ljust(4)), (cod, code.ljust(8)), (txt, description.ljust(width)[:width])]
+
+
+def med_slot(slot, name):
+    """Medication slot 1-12 holding the list's entry of that name."""
+    n = [m for m, _ in MEDICATIONS].index(name) + 1
+    line, (num, txt) = (64 + slot, (43, 47)) if slot <= 6 else (58 + slot, (62, 66))
+    return line, [(num, str(n).ljust(3)), (txt, name.ljust(14))]
+
+
+# Filled slots of the residents; the others stay blank.
+PICKED = {
+    "10234": [dx_slot(1, "HYPERTENSION"), dx_slot(2, "DEMENTIA WITHOUT BEHAVIOR"),
+              dx_slot(8, "DIABETES TYPE 2 CONTROLLED"),
+              med_slot(1, "LISINOPRIL"), med_slot(2, "METFORMIN"), med_slot(7, "DONEPEZIL")],
+    "10236": [dx_slot(1, "CHRONIC KIDNEY DISEASE"), dx_slot(2, "HYPERTENSION"), dx_slot(3, "ANEMIA IRON DEFICIENCY"),
+              dx_slot(8, "CONGESTIVE HEART FAILURE"),
+              med_slot(1, "FUROSEMIDE"), med_slot(2, "AMLODIPINE"), med_slot(3, "CALCIUM CARB")],
+}
 
 
 # ---- pictures ----------------------------------------------------------------
@@ -508,6 +723,11 @@ def main():
     recs = records()
     for unit, ids in ROSTERS.items():
         write(root, f"c/qmt/roster/sfl{unit}.{FAC_CODE}", "".join(roster_record(rid, recs) for rid in ids))
+    write(root, "c/qmt/ref/drovik", formula_file())
+    write(root, f"c/qmt/ref/nlab.{FAC_CODE}", lab_range_file(FAC_CODE))
+    write(root, "c/qmt/labs2/nlab.1", lab_range_file("1"))
+    write(root, "c/qmt/ref/ICD911.VKT", icd_text())
+    write(root, "c/qmt/ref/Meds", meds_text())
 
 
 if __name__ == "__main__":
