@@ -152,9 +152,12 @@ int main() {
         writeHost(qmt / "menu" / "VENDOR.TXT", vendorFile(days));
         std::vector<std::string> written;
         for (int d = toDay; d < toDay + days; ++d) written.push_back(dayPath("4", d, 1));
-        const Figures f = runUpload({.Text1 = std::to_string(toDay), .Text2 = std::to_string(toDay + days - 1),
-                                     .Text3 = "VENDOR.TXT", .Text9 = "1"},
-                                    written, true);
+        Form5Boxes b;
+        b.Text1 = std::to_string(toDay);
+        b.Text2 = std::to_string(toDay + days - 1);
+        b.Text3 = "VENDOR.TXT";
+        b.Text9 = "1";
+        const Figures f = runUpload(b, written, true);
         const long lines = long(days) * long(dayOrder().size() + 1);
         std::printf("%-6s %5d %7ld %6d %9.3f %9.3f %6.2f %12.2f %9d\n", "text", days, lines, f.files, f.run,
                     f.saves, f.run / f.saves, 1e6 * f.run / double(lines), f.captions);
@@ -166,10 +169,15 @@ int main() {
         std::vector<std::string> written;
         for (int d = 0; d < kYear; ++d)
             for (int s = 1; s <= 9; ++s) written.push_back(dayPath("4", first + d, s));
-        const Figures f = runUpload({.Text1 = std::to_string(first), .Text2 = std::to_string(first),
-                                     .Text3 = "c:\\qmt\\revazer", .Text4 = "1", .Text5 = "2", .Text6 = "4",
-                                     .Text7 = std::to_string(kYear), .Text9 = "1"},
-                                    written, false);
+        Form5Boxes b;
+        b.Text1 = b.Text2 = std::to_string(first);
+        b.Text3 = "c:\\qmt\\revazer";
+        b.Text4 = "1";
+        b.Text7 = std::to_string(kYear);
+        b.Text5 = "2";
+        b.Text6 = "4";
+        b.Text9 = "1";
+        const Figures f = runUpload(b, written, false);
         std::printf("%-6s %5d %7s %6d %9.3f %9.3f %6.2f %12s %9d\n", "copy", kYear, "-", f.files, f.run, f.saves,
                     f.run / f.saves, "-", f.captions);
         if (!f.problem.empty()) ++problems, std::printf("  %s\n", f.problem.c_str());

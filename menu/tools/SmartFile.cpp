@@ -72,13 +72,7 @@ bool SmartEditor::LoadSm() {
 
 bool SmartEditor::saveSmart() {
     if (!changed()) return true;
-    const std::string& text = window_.smartGrid().text();
-    if (!saveFileAtomic(smart_.SmartPath, text)) {
-        host_.dialogs().ok(shownText(smart_.SmartPath) + kCouldNotSaveSuffix);
-        return false;
-    }
-    smart_.SmartSaved = text;
-    return true;
+    return saveGridText(smart_.SmartPath, window_.smartGrid().text(), smart_.SmartSaved, host_.dialogs());
 }
 
 bool SmartEditor::Command1_Click() {

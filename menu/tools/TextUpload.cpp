@@ -27,6 +27,11 @@ std::string upper(std::string_view text) {
 bool startsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
 
 long boxValue(std::string_view text) { return roundHalfEven(readNumber(text)); }
+// The box's number within lo..hi, else the fallback.
+long boxOr(std::string_view text, long lo, long hi, long fallback) {
+    const long v = boxValue(text);
+    return v >= lo && v <= hi ? v : fallback;
+}
 
 bool lineEnd(char c) { return c == '\r' || c == '\n'; }
 
@@ -262,12 +267,9 @@ void TextUpload::Command1_Click() {
     const std::string path = uploadPath(st_, b.Text3);
 
     const long fromFirst = boxValue(b.Text4);
-    long fromLast = boxValue(b.Text7);
-    if (fromLast < fromFirst || fromLast > 999) fromLast = fromFirst;
-    long fromFac = boxValue(b.Text5);
-    if (fromFac < 1 || fromFac > 99) fromFac = 1;
-    long toFac = boxValue(b.Text6);
-    if (toFac < 1 || toFac > 99) toFac = 1;
+    const long fromLast = boxOr(b.Text7, fromFirst, 999, fromFirst);
+    const long fromFac = boxOr(b.Text5, 1, 99, 1);
+    const long toFac = boxOr(b.Text6, 1, 99, 1);
     const long dayFrom = boxValue(b.Text1);
     const long dayTo = boxValue(b.Text2);
     if (dayFrom < 1 || dayFrom > 999) {

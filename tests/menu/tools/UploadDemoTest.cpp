@@ -18,35 +18,19 @@ namespace {
 namespace fs = std::filesystem;
 using namespace test;
 
-struct DemoRig {
-    FixtureStation station;
-    MenuState st;
-    ScriptedMenuHost host{"mealplot", {}, &st};
-    SmartState smart;
-    SmartGridWindow smartWindow;
-    SmartEditor smartEditor{st, host, smart, smartWindow};
-    UploadWin window;
-    TextUpload upload{st, host, window, smartEditor, smart};
-
+// The upload's rig on a copy of the demo station, the main window on the
+// day its settings name.
+struct DemoRig : UploadRig {
     DemoRig() {
         const fs::path demo = fs::path(LTC_SOURCE_DIR) / "demo" / "station" / "c";
         EXPECT_TRUE(fs::exists(demo / "qmt" / "menu" / "VENDOR.TXT"));
-        fs::copy(demo, station.root() / "c", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(demo, fs().root() / "c", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         EXPECT_EQ(setfac(st.Setup, SetupFlavour::Menu, 43), SetupStatus::Ok);
         readBoxes(st, host);
         loadDay(st, host);
     }
-    std::string item(int day, int line) const {
-        const std::string bytes = station.read("c:\\qmt\\menu\\smenu4\\M" + std::to_string(day) + "T1.4");
-        return trimRight(bytes.substr(std::size_t(line - 1) * 226 + 18, 25));
-    }
+    std::string dish(int day, int line) const { return trimRight(item(day, line)); }
 };
-
-const CategoryButton& button(const char* name) {
-    for (const auto& b : categoryButtons())
-        if (std::string_view(b.name) == name) return b;
-    throw std::runtime_error(name);
-}
 
 TEST(UploadDemo, VendorWeekIntoDays29To35) {
     DemoRig r;
@@ -61,7 +45,7 @@ TEST(UploadDemo, VendorWeekIntoDays29To35) {
         const bool juice = line.find("Juice") != std::string::npos;
         const bool lunch = line.find("Noodle Soup") != std::string::npos ||
                            line.find("Beef Soup") != std::string::npos || line.find("Potato Soup") != std::string::npos;
-        r.upload.categoryClick(button(juice ? "Command6" : lunch ? "Command12" : "Command29"));
+        r.upload.categoryClick(categoryButton(juice ? "Command6" : lunch ? "Command12" : "Command29"));
     }
     EXPECT_EQ(r.upload.phase(), TextUpload::Phase::Idle);
     EXPECT_EQ(waits, 20);  // three meal openings a day, but the first breakfast
@@ -74,7 +58,7 @@ TEST(UploadDemo, VendorWeekIntoDays29To35) {
         {30, 4, "Apple Juice"},    {32, 86, "Turkey and Gravy"}, {35, 86, "Grilled Cheese"},
         {35, 90, "Sugar Cookie"},
     };
-    for (const auto& w : kWant) EXPECT_EQ(r.item(w.day, w.line), w.dish) << w.day << " " << w.line;
+    for (const auto& w : kWant) EXPECT_EQ(r.dish(w.day, w.line), w.dish) << w.day << " " << w.line;
 }
 
 TEST(UploadDemo, CopyModeBringsInTheOtherInstallation) {
@@ -90,8 +74,8 @@ TEST(UploadDemo, CopyModeBringsInTheOtherInstallation) {
     EXPECT_TRUE(r.host.dlg.texts().empty());
     for (int d = 1; d <= 3; ++d)
         for (int s = 1; s <= 2; ++s)
-            EXPECT_EQ(r.station.read("c:\\qmt\\menu\\smenu4\\M" + std::to_string(39 + d) + "T" + std::to_string(s) + ".4"),
-                      r.station.read("c:\\qmt\\revazer\\M" + std::to_string(d) + "T" + std::to_string(s) + ".2"));
+            EXPECT_EQ(r.fs().read("c:\\qmt\\menu\\smenu4\\M" + std::to_string(39 + d) + "T" + std::to_string(s) + ".4"),
+                      r.fs().read("c:\\qmt\\revazer\\M" + std::to_string(d) + "T" + std::to_string(s) + ".2"));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // Smart files, upload texts and the scripted windows the upload and smart
 // file logic run in, on a small station whose template has a rule line before
 // each meal and ENTREE categories (MenuTestStation.h).
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "MenuTestStation.h"
@@ -71,6 +73,13 @@ struct UploadWin : UploadWindow {
     void hideUpload() override { calls.push_back("hide"); }
     void focusUpload() override { calls.push_back("focus"); }
 };
+
+// A category button of Form5 by its control name.
+inline const CategoryButton& categoryButton(std::string_view name) {
+    for (const auto& b : categoryButtons())
+        if (name == b.name) return b;
+    throw std::invalid_argument(std::string(name));
+}
 
 inline const std::string kSmart1 = kMenuSlot + "\\smart1";
 inline const std::string kDays = kMenuSlot + "\\smenu4";

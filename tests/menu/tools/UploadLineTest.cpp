@@ -222,7 +222,9 @@ TEST(UploadPlace, IntoTheFirstFreeLineOfTheRange) {
         EXPECT_EQ(r.caretCol(), 19);
         EXPECT_EQ(r.st.UpState, c.placedLine ? 1 : 0);
         EXPECT_EQ(r.st.Dirty, c.placedLine ? 1 : 0);
-        if (c.placedLine) EXPECT_EQ(r.st.UpLine, c.placedLine);
+        if (c.placedLine) {
+            EXPECT_EQ(r.st.UpLine, c.placedLine);
+        }
         // The pending placement is gone either way.
         EXPECT_EQ(r.st.PutFirst, 0);
         EXPECT_EQ(r.st.PutLast, 0);

@@ -34,12 +34,6 @@ std::vector<std::string> upTo20(std::vector<std::string> lines, const std::vecto
     return lines;
 }
 
-const CategoryButton& button(const char* name) {
-    for (const auto& b : categoryButtons())
-        if (std::string_view(b.name) == name) return b;
-    throw std::runtime_error(name);
-}
-
 std::string item(const std::string& text) { return padCut(text, 25); }
 
 struct RunRig : UploadRig {
@@ -63,7 +57,7 @@ TEST(UploadRun, PlacesIntoTheToDaysAndWaitsForUnknownLines) {
     EXPECT_EQ(r.st.UpRec, 5);
     EXPECT_EQ(r.st.GridDay, "5");
 
-    r.upload.categoryClick(button("Command7"));  // "&Cer", lines 20-25
+    r.upload.categoryClick(categoryButton("Command7"));  // "&Cer", lines 20-25
     EXPECT_EQ(r.upload.phase(), TextUpload::Phase::Idle);
     EXPECT_EQ(r.item(5, 4), item("Orange Juice"));
     EXPECT_EQ(r.item(5, 11), item("Scrambled Eggs"));
@@ -109,8 +103,8 @@ TEST(UploadRun, TheWaitingLineDecided) {
          {{4, "Orange Juice"}, {5, "Mystery Dish"}, {11, "Scrambled Eggs"}}},
         {"a full range keeps it waiting", {"Orange Juice", "Mystery Dish", "Mystery Two"},
          [](RunRig& r) {
-             r.upload.categoryClick(button("Command41"));  // "Gar", line 44
-             r.upload.categoryClick(button("Command41"));
+             r.upload.categoryClick(categoryButton("Command41"));  // "Gar", line 44
+             r.upload.categoryClick(categoryButton("Command41"));
          },
          TextUpload::Phase::Waiting, "Mystery Two", {{4, "Orange Juice"}, {44, "Mystery Dish"}}},
         {"bytes outside 32-126 show as blanks", {"Mystery\tDish\x01", "Orange Juice"}, [](RunRig&) {},
@@ -164,7 +158,7 @@ TEST(UploadRun, NextDayWhileALineWaits) {
     ASSERT_EQ(r.upload.phase(), TextUpload::Phase::Waiting);
     EXPECT_EQ(r.st.GridDay, "6");
     EXPECT_EQ(r.item(5, 4), item("Orange Juice"));  // saved by the day change
-    r.upload.categoryClick(button("Command7"));
+    r.upload.categoryClick(categoryButton("Command7"));
     EXPECT_EQ(r.item(6, 20), item("Mystery Dish"));
 }
 
@@ -220,7 +214,7 @@ TEST(UploadRun, APlacementOutsideARunIsSaved) {
     RunRig r;
     r.loadDayBox(3);
     r.st.Boxes.Form5.Text8 = "Fried Egg";
-    r.upload.categoryClick(button("Command8"));  // "&Egg", lines 11-15
+    r.upload.categoryClick(categoryButton("Command8"));  // "&Egg", lines 11-15
     r.st.Boxes.Form1.Text1 = "4";
     dayOrSetEntered(r.st, r.host);
     EXPECT_EQ(r.st.GridDay, "4");
