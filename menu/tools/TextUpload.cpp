@@ -326,7 +326,13 @@ void TextUpload::copyMode(int fromFirst, int fromLast, int fromFac, int toFac, c
         host_.focusGrid();
     }
     // The grid shows the copy, so a later save cannot put the old day back.
-    if (wroteGridDay) loadDay(st_, host_);
+    if (wroteGridDay) {
+        st_.Boxes.Form1.Text1 = st_.GridDay;
+        st_.Boxes.Form1.Text2 = st_.GridSet;
+        host_.boxesChanged();
+        storeBoxes(st_, host_);
+        loadDay(st_, host_);
+    }
 }
 
 void TextUpload::textMode(const std::string& path) {
