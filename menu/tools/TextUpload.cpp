@@ -305,14 +305,17 @@ void TextUpload::copyMode(int fromFirst, int fromLast, int fromFac, int toFac, c
                                " ...............");
             const std::string from = folder + "M" + std::to_string(d) + "T" + std::to_string(s) + "." +
                                      std::to_string(fromFac);
-            if (!fileExists(from)) continue;
+            // One read of the FROM file tells whether it is there; only a file
+            // that is there but cannot be read is a failed copy.
+            const std::optional<std::string> bytes = loadFile(from);
+            if (!bytes && !fileExists(from)) continue;
             // Day numbers have three digits: a pair past day 999 is left out.
             const int t = st_.DayFrom + (d - fromFirst);
             if (t > 999) continue;
             const std::string fac = std::to_string(toFac);
             const std::string to = st_.Setup.slot(6) + "\\smenu" + fac + "\\M" + std::to_string(t) + "T" +
                                    std::to_string(s) + "." + fac;
-            if (!copyFile(from, to)) {
+            if (!bytes || !saveFileAtomic(to, *bytes)) {
                 host_.dialogs().ok(shownText(to) + kCouldNotCopySuffix);
                 stopped = true;
                 break;
