@@ -4,7 +4,7 @@
 // pull, the item search, day moves and savecpl on the demo station. After
 // every step the grid keeps 130 lines of 226 and every file written keeps
 // its format's shape.
-// fuzz also: menu/core/*.cpp
+// fuzz also: menu/core/*.cpp platform/print/PrintSurface.cpp
 // fuzz max_len: 30000
 #include <cstdint>
 #include <string>
@@ -14,6 +14,7 @@
 #include "menu/core/DayStore.h"
 #include "menu/core/GridEditor.h"
 #include "menu/core/ItemSearch.h"
+#include "menu/core/MenuHost.h"
 #include "menu/core/MenuSettings.h"
 #include "menu/core/MenuState.h"
 #include "menu/core/Respread.h"
@@ -42,6 +43,14 @@ const char* const kTargets[] = {
 constexpr int kScriptBytes = 24;
 
 ltc::fuzz::FuzzStation* gStation = nullptr;
+
+// A main window that shows nothing; every question is answered Yes.
+struct FuzzMenuHost : MenuHost {
+    FixedEditModel model;
+    ScriptedDialogs dlg{"Menu Planning Program", std::vector<std::string>(64, "Yes")};
+    FixedEditModel& grid() override { return model; }
+    Dialogs& dialogs() override { return dlg; }
+};
 
 bool isDayFile(const std::string& rel) {
     const auto slash = rel.rfind('/');
@@ -95,15 +104,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MenuState st;
     if (setfac(st.Setup, SetupFlavour::Menu, kMealplotSlots) != SetupStatus::Ok) return 0;
     st.Printers = {"PDF"};
-    ScriptedDialogs dlg{"Menu Planning Program", std::vector<std::string>(64, "Yes")};
-    FixedEditModel grid;
+    FuzzMenuHost host;
+    ScriptedDialogs& dlg = host.dlg;
+    FixedEditModel& grid = host.model;
     grid.setVisibleRows(st.GridRows);
-    MainWindowHooks hooks;
-    StandardGridHost host(st, grid, dlg, hooks);
-    GridEditor editor(st, grid, host);
-    ItemSearch search(st, grid, host);
+    GridEditor editor(st, host);
+    ItemSearch search(st, host);
 
-    if (loadfil(st, dlg, grid, hooks) != LoadStatus::Loaded) {
+    if (loadfil(st, host) != LoadStatus::Loaded) {
         station.checkWrites(menuShape);
         return 0;
     }
@@ -134,14 +142,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 7:
             st.Boxes.Form1.Text15 = arg & 1 ? std::to_string(arg % 131) : "";
             st.Boxes.Form1.Text16 = arg & 2 ? std::to_string(arg % 131 + 3) : "";
-            Respread(st, grid, host);
+            Respread(st, host);
             break;
-        case 8: BlankOut(st, grid, host); break;
+        case 8: BlankOut(st, host); break;
         case 9:
             st.Dirty = 1;
             savecpl(st, dlg, grid);
             break;
-        case 10: PullTmp(st, grid, hooks); break;
+        case 10: PullTmp(st, host); break;
         case 11: key(vbKeyRight - (arg & 1) * 2, vbCtrlMask, -1); break;
         case 12:
             st.Boxes.Form1.Text8 = std::string(1, char('A' + arg % 26));

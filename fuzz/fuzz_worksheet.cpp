@@ -10,6 +10,7 @@
 
 #include "FuzzStation.h"
 #include "common/StationSetup.h"
+#include "fluid/FluidHost.h"
 #include "fluid/FluidSettings.h"
 #include "fluid/FluidState.h"
 #include "fluid/HydEditor.h"
@@ -40,6 +41,34 @@ constexpr int kScriptBytes = 16;
 
 ltc::fuzz::FuzzStation* gStation = nullptr;
 
+// A recording surface that hands its documents to the window when the print
+// is done with it.
+struct KeptSurface : RecordingSurface {
+    explicit KeptSurface(std::vector<RecordedDocument>& out) : out_(out) {}
+    ~KeptSurface() override { out_ = documents(); }
+    std::vector<RecordedDocument>& out_;
+};
+
+// A window that shows nothing; every question is answered Yes.
+struct FuzzFluidHost : FluidHost {
+    FixedEditModel model;
+    ScriptedDialogs dlg{"sipcalc", std::vector<std::string>(8, "Yes")};
+    std::string shownCaption;
+    std::vector<RecordedDocument> printed;
+    FixedEditModel& editor() override { return model; }
+    void layoutEditor(const EditorLayout& layout) override {
+        if (layout.rows > 0) model.setVisibleRows(layout.rows);
+    }
+    void focusEditor() override {}
+    std::string caption() const override { return shownCaption; }
+    void setCaption(const std::string& c) override { shownCaption = c; }
+    Dialogs& dialogs() override { return dlg; }
+    std::unique_ptr<PrintSurface> printerSurface() override { return std::make_unique<KeptSurface>(printed); }
+    std::string printerName() const override { return "PDF"; }
+    void repaintWhilePrinting() override {}
+    DateTime now() const override { return DateTime{2026, 12, 15, 9, 41, 5}; }
+};
+
 bool fluidShape(const std::string& rel, const std::string& bytes) {
     if (rel == kWorksheet) return linesOfShape(bytes, kHydLineLength, kHydLines);
     if (rel == kHydSet) return bytes.size() >= 100;
@@ -51,9 +80,9 @@ void checkEditor(const FluidState& s, const FixedEditModel& m) {
     check(linesOfShape(m.text(), kHydLineLength, kHydLines), "the worksheet lost its shape in the editor");
 }
 
-bool onePage(const RecordingSurface& surface) {
-    if (surface.documents().size() != 1) return false;
-    for (const auto& call : surface.documents()[0].calls)
+bool onePage(const std::vector<RecordedDocument>& documents) {
+    if (documents.size() != 1) return false;
+    for (const auto& call : documents[0].calls)
         if (call.kind == CallKind::Clear) return false;
     return true;
 }
@@ -89,16 +118,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(setfac(s.setup, SetupFlavour::Menu, kSipcalcSlots) == SetupStatus::Ok, "the demo setup reads");
     const std::vector<std::string> printers = {"PDF", "Nursing station printer"};
     notePrinters(s, printers, "PDF");
-    ScriptedDialogs dlg{"sipcalc", std::vector<std::string>(8, "Yes")};
+    FuzzFluidHost host;
+    FixedEditModel& m = host.model;
     getset(s, printers);
-    if (loadHYD(s, dlg) != LoadHyd::Loaded) {
+    if (openHYD(s, host) != LoadHyd::Loaded) {
         station.checkWrites(fluidShape);
         return 0;
     }
     station.checkWrites(fluidShape);
-    FixedEditModel m;
-    m.setText(s.HydText);
-    placeCaretAfterLoad(m, s.LineLen);
     checkEditor(s, m);
 
     auto key = [&](int code, int shift, int ascii) {
@@ -129,15 +156,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         station.checkWrites(fluidShape);
     }
 
-    PrintHost host;
-    RecordingSurface page;
-    printWorksheet(s, &page, "PDF", dlg, host);
+    host.printed.clear();
+    printWorksheet(s, host);
     station.checkWrites(fluidShape);
-    check(page.documents().empty() || onePage(page), "the worksheet page broke");
-    RecordingSurface sign;
-    printSignRun(s, &sign, "PDF", dlg, host);
+    check(host.printed.empty() || onePage(host.printed), "the worksheet page broke");
+    host.printed.clear();
+    printSignRun(s, host);
     station.checkWrites(fluidShape);
-    check(sign.documents().empty() || onePage(sign), "the sign broke");
+    check(host.printed.empty() || onePage(host.printed), "the sign broke");
     check(static_cast<bool>(getHYD(s)), "the saved worksheet cannot be read back");
 
     chooseListedPrinter(s, printers, script.empty() ? 0 : static_cast<unsigned char>(script[0]) % 2);
