@@ -20,6 +20,9 @@
 #   fuzz_menuset    MenuSet with getset and putset, altmenu, the signature file
 #   fuzz_worksheet  worksheet, its template, HYDSet and the resident record:
 #                   loadHYD, the editor keys, saveHYD, getHYD, both prints
+#   fuzz_record     the resident record: LoadRec, the editor keys, SaveRec
+#   fuzz_summary    the condensed summary over any record and summary; roster ids
+#   fuzz_weightcharts  the weight charts by every method, the requirements
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -37,8 +40,11 @@ for f in "$top"/platform/core/*.cpp "$top"/common/*.cpp; do
 done
 
 status=0
-for target in "$here"/fuzz_*.cpp; do
-    [ -e "$target" ] || continue
+# The targets build side by side (each compiles the sources it names), then
+# run one after another.
+jobs=${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}
+build_one() {
+    local target=$1 name extra pkgs pkgflags bin
     name=$(basename "$target" .cpp)
     extra=()
     while read -r path; do
@@ -51,22 +57,37 @@ for target in "$here"/fuzz_*.cpp; do
         read -r -a pkgflags < <(pkg-config --cflags --libs $pkgs)
         pkgflags+=(-fPIC)
     fi
+    bin="$out/$name"
+    # Rebuild only when a source or header changed since the last build.
+    if [ ! -x "$bin" ] || [ -n "$(find "$top/platform/core" "$top/common" "$top/menu" "$top/fluid" "$top/record" "$top/platform/print" "$here" \
+            -newer "$bin" \( -name '*.cpp' -o -name '*.h' \) -print -quit 2>/dev/null)" ]; then
+        echo "fuzz: building $name"
+        rm -f "$bin"
+        if ! "$cxx" -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+                -DLTC_SOURCE_DIR="\"$top\"" -I"$top" -I"$here" "$target" "${base[@]}" "${extra[@]}" \
+                "${pkgflags[@]}" -o "$bin" >"$out/$name.build.log" 2>&1; then
+            echo "fuzz: $name does not build" >&2
+            cat "$out/$name.build.log" >&2
+            return 1
+        fi
+    fi
+}
+pids=()
+for target in "$here"/fuzz_*.cpp; do
+    [ -e "$target" ] || continue
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+    build_one "$target" &
+    pids+=($!)
+done
+for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+
+for target in "$here"/fuzz_*.cpp; do
+    [ -e "$target" ] || continue
+    name=$(basename "$target" .cpp)
     max_len=$(sed -n 's#^// fuzz max_len: *##p' "$target" | head -n1)
     max_len=${max_len:-8192}
     bin="$out/$name"
-
-    # Rebuild only when a source or header changed since the last build.
-    if [ ! -x "$bin" ] || [ -n "$(find "$top/platform/core" "$top/common" "$top/menu" "$top/fluid" "$top/platform/print" "$here" \
-            -newer "$bin" \( -name '*.cpp' -o -name '*.h' \) -print -quit 2>/dev/null)" ]; then
-        echo "fuzz: building $name"
-        if ! "$cxx" -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-                -DLTC_SOURCE_DIR="\"$top\"" -I"$top" -I"$here" "$target" "${base[@]}" "${extra[@]}" \
-                "${pkgflags[@]}" -o "$bin"; then
-            echo "fuzz: $name does not build" >&2
-            status=1
-            continue
-        fi
-    fi
+    [ -x "$bin" ] || continue
 
     corpus="$out/$name.corpus"
     mkdir -p "$corpus"
