@@ -314,7 +314,7 @@ FULL_ENTRIES = {
     10: [(2, "03-15-26"), (11, "Changed to mechanical soft, no added salt")],
     16: [(50, "1.2")],
     17: [(50, "1.0")],
-    18: [(8, "30"), (50, "1.0")],
+    18: [(8, "30"), (50, "0.8")],
     28: [(2, "12-01-26"), (11, "Quarterly care plan review")],
     36: [(10, "11-20-26"), (36, "        "), (56, "10-05-26"), (65, "12-01-26")],
     37: [(36, "09-14-26"), (45, "12-01-26"), (56, "09-30-26"), (65, "12-01-26")],
@@ -322,8 +322,10 @@ FULL_ENTRIES = {
     128: [(2, "145.0")],
     152: [(69, "12")], 153: [(69, "01")], 154: [(69, "26")],
     156: [(69, "Y")], 157: [(69, "N")], 159: [(69, "Y")],
-    266: [(2, "11-20-26"), (11, "Sacrum stage 1, 2 x 2 cm, barrier cream")],
+    # Coded skin entries: "x" in column 11, the stage in column 25.
+    266: [(2, "11-20-26"), (11, "x"), (13, "Sacrum"), (25, "1"), (27, "2 x 2 cm, barrier cream")],
     267: [(2, "12-05-26"), (11, "Sacrum healed")],
+    268: [(2, "12-09-26"), (11, "x"), (13, "L heel"), (25, "2"), (27, "1.5 x 1 cm, foam dressing")],
     335: [(2, "12-01-26"), (11, "98.4  76  18  132/78")],
     336: [(2, "12-08-26"), (11, "98.1  72  16  128/74")],
     398: [(2, "12-07-26"), (11, "1 formed")],
@@ -352,7 +354,15 @@ MORE_ENTRIES = {
               21: [(53, "60"), (58, "x"), (60, "20")],
               22: [(53, "30"), (58, "x"), (60, "6")],
               128: [(2, "118")]},
-    "10236": {599: [(2, "12-08-26"), (11, "75"), (17, "240"), (22, "120"), (27, "60"), (53, "420"),
+    # Nourishments in both halves of lines 50-63 (left 2-33 dated at 35-41,
+    # right 43-72 dated at 73-79), some already dated.
+    "10236": {51: [(43, "Renal shake 120cc"), (73, "D-01-26")],
+              52: [(43, "Sherbet 1/2 cup")],
+              58: [(2, "Rice pudding 1/2 cup"), (35, "N-20-26")],
+              59: [(2, "Applesauce 4oz")],
+              60: [(2, "Cranberry juice 120cc"), (35, "D-02-26")],
+              61: [(43, "Graham crackers 2")],
+              599: [(2, "12-08-26"), (11, "75"), (17, "240"), (22, "120"), (27, "60"), (53, "420"),
                     (59, "300"), (64, "250"), (69, "150"), (74, "700")],
               600: [(2, "12-09-26"), (11, "50"), (17, "180"), (22, "240"), (27, "120"), (53, "540"),
                     (59, "250"), (64, "300"), (69, "100"), (74, "650")],
@@ -710,6 +720,24 @@ def roster_record(rid, recs):
     return line + "\r\n"
 
 
+# ---- food categories ----------------------------------------------------------
+
+# The facility's food categories (slot 6, nocats.4) and the shared list every
+# facility falls back on (nocats.1): lines of 80 characters, a heading first.
+FOOD_CATEGORIES = [
+    "Red meats (beef, lamb)", "Pork and ham", "Poultry", "Fish", "Shellfish", "Eggs", "Milk and cheese",
+    "Beans and lentils", "Leafy greens", "Cabbage family (broccoli, sprouts)", "Onions and garlic",
+    "Tomatoes and sauces", "Spicy and peppered dishes", "Citrus fruits", "Dried fruits", "Nuts and seeds",
+    "Rice and grains", "Sweet desserts",
+]
+
+
+def categories_text(heading, names):
+    lines = [heading.ljust(WIDTH), ("-" * len(heading)).ljust(WIDTH)]
+    lines += [("  [ ] %2d  %s" % (n, name)).ljust(WIDTH) for n, name in enumerate(names, 1)]
+    return "".join(line + "\r\n" for line in lines)
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "demo", "station")
     write(root, f"c/qmt/ref/templ.{FAC_CODE}", text_of(template_lines("Maple Grove Care Center")))
@@ -728,6 +756,9 @@ def main():
     write(root, "c/qmt/labs2/nlab.1", lab_range_file("1"))
     write(root, "c/qmt/ref/ICD911.VKT", icd_text())
     write(root, "c/qmt/ref/Meds", meds_text())
+    write(root, f"c/qmt/menu/nocats.{FAC_CODE}",
+          categories_text("Maple Grove food categories: mark those the resident does not like", FOOD_CATEGORIES))
+    write(root, "c/qmt/menu/nocats.1", categories_text("Food categories", FOOD_CATEGORIES[:14]))
 
 
 if __name__ == "__main__":

@@ -136,6 +136,8 @@ TEST_F(WholeProgram, TypingAndTheEditingKeysThroughTheView) {
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_Backspace, Qt::ControlModifier);
     QTest::mouseClick(editor->viewport(), Qt::MiddleButton, {}, point);
+    // Ctrl+V is the diet verification: its stamp, never the clipboard.
+    want = withLine(want, 37, 45, form.state().setup.StationStr[1].substr(0, 8));
     EXPECT_EQ(editor->text(), want);
 
     QTest::keyClick(editor, Qt::Key_Escape);
@@ -530,8 +532,8 @@ TEST(DemoStation, FullLabsAWeightLossAndTheWeightsScroll) {
     EXPECT_EQ(editor->text(), loaded);
 
     QTest::keyClick(editor, Qt::Key_F5);  // the skin's first free line, dated with the skin's entry date
-    EXPECT_EQ(editor->SelStart(), recordOffset(268, 11));
-    EXPECT_EQ(recordField(editor->text(), 268, 2, 8), "12-10-26");
+    EXPECT_EQ(editor->SelStart(), recordOffset(269, 11));
+    EXPECT_EQ(recordField(editor->text(), 269, 2, 8), "12-10-26");
 
     QTest::keyClick(editor, Qt::Key_F2);  // the line after her newest weight
     EXPECT_EQ(editor->SelStart(), recordOffset(125, 11));
@@ -589,7 +591,7 @@ TEST(DemoStation, IdealWeightAndRequirements) {
     EXPECT_EQ(recordField(t, 72, 9, 3) + "-" + recordField(t, 72, 17, 3), "99 -121");
     EXPECT_EQ(recordField(t, 72, 71, 5), "131.8");  // her current weight, 145.0 on line 128
     EXPECT_EQ(recordField(t, 16, 11, 6), "1229.5");
-    EXPECT_EQ(recordField(t, 17, 11, 5), "50   ");
+    EXPECT_EQ(recordField(t, 17, 11, 5), "40   ");  // 0.8 g/kg
     EXPECT_EQ(recordField(t, 18, 11, 6), "1977  ");
     EXPECT_EQ(recordField(t, 18, 70, 4), "26.5");
     EXPECT_EQ(recordField(t, 16, 55, 13) + recordField(t, 17, 55, 19) + recordField(t, 18, 55, 10),
