@@ -3,6 +3,7 @@
 // and the food-category box.
 #include <QPlainTextEdit>
 #include <QTest>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "RecordFixture.h"
@@ -109,6 +110,39 @@ TEST_F(OneKeyEntries, FoodCategoriesShowAndHide) {
     EXPECT_TRUE(box->isHidden());
     EXPECT_TRUE(box->toPlainText().isEmpty());
     EXPECT_EQ(form.state().CatFlag, 0);
+}
+
+}  // namespace
+}  // namespace ltc::record
+
+namespace ltc::record {
+namespace {
+
+// The demo road: on 10234 a stage 3 entry on the first free skin line with
+// its alert, then Enter on her stage 2 line raises her protein factor.
+TEST(DemoStationSkin, StageThreeEntryAndTheStageTwoFactor) {
+    FixtureStation st;
+    std::filesystem::copy(std::filesystem::path(LTC_SOURCE_DIR) / "demo" / "station", st.root(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    ScriptedDialogs dialogs{"carebook"};
+    form1 form(dialogs);
+    form.onEnd = [] {};
+    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+    auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+    ASSERT_EQ(recordField(editor->text(), 18, 50, 4), "0.8 ");
+    ASSERT_EQ(recordField(editor->text(), 268, 25, 1), "2");
+
+    QTest::keyClick(editor, Qt::Key_3, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(recordField(editor->text(), 269, 25, 1), "3");
+    EXPECT_EQ(recordField(editor->text(), 4, 65, 1), "3");
+
+    form.setSelStart(int(recordOffset(268, 27)));
+    form.state().CurLine = 268;
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(recordField(editor->text(), 18, 50, 4), "1   ");
+    EXPECT_EQ(recordField(editor->text(), 17, 11, 5), "57.95");  // her IBW midpoint 127.5 lb at 1.0 g/kg
+    EXPECT_EQ(editor->SelStart(), recordOffset(269, 27));
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 }  // namespace
