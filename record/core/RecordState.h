@@ -109,6 +109,10 @@ struct RecordState {
     // another resident, a summary that cannot be made or saved.
     std::set<std::string> ToldOnce;
 
+    // ---- outputs: the e-mail page, the hand-off and the completion test ----
+    std::string SavCap;  // the caption while the e-mail page is built
+    int ExitRc = 0;      // exit code of the last program the completion test ran
+
     const std::string& FacCode() const { return setup.FacCode; }
     const std::string& ResId() const { return setup.ResId; }
     int ScrMode() const { return setup.ScrMode; }

@@ -80,7 +80,6 @@ const char* const kLaterButtons[] = {
     "Command33",
     "Command19",
     "Command20",
-    "Command40",
     "Command41",
     "Command43",
     "Command6",
@@ -88,7 +87,6 @@ const char* const kLaterButtons[] = {
     "Command13",
     "Command14",
     "Command15",
-    "Command16",
 };
 const std::size_t kLaterButtonCount = std::size(kLaterButtons);
 

@@ -221,8 +221,9 @@ TEST_F(WholeProgram, UndoButtonAndTheLaterButtons) {
     QTest::mouseClick(undo, Qt::LeftButton);
     EXPECT_EQ(form.editorText(), standardRecord());
     EXPECT_EQ(form.state().Dirty, 1);
-    for (const char* later : {"Command16", "Command6", "Command33", "Command12", "Command13", "Command19", "Command20", "Command40"})
+    for (const char* later : {"Command6", "Command33", "Command12", "Command13", "Command19", "Command20"})
         EXPECT_FALSE(control<QWidget>(&form, later)->isEnabled()) << later;
+    for (const char* output : {"Command16", "Command40"}) EXPECT_TRUE(control<QWidget>(&form, output)->isEnabled()) << output;
 }
 
 // A wrong weight already on file, F2, the new weight typed, the wrong line
