@@ -10,6 +10,7 @@
 #include "menu/core/Navigation.h"
 #include "menu/print/Signature.h"
 #include "menu/print/TextSheet.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
 #include "platform/print/PrintFailure.h"
@@ -66,15 +67,6 @@ int shifted(int edge, std::string_view shift) {
 int inRange(std::string_view text, int low, int high) {
     const long v = boxNumber(text);
     return v < low || v > high ? 1 : int(v);
-}
-
-long daysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yoe = y - era * 400;
-    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
 }
 
 CivilDate civilFromDays(long z) {
@@ -276,7 +268,7 @@ std::optional<CivilDate> displayStartDate(std::string text) {
     const double year = readNumber(field(text, 7, 2));
     if (year < 0 || year > 99 || year != std::floor(year)) return std::nullopt;
     const int yy = int(year);
-    return CivilDate{yy < 30 ? 2000 + yy : 1900 + yy, int(readNumber(field(text, 1, 2))),
+    return CivilDate{fullYear(yy), int(readNumber(field(text, 1, 2))),
                      int(readNumber(field(text, 4, 2)))};
 }
 

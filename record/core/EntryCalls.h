@@ -20,6 +20,7 @@ struct EntryCalls {
     EntryCall CalcIBW = nullptr;   // ideal body weight range
     EntryCall CalcWgt = nullptr;   // a weight line
     EntryCall putio = nullptr;     // a meal and intake row
+    EntryCall putioInPlace = nullptr;  // the block's last meal row, before the block scrolls
     EntryCall FlagLabs = nullptr;  // a lab line
     EntryCall PutSkin = nullptr;   // a skin line
     EntryCall PutSkc = nullptr;    // a coded skin entry (SkcCode)

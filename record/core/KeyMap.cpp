@@ -98,8 +98,10 @@ void fieldJump(RecordState& s, RecordHost& host, bool forward) {
     host.setSelLength(1);
 }
 
-// Up and Down on the ideal body weight line recalculate, then put the caret
-// three lines down or two up, before the arrow's own move.
+// Enter on the size lines recalculates the ideal weight and requirements
+// and puts the caret back; Up and Down on the IBW line put it three lines
+// down or two up, before the arrow's own move. The calculations read the
+// caret again, so the caller keeps its own.
 void idealWeightStep(RecordState& s, RecordHost& host, long offset) {
     rfline(s, host);
     const long keptSel = s.CaretSel;
@@ -159,6 +161,9 @@ KeyOutcome KeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
             host.setCaption(caption);
         }
     }
+    // The last meal row is totalled and dated before the block scrolls it
+    // up, so the row keeps what was typed on it.
+    if (enter && onLine(724)) run(s.entry.putioInPlace, s, host);
     if (enter && isBlockEnd(s.CurLine)) {
         rfline(s, host);
         ScrollBlk(s, host);
@@ -168,6 +173,9 @@ KeyOutcome KeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
     if (enter && lines(15, 26)) {
         CalcReq(s, host);
         CalcTF(s, host);
+        // The requirements leave the editor hidden for the tube feeding to
+        // show; it must not stay hidden on a station without it.
+        host.setEditorHidden(false);
         return consumed();
     }
     if ((KeyCode == vbKey1 || KeyCode == vbKey3) && Shift == kAlt) {
@@ -251,6 +259,7 @@ KeyOutcome KeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
         return consumedCode();
     }
     if (enter && lines(73, 126)) {
+        s.CaretPos = host.selStart();  // the weight entry's caret, 0-based
         CalcWgt(s, host);
         return consumedCode();
     }
@@ -263,10 +272,7 @@ KeyOutcome KeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
     if (KeyCode == vbKeyDown && onLine(72)) idealWeightStep(s, host, 3 * kLineLength);
     if (KeyCode == vbKeyUp && onLine(72)) idealWeightStep(s, host, -2 * kLineLength);
     if (enter && (onLine(2) || onLine(71) || onLine(72))) {
-        rfline(s, host);
-        CalcIBW(s, host);
-        CalcReq(s, host);
-        setcur(s, host);
+        idealWeightStep(s, host, 0);  // the caret stays where it was
         return consumedCode();
     }
     if (KeyCode == kF1 + 4 && Shift == kAlt) {

@@ -20,6 +20,13 @@ std::string recordField(std::string_view text, int line1, int col1, int width) {
     return recordLine(text, line1).substr(std::size_t(col1 - 1), std::size_t(width));
 }
 
+void setRecordField(std::string& text, int line1, int col1, int width, std::string_view value) {
+    if (line1 < 1 || width <= 0 || col1 < 1 || col1 + width - 1 > kLineWidth) return;
+    const std::size_t at = std::size_t(line1 - 1) * kLineLength + std::size_t(col1 - 1);
+    if (at + std::size_t(width) > text.size()) return;
+    text.replace(at, std::size_t(width), padCut(value, std::size_t(width)));
+}
+
 std::string dietOrderPart(std::string_view t, int part) {
     switch (part) {
     case 1: return recordField(t, 8, 15, 13);

@@ -13,6 +13,9 @@ namespace ltc::record {
 std::string recordLine(std::string_view text, int line1);
 // Columns col1 .. col1 + width - 1 of line n.
 std::string recordField(std::string_view text, int line1, int col1, int width);
+// Puts value, padded with blanks or cut to width, into columns col1 ..
+// col1 + width - 1 of line n; columns past the end of the text stay unwritten.
+void setRecordField(std::string& text, int line1, int col1, int width, std::string_view value);
 // Offset (0-based) of column col1 of line n.
 constexpr long recordOffset(int line1, int col1) { return long(line1 - 1) * 82 + (col1 - 1); }
 

@@ -86,6 +86,18 @@ struct RecordState {
     // ---- the entries and calculators, as carebook installed them ----
     EntryCalls entry;
 
+    // ---- the resident's size and requirements (GetDemo, CalcIBW, CalcReq) ----
+    char SexCode = 'F';      // "F" or "M"
+    int AgeYears = 65;
+    float HeightIn = 65;     // inches
+    float WeightLb = 0;      // current weight, pounds (CalcTF sets it too)
+    int IbwLow = 0;          // ideal body weight range, pounds, 16-bit
+    int IbwHigh = 0;
+    float IbwMid = 100;
+    float ActFactor = 1.3f;  // activity, stress and protein factors last used
+    float StressFactor = 1.0f;
+    float ProteinPerKg = 0.8f;
+
     // ---- block bounds ----
     long BlkStart = 0;
     long BlkEnd = 0;
@@ -93,6 +105,10 @@ struct RecordState {
     // ---- section search (Findbl): set by its caller, read by its callers ----
     long SecStart = 0;  // first entry line of the section to search
     long FoundPos = 0;  // column 2 of the free line found; left alone when none is
+
+    // ---- alerts and the entry date check ----
+    std::string AlertCode;  // the code waiting for AddAlert; "" = none
+    std::string WorkStr;    // ChkDate's date text in and out (DateOk is its result)
 
     // ---- guarding the record between stations ----
     // Opened for reading and printing only: another station holds the record,

@@ -174,6 +174,24 @@ WriteOutcome writeRecord(RecordState& s, RecordHost& host, const std::string& by
     return WriteOutcome::Written;
 }
 
+Result writeRecordField(RecordState& s, int line1, int col1, int width, std::string_view value) {
+    if (line1 < 1 || line1 > kLineCount || col1 < 1 || col1 + width - 1 > kLineWidth)
+        return Result::failure("not a field of the record");
+    if (!fileExists(s.RecPath)) return Result::failure("the record file is not there");
+    auto file = RecordFile::openReadWrite(s.RecPath, RecordShape{kLineLength, kLineCount, true});
+    if (!file) return Result::failure("the record file cannot be opened for writing");
+    std::string rec = file->read(line1);
+    if (file->readFailed()) return Result::failure("the record file cannot be read");
+    setField(rec, col1, width, value);
+    if (Result r = file->write(line1, rec); !r) return r;
+    if (s.KnownPath == s.RecPath) {
+        const std::size_t at = std::size_t(recordOffset(line1, col1));
+        if (s.KnownBytes.size() >= at + std::size_t(width))
+            s.KnownBytes.replace(at, std::size_t(width), padCut(value, std::size_t(width)));
+    }
+    return Result::success();
+}
+
 void ReloadBlk(RecordState& s, RecordHost& host) {
     s.RecText = host.editorText();
     auto file = loadFile(s.RecPath);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Result.h"
 #include "record/core/RecordHost.h"
 #include "record/core/RecordState.h"
 
@@ -49,6 +50,14 @@ enum class WriteOutcome { Written, Quit };
 // changed since this station last loaded or wrote it, retries a failed save
 // when asked, and keeps the station's lock on the file it leaves in place.
 WriteOutcome writeRecord(RecordState& s, RecordHost& host, const std::string& bytes);
+
+// One field of one line written straight into the record file, as record
+// line1 of 82 bytes with the rest of the record as the file holds it. The file
+// must exist (a record file is never made here). What this station knows of
+// the file takes the same field, so this station's own write never reads as
+// another station's change at the next save. Fails when the file is missing,
+// out of record shape or cannot be written.
+Result writeRecordField(RecordState& s, int line1, int col1, int width, std::string_view value);
 
 // Lines BlkStart..BlkEnd of the file put over the editor's.
 void ReloadBlk(RecordState& s, RecordHost& host);

@@ -95,14 +95,20 @@ def template_lines(title):
     l[8] = put(put(put(put(" " * WIDTH, 2, "Diet Ord"), 29, BAR), 47, BAR), 66, BAR)
     for n in range(9, 14):
         l[n] = framed((2, "Hx"), seps=(1, 10, 80))
-    l[14] = put(put(" " * WIDTH, 2, "Requirements"), 30, "kcal/protein/fluid")
-    for n, label in zip(range(15, 19), ["Energy", "Protein", "Fluid", "Method"]):
-        l[n] = put(" " * WIDTH, 2, label)
+    # The requirement lines as the calculator reads and writes them: line 15
+    # two energy adjustments (11-15, 19-23) and the actual-weight mark
+    # (25-26); lines 16-18 energy, protein and fluid (from 11), the factor
+    # (50-53) and the equation (from 55); line 18 the fluid factor (8-9) and
+    # the body mass index (70-73); 17 and 18 the adjustments as typed (75-79).
+    l[14] = put(put(put(put(" " * WIDTH, 2, "Requirements"), 29, "Tube fd"), 50, "Fctr"), 55, "Harris-Benedict")
+    l[15] = put(put(put(" " * WIDTH, 2, "Adjust"), 16, "and"), 28, "<x: actual wt")
+    l[16] = put(put(put(" " * WIDTH, 2, "Energy"), 18, "kcal"), 42, "Activ")
+    l[17] = put(put(put(" " * WIDTH, 2, "Prot"), 17, "g"), 42, "Stress")
+    l[18] = put(put(put(put(" " * WIDTH, 2, "Fluid"), 18, "ml"), 42, "Prot/kg"), 66, "BMI")
     l[19] = put(" " * WIDTH, 2, "Tube Feeding / TPN")
     for n in (20, 21, 22):
         l[n] = put(put(" " * WIDTH, 2, "TF:"), 53, BAR)
     l[23] = put(" " * WIDTH, 2, "Rate")
-    l[26] = bottom()
     for a, b, name in SECTIONS:
         l[a] = top(name)
         l[b] = bottom()
@@ -113,9 +119,18 @@ def template_lines(title):
     l[36] = put(put(put(put(" " * WIDTH, 2, "CarePln"), 27, "Hospice"), 47, "ST"), 58, "Meds Up")
     l[37] = put(put(put(put(" " * WIDTH, 30, "PT"), 41, "VD"), 50, "OT"), 59, "VCF")
     l[71] = top("Weights")
-    l[72] = put(put(put(framed((2, "IBW:")), 13, "to"), 21, "lbs"), 30, "Method:")
-    l[73] = framed((2, "Date"), (11, "Weight"), (20, "Chg"), (32, "30 day"), (45, "90 day"), (58, "180 day"))
-    l[74] = framed((2, H * 8), (11, H * 8), (20, H * 8), (32, H * 10), (45, H * 10), (58, H * 10))
+    # The IBW line: low (8-13) and high (16-22) bound, "." in 26 for a range
+    # set by hand, frame S/M/L (34), amputation % (36-42), usual (49-53) and
+    # other weight (61-65), %IBW (71-75), a mark in 79 for the weight basis.
+    l[72] = framed((2, "IBW"), (14, "-"), (23, "lb"), (28, "Frame"), (35, BAR), (43, "%Amp"), (47, "Us"), (55, "Other"),
+                   (66, "%IBW"), (76, "Wt"))
+    # The weights' columns: date 2-9, pounds 11-15, flag 16, change % 18-22,
+    # kilograms 24-28, change in pounds 33-48, 30-, 90- and 180-day % 53-59,
+    # 61-67, 69-75.
+    l[73] = framed((2, "Date"), (11, "Lbs"), (16, "F"), (18, "Chg%"), (24, "Kg"), (33, "Change"),
+                   (53, "30 day"), (61, "90 day"), (69, "180 day"))
+    l[74] = framed((2, H * 8), (11, H * 5), (16, H), (18, H * 5), (24, H * 5), (33, H * 16),
+                   (53, H * 7), (61, H * 7), (69, H * 7))
     l[127] = bottom()
     l[128] = put(" " * WIDTH, 8, "Current weight")
     l[129] = bottom()
@@ -138,12 +153,109 @@ def template_lines(title):
     for n in range(1, LINES + 1):
         if dated(n):
             l[n] = framed((2, NO_DATE), seps=(1, 10, 80))
-    # The first weight line carries the columns' separators to the right.
-    l[75] = framed((2, NO_DATE), (31, BAR), (44, BAR), (57, BAR), seps=(1, 10, 80))
+    # The first weight line carries the columns' separators to the right, in
+    # columns the weight entry never writes; the point of the pounds stands
+    # in column 14, so a weight is typed around it.
+    l[75] = framed((2, NO_DATE), (14, "."), (31, BAR), (51, BAR), (60, BAR), (68, BAR), seps=(1, 10, 80))
     for n in range(76, 127):
         l[n] = l[75]
     l[767] = top("Allergies")
+    tube_feeding_and_labs(l)
     return l
+
+
+def tube_feeding_and_labs(l):
+    """The tube-feeding lines' expression and result columns, the intake line
+    they total into, and the labs' column heads with the phenytoin marker."""
+    # Line 20: formula number at 5-8; lines 21-22: the formula and flush
+    # volumes as "a op b op c" at 53-70 and their result at 73-79.
+    l[20] = put(put(put(put(put(put(put(l[20], 9, BAR), 52, BAR), 53, "rate"), 58, "x"), 60, "hrs"), 65, "+"), 67, "add")
+    l[20] = put(l[20], 73, "ml/day")
+    l[21] = put(put(put(" " * WIDTH, 2, "Vol"), 52, BAR), 71, "=")
+    l[22] = put(put(put(" " * WIDTH, 2, "Fls"), 52, BAR), 71, "=")
+    # Lines 24-26: dextrose, amino acids and lipids, the percentage at 48-51,
+    # the grams at 73-78; line 26 also shows the dextrose volume at 33-37.
+    for n, label in ((24, "Dextrose"), (25, "Amino acids"), (26, "Lipids")):
+        l[n] = put(put(put(put(put(" " * WIDTH, 2, label), 44, "pct"), 52, BAR), 71, "="), 80, "g")
+    l[26] = put(l[26], 20, "dextrose ml")
+    # Line 596: the flush and formula volumes of the three shifts and their total.
+    l[596] = put(put(" " * WIDTH, 2, "TF flush"), 32, "feed")
+    # Line 130: the labs' column heads; DILAN at 74-78 flags the phenytoin level.
+    for col, head in zip(LAB_COLUMNS + [68, 74], LAB_NAMES + ["OSM", "DILAN"]):
+        l[130] = put(l[130], col, head)
+    # Line 598: what the meal and intake rows hold.
+    l[598] = framed((2, "Date"), (11, "Meal%"), (17, "Oral by shift"), (38, "Tube by shift"), (53, "Total"),
+                    (59, "Output by shft"), (74, "Total"))
+
+
+# The ten results of a lab line: first columns and names (the range file
+# keeps each limit in the same columns).
+LAB_COLUMNS = [11, 16, 22, 28, 34, 40, 46, 51, 56, 62]
+LAB_WIDTHS = [4, 4, 3, 4, 4, 3, 3, 3, 4, 4]
+LAB_NAMES = ["ALB", "PAB", "HCT", "GLU", "BUN", "CRE", "K", "WBC", "NA", "CHL"]
+
+
+def lab_fields(values):
+    """(column, text) pairs of a lab line's (or a limit record's) ten values."""
+    out = []
+    for col, width, v in zip(LAB_COLUMNS, LAB_WIDTHS, values):
+        assert len(v) <= width, (col, v)
+        out.append((col, v.ljust(width)))
+    return out
+
+
+# Fictional normal ranges: men's low and high, women's low and high.
+LAB_RANGES = {
+    "4": [["3.5", "16", "40", "70", "8", ".7", "3.5", "4.0", "135", "140"],
+          ["5.0", "40", "50", "110", "23", "1.3", "5.0", "11", "145", "200"],
+          ["3.5", "16", "36", "70", "7", ".6", "3.5", "4.0", "135", "140"],
+          ["5.0", "40", "46", "110", "20", "1.1", "5.0", "11", "145", "200"]],
+    "1": [["3.4", "15", "39", "65", "7", ".6", "3.4", "3.8", "134", "130"],
+          ["5.2", "42", "52", "115", "25", "1.4", "5.2", "11", "146", "210"],
+          ["3.4", "15", "35", "65", "6", ".5", "3.4", "3.8", "134", "130"],
+          ["5.2", "42", "47", "115", "21", "1.2", "5.2", "11", "146", "210"]],
+}
+
+
+def lab_range_file(code):
+    """nlab: five heading records, then the limits in records 6-9."""
+    rows = [" " * WIDTH for _ in range(9)]
+    rows[0] = put(rows[0], 2, f"LAB NORMAL RANGES  set {code}")
+    rows[2] = put(rows[2], 2, "Test")
+    for col, name in zip(LAB_COLUMNS, LAB_NAMES):
+        rows[2] = put(rows[2], col, name)
+    for i, (label, limits) in enumerate(zip(["Men low", "Men high", "Women lo", "Women hi"], LAB_RANGES[code])):
+        rows[5 + i] = put(rows[5 + i], 1, label)
+        for col, text in lab_fields(limits):
+            rows[5 + i] = put(rows[5 + i], col, text)
+    return "".join(r.ljust(WIDTH)[:WIDTH] + "\r\n" for r in rows)
+
+
+# Fictional tube-feeding formulas: name, kcal per ml, protein g per litre,
+# free water ml per litre.
+FORMULAS = [
+    ("NUTRIVA STANDARD 1.0", "1.0", "40", "840"),
+    ("NUTRIVA FIBER 1.2", "1.2", "55.5", "810"),
+    ("NUTRIVA PLUS 1.5", "1.5", "65", "780"),
+    ("NUTRIVA DENSE 2.0", "2.0", "84", "710"),
+    ("RENOVIA 1.8", "1.8", "81", "730"),
+    ("GLYCENTA 1.0", "1.0", "42", "850"),
+]
+FORMULA_WIDTH = 178  # records of 180 with CR LF
+
+
+def formula_file():
+    """drovik: four heading records, then formula n in record n + 4."""
+    heads = ["TUBE FEEDING FORMULAS", "", put(put(put(put(" " * 60, 1, "Name"), 33, "kcal"), 38, "Prot"), 56, "Water"),
+             put(put(put(" " * 60, 33, "/ml"), 38, "g/l"), 56, "ml/l")]
+    rows = [h.ljust(FORMULA_WIDTH) for h in heads]
+    for n, (name, kcal, protein, water) in enumerate(FORMULAS, 1):
+        r = " " * FORMULA_WIDTH
+        for col, width, text in ((1, 30, name), (33, 4, kcal), (38, 5, protein), (56, 5, water)):
+            assert len(text) <= width
+            r = r[:col - 1] + text.ljust(width) + r[col - 1 + width:]
+        rows.append(r)
+    return "".join(r + "\r\n" for r in rows)
 
 
 def text_of(lines):
@@ -192,13 +304,13 @@ RESIDENTS = {
 
 # Resident 10234's entries in every section.
 FULL_ENTRIES = {
-    4: [(7, "11-02-25"), (34, "142"), (43, "LTC"), (49, "IND"), (55, "ORL"), (63, "Y"), (65, "WL    ")],
+    4: [(7, "11-02-25"), (34, "142"), (43, "LTC"), (49, "IND"), (55, "ORL"), (63, "Y"), (65, "      ")],
     6: [(10, "Dr. Amos Reed")],
     9: [(2, "11-02-25"), (11, "Admitted on regular diet, chewing difficulty")],
     10: [(2, "03-15-26"), (11, "Changed to mechanical soft, no added salt")],
-    15: [(11, "1650 kcal")],
-    16: [(11, "62 gm")],
-    17: [(11, "1500 cc")],
+    16: [(50, "1.2")],
+    17: [(50, "1.0")],
+    18: [(8, "30"), (50, "1.0")],
     28: [(2, "12-01-26"), (11, "Quarterly care plan review")],
     36: [(10, "11-20-26"), (36, "        "), (56, "10-05-26"), (65, "12-01-26")],
     37: [(36, "09-14-26"), (45, "12-01-26"), (56, "09-30-26"), (65, "12-01-26")],
@@ -207,7 +319,7 @@ FULL_ENTRIES = {
     65: [(43, "LISINOPRIL 10 MG DAILY")],
     66: [(43, "METFORMIN 500 MG BID")],
     72: [(9, "115"), (17, "140")],
-    128: [(2, "141")],
+    128: [(2, "145.0")],
     152: [(69, "12")], 153: [(69, "01")], 154: [(69, "26")],
     156: [(69, "Y")], 157: [(69, "N")], 159: [(69, "Y")],
     266: [(2, "11-20-26"), (11, "Sacrum stage 1, 2 x 2 cm, barrier cream")],
@@ -222,30 +334,67 @@ FULL_ENTRIES = {
     809: [(3, "METFORMIN: take with meals")],
 }
 
+# Sizes for the ideal-body-weight and requirement calculators: (line, column,
+# text). 10235 has a large frame and an energy adjustment, 10236 a small frame
+# and a below-knee amputation (-5.9 %), 10237 a usual weight marked in column
+# 79 as the basis of his range.
+SIZE_ENTRIES = {
+    "10235": [(72, 34, "L"), (128, 2, "176"), (15, 11, "+200"), (16, 50, "1.3"), (17, 50, "1.2"), (18, 50, "1.0")],
+    "10236": [(72, 34, "S"), (72, 36, "-5.9"), (128, 2, "118"), (16, 50, "1.2"), (17, 50, "1.0"), (18, 50, "1.2")],
+    "10237": [(72, 49, "165"), (72, 79, "X"), (128, 2, "158"), (16, 50, "1.2"), (17, 50, "1.0"), (18, 50, "1.0")],
+}
 
-# 10234 has been weighed monthly since 09-01-22: her weights reach the
-# section's last line, 126 (Enter there scrolls the weights up by five), and
-# her labs fill the labs section, so F4 tells it is full.
+
+# The tube-fed resident's formula, volumes and weight; meal and intake rows,
+# the last one still to be totalled and dated.
+MORE_ENTRIES = {
+    "10238": {20: [(5, "2")],
+              21: [(53, "60"), (58, "x"), (60, "20")],
+              22: [(53, "30"), (58, "x"), (60, "6")],
+              128: [(2, "118")]},
+    "10236": {599: [(2, "12-08-26"), (11, "75"), (17, "240"), (22, "120"), (27, "60"), (53, "420"),
+                    (59, "300"), (64, "250"), (69, "150"), (74, "700")],
+              600: [(2, "12-09-26"), (11, "50"), (17, "180"), (22, "240"), (27, "120"), (53, "540"),
+                    (59, "250"), (64, "300"), (69, "100"), (74, "650")],
+              601: [(11, "100"), (17, "240"), (22, "240"), (27, "90"), (59, "350"), (64, "200"), (69, "125")]},
+}
+
+
+# 10234 has been weighed monthly since 09-01-22, her weights reaching line
+# 124: the newest, just typed, is about 6 % below the month before, so Enter
+# on it flags a 30-day loss and raises the "L" alert; F2 finds line 125 free.
+# Her labs fill the labs section, so F4 tells it is full.
 WEIGHTS_10234 = [152, 151.5, 152, 151, 150.5, 151, 150, 150, 149.5, 150, 149, 149.5,
                  149, 148.5, 149, 148, 148, 147.5, 148, 147, 147.5, 147, 146.5, 147,
                  146.5, 146, 146.5, 146, 145.5, 146, 145.5, 145, 145.5, 145, 145.5, 146,
                  145.5, 146, 146.5, 146, 146.5, 147, 146.5, 146, 146.5, 146, 145.5, 146,
-                 145, 143.5, 142, 141]
+                 145, 136.5]
 for i, weight in enumerate(WEIGHTS_10234):
     year, month = 22 + (8 + i) // 12, (8 + i) % 12 + 1
-    FULL_ENTRIES[75 + i] = [(2, "%02d-01-%02d" % (month, year)), (11, ("%g" % weight).ljust(5))]
-assert 75 + len(WEIGHTS_10234) - 1 == 126
-LABS_10234 = ["ALB 3.9  PREALB 24  HGB 12.8", "ALB 3.8  BUN 18  CREAT 0.9", "ALB 3.8  PREALB 23  HGB 12.6",
-              "ALB 3.7  BUN 19  CREAT 1.0", "ALB 3.8  PREALB 22  HGB 12.5", "ALB 3.7  BUN 20  CREAT 1.0",
-              "ALB 3.6  PREALB 21  HGB 12.4", "ALB 3.7  BUN 19  CREAT 1.0", "ALB 3.6  PREALB 21  HGB 12.3",
-              "ALB 3.6  BUN 21  CREAT 1.0", "ALB 3.5  PREALB 20  HGB 12.2", "ALB 3.6  BUN 20  CREAT 1.1",
-              "ALB 3.5  PREALB 20  HGB 12.1", "ALB 3.5  BUN 21  CREAT 1.1", "ALB 3.5  PREALB 19  HGB 12.0",
-              "ALB 3.4  BUN 22  CREAT 1.1", "ALB 3.5  PREALB 19  HGB 12.0", "ALB 3.4  BUN 22  CREAT 1.1",
-              "ALB 3.4  PREALB 18  HGB 11.9", "ALB 3.5  BUN 22  CREAT 1.1"]
+    FULL_ENTRIES[75 + i] = [(2, "%02d-01-%02d" % (month, year)), (11, "%5.1f" % weight)]
+assert 75 + len(WEIGHTS_10234) - 1 == 124
+
+# 10236 weighs steadily about 120 lb; one old entry, 05-01-26, was typed out
+# of line. Enter on any of her weights flags that old line again, but only an
+# entry at the caret raises an alert, and line 128 stays her newest weight.
+WEIGHTS_10236 = [("02-01-26", "120.0"), ("03-01-26", "119.5"), ("04-01-26", "120.5"), ("05-01-26", "112.0"),
+                 ("06-01-26", "120.0"), ("07-01-26", "119.5"), ("08-01-26", "120.5"), ("09-01-26", "120.0"),
+                 ("10-01-26", "119.5"), ("11-01-26", "120.0"), ("12-01-26", "120.5")]
+# Alternate panels of albumin, prealbumin and hematocrit, and of albumin, BUN
+# and creatinine; the last two lines are full panels (with the phenytoin level).
+LABS_10234 = []
+for i, (alb, second, third) in enumerate([
+        ("3.9", "24", "38"), ("3.8", "18", ".9"), ("3.8", "23", "38"), ("3.7", "19", "1.0"), ("3.8", "22", "37"),
+        ("3.7", "20", "1.0"), ("3.6", "21", "37"), ("3.7", "19", "1.0"), ("3.6", "21", "37"), ("3.6", "21", "1.0"),
+        ("3.5", "20", "36"), ("3.6", "20", "1.1"), ("3.5", "20", "36"), ("3.5", "21", "1.1"), ("3.5", "19", "36"),
+        ("3.4", "22", "1.1"), ("3.5", "19", "36"), ("3.4", "22", "1.1")]):
+    LABS_10234.append(lab_fields([alb, second, third] if i % 2 == 0 else [alb, "", "", "", second, third]))
+LABS_10234 += [lab_fields(["3.4", "18", "35", "128", "22", "1.0", "4.1", "7.5", "141", "182"]) + [(74, "8.5")],
+               lab_fields(["3.5", "20", "37", "96", "18", ".9", "4.3", "6.8", "139", "175"]) + [(74, "14")]]
 LAB_DATES_10234 = ["%02d-15-%02d" % ((10 + 2 * i) % 12 + 1, 23 + (10 + 2 * i) // 12) for i in range(18)] + \
     ["11-15-26", "12-01-26"]
 for i, (date, lab) in enumerate(zip(LAB_DATES_10234, LABS_10234)):
-    FULL_ENTRIES[131 + i] = [(2, date), (11, lab)]
+    FULL_ENTRIES[131 + i] = [(2, date)] + lab
 assert 131 + len(LABS_10234) - 1 == 150
 
 def record(tmpl_lines, rid):
@@ -260,10 +409,19 @@ def record(tmpl_lines, rid):
         l[8] = put(l[8], 11, "99 ")
     for n, (col, text) in extra.items():
         l[n] = put(l[n], col, text)
+    if rid == "10236":
+        for i, (date, weight) in enumerate(WEIGHTS_10236):
+            l[75 + i] = put(put(l[75 + i], 2, date), 11, weight)
+        l[128] = put(l[128], 2, WEIGHTS_10236[-1][1])
+    for n, fields in MORE_ENTRIES.get(rid, {}).items():
+        for col, text in fields:
+            l[n] = put(l[n], col, text)
     if rid == "10234":
         for n, fields in FULL_ENTRIES.items():
             for col, text in fields:
                 l[n] = put(l[n], col, text)
+    for n, col, text in SIZE_ENTRIES.get(rid, []):
+        l[n] = put(l[n], col, text)
     return text_of(l)
 
 
@@ -466,6 +624,9 @@ def main():
     recs = records()
     for unit, ids in ROSTERS.items():
         write(root, f"c/qmt/roster/sfl{unit}.{FAC_CODE}", "".join(roster_record(rid, recs) for rid in ids))
+    write(root, "c/qmt/ref/drovik", formula_file())
+    write(root, f"c/qmt/ref/nlab.{FAC_CODE}", lab_range_file(FAC_CODE))
+    write(root, "c/qmt/labs2/nlab.1", lab_range_file("1"))
 
 
 if __name__ == "__main__":

@@ -512,9 +512,10 @@ TEST(DemoStation, OpensTheCurrentResident) {
         EXPECT_EQ(form.state().TmplText[std::size_t(recordOffset(line, 3))], '\xc4') << "line " << line;
 }
 
-// The demo's resident 10234: her labs fill their section and her weights
-// reach line 126, where Enter scrolls them.
-TEST(DemoStation, FullLabsAndTheWeightsScroll) {
+// The demo's resident 10234: her labs fill their section; F2 finds the
+// weight line after her newest, which Enter flags as a 30-day loss with the
+// alert; filled to line 126, Enter there scrolls her weights.
+TEST(DemoStation, FullLabsAWeightLossAndTheWeightsScroll) {
     FixtureStation st;
     copyDemoStation(st);
     ScriptedDialogs dialogs{"carebook"};
@@ -533,14 +534,68 @@ TEST(DemoStation, FullLabsAndTheWeightsScroll) {
     EXPECT_EQ(editor->SelStart(), recordOffset(268, 11));
     EXPECT_EQ(recordField(editor->text(), 268, 2, 8), "12-10-26");
 
+    QTest::keyClick(editor, Qt::Key_F2);  // the line after her newest weight
+    EXPECT_EQ(editor->SelStart(), recordOffset(125, 11));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(recordField(editor->text(), 124, 16, 1), "*");
+    EXPECT_EQ(recordField(editor->text(), 124, 53, 7), " -5.86 ");
+    EXPECT_EQ(recordField(editor->text(), 4, 65, 6), "L     ");
+    EXPECT_EQ(recordField(st.read("c:\\qmt\\resdata\\data4\\10234.~4"), 4, 65, 6), "L     ");
+    EXPECT_EQ(st.read("c:\\qmt\\roster\\sfl1.4").substr(2 * 122 + 80, 6), "L     ");
+    EXPECT_EQ(recordField(editor->text(), 128, 2, 5), "136.5");
+
+    // Two more weighings fill the section; Enter on its last line scrolls
+    // the entries up by five before the weights are worked out.
+    std::string full = editor->text();
+    full.replace(std::size_t(recordOffset(125, 2)), 14, "11-01-26\xb3" "140.0");
+    full.replace(std::size_t(recordOffset(126, 2)), 14, "12-01-26\xb3" "139.5");
+    form.setEditorText(full);
     form.setSelStart(int(recordOffset(126, 11)));
     form.state().CurLine = 126;
     QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_EQ(recordLine(editor->text(), 121), recordLine(loaded, 126));
+    EXPECT_EQ(recordField(editor->text(), 121, 2, 14), recordField(full, 126, 2, 14));
     EXPECT_EQ(recordLine(editor->text(), 126), recordLine(form.state().TmplText, 80));
-    EXPECT_EQ(recordLine(editor->text(), 75), recordLine(loaded, 80));
-    EXPECT_EQ(editor->SelStart(), recordOffset(126, 11));
+    EXPECT_EQ(recordField(editor->text(), 75, 2, 14), recordField(loaded, 80, 2, 14));
+    EXPECT_EQ(editor->SelStart(), recordOffset(127, 11));  // below the last line: the border
     EXPECT_EQ(form.state().Dirty, 1);
+}
+
+
+// The demo: resident 10234 (a woman of 84 years and 62 inches, 141 lb, the
+// station on Hamwi) and her template's fields for the calculators.
+TEST(DemoStation, IdealWeightAndRequirements) {
+    FixtureStation st;
+    copyDemoStation(st);
+    ScriptedDialogs dialogs{"carebook"};
+    form1 form(dialogs);
+    form.onEnd = [] {};
+    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+    auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+
+    // Every field the calculators read is a caret stop of the template.
+    const std::string& tmpl = form.state().TmplText;
+    const struct {
+        int line, col, width;
+    } fields[] = {{72, 8, 6}, {72, 16, 7}, {72, 26, 1}, {72, 34, 1}, {72, 36, 7}, {72, 49, 5}, {72, 61, 5},
+                  {72, 79, 1}, {15, 11, 5}, {15, 19, 5}, {15, 25, 2}, {16, 50, 4}, {17, 50, 4}, {18, 50, 4},
+                  {18, 8, 2},  {2, 59, 3},  {2, 67, 1},  {2, 73, 5},  {128, 2, 5}};
+    for (const auto& f : fields)
+        EXPECT_EQ(recordField(tmpl, f.line, f.col, f.width), std::string(std::size_t(f.width), ' '))
+            << "line " << f.line << " column " << f.col;
+
+    form.setSelStart(int(recordOffset(72, 9)));
+    form.state().CurLine = 72;
+    QTest::keyClick(editor, Qt::Key_Return);
+    const std::string& t = form.editorText();
+    EXPECT_EQ(recordField(t, 72, 9, 3) + "-" + recordField(t, 72, 17, 3), "99 -121");
+    EXPECT_EQ(recordField(t, 72, 71, 5), "131.8");  // her current weight, 145.0 on line 128
+    EXPECT_EQ(recordField(t, 16, 11, 6), "1229.5");
+    EXPECT_EQ(recordField(t, 17, 11, 5), "50   ");
+    EXPECT_EQ(recordField(t, 18, 11, 6), "1977  ");
+    EXPECT_EQ(recordField(t, 18, 70, 4), "26.5");
+    EXPECT_EQ(recordField(t, 16, 55, 13) + recordField(t, 17, 55, 19) + recordField(t, 18, 55, 10),
+              "655+(4.3*110)+(4.7*62)-(4.7*84 )*1.2 *1   ");
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+#include "record/entries/Alerts.h"
+
+#include <cctype>
+
+#include "platform/core/Fields.h"
+#include "record/core/Caret.h"
+#include "record/core/RecordLines.h"
+#include "record/core/RecordStore.h"
+#include "record/core/Roster.h"
+
+namespace ltc::record {
+
+namespace {
+
+std::string cannotBeSaved(const std::string& path) { return path + " Cannot be Saved."; }
+
+}  // namespace
+
+std::string alertFieldWith(const std::string& field, const std::string& code) {
+    const std::string current = padCut(field, kAlertWidth);
+    if (code.size() == 1) {
+        const char upper = char(std::toupper((unsigned char)code[0]));
+        if (current.find(upper) != std::string::npos) return current;
+    }
+    return padCut(code + current, kAlertWidth);
+}
+
+void AddAlert(RecordState& s, RecordHost& host, std::string& workingText) {
+    if (s.ReadOnly || s.AlertCode.empty()) {
+        s.AlertCode.clear();
+        return;
+    }
+    s.Dirty = 1;
+    const std::string current = recordField(workingText, kAlertLine, kAlertCol, kAlertWidth);
+    const std::string next = alertFieldWith(current, s.AlertCode);
+    s.AlertCode.clear();
+    if (next == current) return;  // the code is there already: nothing is written
+
+    // The working copy first: the next save writes its line 4 over the file's
+    // and hands its alert field to the roster, so the code must be there.
+    const std::size_t at = std::size_t(recordOffset(kAlertLine, kAlertCol));
+    if (workingText.size() >= at + kAlertWidth) workingText.replace(at, kAlertWidth, next);
+
+    if (!writeRecordField(s, kAlertLine, kAlertCol, kAlertWidth, next)) host.dialogs().ok(cannotBeSaved(s.RecPath));
+    // The roster takes the code only into the resident's own existing record;
+    // the copy on the resident data drive follows at the next save.
+    writeRosterRecord(
+        s, host, [&next](std::string& rec) { setField(rec, kRosterAlertCol, kAlertWidth, next); },
+        RosterCopy::MainOnly);
+}
+
+void AddAlert(RecordState& s, RecordHost& host) {
+    std::string text = host.editorText();
+    const std::string before = text;
+    AddAlert(s, host, text);
+    if (text == before) return;
+    // The editor takes the new field; the caret and the view stay as they were.
+    const long keptLine = s.CurLine, keptSel = s.CaretSel, keptVis = s.FirstVis, keptScroll = s.ScrollOff;
+    const int keptRow = s.CaretRow;
+    rfline(s, host);
+    host.setEditorHidden(true);
+    host.setEditorText(std::move(text));
+    host.setSelStart(int(s.CaretSel + s.ScrollOff));
+    host.setSelStart(int(s.CaretSel));
+    host.setSelLength(1);
+    host.setEditorHidden(false);
+    s.CurLine = keptLine;
+    s.CaretSel = keptSel;
+    s.FirstVis = keptVis;
+    s.ScrollOff = keptScroll;
+    s.CaretRow = keptRow;
+}
+
+}  // namespace ltc::record
