@@ -5,7 +5,7 @@ set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-dejavu-core fonts-liberation2 poppler-utils xvfb xdotool
-          python3-html5lib qt6-qpa-plugins)
+          python3-html5lib qt6-qpa-plugins clang libclang-rt-14-dev cups cups-client printer-driver-cups-pdf)
 
 install_missing() {
     local missing=()
@@ -30,4 +30,18 @@ build_suite() {
         cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     fi
     cmake --build "$top/build" --parallel "$jobs"
+}
+
+# The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer
+# into build-asan/: any finding ends the program that made it (and so fails
+# its test). -O1 keeps the build and the runs quick enough for small machines.
+build_sanitized() {
+    local jobs flags
+    jobs=$(nproc 2>/dev/null || echo 2)
+    flags="-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all"
+    if [ ! -f "$top/build-asan/CMakeCache.txt" ]; then
+        cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+            -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+    fi
+    cmake --build "$top/build-asan" --parallel "$jobs"
 }

@@ -3,7 +3,9 @@
 #include "menu/core/DayStore.h"
 #include "menu/core/MenuHost.h"
 #include "menu/core/MenuState.h"
+#include "platform/core/Dialogs.h"
 #include "platform/core/FixedEditModel.h"
+#include "platform/core/RecordFile.h"
 #include "platform/core/VbKeys.h"
 
 namespace ltc::menu {
@@ -163,6 +165,16 @@ void toggleInsMode(MenuState& st, MenuHost& host) {
     if (cap.size() < 7) cap.resize(7, ' ');
     cap.replace(1, 6, st.InsMode == 1 ? "INSERT" : "      ");
     host.captionChanged();
+}
+
+bool saveGridText(const std::string& path, const std::string& text, std::string& saved, Dialogs& dialogs) {
+    if (text == saved) return true;
+    if (!saveFileAtomic(path, text)) {
+        dialogs.ok(path + kCouldNotSaveSuffix);
+        return false;
+    }
+    saved = text;
+    return true;
 }
 
 }  // namespace ltc::menu

@@ -13,6 +13,7 @@
 #include <string>
 
 namespace ltc {
+class Dialogs;
 class FixedEditModel;
 }  // namespace ltc
 
@@ -98,6 +99,13 @@ private:
 // toggles InsMode and writes "INSERT" or six blanks into characters 2-7 of
 // the main window's caption.
 void toggleInsMode(MenuState& st, MenuHost& host);
+
+// The tool grids' save (item lists, the index, smart files): the grid's text
+// written to its file only when it differs from the file's bytes as loaded or
+// last saved, so a station that only looked never overwrites another's save.
+// saved takes the text once written; a failed write shows "<path> could not
+// be saved." (OK) and gives false.
+bool saveGridText(const std::string& path, const std::string& text, std::string& saved, Dialogs& dialogs);
 
 // Characters 32-126; separators, rule characters and line ends are not.
 inline bool printableChar(char c) {

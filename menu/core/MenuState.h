@@ -47,6 +47,7 @@ struct Form5Boxes {            // text menu upload
     std::string Text6;         // "TO Fac #"
     std::string Text7;         // last day to upload from
     std::string Text9;         // smart file number
+    std::string Text8;         // the upload line waiting for a decision (not stored)
 };
 
 struct Form7Boxes {            // e-mail pages
@@ -160,6 +161,14 @@ struct MenuState {
     int UpState = 0;
     int UpClosed = 0;
     std::string AltName;
+
+    // The text menu upload and its line placing: the record being classified,
+    // the menu line and meal last filled, and the placement pending.
+    long UpRec = 0;
+    int UpLine = 4;
+    std::string UpMeal = "B";
+    int PutFirst = 0, PutLast = 0;
+    std::string PutPrefix, PutText;
 };
 
 }  // namespace ltc::menu

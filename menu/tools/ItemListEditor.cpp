@@ -152,13 +152,7 @@ void ItemListEditor::categoryChosen() {
 
 bool ItemListEditor::SaveMlist() {
     if (!changed()) return true;
-    const std::string& text = window_.listGrid().text();
-    if (!saveFileAtomic(list_.MlistPath, text)) {
-        host_.dialogs().ok(list_.MlistPath + kCouldNotSaveSuffix);
-        return false;
-    }
-    list_.MlistSaved = text;
-    return true;
+    return saveGridText(list_.MlistPath, window_.listGrid().text(), list_.MlistSaved, host_.dialogs());
 }
 
 bool ItemListEditor::Command1_Click() {

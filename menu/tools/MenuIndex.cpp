@@ -55,13 +55,7 @@ void MenuIndex::LoadI() {
 
 bool MenuIndex::saveIndex() {
     if (!changed()) return true;
-    const std::string& text = window_.indexGrid().text();
-    if (!saveFileAtomic(index_.IndexPath, text)) {
-        host_.dialogs().ok(index_.IndexPath + kCouldNotSaveSuffix);
-        return false;
-    }
-    index_.IndexSaved = text;
-    return true;
+    return saveGridText(index_.IndexPath, window_.indexGrid().text(), index_.IndexSaved, host_.dialogs());
 }
 
 void MenuIndex::close() {

@@ -18,6 +18,8 @@
 #include "menu/tools/CopyDays.h"
 #include "menu/tools/EmailPages.h"
 #include "menu/windows/Form3.h"
+#include "menu/windows/Form5.h"
+#include "menu/windows/Form6.h"
 #include "menu/windows/Form7.h"
 #include "menu/windows/Form8.h"
 #include "platform/core/Dialogs.h"
@@ -64,9 +66,6 @@ const CheckBinding kCheckBoxes[] = {
     {"Check3", &Form1Boxes::Check3},
     {"Check4", &Form1Boxes::Check4},
 };
-
-// Buttons whose windows are not part of this program yet: shown, disabled.
-const char* const kLaterButtons[] = {"Command9"};
 
 // The message box shows lines; the file and the settings keep CR LF.
 std::string toLf(const std::string& crlf) {
@@ -119,6 +118,8 @@ Form1::Form1(MenuState& state, Dialogs& dialogs, QWidget* parent)
     form8_ = new Form8(state_, *this);
     boxesToControls();
     form4_ = new Form4(state_, *this, index_, this);
+    form6_ = new Form6(state_, *this, smart_, this);
+    form5_ = new Form5(state_, *this, *form6_, smart_, this);
 }
 
 Form1::~Form1() {
@@ -157,8 +158,6 @@ void Form1::build() {
     grid().setRightMargin(kMenuLineLength + 1);
     grid().setVisibleRows(state_.GridRows);
 
-    for (const char* name : kLaterButtons)
-        if (auto* b = control<CommandButton>(this, name)) b->setEnabled(false);
     if (auto* b = control<CommandButton>(this, "Command13")) b->setIcon(exitPicture());
     // "&x" lies over the red button's corner; both must stay clickable.
     if (auto* b = control<CommandButton>(this, "Command3")) b->raise();
@@ -262,6 +261,7 @@ void Form1::wireEvents() {
     control<CommandButton>(this, "Command1")->onClick = [this] { Command1_Click(); };
     control<CommandButton>(this, "Command2")->onClick = [this] { Command2_Click(); };
     control<CommandButton>(this, "Command8")->onClick = [this] { Command8_Click(); };
+    control<CommandButton>(this, "Command9")->onClick = [this] { Command9_Click(); };
     control<CommandButton>(this, "Command3")->onClick = [this] { Command3_Click(); };
     control<CommandButton>(this, "Command12")->onClick = [this] { Command12_Click(); };
     control<CommandButton>(this, "Command13")->onClick = [this] { Command3_Click(); };
@@ -369,6 +369,7 @@ Form7& Form1::form7() {
 void Form1::boxesChanged() {
     boxesToControls();
     if (form7_) form7_->boxesToControls();
+    if (form5_) form5_->boxesToControls();
 }
 
 // ---- the tool windows ----
@@ -393,8 +394,11 @@ void Form1::Command8_Click() {
     form4_->index().LoadI();
 }
 
+void Form1::Command9_Click() { form5_->showUpload(); }
+
 bool Form1::saveToolWindows() {
     if (form2_ && !form2_->editor().SaveMlist()) return false;
+    if (!form6_->editor().saveSmart()) return false;
     return form4_->index().saveIndex();
 }
 

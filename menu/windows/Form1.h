@@ -19,6 +19,7 @@
 #include "menu/core/StartUp.h"
 #include "menu/tools/ItemListEditor.h"
 #include "menu/tools/MenuIndex.h"
+#include "menu/tools/SmartFile.h"
 #include "menu/windows/Form2.h"
 #include "menu/windows/Form4.h"
 #include "platform/gui/Controls.h"
@@ -36,6 +37,8 @@ namespace ltc::menu {
 
 class ItemSearch;
 class Form3;
+class Form5;
+class Form6;
 class Form7;
 class Form8;
 
@@ -126,6 +129,10 @@ public:
     // unloaded it) and the index window.
     Form2* form2() { return form2_; }
     Form4* form4() { return form4_; }
+    // "&UpLoad": the upload window shown, focus on its first box.
+    void Command9_Click();
+    Form5* form5() { return form5_; }
+    Form6* form6() { return form6_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -166,6 +173,9 @@ private:
     IndexState index_;
     QPointer<Form2> form2_;
     Form4* form4_ = nullptr;
+    SmartState smart_;
+    Form6* form6_ = nullptr;
+    Form5* form5_ = nullptr;
     bool fillingControls_ = false;
 };
 

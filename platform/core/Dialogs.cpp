@@ -1,5 +1,6 @@
 #include "platform/core/Dialogs.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -55,6 +56,15 @@ void appendDialogLog(const std::string& line) {
     out << line << '\n';
 }
 
+namespace {
+ScriptedDialogs::MisfitHandler& misfitHandler() {
+    static ScriptedDialogs::MisfitHandler handler;
+    return handler;
+}
+}  // namespace
+
+void ScriptedDialogs::setMisfitHandler(MisfitHandler handler) { misfitHandler() = std::move(handler); }
+
 ScriptedDialogs::ScriptedDialogs(std::string programTitle, std::vector<std::string> answers)
     : programTitle_(std::move(programTitle)), answers_(answers.begin(), answers.end()) {}
 
@@ -82,6 +92,12 @@ Answer ScriptedDialogs::message(BoxKind kind, std::string_view text, std::string
         else if (next == "Yes" && kind != BoxKind::OK) a = Answer::Yes;
         else if (next == "No" && kind != BoxKind::OK) a = Answer::No;
         else if (next == "Cancel" && kind == BoxKind::YesNoCancel) a = Answer::Cancel;
+        else {
+            const std::string what = "the scripted answer \"" + next + "\" does not fit the " +
+                                     boxKindName(kind) + " box \"" + title(t) + "\": " + std::string(text);
+            if (misfitHandler()) misfitHandler()(what);
+            else std::fprintf(stderr, "%s\n", what.c_str());
+        }
     }
     shown_.push_back({kind, title(t), std::string(text), answerName(a)});
     appendDialogLog(dialogLogLine(kind, title(t), text, answerName(a)));

@@ -3,6 +3,7 @@
 // implementation shows real boxes, the scripted one answers from a list.
 // Texts are file bytes (code page 437), shown as they stand.
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,15 @@ public:
                       std::string_view defaultText = {}) override;
 
     void addAnswer(std::string a) { answers_.push_back(std::move(a)); }
+
+    // Runs when a scripted answer does not fit the box it is given to (a "Yes"
+    // for an OK box, a "Cancel" for a Yes/No box): the script and the program
+    // disagree on what is asked. The text names the answer, the box's kind,
+    // title and text. The test mains make it a failure of the running test;
+    // by default (a program driven through STATION_DIALOG_ANSWERS) it goes to
+    // standard error. The box then takes its default answer.
+    using MisfitHandler = std::function<void(const std::string&)>;
+    static void setMisfitHandler(MisfitHandler handler);
 
     struct Shown {
         BoxKind kind;

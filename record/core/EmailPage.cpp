@@ -49,7 +49,9 @@ std::string commentFilePath(const RecordState& s) {
 std::string emailPagePath(const RecordState& s) { return s.slot(37) + "\\C" + s.ResId() + ".htm"; }
 
 std::string buildEmailPage(std::string_view recordText, std::string_view comments, std::string_view facName) {
-    std::string page = "<HTML>\r\n";
+    std::string page;
+    page.reserve(recordText.size() + comments.size() + 1024);
+    page += "<HTML>\r\n";
     page += kMailReaderComment;
     page += "\r\n<pre>\r\n";
     appendEscaped(page, facName);

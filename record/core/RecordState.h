@@ -98,6 +98,12 @@ struct RecordState {
     float StressFactor = 1.0f;
     float ProteinPerKg = 0.8f;
 
+    // ---- diagnosis and medication pick lists ----
+    std::string PickBlock;  // working copy of a pick list's block
+    int PickSlot = 0;       // slot chosen by a slot button or F-key; 0 = the first blank one
+    long SearchPos = 1;     // 1-based place in the list where the next search begins
+    std::string SavCap;     // the caption kept while a pick list loads or the e-mail page is built
+
     // ---- block bounds ----
     long BlkStart = 0;
     long BlkEnd = 0;
@@ -126,7 +132,6 @@ struct RecordState {
     std::set<std::string> ToldOnce;
 
     // ---- outputs: the e-mail page, the hand-off and the completion test ----
-    std::string SavCap;  // the caption while the e-mail page is built
     int ExitRc = 0;      // exit code of the last program the completion test ran
 
     const std::string& FacCode() const { return setup.FacCode; }

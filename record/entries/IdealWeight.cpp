@@ -158,6 +158,7 @@ void GetDemo(RecordState& s, RecordHost& host) {
 }
 
 void CalcIBW(RecordState& s, RecordHost& host) {
+    if (s.ReadOnly) return;  // opened for reading and printing only: no entry changes the text
     host.setEditorHidden(true);
     s.Dirty = 1;
     s.RecText = host.editorText();

@@ -97,6 +97,7 @@ void flagLine(RecordState& s, std::string& line, const Limits& limits, bool phen
 }  // namespace
 
 void FlagLabs(RecordState& s, RecordHost& host) {
+    if (s.ReadOnly) return;  // opened for reading and printing only: no entry changes the text
     s.Dirty = 1;
     const std::string path = rangeFile(s);
     std::optional<Limits> limits;

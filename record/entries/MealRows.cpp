@@ -53,6 +53,7 @@ std::optional<std::string> nextDate(const RecordState& s, const std::string& abo
 }
 
 void mealRow(RecordState& s, RecordHost& host, bool stepOn) {
+    if (s.ReadOnly) return;  // opened for reading and printing only: no entry changes the text
     s.RecText = host.editorText();
     const int row = host.selStart() / kLineLength + 1;
     const long column2 = recordOffset(row, 2);

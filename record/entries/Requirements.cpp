@@ -72,6 +72,7 @@ std::string energyEquation(char sexCode, float weightLb, float heightIn, int age
 }
 
 void CalcReq(RecordState& s, RecordHost& host) {
+    if (s.ReadOnly) return;  // opened for reading and printing only: no entry changes the text
     s.Dirty = 1;
     host.setEditorHidden(true);
     s.RecText = host.editorText();

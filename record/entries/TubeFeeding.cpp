@@ -93,6 +93,7 @@ std::string formulaMissingMessage(long formula, const std::string& path) {
 }
 
 void CalcTF(RecordState& s, RecordHost& host) {
+    if (s.ReadOnly) return;  // opened for reading and printing only: no entry changes the text
     s.Dirty = 1;
     std::string t = host.editorText();
     setRecordField(t, 16, 29, 6, "");

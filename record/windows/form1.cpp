@@ -22,6 +22,9 @@
 #include "record/core/Sections.h"
 #include "record/core/StationContext.h"
 #include "record/entries/EntryCalls.h"
+#include "record/windows/Form2.h"
+#include "record/windows/GetRP.h"
+#include "record/windows/PickForm.h"
 #include "record/windows/form1Controls.h"
 
 namespace ltc::record {
@@ -101,9 +104,7 @@ void form1::wireLaunchButtons() {
         if (!*row.button || row.start == Start::Elsewhere) continue;
         auto* b = control<CommandButton>(this, row.button);
         if (!b) continue;
-        // carebook's own dialogs: their buttons stay disabled until the
-        // dialogs open (openDialog).
-        if (row.start != Start::Dialog) b->setEnabled(true);
+        b->setEnabled(true);
         const LaunchRow* launchRow = &row;
         b->onClick = [this, launchRow] {
             if (!ended_ && launch(state_, *this, *launchRow) == LaunchOutcome::End) endProgram();
@@ -219,6 +220,43 @@ void form1::Command11_Click() {
     endProgram();
 }
 
+// ---- the record's own dialogs ----
+
+void form1::launchButton(const char* button) {
+    if (!ended_ && launch(state_, *this, button) == LaunchOutcome::End) endProgram();
+}
+
+void form1::Command12_Click() { launchButton("Command12"); }
+void form1::Command13_Click() { launchButton("Command13"); }
+void form1::Command19_Click() { launchButton("Command19"); }
+void form1::Command20_Click() { launchButton("Command20"); }
+
+void form1::openDialog(const std::string& name) {
+    if (ended_) return;
+    if (name == "ICD9") {
+        if (!icd9_) icd9_ = new ICD9(state_, *this, this);
+        icd9_->show();
+        icd9_->setFocus();
+        icd9_->LoadICD9();
+    } else if (name == "Meds") {
+        if (!meds_) meds_ = new Meds(state_, *this, this);
+        meds_->show();
+        meds_->setFocus();
+        meds_->LoadMeds();
+    } else if (name == "Form2") {
+        if (!form2_) form2_ = new Form2(state_, *this, this);
+        form2_->show();
+        form2_->loadDt();
+    } else if (name == "GetRP") {
+        if (!getRP_) {
+            getRP_ = new GetRP(state_, *this, this);
+            getRP_->lp = [this] { lp(state_, *this); };
+        }
+        getRP_->show();
+        getRP_->GetRap();
+    }
+}
+
 void form1::closeEvent(QCloseEvent* e) {
     Command11_Click();
     e->accept();
@@ -270,8 +308,5 @@ void form1::setButtonBackColor(std::string_view name, Rgb color) {
 }
 
 DateTime form1::now() { return clockNow(); }
-
-// The dialogs come with their windows; until then their buttons stay disabled.
-void form1::openDialog(const std::string&) {}
 
 }  // namespace ltc::record

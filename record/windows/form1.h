@@ -18,7 +18,13 @@ class Label;
 class SingleInstance;
 }  // namespace ltc
 
+
 namespace ltc::record {
+
+class Form2;
+class GetRP;
+class ICD9;
+class Meds;
 
 enum class StartUpOutcome { Running, DuplicateInstance, Ended };
 
@@ -41,6 +47,17 @@ public:
 
     // The exits: the red button, "&x", the close box, Esc and Alt+X.
     void Command11_Click();
+
+    // ---- the record's own dialogs (the completion test presses the pick lists' buttons) ----
+    void Command12_Click();  // "&Meds"
+    void Command13_Click();  // "D&iagnosis"
+    void Command19_Click();  // "ST&/OT/Hsp" and Alt+/
+    void Command20_Click();  // "&8-RAPs"
+    // The dialogs, made when first opened (nullptr until then).
+    ICD9* icd9() const { return icd9_; }
+    Meds* meds() const { return meds_; }
+    Form2* form2() const { return form2_; }
+    GetRP* getRP() const { return getRP_; }
 
     // ---- RecordHost ----
     const std::string& editorText() const override;
@@ -78,6 +95,8 @@ private:
     void onButton(const char* name, void (*click)(RecordState&, RecordHost&));
     // The launch buttons: each starts its row of the launch table.
     void wireLaunchButtons();
+    // A button's row of the launch table, as its click runs it.
+    void launchButton(const char* button);
 
     Dialogs& dialogs_;
     RecordState state_;
@@ -93,6 +112,10 @@ private:
     CommandButton* Command52 = nullptr;
     CommandButton* Command42 = nullptr;
     CommandButton* Command49 = nullptr;
+    ICD9* icd9_ = nullptr;
+    Meds* meds_ = nullptr;
+    Form2* form2_ = nullptr;
+    GetRP* getRP_ = nullptr;
 };
 
 }  // namespace ltc::record

@@ -78,13 +78,9 @@ const std::size_t kForm1ControlCount = std::size(kForm1Controls);
 // Every control on the form whose work has not been built yet.
 const char* const kLaterButtons[] = {
     "Command33",
-    "Command19",
-    "Command20",
     "Command41",
     "Command43",
     "Command6",
-    "Command12",
-    "Command13",
     "Command14",
     "Command15",
 };

@@ -24,7 +24,10 @@ Written, under the station folder (default demo/station):
   c/qmt/menu/smenu4/zanthe/SC1S<s>.4  their summaries, a record per day
   c/qmt/ref/Diet4                     the diet file
   c/qmt/prog/setup/signa.4            the dietitian's initials and date
-  c/qmt/prog/setup/MenuSet.4          first settings of the main window
+  c/qmt/prog/setup/MenuSet.4          first settings of the main window and of the upload
+  c/qmt/menu/smart1, smart2           keyword files of the text menu upload
+  c/qmt/menu/VENDOR.TXT               a vendor's week of menus, comma-separated dish names
+  c/qmt/revazer/M<d>T<s>.2            another installation's days 1-3, sets 1-2 (facility 2)
   c/qmt/pics/SIG/jmr0.bmp .. jmr9.bmp signature pictures
 
     scripts/demo-data/menu.py [station folder]
@@ -500,6 +503,9 @@ def menuset():
     at(r1, 84, "0   0   ")
     at(r1, 92, "1  28 ")
     r2 = [" "] * 101
+    # The upload: VENDOR.TXT into TO days 29-35 with smart file 1 (text mode).
+    at(r2, 1, "29 " + "35 " + "   " + "VENDOR.TXT".ljust(40))
+    at(r2, 51, "1 " + "4 " + "   " + "1")
     at(r2, 60, SIG_TEXT.ljust(20))
     at(r2, 99, "\r\n")
     r3 = [" "] * 101
@@ -508,6 +514,115 @@ def menuset():
     at(r4, 1, "Maple Grove Fall/Winter Cycle".ljust(60))
     at(r4, 61, "1  " + "1  " + "1" + "1  " + "1  " + "3" + " 0  " + " 0  " + "0 " + "0")
     return "".join(r1[1:] + r2[1:] + r3[1:] + r4[1:]).encode("latin-1")
+
+
+# ---------------------------------------------------------------- the text menu upload
+# A vendor's week of menus: a line per meal of comma-separated dish names,
+# "DAY n" before each day. Lunch and supper soups differ, so the first
+# supper dish never lands in the lunch block.
+VENDOR_WEEK = [
+    (["Orange Juice", "Oatmeal", "Scrambled Eggs", "Bacon", "White Toast", "Coffee"],
+     ["Chicken Noodle Soup", "Baked Chicken", "Mashed Potatoes", "Green Beans", "Dinner Roll", "Apple Crisp"],
+     ["Tomato Soup", "Beef Stew", "Steamed Rice", "Buttered Carrots", "Biscuit", "Chocolate Pudding"]),
+    (["Apple Juice", "Cream of Wheat", "Fried Egg", "Sausage Links", "Biscuit", "Coffee"],
+     ["Vegetable Beef Soup", "Meat Loaf", "Baked Potato", "Peas", "Whole Wheat Bread", "Peach Cobbler"],
+     ["Split Pea Soup", "Chicken and Noodles", "Buttered Noodles", "Broccoli", "Dinner Roll", "Sugar Cookie"]),
+    (["Cranberry Juice", "Grits", "Hard Cooked Egg", "Bacon", "White Toast", "Coffee"],
+     ["Cream of Potato Soup", "Roast Pork Loin", "Sweet Potatoes", "Corn", "Cornbread", "Cherry Pie"],
+     ["Tomato Soup", "Salisbury Steak", "Parsley Potatoes", "Spinach", "Biscuit", "Fruit Cocktail"]),
+    (["Orange Juice", "Oatmeal", "Cheese Omelet", "Turkey Sausage", "Whole Wheat Bread", "Coffee"],
+     ["Chicken Noodle Soup", "Baked Cod", "Steamed Rice", "Mixed Vegetables", "Dinner Roll", "Yellow Cake"],
+     ["Split Pea Soup", "Turkey and Gravy", "Mashed Potatoes", "Green Beans", "Cornbread", "Applesauce"]),
+    (["Grape Juice", "Cream of Rice", "Scrambled Eggs", "Sausage Links", "Biscuit", "Coffee"],
+     ["Vegetable Beef Soup", "Swiss Steak", "Buttered Noodles", "Buttered Carrots", "Whole Wheat Bread",
+      "Vanilla Ice Cream"],
+     ["Tomato Soup", "Lasagna", "Tossed Salad", "Peas", "Dinner Roll", "Chocolate Pudding"]),
+    (["Apple Juice", "Grits", "Fried Egg", "Bacon", "White Toast", "Coffee"],
+     ["Cream of Potato Soup", "Baked Chicken", "Baked Potato", "Broccoli", "Cornbread", "Apple Crisp"],
+     ["Split Pea Soup", "Chef Salad", "Potato Salad", "Cole Slaw", "Saltine Crackers", "Peach Cobbler"]),
+    (["Cranberry Juice", "Oatmeal", "Hard Cooked Egg", "Turkey Sausage", "Whole Wheat Bread", "Coffee"],
+     ["Chicken Noodle Soup", "Meat Loaf", "Mashed Potatoes", "Corn", "Dinner Roll", "Cherry Pie"],
+     ["Tomato Soup", "Grilled Cheese", "Tater Tots", "Green Beans", "Biscuit", "Sugar Cookie"]),
+]
+
+# The demo template's line of each category in each meal block.
+UPLOAD_LINES = {
+    "B": {"JUICE": 4, "CEREAL": 5, "EGGS": 6, "BMEATS": 7, "BREADS": 8, "BEVERAGE": 11},
+    "L": {"APPETIZR": 48, "ENTREE": 49, "STARCH": 50, "VEGETABL": 51, "BREADS": 52, "DESSERT": 53},
+    "S": {"APPETIZR": 85, "ENTREE": 86, "STARCH": 87, "VEGETABL": 88, "BREADS": 89, "DESSERT": 90},
+}
+CATEGORY_ORDER = {"B": ["JUICE", "CEREAL", "EGGS", "BMEATS", "BREADS", "BEVERAGE"],
+                  "L": ["APPETIZR", "ENTREE", "STARCH", "VEGETABL", "BREADS", "DESSERT"],
+                  "S": ["APPETIZR", "ENTREE", "STARCH", "VEGETABL", "BREADS", "DESSERT"]}
+
+
+def vendor_text():
+    lines = ["MAPLE GROVE FOOD SERVICE VENDOR, WEEK 5 MENUS"]
+    for d, meals in enumerate(VENDOR_WEEK, 1):
+        lines.append(f"DAY {d}")
+        for dishes in meals:
+            lines.append(",".join(dishes))
+    return ("\r\n".join(lines) + "\r\n").encode("latin-1")
+
+
+def smart_entry(keyword="", category="", meals="", first="", last=""):
+    line = [" "] * 47
+    for c in (1, 24, 33, 38, 42, 46):
+        line[c] = SEP
+    put(line, 2, keyword[:22])
+    put(line, 25, category[:8])
+    put(line, 34, meals[:4])
+    put(line, 39, first[:3])
+    put(line, 43, last[:3])
+    return "".join(line[1:47])
+
+
+def smart_file(title, entries):
+    heading = smart_entry("KEYWORD", "CATEGORY", "MEAL", "FST", "LST")
+    lines = [title.ljust(46)[:46], " " * 46, heading]
+    lines += entries
+    while len(lines) < 524:
+        lines.append(smart_entry())
+    lines.append(smart_entry())  # line 525: the template of an empty entry
+    return "".join(l + "\r\n" for l in lines).encode("latin-1")
+
+
+def smart1():
+    """Every dish of the vendor's week by its name, at the line of its
+    category in each meal it is served at; entrees apply at every meal and
+    are told apart by their lines."""
+    entries = [smart_entry("MAPLE GROVE FOOD", "SKIP"), smart_entry("WEEK_", "SKIP"),
+               smart_entry("DAY_", "NEXT")]
+    seen = set()
+    # Longer names first, so "CORNBREAD" is not taken for "CORN".
+    dishes = []
+    for meals in VENDOR_WEEK:
+        for meal, names in zip("BLS", meals):
+            for k, name in enumerate(names):
+                dishes.append((name, meal, CATEGORY_ORDER[meal][k]))
+    for name, meal, category in sorted(dishes, key=lambda d: (-len(d[0]), d[0], d[1])):
+        key = (name, meal)
+        if key in seen:
+            continue
+        seen.add(key)
+        line = str(UPLOAD_LINES[meal][category])
+        cat = category.ljust(8) if category != "JUICE" else "JUICE   "
+        entries.append(smart_entry(name.upper(), cat, meal, line, line))
+    return smart_file("SMART FILE 1  MAPLE GROVE VENDOR", entries)
+
+
+def smart2():
+    """Another vendor names dishes by kind: a few words, each at its block."""
+    e = [smart_entry("PAGE_", "SKIP"), smart_entry("MENU_DAY", "NEXT"),
+         smart_entry("JUICE", "JUICE", "", "4", "4"), smart_entry("CEREAL", "CEREAL", "B", "5", "5"),
+         smart_entry("EGG", "EGGS", "B", "6", "6"), smart_entry("TOAST", "BREADS", "B", "8", "8"),
+         smart_entry("SOUP", "APPETIZR", "L", "48", "48"), smart_entry("SOUP", "APPETIZR", "S", "85", "85"),
+         smart_entry("ENTREE:", "ENTREE", "", "49", "49"), smart_entry("ENTREE:", "ENTREE", "", "86", "86"),
+         smart_entry("POTATO", "STARCH", "L", "50", "50"), smart_entry("POTATO", "STARCH", "S", "87", "87"),
+         smart_entry("VEG:", "VEGETABL", "L", "51", "51"), smart_entry("VEG:", "VEGETABL", "S", "88", "88"),
+         smart_entry("ALT ENTREE", "ALT MT", "L", "57", "57"), smart_entry("ALT VEG", "ALT MG", "L", "59", "59"),
+         smart_entry("DESSERT", "DESSERT", "LS", "53", "90")]
+    return smart_file("SMART FILE 2  REGIONAL VENDOR", e)
 
 
 # ---------------------------------------------------------------- nutritional analyses
@@ -724,6 +839,12 @@ def main():
     write(root, "c/qmt/ref/Diet4", records(DIET_FILE, 40, len(DIET_FILE)))
     write(root, "c/qmt/prog/setup/signa.4", records([SIG_INITIALS.ljust(7) + SIG_DATE], 48, 1))
     write(root, "c/qmt/prog/setup/MenuSet.4", menuset())
+    write(root, f"{menu}/smart1", smart1())
+    write(root, f"{menu}/smart2", smart2())
+    write(root, f"{menu}/VENDOR.TXT", vendor_text())
+    for s in (1, 2):
+        for d in range(1, 4):
+            write(root, f"c/qmt/revazer/M{d}T{s}.2", to_bytes(day_lines(DIETS[s], d + 10, 1, PORTION_COUNTS.get(s))))
     for digit in range(10):
         write(root, f"c/qmt/pics/SIG/{SIG_INITIALS}{digit}.bmp", signature_picture(digit))
 

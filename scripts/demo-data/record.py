@@ -161,6 +161,10 @@ def template_lines(title):
         l[n] = l[75]
     l[767] = top("Allergies")
     tube_feeding_and_labs(l)
+    # Lines 48 and 70 hold diagnosis slots 7 and 14 and medication slots 6
+    # and 12: side bars only, no frame bottom over the slots.
+    l[48] = framed()
+    l[70] = framed()
     return l
 
 
@@ -314,10 +318,6 @@ FULL_ENTRIES = {
     28: [(2, "12-01-26"), (11, "Quarterly care plan review")],
     36: [(10, "11-20-26"), (36, "        "), (56, "10-05-26"), (65, "12-01-26")],
     37: [(36, "09-14-26"), (45, "12-01-26"), (56, "09-30-26"), (65, "12-01-26")],
-    42: [(3, "401.9 HYPERTENSION"), (43, "250.00 DIABETES MELLITUS")],
-    43: [(3, "294.8 DEMENTIA")],
-    65: [(43, "LISINOPRIL 10 MG DAILY")],
-    66: [(43, "METFORMIN 500 MG BID")],
     72: [(9, "115"), (17, "140")],
     128: [(2, "145.0")],
     152: [(69, "12")], 153: [(69, "01")], 154: [(69, "26")],
@@ -422,7 +422,106 @@ def record(tmpl_lines, rid):
                 l[n] = put(l[n], col, text)
     for n, col, text in SIZE_ENTRIES.get(rid, []):
         l[n] = put(l[n], col, text)
+    for n, fields in PICKED.get(rid, []):
+        for col, text in fields:
+            l[n] = put(l[n], col, text)
     return text_of(l)
+
+
+# ---- diagnosis and medication pick lists --------------------------------------
+
+# The diagnosis list ICD911.VKT: a code in the ICD-9-CM form (columns 1-8) and
+# a short description (columns 10-35), sorted by description.
+DIAGNOSES = [
+    ("331.0", "ALZHEIMER DISEASE"), ("280.9", "ANEMIA IRON DEFICIENCY"), ("300.00", "ANXIETY STATE"),
+    ("427.31", "ATRIAL FIBRILLATION"), ("600.00", "BENIGN PROSTATE ENLARGEMENT"), ("496", "CHRONIC AIRWAY OBSTRUCTION"),
+    ("585.9", "CHRONIC KIDNEY DISEASE"), ("428.0", "CONGESTIVE HEART FAILURE"), ("564.00", "CONSTIPATION"),
+    ("414.00", "CORONARY ARTERY DISEASE"), ("707.07", "DECUBITUS ULCER HEEL"), ("707.03", "DECUBITUS ULCER SACRUM"),
+    ("276.51", "DEHYDRATION"), ("294.20", "DEMENTIA WITHOUT BEHAVIOR"), ("311", "DEPRESSIVE DISORDER"),
+    ("250.01", "DIABETES TYPE 1 CONTROLLED"), ("250.00", "DIABETES TYPE 2 CONTROLLED"),
+    ("250.40", "DIABETES WITH KIDNEY DISEASE"), ("250.60", "DIABETES WITH NERVE DAMAGE"),
+    ("707.15", "DIABETIC FOOT ULCER"), ("787.20", "DYSPHAGIA"), ("530.81", "ESOPHAGEAL REFLUX"),
+    ("783.7", "FAILURE TO THRIVE ADULT"), ("820.8", "FRACTURE NECK OF FEMUR"), ("531.90", "GASTRIC ULCER"),
+    ("274.9", "GOUT"), ("272.0", "HIGH CHOLESTEROL"), ("401.9", "HYPERTENSION"), ("244.9", "HYPOTHYROIDISM"),
+    ("707.10", "LEG ULCER CHRONIC"), ("263.9", "MALNUTRITION PROTEIN CALORIE"), ("715.90", "OSTEOARTHRITIS"),
+    ("733.00", "OSTEOPOROSIS"), ("332.0", "PARKINSON DISEASE"), ("533.90", "PEPTIC ULCER"), ("486", "PNEUMONIA"),
+    ("707.00", "PRESSURE ULCER UNSPECIFIED"), ("438.9", "STROKE LATE EFFECTS"), ("599.0", "URINARY TRACT INFECTION"),
+    ("783.21", "WEIGHT LOSS ABNORMAL"),
+]
+
+# The medication list Meds: four heading lines, then a generic name (columns
+# 6-19) on lines 5, 7, 9, ... with a note line under each.
+MEDICATIONS = [
+    ("ACETAMINOPHEN", "pain or fever; no more than 3 g a day"),
+    ("ALLOPURINOL", "gout; plenty of fluids"),
+    ("AMLODIPINE", "blood pressure; ankle swelling possible"),
+    ("ASPIRIN", "low dose; give with food"),
+    ("ATORVASTATIN", "cholesterol; evening dose"),
+    ("CALCIUM CARB", "bone health; apart from iron and thyroid pills"),
+    ("CARBIDOPA-LEVO", "Parkinson; protein meals may slow it"),
+    ("DOCUSATE", "stool softener; fluids help"),
+    ("DONEPEZIL", "memory; may lower appetite"),
+    ("FUROSEMIDE", "water pill; watch potassium and weight"),
+    ("GABAPENTIN", "nerve pain; drowsiness"),
+    ("GLIPIZIDE", "diabetes; give before breakfast, watch lows"),
+    ("LEVOTHYROXINE", "thyroid; empty stomach, same time daily"),
+    ("LISINOPRIL", "blood pressure; watch potassium"),
+    ("LORAZEPAM", "anxiety; fall risk"),
+    ("MEMANTINE", "memory; dizziness possible"),
+    ("METFORMIN", "diabetes; with meals"),
+    ("METOPROLOL", "heart rate and pressure; check pulse"),
+    ("OMEPRAZOLE", "reflux; before breakfast"),
+    ("POTASSIUM CL", "supplement; with a full glass of water"),
+    ("SENNA", "laxative; at bedtime"),
+    ("SERTRALINE", "mood; appetite may change"),
+    ("SIMVASTATIN", "cholesterol; no grapefruit juice"),
+    ("TAMSULOSIN", "prostate; dizziness on standing"),
+    ("WARFARIN", "blood thinner; keep vitamin K foods steady"),
+]
+
+
+def icd_text():
+    assert [d for _, d in DIAGNOSES] == sorted(d for _, d in DIAGNOSES)
+    return "".join(put(put(" " * 42, 1, code), 10, text)[:42] + "\r\n" for code, text in DIAGNOSES)
+
+
+def meds_text():
+    heads = ["  MEDICATION REFERENCE LIST - Maple Grove Care Center",
+             "  Generic name   Use and dietary note",
+             "  " + "-" * 60,
+             ""]
+    lines = list(heads)
+    for name, note in MEDICATIONS:
+        assert len(name) <= 14
+        lines.append(put(" " * WIDTH, 6, name))
+        lines.append(put(" " * WIDTH, 8, note))
+    return "".join(line.ljust(WIDTH)[:WIDTH] + "\r\n" for line in lines)
+
+
+def dx_slot(slot, description):
+    """Diagnosis slot 1-14 holding the list's entry of that description."""
+    n = [d for _, d in DIAGNOSES].index(description) + 1
+    code = DIAGNOSES[n - 1][0]
+    line, (num, cod, txt, width) = (41 + slot, (2, 7, 16, 26)) if slot <= 7 else (34 + slot, (43, 48, 57, 23))
+    return line, [(num, str(n).ljust(4)), (cod, code.ljust(8)), (txt, description.ljust(width)[:width])]
+
+
+def med_slot(slot, name):
+    """Medication slot 1-12 holding the list's entry of that name."""
+    n = [m for m, _ in MEDICATIONS].index(name) + 1
+    line, (num, txt) = (64 + slot, (43, 47)) if slot <= 6 else (58 + slot, (62, 66))
+    return line, [(num, str(n).ljust(3)), (txt, name.ljust(14))]
+
+
+# Filled slots of the residents; the others stay blank.
+PICKED = {
+    "10234": [dx_slot(1, "HYPERTENSION"), dx_slot(2, "DEMENTIA WITHOUT BEHAVIOR"),
+              dx_slot(8, "DIABETES TYPE 2 CONTROLLED"),
+              med_slot(1, "LISINOPRIL"), med_slot(2, "METFORMIN"), med_slot(7, "DONEPEZIL")],
+    "10236": [dx_slot(1, "CHRONIC KIDNEY DISEASE"), dx_slot(2, "HYPERTENSION"), dx_slot(3, "ANEMIA IRON DEFICIENCY"),
+              dx_slot(8, "CONGESTIVE HEART FAILURE"),
+              med_slot(1, "FUROSEMIDE"), med_slot(2, "AMLODIPINE"), med_slot(3, "CALCIUM CARB")],
+}
 
 
 # ---- pictures ----------------------------------------------------------------
@@ -627,6 +726,8 @@ def main():
     write(root, "c/qmt/ref/drovik", formula_file())
     write(root, f"c/qmt/ref/nlab.{FAC_CODE}", lab_range_file(FAC_CODE))
     write(root, "c/qmt/labs2/nlab.1", lab_range_file("1"))
+    write(root, "c/qmt/ref/ICD911.VKT", icd_text())
+    write(root, "c/qmt/ref/Meds", meds_text())
 
 
 if __name__ == "__main__":

@@ -22,6 +22,12 @@ inline std::string put(std::string line, int col, const std::string& text) {
     return line;
 }
 
+// A record text with value written over line n from column col1.
+inline std::string withField(std::string text, int line1, int col1, const std::string& value) {
+    text.replace(std::size_t(line1 - 1) * 82 + std::size_t(col1 - 1), value.size(), value);
+    return text;
+}
+
 inline const char* const kSetupPath = "c:\\qmt\\setup\\F.VKT";
 inline const char* const kTemplatePath = "c:\\qmt\\ref\\templ.4";
 inline const char* const kFallbackTemplatePath = "c:\\qmt\\ref\\templ.1";

@@ -27,7 +27,7 @@ std::string readHost(const fs::path& p) {
 }
 
 TEST(DemoMenuData, DaysAndTemplatesAreInShape) {
-    if (!fs::exists(kDemoMenu)) GTEST_SKIP() << "no demo menu data";
+    ASSERT_TRUE(fs::exists(kDemoMenu)) << "the demo menu data is missing: " << kDemoMenu;
     int files = 0;
     for (const auto& e : fs::recursive_directory_iterator(kDemoMenu)) {
         const std::string name = e.path().filename().string();
@@ -58,7 +58,7 @@ TEST(DemoMenuData, DaysAndTemplatesAreInShape) {
 }
 
 TEST(DemoMenuData, StationDayLoads) {
-    if (!fs::exists(kDemoMenu)) GTEST_SKIP() << "no demo menu data";
+    ASSERT_TRUE(fs::exists(kDemoMenu)) << "the demo menu data is missing: " << kDemoMenu;
     test::FixtureStation station;
     fs::copy(fs::path(LTC_SOURCE_DIR) / "demo/station/c", station.root() / "c",
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);

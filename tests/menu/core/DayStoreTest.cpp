@@ -22,6 +22,7 @@ using test::menuStationState;
 const std::string kMenu = "c:\\qmt\\menu";
 const std::string kProg = "c:\\qmt\\prog";
 const std::string kRef = "c:\\qmt\\ref";
+const std::string kPrNet = kProg + "\\PrNet1.net";
 
 std::string line224(std::string text) {
     text.resize(224, ' ');
@@ -331,16 +332,32 @@ TEST(Savecpl, SavesToTheGridsDayWhenThePreviewChoseAnother) {
 }
 
 TEST(Loadfil, FailedLoadKeepsTheGridsDayAndSettings) {
-    struct Case { const char* name; std::string day, set, fac; std::string message; LoadStatus status; };
+    // The print marker belongs to the station: a load looks at it also when
+    // its day cannot be made, so the rows change it between the two loads.
+    struct Case {
+        const char* name;
+        std::string day, set, fac;
+        std::string message;
+        LoadStatus status;
+        bool markerBefore, markerAfter;
+    };
     const Case kCases[] = {
-        {"no template of set 5", "2", "5", "", kMenu + "\\smenu1\\stemp5.1 NOT FOUND", LoadStatus::TemplateMissing},
-        {"menu facility 3 has no folder", "2", "1", "3", kMenu + "\\smenu3\\M2T1.3 cannot be written.",
-         LoadStatus::DayFileMissing},
+        {"no template of set 5", "2", "5", "", kMenu + "\\smenu1\\stemp5.1 NOT FOUND", LoadStatus::TemplateMissing,
+         false, false},
+        {"menu facility 3 has no folder, print marker put in place meanwhile", "2", "1", "3",
+         kMenu + "\\smenu3\\M2T1.3 cannot be written.", LoadStatus::DayFileMissing, false, true},
+        {"menu facility 3 has no folder, print marker taken away meanwhile", "2", "1", "3",
+         kMenu + "\\smenu3\\M2T1.3 cannot be written.", LoadStatus::DayFileMissing, true, false},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         MessageStation s;
         s.fs.write(kMenu + "\\stemp1.1", makeTemplate("C"));
+        if (c.markerBefore) s.fs.write(kPrNet, "");
+        ASSERT_EQ(s.go("1", "1"), LoadStatus::Loaded);
+        ASSERT_EQ(s.st.NetPrn, c.markerBefore ? 1 : 0);
+        if (c.markerAfter) s.fs.write(kPrNet, "");
+        else std::filesystem::remove(s.fs.hostPath(kPrNet));
         s.typeAt(226 * 4 + 18, "Oatmeal");
         const std::string before = s.grid.text();
         const std::string caption = s.st.Caption;
@@ -349,6 +366,9 @@ TEST(Loadfil, FailedLoadKeepsTheGridsDayAndSettings) {
         ASSERT_EQ(s.dlg.texts().size(), 1u);
         EXPECT_EQ(s.dlg.texts()[0], c.message);
         EXPECT_EQ(s.grid.text(), before);
+        if (c.status == LoadStatus::DayFileMissing) EXPECT_EQ(s.st.NetPrn, c.markerAfter ? 1 : 0);
+        // The grid still holds its own day.
+        EXPECT_EQ(s.st.GridDay, "1");
         EXPECT_EQ(s.st.DayFile, s.dayFile);
         EXPECT_EQ(s.st.Caption, caption);
         EXPECT_EQ(s.st.MsgPath, s.msg);
@@ -512,6 +532,42 @@ TEST(Rfline, ScreenRowOfTheCaretLine) {
         grid.setFirstVisibleLine(c.firstVisible);
         rfline(st, grid);
         EXPECT_EQ(st.ScrollOfs, c.scroll);
+    }
+}
+
+// What a caller does after it has replaced the whole text: caret at
+// P + ScrollOfs (that line scrolls onto the bottom row), then at P.
+TEST(Rfline, TwoStepPlacementKeepsTheCaretLinesScreenRow) {
+    struct Case {
+        const char* name;
+        int first;     // 0-based first visible line before the reload
+        int caretLine; // 0-based caret line
+        int rowAfter;  // 0-based screen row of the caret line afterwards
+    };
+    const Case kCases[] = {
+        {"middle of the view keeps its row", 10, 20, 10},
+        {"top row keeps its row", 40, 41, 1},
+        {"last rows move to row 9", 10, 34, 8},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        MenuState st;
+        st.GridRows = 26;
+        FixedEditModel grid;
+        const std::string text = makeTemplate("A");
+        grid.setText(text);
+        grid.setVisibleRows(st.GridRows);
+        grid.setFirstVisibleLine(c.first);
+        const int p = c.caretLine * 226 + 7;
+        grid.setSelStart(p);
+        ASSERT_EQ(grid.firstVisibleLine(), c.first);
+        rfline(st, grid);
+
+        grid.setText(text);
+        grid.setSelStart(p + int(st.ScrollOfs));
+        grid.setSelStart(p);
+        EXPECT_EQ(grid.SelStart(), p);
+        EXPECT_EQ(c.caretLine - grid.firstVisibleLine(), c.rowAfter);
     }
 }
 

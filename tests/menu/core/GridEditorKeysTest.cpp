@@ -108,6 +108,7 @@ struct KeyCase {
     // The expected text, made from the fixture day.
     std::function<std::string(std::string)> expect;
     int caretAfter;
+    int dirty;  // Dirty afterwards: typing and Backspace set it even when nothing moves
 };
 
 std::string at(std::string t, int offset, const std::string& v) {
@@ -121,78 +122,78 @@ TEST(GridEditorKeys, BytesAndCaretAfterEachKey) {
     const std::string day = fixtureDay();
     const KeyCase kCases[] = {
         {"typed character lands right of the caret", ofs(5, 19), 0, [](Grid& g) { g.type('X'); },
-         [](std::string t) { return at(t, ofs(5, 19), "X"); }, ofs(5, 20)},
+         [](std::string t) { return at(t, ofs(5, 19), "X"); }, ofs(5, 20), 1},
         {"last position of a field", ofs(5, 43), 0, [](Grid& g) { g.type('X'); },
-         [](std::string t) { return at(t, ofs(5, 43), "X"); }, ofs(5, 44)},
+         [](std::string t) { return at(t, ofs(5, 43), "X"); }, ofs(5, 44), 1},
         {"before a separator: the next field's first position", ofs(5, 44), 0, [](Grid& g) { g.type('Y'); },
-         [](std::string t) { return at(t, ofs(5, 45), "Y"); }, ofs(5, 46)},
+         [](std::string t) { return at(t, ofs(5, 45), "Y"); }, ofs(5, 46), 1},
         {"end of a line: first open position of the next", ofs(5, 224), 0, [](Grid& g) { g.type('Z'); },
-         [](std::string t) { return at(t, ofs(6, 1), "Z"); }, ofs(6, 2)},
+         [](std::string t) { return at(t, ofs(6, 1), "Z"); }, ofs(6, 2), 1},
         {"a rule line is passed over whole", ofs(9, 224), 0, [](Grid& g) { g.type('Q'); },
-         [](std::string t) { return at(t, ofs(11, 1), "Q"); }, ofs(11, 2)},
+         [](std::string t) { return at(t, ofs(11, 1), "Q"); }, ofs(11, 2), 1},
         {"masked column 2 is passed over on a menu line", ofs(6, 2), 0, [](Grid& g) { g.type('7'); },
-         [](std::string t) { return at(t, ofs(6, 3), "7"); }, ofs(6, 4)},
+         [](std::string t) { return at(t, ofs(6, 3), "7"); }, ofs(6, 4), 1},
         {"lines 1-4 are free: column 2 takes the character", ofs(4, 2), 0, [](Grid& g) { g.type('L'); },
-         [](std::string t) { return at(t, ofs(4, 2), "L"); }, ofs(4, 3)},
+         [](std::string t) { return at(t, ofs(4, 2), "L"); }, ofs(4, 3), 1},
         {"no open position before the end of the text", ofs(130, 225), 0, [](Grid& g) { g.type('X'); }, same,
-         ofs(130, 225)},
+         ofs(130, 225), 1},
         {"insert: the rest of the field moves right, its last character drops", ofs(5, 19), 1,
          [](Grid& g) { g.type('X'); },
-         [day](std::string t) { return at(t, ofs(5, 19), "X" + field(day, ofs(5, 19), 24)); }, ofs(5, 20)},
+         [day](std::string t) { return at(t, ofs(5, 19), "X" + field(day, ofs(5, 19), 24)); }, ofs(5, 20), 1},
         {"insert at the second-to-last position shifts one", ofs(5, 42), 1,
          [](Grid& g) { g.type('X'); },
-         [day](std::string t) { return at(t, ofs(5, 42), "X" + field(day, ofs(5, 42), 1)); }, ofs(5, 43)},
+         [day](std::string t) { return at(t, ofs(5, 42), "X" + field(day, ofs(5, 42), 1)); }, ofs(5, 43), 1},
         {"insert at the last position overwrites", ofs(5, 43), 1, [](Grid& g) { g.type('X'); },
-         [](std::string t) { return at(t, ofs(5, 43), "X"); }, ofs(5, 44)},
+         [](std::string t) { return at(t, ofs(5, 43), "X"); }, ofs(5, 44), 1},
         {"insert on a free line moves nothing in a closed column", ofs(1, 2), 1, [](Grid& g) { g.type('X'); },
-         [](std::string t) { return at(t, ofs(1, 2), "X"); }, ofs(1, 3)},
+         [](std::string t) { return at(t, ofs(1, 2), "X"); }, ofs(1, 3), 1},
         {"backspace moves left over nothing open", ofs(5, 21), 0, [](Grid& g) { g.key(vbKeyBack, 0, 8); }, same,
-         ofs(5, 20)},
+         ofs(5, 20), 1},
         {"backspace from a field's start to the end of the field before", ofs(5, 45), 0,
-         [](Grid& g) { g.key(vbKeyBack, 0, 8); }, same, ofs(5, 44)},
+         [](Grid& g) { g.key(vbKeyBack, 0, 8); }, same, ofs(5, 44), 1},
         {"backspace over the masked column 2 of a menu line", ofs(5, 4), 0,
-         [](Grid& g) { g.key(vbKeyBack, 0, 8); }, same, ofs(5, 2)},
+         [](Grid& g) { g.key(vbKeyBack, 0, 8); }, same, ofs(5, 2), 1},
         {"backspace on line 4 passes only what is not printable", ofs(4, 4), 0,
-         [](Grid& g) { g.key(vbKeyBack, 0, 8); }, same, ofs(4, 3)},
+         [](Grid& g) { g.key(vbKeyBack, 0, 8); }, same, ofs(4, 3), 1},
         {"backspace from a line's start to the end of the line before", ofs(6, 1), 0,
-         [](Grid& g) { g.key(vbKeyBack, 0, 8); }, same, ofs(5, 224)},
+         [](Grid& g) { g.key(vbKeyBack, 0, 8); }, same, ofs(5, 224), 1},
         {"delete at a field's first position changes nothing", ofs(5, 15), 0,
-         [](Grid& g) { g.key(vbKeyDelete, 0, -1); }, same, ofs(5, 15)},
+         [](Grid& g) { g.key(vbKeyDelete, 0, -1); }, same, ofs(5, 15), 0},
         {"delete after the second character pulls the field left", ofs(5, 21), 0,
          [](Grid& g) { g.key(vbKeyDelete, 0, -1); },
-         [day](std::string t) { return at(t, ofs(5, 21), field(day, ofs(5, 22), 22) + " "); }, ofs(5, 21)},
+         [day](std::string t) { return at(t, ofs(5, 21), field(day, ofs(5, 22), 22) + " "); }, ofs(5, 21), 1},
         {"delete before the field's last character blanks it", ofs(5, 43), 0,
          [](Grid& g) { g.key(vbKeyDelete, 0, -1); }, [](std::string t) { return at(t, ofs(5, 43), " "); },
-         ofs(5, 43)},
+         ofs(5, 43), 1},
         {"delete at the end of a field changes nothing", ofs(5, 44), 0,
-         [](Grid& g) { g.key(vbKeyDelete, 0, -1); }, same, ofs(5, 44)},
+         [](Grid& g) { g.key(vbKeyDelete, 0, -1); }, same, ofs(5, 44), 0},
         {"delete at a line's start changes nothing", ofs(6, 1), 0, [](Grid& g) { g.key(vbKeyDelete, 0, -1); },
-         same, ofs(6, 1)},
+         same, ofs(6, 1), 0},
         {"shift+delete is swallowed", ofs(5, 21), 0, [](Grid& g) { g.key(vbKeyDelete, vbShiftMask, -1); },
-         same, ofs(5, 21)},
+         same, ofs(5, 21), 0},
         {"tab from inside a field to the next field", ofs(5, 20), 0, [](Grid& g) { g.key(vbKeyTab, 0, 9); },
-         same, ofs(5, 45)},
+         same, ofs(5, 45), 0},
         {"tab just before a separator stays", ofs(5, 44), 0, [](Grid& g) { g.key(vbKeyTab, 0, 9); }, same,
-         ofs(5, 44)},
+         ofs(5, 44), 0},
         {"shift+tab inside a field goes to its start", ofs(5, 20), 0,
-         [](Grid& g) { g.key(vbKeyTab, vbShiftMask, 9); }, same, ofs(5, 15)},
+         [](Grid& g) { g.key(vbKeyTab, vbShiftMask, 9); }, same, ofs(5, 15), 0},
         {"shift+tab at a field's start goes to the field before", ofs(5, 45), 0,
-         [](Grid& g) { g.key(vbKeyTab, vbShiftMask, 9); }, same, ofs(5, 15)},
+         [](Grid& g) { g.key(vbKeyTab, vbShiftMask, 9); }, same, ofs(5, 15), 0},
         {"shift+tab at the first field goes to the line before", ofs(5, 15), 0,
-         [](Grid& g) { g.key(vbKeyTab, vbShiftMask, 9); }, same, ofs(4, 225)},
+         [](Grid& g) { g.key(vbKeyTab, vbShiftMask, 9); }, same, ofs(4, 225), 0},
         {"shift+tab near the top of the text stops at its start", 3, 0,
-         [](Grid& g) { g.key(vbKeyTab, vbShiftMask, 9); }, same, 3},
+         [](Grid& g) { g.key(vbKeyTab, vbShiftMask, 9); }, same, 3, 0},
         {"enter goes to column 2 of the next line", ofs(5, 100), 0, [](Grid& g) { g.key(vbKeyReturn, 0, 13); },
-         same, ofs(6, 2)},
+         same, ofs(6, 2), 0},
         {"enter on line 130 goes to the end of the text", ofs(130, 10), 0,
-         [](Grid& g) { g.key(vbKeyReturn, 0, 13); }, same, 130 * kLine},
+         [](Grid& g) { g.key(vbKeyReturn, 0, 13); }, same, 130 * kLine, 0},
         {"escape and ctrl+letters type nothing", ofs(5, 19), 0,
          [](Grid& g) {
              g.key(vbKeyEscape, 0, 27);
              g.key(vbKeyA, vbCtrlMask, 1);
              g.key(vbKeyV, vbCtrlMask, 22);
          },
-         same, ofs(5, 19)},
+         same, ofs(5, 19), 0},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -204,7 +205,7 @@ TEST(GridEditorKeys, BytesAndCaretAfterEachKey) {
         EXPECT_EQ(g.model.text(), want);
         EXPECT_EQ(g.st.MenuText, g.model.text()) << "the working copy left the grid";
         EXPECT_EQ(g.model.SelStart(), c.caretAfter);
-        EXPECT_EQ(g.st.Dirty, want != day ? 1 : g.st.Dirty);
+        EXPECT_EQ(g.st.Dirty, c.dirty);
     }
 }
 

@@ -24,8 +24,8 @@ using test::FixtureStation;
 
 TEST(ItemListDemo, ReSpreadOfADemoDayKeepsItsPlannedColumns) {
     const fs::path demo = fs::path(LTC_SOURCE_DIR) / "demo" / "station" / "c" / "qmt" / "menu";
-    if (!fs::exists(demo / "ENTREE.ML") || !fs::exists(demo / "smenu4" / "M1T1.4"))
-        GTEST_SKIP() << "demo menu data not laid out";
+    ASSERT_TRUE(fs::exists(demo / "ENTREE.ML")) << "the demo item list is missing";
+    ASSERT_TRUE(fs::exists(demo / "smenu4" / "M1T1.4")) << "the demo menu day is missing";
     FixtureStation station;
     fs::create_directories(station.hostPath("c:\\qmt\\menu"));
     fs::copy(demo, station.hostPath("c:\\qmt\\menu"), fs::copy_options::recursive);

@@ -142,13 +142,13 @@ TEST(Form1, LayoutFollowsTheScreenMode) {
     }
 }
 
-TEST(Form1, LaterWindowsButtonsAreDisabledAndBoxesHoldTheirField) {
+TEST(Form1, EveryButtonIsEnabledAndBoxesHoldTheirField) {
     Rig r;
     ASSERT_TRUE(r.start());
     struct Button { const char* name; bool enabled; };
     const Button kButtons[] = {
         {"Command1", true},  {"Command2", true}, {"Command6", true},  {"Command8", true},
-        {"Command9", false}, {"Command10", true}, {"Command12", true}, {"Command3", true},
+        {"Command9", true},  {"Command10", true}, {"Command12", true}, {"Command3", true},
         {"Command4", true},  {"Command5", true},  {"Command7", true},  {"Command11", true},
         {"Command13", true}, {"Command14", true},
     };

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "FixtureStation.h"
 #include "platform/core/Clock.h"
@@ -113,7 +114,24 @@ TEST(Dialogs, ScriptedAnswersDefaultsAndLog) {
     std::getline(in, l4);
     EXPECT_EQ(l1, "YesNo\tsipcalc\tSave?\tYes");
     EXPECT_EQ(l2, "Input\tAsk\tName\ttyped\\\\name");
+    EXPECT_EQ(l3, "YesNoCancel\tsipcalc\tAgain?\tCancel");
     EXPECT_EQ(l4, "OK\tsipcalc\tline1\\r\\nline2\\tx\tOK");
+}
+
+TEST(Dialogs, AnAnswerThatDoesNotFitItsBoxIsReported) {
+    std::vector<std::string> told;
+    ScriptedDialogs::setMisfitHandler([&](const std::string& what) { told.push_back(what); });
+    ScriptedDialogs d("mealplot", {"Yes", "Cancel", "Maybe", "OK", "No"});
+    EXPECT_EQ(d.message(BoxKind::OK, "Saved."), Answer::OK);
+    EXPECT_EQ(d.message(BoxKind::YesNo, "Erase?", "Blank"), Answer::No);
+    EXPECT_EQ(d.message(BoxKind::YesNoCancel, "Pull?"), Answer::Cancel);
+    EXPECT_EQ(d.message(BoxKind::OK, "Done."), Answer::OK);
+    EXPECT_EQ(d.message(BoxKind::YesNoCancel, "Again?"), Answer::No);
+    ScriptedDialogs::setMisfitHandler([](const std::string& what) { ADD_FAILURE() << what; });
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_EQ(told[0], "the scripted answer \"Yes\" does not fit the OK box \"mealplot\": Saved.");
+    EXPECT_EQ(told[1], "the scripted answer \"Cancel\" does not fit the YesNo box \"Blank\": Erase?");
+    EXPECT_EQ(told[2], "the scripted answer \"Maybe\" does not fit the YesNoCancel box \"mealplot\": Pull?");
 }
 
 TEST(Dialogs, AnswersFile) {

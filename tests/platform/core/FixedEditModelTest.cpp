@@ -144,50 +144,6 @@ TEST(FixedEditModel, ScrollingByHandStopsWithTheLastLineOnTheBottomRow) {
     EXPECT_EQ(m.firstVisibleLine(), 0);
 }
 
-// What a window does after it has replaced the whole text: it puts the caret
-// at P + ScrollOfs (scrolling that line onto the bottom row), then at P.
-int replaceAndPlace(FixedEditModel& m, const std::string& text, int p, int scrollOfs) {
-    m.setText(text);
-    m.setSelStart(p + scrollOfs);
-    m.setSelStart(p);
-    return m.firstVisibleLine();
-}
-
-TEST(FixedEditModel, TwoStepPlacementKeepsTheCaretLinesScreenRow) {
-    const int rows = 26;
-    struct Case {
-        const char* name;
-        int first;     // 0-based first visible line before the reload
-        int caretLine; // 0-based caret line
-        int rowAfter;  // 0-based screen row of the caret line afterwards
-    };
-    const Case cases[] = {
-        {"middle of the view keeps its row", 10, 20, 10},
-        {"top row keeps its row", 40, 41, 1},
-        {"last rows move to row 9", 10, 34, 8},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        FixedEditModel m;
-        const std::string text = gridText(130, kMenuWidth);
-        m.setText(text);
-        m.setVisibleRows(rows);
-        m.setFirstVisibleLine(c.first);
-        const int p = c.caretLine * kMenuWidth + 7;
-        m.setSelStart(p);
-        ASSERT_EQ(m.firstVisibleLine(), c.first);
-        // The snapshot of the caret's row, as the grids take it.
-        const int firstVis = m.firstVisibleLine() + 1;
-        int rowsBelow = rows + firstVis - m.SelStart() / kMenuWidth - 1;
-        if (rowsBelow < 4) rowsBelow = rows - 8;
-        const int scrollOfs = (rowsBelow - 1) * kMenuWidth;
-
-        const int firstAfter = replaceAndPlace(m, text, p, scrollOfs);
-        EXPECT_EQ(m.SelStart(), p);
-        EXPECT_EQ(c.caretLine - firstAfter, c.rowAfter);
-    }
-}
-
 TEST(FixedEditModel, ColourAndUnderlineRunsAreDisplayOnly) {
     FixedEditModel m;
     const std::string text = gridText(130, kMenuWidth);

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "platform/core/FontTable.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -176,18 +178,14 @@ TEST(Geometry, TwipsCellsAndColours) {
     EXPECT_FALSE(NoColor.has_value());
 }
 
-TEST(Fonts, SubstitutionTableResolvesToInstalledFamilies) {
-    struct Case { const char* face; const char* family; };
-    const Case cases[] = {
-        {"MonoG", "DejaVu Sans Mono"}, {"Mono2", "DejaVu Sans Mono"}, {"SVGC", "DejaVu Sans Mono"},
-        {"Times New Roman", "Liberation Serif"}, {"MS Sans Serif", "DejaVu Sans"}, {"CB2", "DejaVu Sans"},
-        {"CB8", "DejaVu Sans"}, {"CB10", "DejaVu Sans"}, {"cb11", "DejaVu Sans"}, {"Thin", "DejaVu Sans"},
-        {"Thin1", "DejaVu Sans"}, {"Temp Installer Font", "DejaVu Sans"}, {"monog", "DejaVu Sans Mono"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.face);
-        EXPECT_EQ(fontFamilyFor(c.face).toStdString(), c.family);
-        EXPECT_EQ(QFontInfo(fontFor(c.face, 9, true)).family().toStdString(), c.family) << "installed";
+// The table itself is tested with the core; here only that each family it
+// names is installed and is what the window kit's fonts draw in.
+TEST(Fonts, TheTablesFamiliesAreInstalled) {
+    for (const char* face : {"MonoG", "Times New Roman", "MS Sans Serif"}) {
+        SCOPED_TRACE(face);
+        const auto substitute = fontSubstitute(face);
+        ASSERT_TRUE(substitute.has_value());
+        EXPECT_EQ(QFontInfo(fontFor(face, 9, true)).family().toStdString(), substitute->family);
     }
 }
 

@@ -170,14 +170,17 @@ TEST_F(FixedEditViewTest, AClickLandsOnTheClickedCharacter) {
         {"scrolled view", 40, 5, 7, 226 * 45 + 7},
         {"bottom row", 40, 25, 1, 226 * 65 + 1},
     };
+    // The handler outlives the loop (the click below runs it too), so what it
+    // writes must as well.
+    int downAt = -1;
+    view.onMouseDown = [&](int button, int) {
+        EXPECT_EQ(button, vbLeftButton);
+        downAt = view.SelStart();
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         view.model().setFirstVisibleLine(c.firstLine);
-        int downAt = -1;
-        view.onMouseDown = [&](int button, int) {
-            EXPECT_EQ(button, vbLeftButton);
-            downAt = view.SelStart();
-        };
+        downAt = -1;
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cellCentre(c.row, c.col));
         EXPECT_EQ(view.SelStart(), c.expected);
         EXPECT_EQ(downAt, c.expected) << "mouse-down sees the caret already placed";

@@ -1,7 +1,11 @@
 #include "platform/gui/SingleInstance.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -10,6 +14,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <cstring>
+#include <fstream>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "platform/core/StationPath.h"
 #include "support/FixtureStation.h"
@@ -20,27 +29,37 @@ namespace {
 const char kChildVar[] = "LTC_SINGLE_INSTANCE_CHILD";
 const QString kProgram = QStringLiteral("ltc-guard-test");
 
-// The second start: this same test program run again with kChildVar set to
-// the answer it must get.
+// The second start: this same test program run again with kChildVar naming
+// a file, into which it writes what its guard found. The parent reads that
+// mark, so a child that ran no test (gtest ends with 0 then too) cannot pass.
 TEST(SingleInstanceChild, SecondStart) {
-    const char* expect = std::getenv(kChildVar);
-    if (!expect) GTEST_SKIP() << "runs only as the second process";
+    const char* mark = std::getenv(kChildVar);
+    if (!mark) GTEST_SKIP() << "runs only as the second process";
     SingleInstance guard(kProgram);
-    EXPECT_EQ(guard.anotherIsRunning(), std::string(expect) == "1");
+    const bool another = guard.anotherIsRunning();
+    std::ofstream(mark, std::ios::binary) << (another ? "another copy answered" : "no other copy");
 }
+
+struct SecondStart {
+    int exitCode = 0;
+    std::string mark;  // what the child's guard found; empty when it never got there
+};
 
 // Starts the second process on a station root and waits for it, keeping this
 // process's window answering meanwhile.
-int runSecondStart(const QString& stationRoot, bool expectRunning) {
+SecondStart runSecondStart(const QString& stationRoot) {
+    QTemporaryDir markDir;
+    const QString markPath = markDir.filePath(QStringLiteral("mark"));
+    SecondStart result;
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kChildVar, expectRunning ? "1" : "0");
+    env.insert(kChildVar, markPath);
     env.insert("STATION_ROOT", stationRoot);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=SingleInstanceChild.SecondStart")});
-    if (!child.waitForStarted(10000)) return -2;
+    if (!child.waitForStarted(10000)) return {-2, {}};
     QElapsedTimer timer;
     timer.start();
     while (child.state() != QProcess::NotRunning && timer.elapsed() < 30000) {
@@ -50,9 +69,12 @@ int runSecondStart(const QString& stationRoot, bool expectRunning) {
     if (child.state() != QProcess::NotRunning) {
         child.kill();
         child.waitForFinished();
-        return -3;
+        return {-3, {}};
     }
-    return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    result.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    QFile mark(markPath);
+    if (mark.open(QIODevice::ReadOnly)) result.mark = mark.readAll().toStdString();
+    return result;
 }
 
 TEST(SingleInstance, ASecondStartBringsTheFirstWindowForwardAndEnds) {
@@ -65,7 +87,9 @@ TEST(SingleInstance, ASecondStartBringsTheFirstWindowForwardAndEnds) {
     window.showMinimized();
     guard.setWindow(&window);
 
-    EXPECT_EQ(runSecondStart(root.path(), true), 0);
+    const SecondStart second = runSecondStart(root.path());
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.mark, "another copy answered");
     EXPECT_EQ(guard.activations(), 1);
     EXPECT_FALSE(window.windowState() & Qt::WindowMinimized) << "the first window comes back restored";
     EXPECT_TRUE(window.isVisible());
@@ -77,7 +101,9 @@ TEST(SingleInstance, AnotherStationRootRunsItsOwnCopy) {
     SingleInstance guard(kProgram);
     ASSERT_FALSE(guard.anotherIsRunning());
     EXPECT_NE(SingleInstance::serverName(kProgram), SingleInstance::serverName("other-program"));
-    EXPECT_EQ(runSecondStart(rootB.path(), false), 0);
+    const SecondStart second = runSecondStart(rootB.path());
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.mark, "no other copy");
     EXPECT_EQ(guard.activations(), 0);
 }
 
@@ -128,6 +154,30 @@ TEST(SingleInstance, TheSocketOfACopyThatEndedDoesNotBlockTheNext) {
     }
     SingleInstance next(kProgram);
     EXPECT_FALSE(next.anotherIsRunning());
+}
+
+// A copy that was killed leaves its socket file behind, with nobody
+// listening on it: the next start must take the name over and listen.
+TEST(SingleInstance, TheSocketLeftByACopyThatDiedIsTakenOver) {
+    QTemporaryDir root;
+    test::ScopedEnv env("STATION_ROOT", root.path().toStdString());
+    const QString name = SingleInstance::serverName(kProgram);
+    const QByteArray path = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + name);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ASSERT_LT(std::size_t(path.size()), sizeof(addr.sun_path));
+    std::memcpy(addr.sun_path, path.constData(), std::size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)), 0) << std::strerror(errno);
+    ::close(fd);  // the socket file stays, as after a crash
+    ASSERT_TRUE(QFileInfo::exists(QFile::decodeName(path)));
+
+    SingleInstance next(kProgram);
+    EXPECT_FALSE(next.anotherIsRunning());
+    QLocalSocket later;
+    later.connectToServer(name);
+    EXPECT_TRUE(later.waitForConnected(2000)) << "the next copy listens on the name";
 }
 
 }  // namespace

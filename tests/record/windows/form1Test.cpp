@@ -221,7 +221,7 @@ TEST_F(WholeProgram, UndoButtonAndTheLaterButtons) {
     QTest::mouseClick(undo, Qt::LeftButton);
     EXPECT_EQ(form.editorText(), standardRecord());
     EXPECT_EQ(form.state().Dirty, 1);
-    for (const char* later : {"Command6", "Command33", "Command12", "Command13", "Command19", "Command20"})
+    for (const char* later : {"Command6", "Command33"})
         EXPECT_FALSE(control<QWidget>(&form, later)->isEnabled()) << later;
     for (const char* output : {"Command16", "Command40"}) EXPECT_TRUE(control<QWidget>(&form, output)->isEnabled()) << output;
 }

@@ -8,39 +8,23 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/FontTable.h"
+
 namespace ltc {
 namespace {
 
-TEST(PrintFonts, NamesOfThePrintoutsMapToInstalledFamilies) {
-    struct Case {
-        const char* name;
-        const char* family;
-        bool fixed;
-    };
-    const Case kCases[] = {
-        {"MonoG", "DejaVu Sans Mono", true},
-        {"Mono2", "DejaVu Sans Mono", true},
-        {"SVGC", "DejaVu Sans Mono", true},
-        {"svgc", "DejaVu Sans Mono", true},
-        {"Times New Roman", "Liberation Serif", false},
-        {"TIMES NEW ROMAN", "Liberation Serif", false},
-        {"MS Sans Serif", "DejaVu Sans", false},
-        {"CB2", "DejaVu Sans", false},
-        {"CB8", "DejaVu Sans", false},
-        {"CB10", "DejaVu Sans", false},
-        {"cb11", "DejaVu Sans", false},
-        {"Thin", "DejaVu Sans", false},
-        {"Thin1", "DejaVu Sans", false},
-        {"Temp Installer Font", "DejaVu Sans", false},
-    };
+// The table itself is tested with the core; here only that each family it
+// names is installed and is the font a surface draws in, and that a name
+// outside the table is asked for as it stands.
+TEST(PrintFonts, TheTablesFamiliesAreInstalled) {
     QImage device(10, 10, QImage::Format_RGB32);
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(printFontFamily(c.name), c.family);
-        EXPECT_EQ(printFontFixedPitch(c.name), c.fixed);
-        // The family is installed: the font that draws is the one named.
-        QFontInfo info(surfaceFont(FontState{c.name, 10, false, false, false}, &device, 96));
-        EXPECT_EQ(info.family().toStdString(), c.family);
+    for (const char* face : {"MonoG", "Times New Roman", "MS Sans Serif"}) {
+        SCOPED_TRACE(face);
+        const auto substitute = fontSubstitute(face);
+        ASSERT_TRUE(substitute.has_value());
+        EXPECT_EQ(printFontFamily(face), substitute->family);
+        QFontInfo info(surfaceFont(FontState{face, 10, false, false, false}, &device, 96));
+        EXPECT_EQ(info.family().toStdString(), substitute->family);
     }
     EXPECT_EQ(printFontFamily("Liberation Sans"), "Liberation Sans");
     EXPECT_EQ(printFontFamily("Thin2"), "Thin2");

@@ -1,0 +1,188 @@
+#pragma once
+// A small station for the fuzz targets: chosen files of the demo station
+// copied into a private folder once, put back after every input, and checked
+// after every write: each file that changed must have its format's shape
+// (line count, width, CR LF at every boundary), and nothing may appear or
+// change outside the station's drives.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace ltc::fuzz {
+
+namespace fs = std::filesystem;
+
+inline void check(bool ok, const char* what = "") {
+    if (!ok) {
+        std::fprintf(stderr, "fuzz check failed: %s\n", what);
+        __builtin_trap();
+    }
+}
+
+inline std::string readHost(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void writeHost(const fs::path& p, const std::string& bytes) {
+    fs::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    check(out.good(), "the fixture could not be written");
+}
+
+// Lines of exactly `width` bytes (CR LF included), `count` of them, CR LF at
+// every boundary. A CR or LF inside a line is data as far as the files go (the
+// programs keep bytes as they are), so it is not looked at.
+// What is wrong with the shape, or empty when nothing is.
+inline std::string shapeFault(const std::string& bytes, std::size_t width, std::size_t count) {
+    if (bytes.size() != width * count)
+        return std::to_string(bytes.size()) + " bytes, not " + std::to_string(width * count);
+    for (std::size_t n = 0; n < count; ++n) {
+        const std::size_t end = (n + 1) * width;
+        if (bytes[end - 2] != '\r' || bytes[end - 1] != '\n')
+            return "line " + std::to_string(n + 1) + " does not end in CR LF";
+    }
+    return {};
+}
+inline bool linesOfShape(const std::string& bytes, std::size_t width, std::size_t count) {
+    const std::string fault = shapeFault(bytes, width, count);
+    if (!fault.empty()) std::fprintf(stderr, "fuzz: out of shape: %s\n", fault.c_str());
+    return fault.empty();
+}
+
+// What a changed file must look like, by its path inside the station.
+using ShapeRule = std::function<bool(const std::string& relativePath, const std::string& bytes)>;
+
+class FuzzStation {
+public:
+    // files: paths under the demo station (e.g. "c/qmt/menu/stemp1.4").
+    explicit FuzzStation(const std::vector<std::string>& files) {
+        // In memory where the machine has it: every save is made durable, and
+        // thousands of inputs a second must not wait for a disk.
+        const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        std::string tmpl = (base / "ltc-fuzz-XXXXXX").string();
+        check(mkdtemp(tmpl.data()) != nullptr, "no temporary folder");
+        outer_ = tmpl;
+        root_ = outer_ / "station";
+        const fs::path demo = fs::path(LTC_SOURCE_DIR) / "demo" / "station";
+        for (const auto& f : files) {
+            const fs::path from = demo / f;
+            check(fs::exists(from), "a demo station file is missing");
+            fixture_[f] = readHost(from);
+        }
+        restore();
+        setenv("STATION_ROOT", root_.c_str(), 1);
+    }
+    ~FuzzStation() {
+        std::error_code ec;
+        fs::remove_all(outer_, ec);
+    }
+
+    const fs::path& root() const { return root_; }
+    fs::path host(const std::string& relative) const { return root_ / relative; }
+    void put(const std::string& relative, const std::string& bytes) { writeHost(host(relative), bytes); }
+    std::string get(const std::string& relative) const { return readHost(host(relative)); }
+
+    // Puts every fixture file back as it was and removes whatever else is there.
+    void restore() {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+        for (const auto& [rel, bytes] : fixture_) writeHost(root_ / rel, bytes);
+        before_ = snapshot();
+    }
+    // The current files become the ones the next check compares with (after
+    // the target has laid its input into the station).
+    void settle() { before_ = snapshot(); }
+
+    // Every file that appeared or changed since the last settle or check must
+    // satisfy the rule; no file may vanish unless allowVanish says so; beside
+    // the station's folder nothing may appear.
+    void checkWrites(const ShapeRule& rule) {
+        const auto now = snapshot();
+        for (const auto& [rel, stamp] : now) {
+            auto it = before_.find(rel);
+            if (it != before_.end() && it->second == stamp) continue;
+            const std::string bytes = readHost(root_ / rel);
+            if (!rule(rel, bytes)) {
+                std::fprintf(stderr, "fuzz: %s was written out of shape (%zu bytes)\n", rel.c_str(), bytes.size());
+                __builtin_trap();
+            }
+        }
+        for (const auto& [rel, stamp] : before_) {
+            if (!now.count(rel)) {
+                std::fprintf(stderr, "fuzz: %s vanished\n", rel.c_str());
+                __builtin_trap();
+            }
+        }
+        int outside = 0;
+        for (const auto& e : fs::directory_iterator(outer_)) {
+            (void)e;
+            ++outside;
+        }
+        check(outside == 1, "something was written beside the station");
+        before_ = now;
+    }
+
+private:
+    // A file is the same when its inode, size and change time are: every save
+    // writes a new file and renames it over the old one, and a record write
+    // changes the time.
+    struct Stamp {
+        ino_t ino = 0;
+        off_t size = 0;
+        long long ctimeNs = 0, mtimeNs = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    std::map<std::string, Stamp> snapshot() const {
+        std::map<std::string, Stamp> out;
+        for (const auto& e : fs::recursive_directory_iterator(root_)) {
+            struct stat st {};
+            if (::stat(e.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+            out[fs::relative(e.path(), root_).string()] =
+                Stamp{st.st_ino, st.st_size, st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec,
+                      st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+        }
+        return out;
+    }
+
+    fs::path outer_, root_;
+    std::map<std::string, std::string> fixture_;
+    std::map<std::string, Stamp> before_;
+};
+
+// Reads bytes off the front of the input for the target's choices.
+class Choices {
+public:
+    Choices(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    std::uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+    int below(int n) { return n <= 0 ? 0 : static_cast<int>(byte()) % n; }
+    // The rest of the input.
+    std::string rest() {
+        std::string out(reinterpret_cast<const char*>(data_ + pos_), size_ - pos_);
+        pos_ = size_;
+        return out;
+    }
+    std::string take(std::size_t n) {
+        n = std::min(n, size_ - pos_);
+        std::string out(reinterpret_cast<const char*>(data_ + pos_), n);
+        pos_ += n;
+        return out;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+}  // namespace ltc::fuzz

@@ -1,0 +1,234 @@
+// The worksheet page and the bedside sign printed through a CUPS server of
+// the test's own: cupsd with its configuration, spool and a local socket in a
+// temporary folder (named to the print code through CUPS_SERVER, so no system
+// print server is ever asked), one cups-pdf queue whose PDFs land in that
+// folder. Where cupsd cannot start the tests skip with the reason, or fail
+// with it when STATION_REQUIRE_CUPS=1 (CI sets it).
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fluid/ScriptedFluidHost.h"
+#include "fluid/FluidFixture.h"
+#include "fluid/Worksheet.h"
+#include "fluid/WorksheetPrint.h"
+#include "platform/gui/print/QtPrintSurface.h"
+
+extern char** environ;
+
+namespace ltc::fluid {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kQueue = "LtcPdf";
+constexpr const char* kCupsd = "/usr/sbin/cupsd";
+constexpr const char* kBackend = "/usr/lib/cups/backend/cups-pdf";
+constexpr const char* kPpd = "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd";
+
+void writeFile(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs a program of this machine with arguments and waits; its output goes
+// to a file so a failure can say what it printed.
+int run(const std::vector<std::string>& args, const fs::path& output) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int err = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (err != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The private server: started once for the program, stopped at its end.
+class PrivateCups {
+public:
+    static PrivateCups& instance() {
+        static PrivateCups cups;
+        return cups;
+    }
+    // Empty when the server runs with the queue in place; else why not.
+    const std::string& failure() const { return failure_; }
+    const fs::path& outFolder() const { return out_; }
+    const fs::path& folder() const { return dir_; }
+
+    ~PrivateCups() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        std::error_code ec;
+        if (!backendConf_.empty()) fs::remove(backendConf_, ec);
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    }
+
+private:
+    PrivateCups() { failure_ = start(); }
+
+    std::string start() {
+        if (geteuid() != 0) return "the cups-pdf backend runs only under a cupsd started as root";
+        for (const char* p : {kCupsd, kBackend, kPpd})
+            if (!fs::exists(p)) return std::string(p) + " is missing (packages cups, printer-driver-cups-pdf)";
+        if (!fs::is_directory("/etc/cups")) return "/etc/cups is missing";
+
+        char tmpl[] = "/tmp/ltc-cups-XXXXXX";
+        if (!mkdtemp(tmpl)) return "no temporary folder";
+        dir_ = tmpl;
+        // The backend's filters run as lp: the folders they pass through must
+        // be open to it.
+        chmod(dir_.c_str(), 0755);
+        for (const char* sub : {"conf", "spool", "tmp", "cache", "state", "log", "out"}) fs::create_directory(dir_ / sub);
+        for (const char* sub : {"spool", "tmp"}) chmod((dir_ / sub).c_str(), 01777);
+        chmod((dir_ / "out").c_str(), 0755);
+        out_ = dir_ / "out";
+        const fs::path socket = dir_ / "cups.sock";
+
+        writeFile(dir_ / "conf/cupsd.conf",
+                  "Listen " + socket.string() + "\nLogLevel warn\nWebInterface No\nBrowsing Off\n"
+                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                  "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n");
+        writeFile(dir_ / "conf/cups-files.conf",
+                  "ServerRoot " + (dir_ / "conf").string() + "\nRequestRoot " + (dir_ / "spool").string() +
+                      "\nTempDir " + (dir_ / "tmp").string() + "\nCacheDir " + (dir_ / "cache").string() +
+                      "\nStateDir " + (dir_ / "state").string() + "\nAccessLog " + (dir_ / "log/access_log").string() +
+                      "\nErrorLog " + (dir_ / "log/error_log").string() + "\nPageLog " +
+                      (dir_ / "log/page_log").string() + "\nSystemGroup root\n");
+        // cups-pdf reads its settings only from /etc/cups: a file of this
+        // run's own, named by the device URI cups-pdf:/<tag>.
+        const std::string tag = "ltctest" + std::to_string(getpid());
+        backendConf_ = "/etc/cups/cups-pdf-" + tag + ".conf";
+        writeFile(backendConf_, "Out " + out_.string() + "\nAnonDirName " + out_.string() + "\nLabel 0\n");
+
+        const std::string conf = (dir_ / "conf/cupsd.conf").string();
+        const std::string files = (dir_ / "conf/cups-files.conf").string();
+        std::vector<std::string> args{kCupsd, "-f", "-c", conf, "-s", files};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, kCupsd, nullptr, nullptr, argv.data(), environ) != 0) {
+            pid_ = 0;
+            return "cupsd cannot be started";
+        }
+        setenv("CUPS_SERVER", socket.c_str(), 1);
+
+        const fs::path said = dir_ / "said.txt";
+        bool up = false;
+        for (int i = 0; i < 100 && !up; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            up = fs::exists(socket) && run({"lpstat", "-r"}, said) == 0;
+        }
+        if (!up) return "cupsd did not answer on " + socket.string() + ": " + readFile(dir_ / "log/error_log");
+        // The queue turns the print's PDF into PostScript with cairo: the other
+        // converters drop the fonts' character map, and the words of the PDF
+        // that comes out could not be read back.
+        if (run({"lpadmin", "-p", kQueue, "-E", "-v", "cups-pdf:/" + tag, "-P", kPpd, "-o", "pdftops-renderer-default=pdftocairo"}, said) != 0)
+            return "lpadmin could not add the queue: " + readFile(said);
+        return {};
+    }
+
+    std::string failure_;
+    fs::path dir_, out_, backendConf_;
+    pid_t pid_ = 0;
+};
+
+// The PDFs the queue has written, waited for: a job goes through the filters
+// and ghostscript after the print code has handed it over.
+std::vector<fs::path> waitForPdfs(const fs::path& folder, std::size_t count) {
+    std::vector<fs::path> found;
+    for (int i = 0; i < 300; ++i) {
+        found.clear();
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.path().extension() == ".pdf") found.push_back(e.path());
+        if (found.size() >= count) {
+            // cups-pdf renames into place when ghostscript has finished.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return found;
+}
+
+class CupsPrint : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& cups = PrivateCups::instance();
+        if (!cups.failure().empty()) {
+            const char* require = std::getenv("STATION_REQUIRE_CUPS");
+            if (require && std::string(require) == "1") FAIL() << "CUPS printing cannot run: " << cups.failure();
+            GTEST_SKIP() << "CUPS printing cannot run: " << cups.failure();
+        }
+        for (const auto& e : fs::directory_iterator(cups.outFolder())) fs::remove(e.path());
+        test::layStation(st);
+        ASSERT_EQ(setfac(s.setup, SetupFlavour::Menu, kSipcalcSlots), SetupStatus::Ok);
+        ASSERT_EQ(loadHYD(s, host), LoadHyd::Loaded);
+        host.title = s.Caption;
+        host.deviceName = kQueue;
+        host.printer = [] { return QtPrintSurface::forPrinter(kQueue); };
+    }
+
+    // The one PDF the print made: one page, not blank, its words.
+    std::string printedText() {
+        const auto& cups = PrivateCups::instance();
+        const auto pdfs = waitForPdfs(cups.outFolder(), 1);
+        EXPECT_EQ(pdfs.size(), 1u) << readFile(cups.folder() / "log/error_log");
+        if (pdfs.size() != 1) return {};
+        const fs::path info = cups.folder() / "pdfinfo.txt";
+        EXPECT_EQ(run({"pdfinfo", pdfs[0].string()}, info), 0);
+        EXPECT_NE(readFile(info).find("Pages:           1\n"), std::string::npos) << readFile(info);
+        const fs::path text = cups.folder() / "pdftotext.txt";
+        EXPECT_EQ(run({"pdftotext", "-layout", pdfs[0].string(), text.string()}, cups.folder() / "said.txt"), 0);
+        const std::string words = readFile(text);
+        EXPECT_NE(words.find_first_not_of(" \f\r\n\t"), std::string::npos) << "the page is blank";
+        return words;
+    }
+
+    test::FixtureStation st;
+    FluidState s;
+    test::ScriptedFluidHost host;
+};
+
+TEST_F(CupsPrint, WorksheetPageComesOutWithItsHeadline) {
+    EXPECT_FALSE(printWorksheet(s, host));
+    EXPECT_TRUE(host.boxes.shown().empty());
+    const std::string words = printedText();
+    EXPECT_NE(words.find("Fluid Restriction Worksheet for"), std::string::npos) << words;
+}
+
+TEST_F(CupsPrint, BedsideSignComesOutWithTheFacility) {
+    EXPECT_FALSE(printSignRun(s, host));
+    EXPECT_TRUE(host.boxes.shown().empty());
+    const std::string words = printedText();
+    EXPECT_NE(words.find("Maple Grove Care Center"), std::string::npos) << words;
+}
+
+}  // namespace
+}  // namespace ltc::fluid
