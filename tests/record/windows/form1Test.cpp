@@ -761,3 +761,27 @@ TEST(DemoStation, MovesThroughUnit1) {
 
 }  // namespace
 }  // namespace ltc::record
+
+namespace ltc::record {
+namespace {
+
+// The demo: 10234's page with her comments (the one with blank columns 2-3
+// left out, "<" and "&" kept as text) in the demo's e-mail folder.
+TEST(DemoOutputs, TheEmailPageOfTheCurrentResident) {
+    FixtureStation st;
+    copyDemoStation(st);
+    ScopedEnv browser("STATION_BROWSER", "true");
+    ScriptedDialogs dialogs{"carebook"};
+    form1 form(dialogs);
+    form.onEnd = [] {};
+    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+    QTest::mouseClick(control<CommandButton>(&form, "Command40"), Qt::LeftButton);
+    const std::string page = st.read("c:\\qmt\\email\\C10234.htm");
+    EXPECT_NE(page.find("Intake &lt;50% at supper &amp; refused the snack."), std::string::npos);
+    EXPECT_NE(page.find("Ate 75% of meals"), std::string::npos);
+    EXPECT_EQ(page.find("note kept off the page"), std::string::npos);
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+}  // namespace
+}  // namespace ltc::record
