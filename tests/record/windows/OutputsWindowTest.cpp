@@ -3,11 +3,14 @@
 // letter typed where the labs jump put the caret, Esc: the record as the
 // core makes it of the same keys.
 #include <QTest>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "CarebookProcess.h"
 #include "RecordFixture.h"
 #include "ScriptedRecordHost.h"
 #include "Siblings.h"
@@ -61,24 +64,34 @@ TEST(OutputsInWindow, TypeThenEmailThenEsc) {
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
-TEST(OutputsInWindow, AltAWithCode62ThenALetterThenEsc) {
-    SetupOptions o;
-    o.stationStr = {"", "12-15-26", "", "", "", ""};
-    // Where F4 and the letter land on this record, in the core alone.
+// The record after F4, a "q" and the save, in the core alone.
+std::string afterLabsJumpAndALetter(const SetupOptions& o) {
     std::string want;
     {
         FixtureStation twinStation;
         layStation(twinStation, o);
         RecordState s;
         ScriptedRecordHost host;
-        ASSERT_EQ(setfac(s, host), SetfacOutcome::Ready);
-        ASSERT_EQ(LoadRec(s, host), LoadOutcome::Done);
+        EXPECT_EQ(setfac(s, host), SetfacOutcome::Ready);
+        EXPECT_EQ(LoadRec(s, host), LoadOutcome::Done);
         int key = 115, shift = 0, letter = 'q';
         (void)KeyDown(s, host, key, shift);
         KeyPress(s, host, letter);
-        ASSERT_EQ(SaveRec(s, host), SaveOutcome::Saved);
+        EXPECT_EQ(SaveRec(s, host), SaveOutcome::Saved);
         want = twinStation.read(recordPath());
     }
+    return want;
+}
+
+SetupOptions pinnedDates() {
+    SetupOptions o;
+    o.stationStr = {"", "12-15-26", "", "", "", ""};
+    return o;
+}
+
+TEST(OutputsInWindow, AltAWithCode62ThenALetterThenEsc) {
+    const SetupOptions o = pinnedDates();
+    const std::string want = afterLabsJumpAndALetter(o);
     FixtureStation st;
     layStation(st, o);
     st.write("c:\\qmt\\prog\\setup\\HYDSet.4", "");
@@ -100,6 +113,33 @@ TEST(OutputsInWindow, AltAWithCode62ThenALetterThenEsc) {
     EXPECT_EQ(progs.names(), std::vector<std::string>{"bravol"});
     EXPECT_EQ(st.read(recordPath()), want);
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// The built program on a virtual display: Alt+A with a test bravol that
+// leaves code 62, a letter, Esc.
+TEST(CarebookOutputs, AltAOnAVirtualDisplay) {
+    ASSERT_TRUE(onPath("Xvfb") && onPath("xdotool")) << "needs Xvfb and xdotool (scripts/test installs them)";
+    const SetupOptions o = pinnedDates();
+    const std::string want = afterLabsJumpAndALetter(o);
+    VirtualDisplay display;
+    ASSERT_TRUE(display.start()) << "Xvfb did not start";
+    FixtureStation st;
+    layStation(st, o);
+    st.write("c:\\qmt\\prog\\setup\\HYDSet.4", "");
+    SiblingPrograms progs(st, "c:\\qmt\\prog");
+    progs.install({"bravol"});
+    progs.setScenario("bravol\tcode\t62\n");
+    ProgramRun r;
+    start(r, st, "", display.name());
+    ASSERT_TRUE(display.focusWindow("Eleanor Whitfield")) << "no carebook window on " << display.name().toStdString();
+    display.xdotool({"key", "--delay", "30", "alt+a"});
+    ASSERT_TRUE(waitFor([&] { return progs.names().size() == 1; })) << "bravol did not run";
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    display.xdotool({"type", "--delay", "30", "q"});
+    display.xdotool({"key", "--delay", "100", "Escape"});
+    EXPECT_TRUE(r.p.waitForFinished(20000));
+    EXPECT_EQ(st.read(recordPath()), want);
+    EXPECT_EQ(slurp(r.log), "");
 }
 
 }  // namespace
