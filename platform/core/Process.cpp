@@ -33,6 +33,24 @@ std::optional<fs::path> programFile(std::string_view program) {
     return std::nullopt;
 }
 
+// The child's actions: no open file of ours beyond the standard three.
+bool closeOurFiles(posix_spawn_file_actions_t& actions) {
+    if (posix_spawn_file_actions_init(&actions) != 0) return false;
+    if (posix_spawn_file_actions_addclosefrom_np(&actions, 3) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return false;
+    }
+    return true;
+}
+
+pid_t waitFor(pid_t pid, int& status) {
+    pid_t w;
+    do {
+        w = waitpid(pid, &status, 0);
+    } while (w < 0 && errno == EINTR);
+    return w;
+}
+
 }  // namespace
 
 int ExecCmd(std::string_view program, std::optional<std::string_view> argument) {
@@ -53,13 +71,9 @@ int ExecCmd(std::string_view program, std::optional<std::string_view> argument) 
     if (argument) argv.push_back(arg1.data());
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    if (posix_spawn_file_actions_init(&actions) != 0) return -1;
     // Like the station programs, the child gets no open file of ours.
-    if (posix_spawn_file_actions_addclosefrom_np(&actions, 3) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return -1;
-    }
+    posix_spawn_file_actions_t actions;
+    if (!closeOurFiles(actions)) return -1;
     // Spawned, not forked: the child does not get a copy of this process's
     // memory (a program holding large pages would pay for copying its page
     // tables and then for every page it writes afterwards), and a program
@@ -71,13 +85,36 @@ int ExecCmd(std::string_view program, std::optional<std::string_view> argument) 
     if (err != 0) return -1;
 
     int status = 0;
-    pid_t w;
-    do {
-        w = waitpid(pid, &status, 0);
-    } while (w < 0 && errno == EINTR);
-    if (w != pid) return -1;
+    if (waitFor(pid, status) != pid) return -1;
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     return -1;
+}
+
+bool startDetached(std::string_view program) {
+    if (!splitStationPath(program)) return false;
+    auto p = programFile(program);
+    if (!p) return false;
+    std::string file = p->string();
+    std::vector<char*> argv{file.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    if (!closeOurFiles(actions)) return false;
+    // A go-between starts the program and ends at once, so the program is
+    // handed to the system's reaper rather than left a child of ours; its
+    // exit code says whether the program started.
+    const pid_t between = fork();
+    if (between < 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return false;
+    }
+    if (between == 0) {
+        pid_t pid = 0;
+        const int err = posix_spawn(&pid, file.c_str(), &actions, nullptr, argv.data(), environ);
+        _exit(err == 0 ? 0 : 1);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (waitFor(between, status) != between) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::string browserCommand() {

@@ -14,6 +14,12 @@ namespace ltc {
 // for a child that died by a signal.
 int ExecCmd(std::string_view program, std::optional<std::string_view> argument = std::nullopt);
 
+// Starts program (a station path, as ExecCmd takes it) without arguments and
+// returns at once, without waiting for it to end. No shell, no open file of
+// ours inherited, and the program belongs to no one here, so it never stays
+// behind as a defunct child. True when the program started.
+bool startDetached(std::string_view program);
+
 // The command that stands for the suite's fixed web browser path
 // (STATION_BROWSER, default xdg-open).
 std::string browserCommand();

@@ -3,6 +3,7 @@
 #include "platform/core/VbKeys.h"
 #include "record/core/Blocks.h"
 #include "record/core/Caret.h"
+#include "record/core/CompletionTest.h"
 #include "record/core/Launcher.h"
 #include "record/core/Roster.h"
 #include "record/core/Sections.h"
@@ -242,7 +243,12 @@ KeyOutcome KeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
         VerCog(s, host);
         return consumed();
     }
-    if (KeyCode == vbKeyA && Shift == kAlt) return consumed();  // "CompTest"
+    if (KeyCode == vbKeyA && Shift == kAlt) {
+        const LaunchOutcome out = Command16_Click(s, host);
+        host.focusEditor();
+        consumed();
+        return out == LaunchOutcome::End ? KeyOutcome::Quit : KeyOutcome::Done;
+    }
     if (KeyCode == vbKeyS && Shift == kCtrl) {
         const KeyOutcome out = launched("Ctrl+S");
         consumed();
@@ -321,7 +327,12 @@ KeyOutcome KeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
         skipKeyUp();
         return consumed();
     }
-    if (KeyCode == vbKeyA && Shift == kCtrl) return consumed();  // "CompTest" without its program
+    if (KeyCode == vbKeyA && Shift == kCtrl) {  // "CompTest" without its test program
+        s.LoadState = kCompletionOnly;
+        const LaunchOutcome out = Command16_Click(s, host);
+        consumed();
+        return out == LaunchOutcome::End ? KeyOutcome::Quit : KeyOutcome::Done;
+    }
     if ((KeyCode == vbKeyT || KeyCode == vbKeyW) && Shift == kAlt) {
         const KeyOutcome out = launched(KeyCode == vbKeyT ? "Alt+T" : "Alt+W");
         skipKeyUp();

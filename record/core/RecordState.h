@@ -102,7 +102,7 @@ struct RecordState {
     std::string PickBlock;  // working copy of a pick list's block
     int PickSlot = 0;       // slot chosen by a slot button or F-key; 0 = the first blank one
     long SearchPos = 1;     // 1-based place in the list where the next search begins
-    std::string SavCap;     // the pick list's caption kept while its list loads
+    std::string SavCap;     // the caption kept while a pick list loads or the e-mail page is built
 
     // ---- block bounds ----
     long BlkStart = 0;
@@ -134,6 +134,9 @@ struct RecordState {
     // The boxes said once a run (or once per resident): a roster record of
     // another resident, a summary that cannot be made or saved.
     std::set<std::string> ToldOnce;
+
+    // ---- outputs: the e-mail page, the hand-off and the completion test ----
+    int ExitRc = 0;      // exit code of the last program the completion test ran
 
     const std::string& FacCode() const { return setup.FacCode; }
     const std::string& ResId() const { return setup.ResId; }

@@ -14,6 +14,9 @@
 #include "platform/gui/SingleInstance.h"
 #include "record/core/Blocks.h"
 #include "record/core/Caret.h"
+#include "record/core/CompletionTest.h"
+#include "record/core/EmailPage.h"
+#include "record/core/HandOff.h"
 #include "record/core/KeyMap.h"
 #include "record/core/Launcher.h"
 #include "record/core/RecordStore.h"
@@ -59,8 +62,6 @@ void form1::buildWindow() {
     // One line each: the line number and the room and name.
     Label1->setWordWrap(false);
     Label2->setWordWrap(false);
-    for (std::size_t i = 0; i < kLaterButtonCount; ++i)
-        if (auto* b = control<QWidget>(this, kLaterButtons[i])) b->setEnabled(false);
 
     Command11->onClick = [this] { Command11_Click(); };
     Command52->onClick = [this] { Command11_Click(); };
@@ -111,6 +112,10 @@ void form1::buildWindow() {
     RichTextBox1->onClick = [this] {
         if (!ended_) RichTextBox1_Click(state_, *this);
     };
+    // A selection made with the mouse goes to vorlix.
+    RichTextBox1->onMouseUp = [this](int, int) {
+        if (!ended_) RichTextBox1_MouseUp(state_, *this, RichTextBox1->SelText());
+    };
     RichTextBox1->model().setRightMargin(130);
     wireLaunchButtons();
 }
@@ -128,6 +133,16 @@ void form1::wireLaunchButtons() {
             if (!ended_ && launch(state_, *this, *launchRow) == LaunchOutcome::End) endProgram();
         };
     }
+    const auto own = [this](const char* name, LaunchOutcome (*click)(RecordState&, RecordHost&)) {
+        auto* b = control<CommandButton>(this, name);
+        b->setEnabled(true);
+        b->onClick = [this, click] {
+            if (!ended_ && click(state_, *this) == LaunchOutcome::End) endProgram();
+        };
+    };
+    own("Command40", Command40_Click);
+    own("Command16", Command16_Click);
+    control<CommandButton>(this, "Command16")->setToolTip(QString::fromLatin1(kCompTestTip));
     // The right button prints at once, without the printing program asking.
     const auto instantPrint = [this](LaunchOutcome (*click)(RecordState&, RecordHost&)) {
         return [this, click](int Button, int) {

@@ -79,11 +79,4 @@ const ControlSpec kForm1Controls[] = {
 
 const std::size_t kForm1ControlCount = std::size(kForm1Controls);
 
-// Every control on the form whose work has not been built yet.
-const char* const kLaterButtons[] = {
-    "Command40",
-    "Command16",
-};
-const std::size_t kLaterButtonCount = std::size(kLaterButtons);
-
 }  // namespace ltc::record

@@ -8,9 +8,6 @@ namespace ltc::record {
 
 extern const ControlSpec kForm1Controls[];
 extern const std::size_t kForm1ControlCount;
-// The buttons shown disabled until their work is part of the program.
-extern const char* const kLaterButtons[];
-extern const std::size_t kLaterButtonCount;
 
 constexpr int kForm1Width = 9720;  // twips, the design window
 constexpr int kForm1Height = 8595;

@@ -738,6 +738,20 @@ def categories_text(heading, names):
     return "".join(line + "\r\n" for line in lines)
 
 
+# ---- comments and e-mail pages -------------------------------------------------
+
+def comment_file():
+    """10234's comments as the comment program keeps them: records of 65 + CR LF;
+    one with blank columns 2-3 stays out of the e-mail page."""
+    lines = [
+        " 12-01-26 Ate 75% of meals; likes oatmeal at breakfast.",
+        " 12-03-26 Intake <50% at supper & refused the snack.",
+        "   note kept off the page (columns 2-3 blank)",
+        " 12-07-26 Weight stable; continue the mechanical soft diet.",
+    ]
+    return "".join(line.ljust(65)[:65] + "\r\n" for line in lines)
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "demo", "station")
     write(root, f"c/qmt/ref/templ.{FAC_CODE}", text_of(template_lines("Maple Grove Care Center")))
@@ -759,6 +773,8 @@ def main():
     write(root, f"c/qmt/menu/nocats.{FAC_CODE}",
           categories_text("Maple Grove food categories: mark those the resident does not like", FOOD_CATEGORIES))
     write(root, "c/qmt/menu/nocats.1", categories_text("Food categories", FOOD_CATEGORIES[:14]))
+    write(root, f"c/qmt/comments/cmt{FAC_CODE}/10234._{FAC_CODE}", comment_file())
+    write(root, "c/qmt/email/.keep", "")
 
 
 if __name__ == "__main__":

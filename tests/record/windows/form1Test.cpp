@@ -212,7 +212,7 @@ TEST_F(WholeProgram, ExitsWithoutAChangeWriteNothing) {
     }
 }
 
-TEST_F(WholeProgram, UndoButtonAndTheLaterButtons) {
+TEST_F(WholeProgram, UndoButtonAndTheOutputButtons) {
     form1 form(dialogs);
     form.onEnd = [] {};
     ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
@@ -223,8 +223,7 @@ TEST_F(WholeProgram, UndoButtonAndTheLaterButtons) {
     QTest::mouseClick(undo, Qt::LeftButton);
     EXPECT_EQ(form.editorText(), standardRecord());
     EXPECT_EQ(form.state().Dirty, 1);
-    for (const char* later : {"Command16", "Command40"})
-        EXPECT_FALSE(control<QWidget>(&form, later)->isEnabled()) << later;
+    for (const char* output : {"Command16", "Command40"}) EXPECT_TRUE(control<QWidget>(&form, output)->isEnabled()) << output;
 }
 
 // A wrong weight already on file, F2, the new weight typed, the wrong line
@@ -757,6 +756,30 @@ TEST(DemoStation, MovesThroughUnit1) {
     const std::string rec = st.read(recordPath());
     EXPECT_EQ(st.read("c:\\qmt\\resdata\\data4\\10234N.N4"),
               condensedSummary(rec, st.read("c:\\qmt\\ref\\ctempl.4")));
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+}  // namespace
+}  // namespace ltc::record
+
+namespace ltc::record {
+namespace {
+
+// The demo: 10234's page with her comments (the one with blank columns 2-3
+// left out, "<" and "&" kept as text) in the demo's e-mail folder.
+TEST(DemoOutputs, TheEmailPageOfTheCurrentResident) {
+    FixtureStation st;
+    copyDemoStation(st);
+    ScopedEnv browser("STATION_BROWSER", "true");
+    ScriptedDialogs dialogs{"carebook"};
+    form1 form(dialogs);
+    form.onEnd = [] {};
+    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+    QTest::mouseClick(control<CommandButton>(&form, "Command40"), Qt::LeftButton);
+    const std::string page = st.read("c:\\qmt\\email\\C10234.htm");
+    EXPECT_NE(page.find("Intake &lt;50% at supper &amp; refused the snack."), std::string::npos);
+    EXPECT_NE(page.find("Ate 75% of meals"), std::string::npos);
+    EXPECT_EQ(page.find("note kept off the page"), std::string::npos);
     EXPECT_TRUE(dialogs.shown().empty());
 }
 

@@ -1,0 +1,98 @@
+#include "record/core/EmailPage.h"
+
+#include "platform/core/Process.h"
+#include "platform/core/RecordFile.h"
+#include "platform/core/StationPath.h"
+#include "record/core/RecordLines.h"
+#include "record/core/RecordStore.h"
+
+namespace ltc::record {
+
+namespace {
+
+constexpr int kCommentLength = 67;
+constexpr int kCommentRecords = 830;
+
+// The record lines the page shows, in order.
+constexpr int kPageLines[][2] = {{1, 169}, {196, 457}, {588, 768}, {793, 813}, {820, 830}};
+
+const char* const kMailReaderComment =
+    "<!-- This is an HTML Page (Web Page) Email.  If you can read this comment, then your Email Reader does not "
+    "Support HTML pages.  You must copy this Email to an Internet Browser such as Internet Explorer.  -->";
+
+// A "<50%" in a comment stays text in the page.
+void appendEscaped(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        if (c == '&') out += "&amp;";
+        else if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else out += c;
+    }
+}
+
+// The form's box characters as plain ASCII.
+char plainChar(unsigned char c) {
+    switch (c) {
+    case 255: return ' ';
+    case 179: case 218: case 191: case 192: case 217: case 197: case 186: case 195: case 180: return '|';
+    case 196: case 205: case 198: case 194: case 193: case 208: case 210: return '-';
+    default: return char(c);
+    }
+}
+
+}  // namespace
+
+std::string commentFilePath(const RecordState& s) {
+    return s.slot(43) + "\\cmt" + s.FacCode() + "\\" + s.ResId() + "._" + s.FacCode();
+}
+
+std::string emailPagePath(const RecordState& s) { return s.slot(37) + "\\C" + s.ResId() + ".htm"; }
+
+std::string buildEmailPage(std::string_view recordText, std::string_view comments, std::string_view facName) {
+    std::string page;
+    page.reserve(recordText.size() + comments.size() + 1024);
+    page += "<HTML>\r\n";
+    page += kMailReaderComment;
+    page += "\r\n<pre>\r\n";
+    appendEscaped(page, facName);
+    page += "\r\n";
+    for (const auto& range : kPageLines)
+        for (int n = range[0]; n <= range[1]; ++n) appendEscaped(page, recordLine(recordText, n));
+    page += "\r\n" + std::string(75, '-') + "\r\n";
+    // Records the file does not have are no comments.
+    for (std::size_t at = 0, n = 0; at < comments.size() && n < kCommentRecords; at += kCommentLength, ++n) {
+        std::string rec(comments.substr(at, kCommentLength));
+        rec.resize(kCommentLength, ' ');
+        if (rec[1] == ' ' && rec[2] == ' ') continue;
+        appendEscaped(page, rec);
+    }
+    page += "</pre>\r\n</HTML>\r\n";
+    for (char& c : page) c = plainChar((unsigned char)c);
+    return page;
+}
+
+LaunchOutcome Command40_Click(RecordState& s, RecordHost& host) {
+    // The record as it stands on the screen: written as it is (no roster, no
+    // summary, no clean-up of dates, still marked as it was), unless it is
+    // open for reading only. A write that failed makes no page.
+    const std::string text = host.editorText();
+    if (!s.ReadOnly && writeRecord(s, host, text) == WriteOutcome::Quit) return LaunchOutcome::End;
+
+    // A missing comment file means no comments; it is not made.
+    const std::string comments = loadFile(commentFilePath(s)).value_or(std::string());
+
+    s.SavCap = host.windowCaption();
+    host.setCaption(kAssemblingEmail);
+    const std::string page = buildEmailPage(text, comments, s.setup.FacName);
+    const std::string path = emailPagePath(s);
+    const bool written = bool(saveFileAtomic(path, page));
+    host.setCaption(s.SavCap);
+    if (!written) {
+        host.dialogs().ok(path + " could not be written.");
+        return LaunchOutcome::Done;
+    }
+    if (const auto file = resolveExisting(path)) (void)ExecCmd(browserCommand(), file->string());
+    return LaunchOutcome::Done;
+}
+
+}  // namespace ltc::record
