@@ -23,6 +23,12 @@
 #   fuzz_record     the resident record: LoadRec, the editor keys, SaveRec
 #   fuzz_summary    the condensed summary over any record and summary; roster ids
 #   fuzz_weightcharts  the weight charts by every method, the requirements
+#   fuzz_labs_feeding  the lab range file and the formula list: the lab flags
+#                   on a lab line, the tube feeding on the formula line
+#   fuzz_picklists  the diagnosis and medication lists: load, search, placing,
+#                   closing
+#   fuzz_upload     smart files and the vendor's text menu: LoadSm, the text
+#                   upload over the day files, its buttons, the close
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)

@@ -1,0 +1,99 @@
+// Any bytes as the facility's lab range file and as the formula list, laid
+// over the demo station, with a resident's record from it: the lab flags on
+// a lab line and the tube-feeding calculator on the formula line must neither
+// crash nor read past what they were given, the record text keeps 831 lines
+// of 82 with CR LF, and neither writes a file.
+// fuzz also: record/core/*.cpp record/entries/*.cpp
+// fuzz seed: demo/station/c/qmt/ref/nlab.4 demo/station/c/qmt/ref/drovik
+#include <cstdint>
+#include <string>
+
+#include "FuzzStation.h"
+#include "tests/record/ScriptedRecordHost.h"
+#include "platform/core/Dialogs.h"
+#include "record/core/RecordLines.h"
+#include "record/core/RecordStore.h"
+#include "record/core/StationContext.h"
+#include "record/entries/LabFlags.h"
+#include "record/entries/TubeFeeding.h"
+
+using namespace ltc;
+using namespace ltc::record;
+using ltc::fuzz::check;
+
+namespace {
+
+const std::string kRange = "c/qmt/ref/nlab.4";
+const std::string kFormulas = "c/qmt/ref/drovik";
+const char* const kFiles[] = {"c/qmt/setup/F.VKT", "c/qmt/ref/templ.4", "c/qmt/resdata/data4/10234.~4",
+                              "c/qmt/ref/nlab.4", "c/qmt/ref/drovik"};
+
+ltc::fuzz::FuzzStation* gStation = nullptr;
+
+// Neither entry saves: every write is out of place.
+bool nothingWritten(const std::string& rel, const std::string&) {
+    std::fprintf(stderr, "fuzz: %s was written by an entry\n", rel.c_str());
+    return false;
+}
+
+void checkText(const std::string& text, const char* what) {
+    check(ltc::fuzz::linesOfShape(text, std::size_t(kLineLength), std::size_t(kLineCount)), what);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    static ltc::fuzz::FuzzStation station({std::begin(kFiles), std::end(kFiles)});
+    gStation = &station;
+    ScriptedDialogs::setMisfitHandler([](const std::string&) {});
+    if (const char* dir = std::getenv("FUZZ_SEED_DIR")) {
+        // Lab line 131, the range file whole, then the formula list; formula 3.
+        const std::string range = station.get(kRange);
+        std::string seed(1, '\0');
+        seed += char(range.size() >> 8);
+        seed += char(range.size() & 0xff);
+        seed += "   3";
+        ltc::fuzz::writeHost(std::filesystem::path(dir) / "seed-both", seed + range + station.get(kFormulas));
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    ltc::fuzz::FuzzStation& station = *gStation;
+    station.restore();
+    ltc::fuzz::Choices in(data, size);
+    const int labLine = 131 + in.below(20);
+    const std::size_t split = std::size_t(in.byte()) << 8 | in.byte();
+    const std::string formulaNo = in.take(4);
+    station.put(kRange, in.take(split));
+    station.put(kFormulas, in.rest());
+    station.settle();
+
+    RecordState s;
+    test::ScriptedRecordHost host;
+    check(setfac(s, host) == SetfacOutcome::Ready, "the demo setup reads");
+    check(LoadRec(s, host) == LoadOutcome::Done, "the demo record loads");
+    checkText(host.editorText(), "the demo record is out of shape");
+
+    // The formula number from the input, so the list is read anywhere.
+    std::string t = host.editorText();
+    for (std::size_t i = 0; i < formulaNo.size(); ++i) {
+        const char c = formulaNo[i];
+        if (c != '\r' && c != '\n') t[std::size_t(recordOffset(20, 5)) + i] = c;
+    }
+    host.setEditorText(t);
+
+    host.setSelStart(int(recordOffset(labLine, 11)));
+    s.CurLine = labLine;
+    FlagLabs(s, host);
+    checkText(host.editorText(), "the lab flags broke the record");
+    station.checkWrites(nothingWritten);
+
+    host.setSelStart(int(recordOffset(21, 10)));
+    s.CurLine = 20;  // as rfline notes a caret on line 21
+    CalcTF(s, host);
+    checkText(host.editorText(), "the tube feeding broke the record");
+    check(host.selStart() == recordOffset(22, 10), "the caret left the line below");
+    station.checkWrites(nothingWritten);
+    return 0;
+}

@@ -1,0 +1,132 @@
+// Any bytes as the diagnosis list and the medication list on the demo
+// station, with a resident's record from it: each pick list loads, searches,
+// places an entry into a slot and closes without crashing or reading past
+// what it was given; the block keeps its lines and width with CR LF, the
+// record text keeps 831 lines of 82, and no file is written.
+// fuzz also: record/core/*.cpp record/entries/*.cpp
+// fuzz seed: demo/station/c/qmt/ref/ICD911.VKT demo/station/c/qmt/ref/Meds
+#include <cstdint>
+#include <string>
+
+#include "FuzzStation.h"
+#include "tests/record/ScriptedRecordHost.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/VbKeys.h"
+#include "record/core/RecordLines.h"
+#include "record/core/RecordStore.h"
+#include "record/core/StationContext.h"
+#include "record/entries/PickList.h"
+
+using namespace ltc;
+using namespace ltc::record;
+using ltc::fuzz::check;
+using ltc::fuzz::linesOfShape;
+
+namespace {
+
+const std::string kIcd = "c/qmt/ref/ICD911.VKT";
+const std::string kMeds = "c/qmt/ref/Meds";
+const char* const kFiles[] = {"c/qmt/setup/F.VKT", "c/qmt/ref/templ.4", "c/qmt/resdata/data4/10234.~4",
+                              "c/qmt/ref/ICD911.VKT", "c/qmt/ref/Meds"};
+constexpr std::size_t kSearchBytes = 6;
+
+ltc::fuzz::FuzzStation* gStation = nullptr;
+
+// A window that shows nothing.
+struct FuzzPickWindow : PickWindow {
+    FixedEditModel list, block;
+    std::string search, caption;
+    FixedEditModel& listBox() override { return list; }
+    FixedEditModel& blockBox() override { return block; }
+    std::string searchText() const override { return search; }
+    void setSearchText(const std::string& t) override { search = t; }
+    void setPickCaption(const std::string& c) override { caption = c; }
+    std::string pickCaption() const override { return caption; }
+    void showHint(const std::string&) override {}
+    void showPick() override {}
+    void hidePick() override {}
+    void setListVisible(bool) override {}
+    void focusList() override {}
+    void focusSearch() override {}
+    void focusBlock() override {}
+};
+
+// The pick lists only hand their block back to the editor: every write is out of place.
+bool nothingWritten(const std::string& rel, const std::string&) {
+    std::fprintf(stderr, "fuzz: %s was written by a pick list\n", rel.c_str());
+    return false;
+}
+
+void checkRecord(const std::string& text, const char* what) {
+    check(linesOfShape(text, std::size_t(kLineLength), std::size_t(kLineCount)), what);
+}
+
+void checkBlock(const PickSettings& set, const FuzzPickWindow& w) {
+    check(linesOfShape(w.block.text(), std::size_t(set.blockWidth + 2), std::size_t(set.blockLines)),
+          "the block lost its shape");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    static ltc::fuzz::FuzzStation station({std::begin(kFiles), std::end(kFiles)});
+    gStation = &station;
+    ScriptedDialogs::setMisfitHandler([](const std::string&) {});
+    if (const char* dir = std::getenv("FUZZ_SEED_DIR")) {
+        // The diagnosis list whole, then the medication list; "DIAB", list line 3, slot 0.
+        const std::string icd = station.get(kIcd);
+        std::string seed;
+        seed += char(icd.size() >> 8);
+        seed += char(icd.size() & 0xff);
+        seed += std::string("DIAB  ", kSearchBytes);
+        seed += std::string("\x00\x03\x00", 3);
+        ltc::fuzz::writeHost(std::filesystem::path(dir) / "seed-both", seed + icd + station.get(kMeds));
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    ltc::fuzz::FuzzStation& station = *gStation;
+    station.restore();
+    ltc::fuzz::Choices in(data, size);
+    const std::size_t split = std::size_t(in.byte()) << 8 | in.byte();
+    const std::string search = in.take(kSearchBytes);
+    const int caretLine = int(std::size_t(in.byte()) << 8 | in.byte());
+    const int slot = in.below(12);
+    station.put(kIcd, in.take(split));
+    station.put(kMeds, in.rest());
+    station.settle();
+
+    RecordState s;
+    test::ScriptedRecordHost host;
+    check(setfac(s, host) == SetfacOutcome::Ready, "the demo setup reads");
+    check(LoadRec(s, host) == LoadOutcome::Done, "the demo record loads");
+    s.setup.StationStr[1] = "12-15-26";
+
+    for (const PickSettings* set : {&kIcd9Settings, &kMedsSettings}) {
+        FuzzPickWindow w;
+        PickList pick(*set, s, host, w);
+        pick.Load();
+        station.checkWrites(nothingWritten);
+        if (!pick.isOpen()) continue;
+        checkBlock(*set, w);
+
+        w.search = search;
+        int key = vbKeyReturn;
+        pick.SearchKeyDown(key, 0);
+        checkBlock(*set, w);
+        // A click anywhere in the list (or past it), then the entry placed.
+        w.list.setSelStart(caretLine * set->listLine + caretLine % set->listLine);
+        pick.ListMouseUp();
+        if (slot == 0 || slot > set->slotCount) pick.Place();
+        else pick.PlaceInSlot(slot);
+        checkBlock(*set, w);
+        check(w.list.text() == station.get(set == &kIcd9Settings ? kIcd : kMeds) || w.list.text().empty(),
+              "the list changed in its box");
+
+        pick.Close();
+        checkRecord(host.editorText(), "the record lost its shape");
+        station.checkWrites(nothingWritten);
+    }
+    return 0;
+}
