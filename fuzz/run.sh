@@ -65,7 +65,7 @@ build_one() {
     fi
     bin="$out/$name"
     # Rebuild only when a source or header changed since the last build.
-    if [ ! -x "$bin" ] || [ -n "$(find "$top/platform/core" "$top/common" "$top/menu" "$top/fluid" "$top/record" "$top/platform/print" "$here" \
+    if [ ! -x "$bin" ] || [ -n "$(find "$top/platform/core" "$top/common" "$top/menu" "$top/fluid" "$top/record" "$top/platform/print" "$top/tests/record" "$here" \
             -newer "$bin" \( -name '*.cpp' -o -name '*.h' \) -print -quit 2>/dev/null)" ]; then
         echo "fuzz: building $name"
         rm -f "$bin"
