@@ -83,10 +83,21 @@ std::string afterLabsJumpAndALetter(const SetupOptions& o) {
     return want;
 }
 
+// The working date and the labs' entry date (station string 3).
 SetupOptions pinnedDates() {
     SetupOptions o;
-    o.stationStr = {"", "12-15-26", "", "", "", ""};
+    o.stationStr = {"", "12-15-26", "", "12-14-26", "", ""};
     return o;
+}
+
+// The first lab line of the fixture's record with no results: the labs date
+// the jump wrote and the letter typed after it.
+void expectDatedLabLineWithLetter(const std::string& rec) {
+    long found = 0;
+    for (int n = 131; n <= 150 && !found; ++n)
+        if (recordField(rec, n, 11, 1) == "q") found = n;
+    ASSERT_NE(found, 0) << "no lab line holds the letter";
+    EXPECT_EQ(recordField(rec, int(found), 2, 8), "12-14-26");
 }
 
 TEST(OutputsInWindow, AltAWithCode62ThenALetterThenEsc) {
@@ -112,6 +123,7 @@ TEST(OutputsInWindow, AltAWithCode62ThenALetterThenEsc) {
     QTest::keyClick(editor, Qt::Key_Escape);
     EXPECT_EQ(progs.names(), std::vector<std::string>{"bravol"});
     EXPECT_EQ(st.read(recordPath()), want);
+    expectDatedLabLineWithLetter(st.read(recordPath()));
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
@@ -139,6 +151,7 @@ TEST(CarebookOutputs, AltAOnAVirtualDisplay) {
     display.xdotool({"key", "--delay", "100", "Escape"});
     EXPECT_TRUE(r.p.waitForFinished(20000));
     EXPECT_EQ(st.read(recordPath()), want);
+    expectDatedLabLineWithLetter(st.read(recordPath()));
     EXPECT_EQ(slurp(r.log), "");
 }
 
