@@ -107,8 +107,8 @@ PickForm::PickForm(const PickSettings& settings, std::span<const ControlSpec> bo
     Text1 = control<TextBox>(this, "Text1");
     Hint = control<Label>(this, "Hint");
     Hint->setWordWrap(false);
-    for (const ControlSpec& spec : boxes)
-        control<FixedEditView>(this, spec.name)->model().setVisibleRows(rowsOf(spec.height, spec.size));
+    for (const ControlSpec& box : boxes)
+        control<FixedEditView>(this, box.name)->model().setVisibleRows(rowsOf(box.height, box.size));
     RichTextBox2->model().setRightMargin(settings.blockWidth + 1);
     RichTextBox3->model().setRightMargin(settings.listLine);
 
