@@ -13,9 +13,12 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
+
+#include "platform/core/Dialogs.h"
 
 namespace ltc::fuzz {
 
@@ -60,6 +63,51 @@ inline bool linesOfShape(const std::string& bytes, std::size_t width, std::size_
     return fault.empty();
 }
 
+// The lines a file of `count` lines of `width` characters holds, as its
+// readers take them: by offset when every line ends in CR LF at its boundary
+// (a CR or LF inside a line is then data), otherwise cut at CR LF, LF or CR
+// alone; each padded with blanks or cut to width. A file that ends early
+// holds fewer lines.
+inline std::vector<std::string> linesHeld(const std::string& bytes, std::size_t width, std::size_t count) {
+    std::vector<std::string> out;
+    const std::size_t length = width + 2;
+    bool byOffset = bytes.size() >= length * count;
+    for (std::size_t n = 1; byOffset && n <= count; ++n)
+        byOffset = bytes[n * length - 2] == '\r' && bytes[n * length - 1] == '\n';
+    if (byOffset) {
+        for (std::size_t n = 0; n < count; ++n) out.push_back(bytes.substr(n * length, width));
+        return out;
+    }
+    std::size_t at = 0;
+    while (at < bytes.size() && out.size() < count) {
+        std::size_t end = bytes.find_first_of("\r\n", at);
+        if (end == std::string::npos) end = bytes.size();
+        std::string line = bytes.substr(at, end - at);
+        line.resize(width, ' ');
+        out.push_back(line);
+        at = end;
+        if (at < bytes.size()) at += bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n' ? 2 : 1;
+    }
+    return out;
+}
+
+// A settings file of records of `length` bytes: a record may go without a
+// line end, but CR and LF stand only as the CR LF of a record's last two
+// bytes (a record write at (n - 1) x length then lands on its record).
+// What is wrong, or empty when nothing is.
+inline std::string settingsFault(const std::string& bytes, std::size_t length) {
+    for (std::size_t at = bytes.find_first_of("\r\n"); at != std::string::npos; at = bytes.find_first_of("\r\n", at + 2)) {
+        if (bytes[at] != '\r' || at % length != length - 2 || at + 1 >= bytes.size() || bytes[at + 1] != '\n')
+            return "a line end at byte " + std::to_string(at) + " is not a record's CR LF";
+    }
+    return {};
+}
+inline bool settingsOfShape(const std::string& bytes, std::size_t length) {
+    const std::string fault = settingsFault(bytes, length);
+    if (!fault.empty()) std::fprintf(stderr, "fuzz: out of shape: %s\n", fault.c_str());
+    return fault.empty();
+}
+
 // What a changed file must look like, by its path inside the station.
 using ShapeRule = std::function<bool(const std::string& relativePath, const std::string& bytes)>;
 
@@ -82,6 +130,9 @@ public:
         }
         restore();
         setenv("STATION_ROOT", root_.c_str(), 1);
+        // A scripted answer that does not fit its box is one more input the
+        // programs must survive, not a fault of the run.
+        ScriptedDialogs::setMisfitHandler([](const std::string&) {});
     }
     ~FuzzStation() {
         std::error_code ec;
@@ -159,6 +210,46 @@ private:
     std::map<std::string, std::string> fixture_;
     std::map<std::string, Stamp> before_;
 };
+
+// The station of this target's run: made by the first call (from
+// LLVMFuzzerInitialize, with the demo files it holds), the same one after.
+inline FuzzStation& station(const std::vector<std::string>& files = {}) {
+    static FuzzStation s(files);
+    return s;
+}
+
+// A CR LF file's bytes with their line ends as files from outside the suite
+// have them: as they are, LF only, CR only, none at all, and cut off inside a
+// line. Mutations never turn one into another, so each starts the corpus.
+inline std::vector<std::pair<std::string, std::string>> lineEndVariants(const std::string& crlf) {
+    auto replaced = [&](const std::string& with) {
+        std::string out;
+        out.reserve(crlf.size());
+        for (std::size_t i = 0; i < crlf.size(); ++i) {
+            if (crlf[i] == '\r' && i + 1 < crlf.size() && crlf[i + 1] == '\n') {
+                out += with;
+                ++i;
+            } else {
+                out += crlf[i];
+            }
+        }
+        return out;
+    };
+    return {{"crlf", crlf},
+            {"lf", replaced("\n")},
+            {"cr", replaced("\r")},
+            {"none", replaced("")},
+            {"short", crlf.substr(0, crlf.size() / 2 + 7)}};
+}
+
+// Seeds seed-<name>-<variant> of the corpus folder FUZZ_SEED_DIR (when set):
+// the choice bytes in front of each line-end variant of the file.
+inline void writeSeeds(const std::string& name, const std::string& choices, const std::string& crlf) {
+    const char* dir = std::getenv("FUZZ_SEED_DIR");
+    if (!dir) return;
+    for (const auto& [variant, bytes] : lineEndVariants(crlf))
+        writeHost(fs::path(dir) / ("seed-" + name + "-" + variant), choices + bytes);
+}
 
 // Reads bytes off the front of the input for the target's choices.
 class Choices {

@@ -28,7 +28,6 @@ const std::string kFormulas = "c/qmt/ref/drovik";
 const char* const kFiles[] = {"c/qmt/setup/F.VKT", "c/qmt/ref/templ.4", "c/qmt/resdata/data4/10234.~4",
                               "c/qmt/ref/nlab.4", "c/qmt/ref/drovik"};
 
-ltc::fuzz::FuzzStation* gStation = nullptr;
 
 // Neither entry saves: every write is out of place.
 bool nothingWritten(const std::string& rel, const std::string&) {
@@ -43,9 +42,7 @@ void checkText(const std::string& text, const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static ltc::fuzz::FuzzStation station({std::begin(kFiles), std::end(kFiles)});
-    gStation = &station;
-    ScriptedDialogs::setMisfitHandler([](const std::string&) {});
+    ltc::fuzz::FuzzStation& station = ltc::fuzz::station({std::begin(kFiles), std::end(kFiles)});
     if (const char* dir = std::getenv("FUZZ_SEED_DIR")) {
         // Lab line 131, the range file whole, then the formula list; formula 3.
         const std::string range = station.get(kRange);
@@ -59,7 +56,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ltc::fuzz::FuzzStation& station = *gStation;
+    ltc::fuzz::FuzzStation& station = ltc::fuzz::station();
     station.restore();
     ltc::fuzz::Choices in(data, size);
     const int labLine = 131 + in.below(20);

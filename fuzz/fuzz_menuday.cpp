@@ -2,12 +2,15 @@
 // set's file, the template, the special message or an item list), then a
 // short script of the grid's keys, F1 (re-spread), blank-out, the template
 // pull, the item search, day moves and savecpl on the demo station. After
-// every step the grid keeps 130 lines of 226 and every file written keeps
-// its format's shape.
+// every step the grid keeps 130 lines of 226, every file written keeps its
+// format's shape, and a re-spread or blank-out changes no line of another
+// set's file outside the lines it aims at.
 // fuzz also: menu/core/*.cpp platform/print/PrintSurface.cpp
 // fuzz max_len: 30000
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "FuzzStation.h"
 #include "common/StationSetup.h"
@@ -42,7 +45,6 @@ const char* const kTargets[] = {
 };
 constexpr int kScriptBytes = 24;
 
-ltc::fuzz::FuzzStation* gStation = nullptr;
 
 // A main window that shows nothing; every question is answered Yes.
 struct FuzzMenuHost : MenuHost {
@@ -64,7 +66,7 @@ bool menuShape(const std::string& rel, const std::string& bytes) {
     if (rel == "c/qmt/menu/spmes.4")  // ten records; what follows them is kept as it was
         return bytes.size() >= 1320 && linesOfShape(bytes.substr(0, 1320), kMsgRecordLength, kMsgRecordCount);
     if (rel == "c/qmt/prog/setup/MenuSet.4")
-        return bytes.size() >= 200 && bytes.compare(198, 2, "\r\n") == 0;
+        return bytes.size() >= 200 && ltc::fuzz::settingsOfShape(bytes, kMenuSetRecordLength);
     if (rel == "c/qmt/prog/setup/altmenu.4") return bytes.size() >= 80;
     return false;
 }
@@ -77,23 +79,18 @@ void checkGrid(const MenuState& st, const FixedEditModel& grid) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static ltc::fuzz::FuzzStation station({std::begin(kFiles), std::end(kFiles)});
-    gStation = &station;
-    ScriptedDialogs::setMisfitHandler([](const std::string&) {});
-    // Seeds: each target file of the demo with a script that edits, spreads
-    // and saves.
-    if (const char* dir = std::getenv("FUZZ_SEED_DIR")) {
-        const std::string script = std::string("\x06\x2c\x00\x41\x00\x42\x07\x05\x09\x00\x02\x00"
-                                               "\x03\x00\x08\x00\x0a\x00\x0c\x10\x0b\x00\x09\x00", kScriptBytes);
-        for (int t = 0; t < 5; ++t)
-            ltc::fuzz::writeHost(std::filesystem::path(dir) / ("seed-" + std::to_string(t)),
-                                 std::string(1, char(t)) + script + station.get(kTargets[t]));
-    }
+    ltc::fuzz::FuzzStation& station = ltc::fuzz::station({std::begin(kFiles), std::end(kFiles)});
+    // Seeds: each target file of the demo, in every line-end shape, with a
+    // script that edits, spreads and saves.
+    const std::string script = std::string("\x06\x2c\x00\x41\x00\x42\x07\x05\x09\x00\x02\x00"
+                                           "\x03\x00\x08\x00\x0a\x00\x0c\x10\x0b\x00\x09\x00", kScriptBytes);
+    for (int t = 0; t < 5; ++t)
+        ltc::fuzz::writeSeeds(std::to_string(t), std::string(1, char(t)) + script, station.get(kTargets[t]));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ltc::fuzz::FuzzStation& station = *gStation;
+    ltc::fuzz::FuzzStation& station = ltc::fuzz::station();
     station.restore();
     ltc::fuzz::Choices in(data, size);
     const std::string target = kTargets[in.below(5)];
@@ -128,6 +125,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         editor.KeyUp(code, shift);
     };
+    // Another set's file of the grid's day, as its readers see it: a
+    // re-spread or blank-out writes the lines it aims at and keeps the rest.
+    using SetFileLines = std::vector<std::string>;
+    const std::string otherSet = "c/qmt/menu/smenu4/M1T2.4";
+    auto caretLine = [&] { return int(grid.SelStart() / kMenuLineLength) + 1; };
+    auto otherSetLines = [&] {
+        const bool gridOnDayOne = st.GridDay == "1" && st.GridSet == "1";
+        return gridOnDayOne ? ltc::fuzz::linesHeld(station.get(otherSet), kMenuLineLength - 2, kMenuLineCount)
+                            : SetFileLines();
+    };
+    auto keptOutside = [&](const SetFileLines& before, int first, int last, const char* what) {
+        if (before.empty()) return;
+        const SetFileLines after = ltc::fuzz::linesHeld(station.get(otherSet), kMenuLineLength - 2, kMenuLineCount);
+        for (std::size_t n = 1; n <= before.size(); ++n) {
+            if (int(n) >= first && int(n) <= last) continue;
+            if (n > after.size() || after[n - 1] != before[n - 1]) {
+                std::fprintf(stderr, "fuzz: %s of lines %d-%d changed line %zu of %s\n", what, first, last, n,
+                             otherSet.c_str());
+                __builtin_trap();
+            }
+        }
+    };
     for (std::size_t i = 0; i + 1 < script.size(); i += 2) {
         const int op = static_cast<unsigned char>(script[i]) % 13;
         const int arg = static_cast<unsigned char>(script[i + 1]);
@@ -139,12 +158,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 4: key(vbKeyReturn, 0, 13); break;
         case 5: key(vbKeyInsert, 0, -1); break;
         case 6: grid.setSelStart(arg * 113); break;
-        case 7:
-            st.Boxes.Form1.Text15 = arg & 1 ? std::to_string(arg % 131) : "";
-            st.Boxes.Form1.Text16 = arg & 2 ? std::to_string(arg % 131 + 3) : "";
+        case 7: {
+            auto& b = st.Boxes.Form1;
+            b.Text15 = arg & 1 ? std::to_string(arg % 131) : "";
+            b.Text16 = arg & 2 ? std::to_string(arg % 131 + 3) : "";
+            // The lines the user asks for: from the first box (the caret's
+            // line when it holds none) to the second (or the first alone).
+            int first = b.Text15.empty() ? 0 : std::stoi(b.Text15);
+            if (first < 1 || first > kMenuLineCount) first = caretLine();
+            int last = b.Text16.empty() ? 0 : std::stoi(b.Text16);
+            if (last < first || last > kMenuLineCount) last = first;
+            const SetFileLines before = otherSetLines();
             Respread(st, host);
+            keptOutside(before, first, last, "the re-spread");
             break;
-        case 8: BlankOut(st, host); break;
+        }
+        case 8: {
+            const int line = caretLine();
+            const SetFileLines before = otherSetLines();
+            BlankOut(st, host);
+            keptOutside(before, line, line, "the blank-out");
+            break;
+        }
         case 9:
             st.Dirty = 1;
             savecpl(st, dlg, grid);

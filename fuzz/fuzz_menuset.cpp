@@ -1,6 +1,6 @@
 // Any bytes as the menu program's settings file MenuSet (or as the signature
 // file signa) of the demo station: getset, putset, getset again. The file
-// putset writes keeps its four records with record 2's line end, and storing
+// putset writes keeps its four records, with line ends only at their ends, and storing
 // what was read back is a fixed point: a second putset writes the same bytes.
 // fuzz also: menu/core/*.cpp
 #include <cstdint>
@@ -27,11 +27,10 @@ const char* const kFiles[] = {
 const std::string kMenuSet = "c/qmt/prog/setup/MenuSet.4";
 const std::string kSigna = "c/qmt/prog/setup/signa.4";
 
-ltc::fuzz::FuzzStation* gStation = nullptr;
 
 bool settingsShape(const std::string& rel, const std::string& bytes) {
     // getset alone may have written record 2 (its line end mended).
-    if (rel == kMenuSet) return bytes.size() >= 200 && bytes.compare(198, 2, "\r\n") == 0;
+    if (rel == kMenuSet) return bytes.size() >= 200 && ltc::fuzz::settingsOfShape(bytes, kMenuSetRecordLength);
     if (rel == "c/qmt/prog/setup/altmenu.4") return bytes.size() >= 80;
     return false;
 }
@@ -39,18 +38,14 @@ bool settingsShape(const std::string& rel, const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static ltc::fuzz::FuzzStation station({std::begin(kFiles), std::end(kFiles)});
-    gStation = &station;
-    ScriptedDialogs::setMisfitHandler([](const std::string&) {});
-    if (const char* dir = std::getenv("FUZZ_SEED_DIR")) {
-        ltc::fuzz::writeHost(std::filesystem::path(dir) / "seed-menuset", std::string(1, '\0') + station.get(kMenuSet));
-        ltc::fuzz::writeHost(std::filesystem::path(dir) / "seed-signa", std::string(1, '\1') + station.get(kSigna));
-    }
+    ltc::fuzz::FuzzStation& station = ltc::fuzz::station({std::begin(kFiles), std::end(kFiles)});
+    ltc::fuzz::writeSeeds("menuset", std::string(1, '\0'), station.get(kMenuSet));
+    ltc::fuzz::writeSeeds("signa", std::string(1, '\1'), station.get(kSigna));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ltc::fuzz::FuzzStation& station = *gStation;
+    ltc::fuzz::FuzzStation& station = ltc::fuzz::station();
     station.restore();
     ltc::fuzz::Choices in(data, size);
     const bool signature = in.byte() & 1;

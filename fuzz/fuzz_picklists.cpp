@@ -30,7 +30,6 @@ const char* const kFiles[] = {"c/qmt/setup/F.VKT", "c/qmt/ref/templ.4", "c/qmt/r
                               "c/qmt/ref/ICD911.VKT", "c/qmt/ref/Meds"};
 constexpr std::size_t kSearchBytes = 6;
 
-ltc::fuzz::FuzzStation* gStation = nullptr;
 
 // A window that shows nothing.
 struct FuzzPickWindow : PickWindow {
@@ -69,9 +68,7 @@ void checkBlock(const PickSettings& set, const FuzzPickWindow& w) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static ltc::fuzz::FuzzStation station({std::begin(kFiles), std::end(kFiles)});
-    gStation = &station;
-    ScriptedDialogs::setMisfitHandler([](const std::string&) {});
+    ltc::fuzz::FuzzStation& station = ltc::fuzz::station({std::begin(kFiles), std::end(kFiles)});
     if (const char* dir = std::getenv("FUZZ_SEED_DIR")) {
         // The diagnosis list whole, then the medication list; "DIAB", list line 3, slot 0.
         const std::string icd = station.get(kIcd);
@@ -86,7 +83,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ltc::fuzz::FuzzStation& station = *gStation;
+    ltc::fuzz::FuzzStation& station = ltc::fuzz::station();
     station.restore();
     ltc::fuzz::Choices in(data, size);
     const std::size_t split = std::size_t(in.byte()) << 8 | in.byte();

@@ -33,7 +33,6 @@ const std::string kVendor = "c/qmt/menu/VENDOR.TXT";
 const std::string kMenuSet = "c/qmt/prog/setup/MenuSet.4";
 constexpr std::size_t kScriptBytes = 16;
 
-ltc::fuzz::FuzzStation* gStation = nullptr;
 
 // The station's setup, settings, templates, smart files, the vendor's text
 // and every day file of the facility's menu.
@@ -83,9 +82,7 @@ bool uploadShape(const std::string& rel, const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static ltc::fuzz::FuzzStation station(stationFiles());
-    gStation = &station;
-    ScriptedDialogs::setMisfitHandler([](const std::string&) {});
+    ltc::fuzz::FuzzStation& station = ltc::fuzz::station(stationFiles());
     if (const char* dir = std::getenv("FUZZ_SEED_DIR")) {
         // The demo's smart file and vendor text, the waiting lines sent to categories.
         const std::string smart = station.get(kSmart);
@@ -99,7 +96,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ltc::fuzz::FuzzStation& station = *gStation;
+    ltc::fuzz::FuzzStation& station = ltc::fuzz::station();
     station.restore();
     ltc::fuzz::Choices in(data, size);
     const std::size_t split = std::size_t(in.byte()) << 8 | in.byte();

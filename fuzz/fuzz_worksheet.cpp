@@ -1,8 +1,9 @@
 // Any bytes as one file the worksheet program reads (the resident's worksheet,
 // the worksheet template, the resident record or HYDSet) on the demo station:
 // loadHYD, a short script of the editor's keys, saveHYD, getHYD, both prints
-// on the recording surface, the printer choice. The editor keeps 77 lines of
-// 82, every file written keeps its shape, and each print is one page.
+// on the recording surface, the printer choice. The editor gets the lines the
+// worksheet holds and keeps 77 lines of 82, every file written keeps its
+// shape, and each print is one page.
 // fuzz also: fluid/*.cpp platform/print/*.cpp
 // fuzz pkg: Qt6Gui
 #include <cstdint>
@@ -39,7 +40,6 @@ const char* const kFiles[] = {
 };
 constexpr int kScriptBytes = 16;
 
-ltc::fuzz::FuzzStation* gStation = nullptr;
 
 // A recording surface that hands its documents to the window when the print
 // is done with it.
@@ -71,7 +71,7 @@ struct FuzzFluidHost : FluidHost {
 
 bool fluidShape(const std::string& rel, const std::string& bytes) {
     if (rel == kWorksheet) return linesOfShape(bytes, kHydLineLength, kHydLines);
-    if (rel == kHydSet) return bytes.size() >= 100;
+    if (rel == kHydSet) return bytes.size() >= 100 && ltc::fuzz::settingsOfShape(bytes, kHydSetRecordLength);
     return false;
 }
 
@@ -90,28 +90,25 @@ bool onePage(const std::vector<RecordedDocument>& documents) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static ltc::fuzz::FuzzStation station({std::begin(kFiles), std::end(kFiles)});
-    gStation = &station;
-    ScriptedDialogs::setMisfitHandler([](const std::string&) {});
-    if (const char* dir = std::getenv("FUZZ_SEED_DIR")) {
-        const std::string script("\x00\x37\x01\x00\x02\x01\x03\x00\x00\x41\x04\x00\x05\x00\x00\x20", kScriptBytes);
-        const std::string sources[] = {station.get("c/qmt/fluid/mis4/10236F.4"), station.get(kTemplate),
-                                       station.get(kRecord), station.get(kHydSet)};
-        for (int t = 0; t < 4; ++t)
-            ltc::fuzz::writeHost(std::filesystem::path(dir) / ("seed-" + std::to_string(t)),
-                                 std::string(1, char(t)) + script + sources[t]);
-    }
+    ltc::fuzz::FuzzStation& station = ltc::fuzz::station({std::begin(kFiles), std::end(kFiles)});
+    // Seeds: each file in every line-end shape, with keys that type, move
+    // and end with Esc.
+    const std::string script("\x00\x37\x01\x00\x02\x01\x03\x00\x00\x41\x04\x00\x05\x00\x00\x20", kScriptBytes);
+    const std::string sources[] = {station.get("c/qmt/fluid/mis4/10236F.4"), station.get(kTemplate), station.get(kRecord),
+                                   station.get(kHydSet)};
+    for (int t = 0; t < 4; ++t) ltc::fuzz::writeSeeds(std::to_string(t), std::string(1, char(t)) + script, sources[t]);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ltc::fuzz::FuzzStation& station = *gStation;
+    ltc::fuzz::FuzzStation& station = ltc::fuzz::station();
     station.restore();
     ltc::fuzz::Choices in(data, size);
     const std::string targets[] = {kWorksheet, kTemplate, kRecord, kHydSet};
     const std::string target = targets[in.below(4)];
     const std::string script = in.take(kScriptBytes);
-    station.put(target, in.rest());
+    const std::string input = in.rest();
+    station.put(target, input);
     station.settle();
 
     FluidState s;
@@ -127,6 +124,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     station.checkWrites(fluidShape);
     checkEditor(s, m);
+    if (target == kWorksheet) {
+        // The worksheet as stored reaches the editor line for line.
+        const auto held = ltc::fuzz::linesHeld(input, kHydLineLength - 2, kHydLines);
+        for (std::size_t n = 0; n < held.size(); ++n)
+            check(m.text().compare(n * kHydLineLength, kHydLineLength - 2, held[n]) == 0,
+                  "a line of the worksheet was not read as the file holds it");
+    }
 
     auto key = [&](int code, int shift, int ascii) {
         int k = code;
