@@ -7,6 +7,7 @@
 #include "menu/core/MenuSettings.h"
 #include "menu/core/Navigation.h"
 #include "platform/core/Dialogs.h"
+#include "platform/core/HtmlText.h"
 #include "platform/core/Process.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/StationPath.h"
@@ -129,18 +130,6 @@ std::string emailPageFrame() {
 }
 
 void appendPageEnd(std::string& page) { page += "</BODY>\r\n</HTML>\r\n"; }
-
-void appendEscaped(std::string& out, std::string_view text) {
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '&' && c != '<' && c != '>') continue;
-        out.append(text.data() + from, i - from);
-        out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;";
-        from = i + 1;
-    }
-    out.append(text.data() + from, text.size() - from);
-}
 
 void appendHeaderCell(std::string& out, std::string_view field) {
     out += "<th bgcolor=#e0ffff width=\"";

@@ -60,9 +60,6 @@ std::string analSumFilePath(const MenuState& st, int analCol, int set);
 std::string emailPageFrame();
 // "</BODY>" and "</HTML>".
 void appendPageEnd(std::string& page);
-// text with "&", "<" and ">" as "&amp;", "&lt;" and "&gt;"; every other
-// byte (blanks, bytes above 127) as it stands.
-void appendEscaped(std::string& out, std::string_view text);
 // A header cell of a field: width 20 for each of its characters.
 void appendHeaderCell(std::string& out, std::string_view field);
 // The data cell around a cell text: highlighted cells are light cyan.

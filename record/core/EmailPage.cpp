@@ -1,5 +1,6 @@
 #include "record/core/EmailPage.h"
 
+#include "platform/core/HtmlText.h"
 #include "platform/core/Process.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/StationPath.h"
@@ -19,16 +20,6 @@ constexpr int kPageLines[][2] = {{1, 169}, {196, 457}, {588, 768}, {793, 813}, {
 const char* const kMailReaderComment =
     "<!-- This is an HTML Page (Web Page) Email.  If you can read this comment, then your Email Reader does not "
     "Support HTML pages.  You must copy this Email to an Internet Browser such as Internet Explorer.  -->";
-
-// A "<50%" in a comment stays text in the page.
-void appendEscaped(std::string& out, std::string_view text) {
-    for (const char c : text) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out += c;
-    }
-}
 
 // The form's box characters as plain ASCII.
 char plainChar(unsigned char c) {

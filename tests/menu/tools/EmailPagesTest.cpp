@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "EmailPagesFixture.h"
+#include "platform/core/HtmlText.h"
 
 namespace ltc::menu::test {
 namespace {
