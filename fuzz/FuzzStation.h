@@ -242,14 +242,21 @@ inline std::vector<std::pair<std::string, std::string>> lineEndVariants(const st
             {"short", crlf.substr(0, crlf.size() / 2 + 7)}};
 }
 
-// Seeds seed-<name>-<variant> of the corpus folder FUZZ_SEED_DIR (when set):
-// the choice bytes in front of each line-end variant of the file.
-inline void writeSeeds(const std::string& name, const std::string& choices, const std::string& crlf) {
+// Writes seed-<name> into the corpus folder FUZZ_SEED_DIR, when one is set.
+inline void writeSeed(const std::string& name, const std::string& bytes) {
     const char* dir = std::getenv("FUZZ_SEED_DIR");
-    if (!dir) return;
-    for (const auto& [variant, bytes] : lineEndVariants(crlf))
-        writeHost(fs::path(dir) / ("seed-" + name + "-" + variant), choices + bytes);
+    if (dir && *dir) writeHost(fs::path(dir) / ("seed-" + name), bytes);
 }
+
+// Seeds seed-<name>-<variant>: the choice bytes in front of each line-end
+// variant of the file.
+inline void writeSeeds(const std::string& name, const std::string& choices, const std::string& crlf) {
+    for (const auto& [variant, bytes] : lineEndVariants(crlf)) writeSeed(name + "-" + variant, choices + bytes);
+}
+
+// A length below 65536 in two bytes, as Choices::length reads it back (an
+// input that holds two files says where the first one ends).
+inline std::string lengthBytes(std::size_t n) { return {char(n >> 8 & 0xff), char(n & 0xff)}; }
 
 // Reads bytes off the front of the input for the target's choices.
 class Choices {
@@ -257,6 +264,10 @@ public:
     Choices(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     std::uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
     int below(int n) { return n <= 0 ? 0 : static_cast<int>(byte()) % n; }
+    std::size_t length() {
+        const std::size_t high = byte();
+        return high << 8 | byte();
+    }
     // The rest of the input.
     std::string rest() {
         std::string out(reinterpret_cast<const char*>(data_ + pos_), size_ - pos_);

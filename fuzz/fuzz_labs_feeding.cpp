@@ -43,15 +43,10 @@ void checkText(const std::string& text, const char* what) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ltc::fuzz::FuzzStation& station = ltc::fuzz::station({std::begin(kFiles), std::end(kFiles)});
-    if (const char* dir = std::getenv("FUZZ_SEED_DIR")) {
-        // Lab line 131, the range file whole, then the formula list; formula 3.
-        const std::string range = station.get(kRange);
-        std::string seed(1, '\0');
-        seed += char(range.size() >> 8);
-        seed += char(range.size() & 0xff);
-        seed += "   3";
-        ltc::fuzz::writeHost(std::filesystem::path(dir) / "seed-both", seed + range + station.get(kFormulas));
-    }
+    // Lab line 131, the range file whole, then the formula list; formula 3.
+    const std::string range = station.get(kRange);
+    ltc::fuzz::writeSeed("both", std::string(1, '\0') + ltc::fuzz::lengthBytes(range.size()) + "   3" + range +
+                                     station.get(kFormulas));
     return 0;
 }
 
@@ -60,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     station.restore();
     ltc::fuzz::Choices in(data, size);
     const int labLine = 131 + in.below(20);
-    const std::size_t split = std::size_t(in.byte()) << 8 | in.byte();
+    const std::size_t split = in.length();
     const std::string formulaNo = in.take(4);
     station.put(kRange, in.take(split));
     station.put(kFormulas, in.rest());

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "FuzzStation.h"
+#include "FuzzMenu.h"
 #include "common/StationSetup.h"
 #include "menu/core/DayStore.h"
 #include "menu/core/GridEditor.h"
@@ -46,31 +46,6 @@ const char* const kTargets[] = {
 constexpr int kScriptBytes = 24;
 
 
-// A main window that shows nothing; every question is answered Yes.
-struct FuzzMenuHost : MenuHost {
-    FixedEditModel model;
-    ScriptedDialogs dlg{"Menu Planning Program", std::vector<std::string>(64, "Yes")};
-    FixedEditModel& grid() override { return model; }
-    Dialogs& dialogs() override { return dlg; }
-};
-
-bool isDayFile(const std::string& rel) {
-    const auto slash = rel.rfind('/');
-    const std::string name = rel.substr(slash + 1);
-    return name.size() > 3 && name[0] == 'M' && (name.find('T') != std::string::npos || name.find('F') != std::string::npos);
-}
-
-// The shapes of what the menu program writes.
-bool menuShape(const std::string& rel, const std::string& bytes) {
-    if (isDayFile(rel)) return linesOfShape(bytes, kMenuLineLength, kMenuLineCount);
-    if (rel == "c/qmt/menu/spmes.4")  // ten records; what follows them is kept as it was
-        return bytes.size() >= 1320 && linesOfShape(bytes.substr(0, 1320), kMsgRecordLength, kMsgRecordCount);
-    if (rel == "c/qmt/prog/setup/MenuSet.4")
-        return bytes.size() >= 200 && ltc::fuzz::settingsOfShape(bytes, kMenuSetRecordLength);
-    if (rel == "c/qmt/prog/setup/altmenu.4") return bytes.size() >= 80;
-    return false;
-}
-
 void checkGrid(const MenuState& st, const FixedEditModel& grid) {
     check(st.MenuText == grid.text(), "the working copy left the grid");
     check(linesOfShape(grid.text(), kMenuLineLength, kMenuLineCount), "the grid lost its shape");
@@ -101,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MenuState st;
     if (setfac(st.Setup, SetupFlavour::Menu, kMealplotSlots) != SetupStatus::Ok) return 0;
     st.Printers = {"PDF"};
-    FuzzMenuHost host;
+    ltc::fuzz::FuzzMenuHost host;
     ScriptedDialogs& dlg = host.dlg;
     FixedEditModel& grid = host.model;
     grid.setVisibleRows(st.GridRows);
@@ -109,11 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ItemSearch search(st, host);
 
     if (loadfil(st, host) != LoadStatus::Loaded) {
-        station.checkWrites(menuShape);
+        station.checkWrites(ltc::fuzz::menuFileShape);
         return 0;
     }
     checkGrid(st, grid);
-    station.checkWrites(menuShape);
+    station.checkWrites(ltc::fuzz::menuFileShape);
 
     auto key = [&](int code, int shift, int ascii) {
         int k = code;
@@ -192,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         checkGrid(st, grid);
-        station.checkWrites(menuShape);
+        station.checkWrites(ltc::fuzz::menuFileShape);
     }
     return 0;
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzStation.h"
+#include "FuzzMenu.h"
 #include "common/StationSetup.h"
 #include "menu/core/MenuSettings.h"
 #include "menu/core/MenuState.h"
@@ -29,10 +29,7 @@ const std::string kSigna = "c/qmt/prog/setup/signa.4";
 
 
 bool settingsShape(const std::string& rel, const std::string& bytes) {
-    // getset alone may have written record 2 (its line end mended).
-    if (rel == kMenuSet) return bytes.size() >= 200 && ltc::fuzz::settingsOfShape(bytes, kMenuSetRecordLength);
-    if (rel == "c/qmt/prog/setup/altmenu.4") return bytes.size() >= 80;
-    return false;
+    return ltc::fuzz::menuFileShape(rel, bytes) && (rel == kMenuSet || rel == "c/qmt/prog/setup/altmenu.4");
 }
 
 }  // namespace

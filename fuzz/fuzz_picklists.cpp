@@ -69,16 +69,10 @@ void checkBlock(const PickSettings& set, const FuzzPickWindow& w) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ltc::fuzz::FuzzStation& station = ltc::fuzz::station({std::begin(kFiles), std::end(kFiles)});
-    if (const char* dir = std::getenv("FUZZ_SEED_DIR")) {
-        // The diagnosis list whole, then the medication list; "DIAB", list line 3, slot 0.
-        const std::string icd = station.get(kIcd);
-        std::string seed;
-        seed += char(icd.size() >> 8);
-        seed += char(icd.size() & 0xff);
-        seed += std::string("DIAB  ", kSearchBytes);
-        seed += std::string("\x00\x03\x00", 3);
-        ltc::fuzz::writeHost(std::filesystem::path(dir) / "seed-both", seed + icd + station.get(kMeds));
-    }
+    // The diagnosis list whole, then the medication list; "DIAB", list line 3, slot 0.
+    const std::string icd = station.get(kIcd);
+    ltc::fuzz::writeSeed("both", ltc::fuzz::lengthBytes(icd.size()) + std::string("DIAB  ", kSearchBytes) +
+                                     std::string("\x00\x03\x00", 3) + icd + station.get(kMeds));
     return 0;
 }
 
@@ -86,9 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ltc::fuzz::FuzzStation& station = ltc::fuzz::station();
     station.restore();
     ltc::fuzz::Choices in(data, size);
-    const std::size_t split = std::size_t(in.byte()) << 8 | in.byte();
+    const std::size_t split = in.length();
     const std::string search = in.take(kSearchBytes);
-    const int caretLine = int(std::size_t(in.byte()) << 8 | in.byte());
+    const int caretLine = int(in.length());
     const int slot = in.below(12);
     station.put(kIcd, in.take(split));
     station.put(kMeds, in.rest());

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzStation.h"
+#include "FuzzMenu.h"
 #include "common/StationSetup.h"
 #include "menu/core/DayStore.h"
 #include "menu/core/MenuHost.h"
@@ -50,14 +50,6 @@ std::vector<std::string> stationFiles() {
     return files;
 }
 
-// A main window that shows nothing; every question is answered Yes.
-struct FuzzMenuHost : MenuHost {
-    FixedEditModel model;
-    ScriptedDialogs dlg{"Menu Planning Program", std::vector<std::string>(64, "Yes")};
-    FixedEditModel& grid() override { return model; }
-    Dialogs& dialogs() override { return dlg; }
-};
-
 struct FuzzSmartWindow : SmartWindow {
     FixedEditModel model;
     FixedEditModel& smartGrid() override { return model; }
@@ -69,11 +61,8 @@ struct FuzzUploadWindow : UploadWindow {
     void setCaption(const std::string& c) override { title = c; }
 };
 
-bool isDayFile(const std::string& rel) { return rel.rfind("c/qmt/menu/smenu4/M", 0) == 0; }
-
 bool uploadShape(const std::string& rel, const std::string& bytes) {
-    if (isDayFile(rel)) return linesOfShape(bytes, kMenuLineLength, kMenuLineCount);
-    if (rel == kMenuSet) return bytes.size() >= 200 && bytes.compare(198, 2, "\r\n") == 0;
+    if (ltc::fuzz::menuFileShape(rel, bytes)) return true;
     // A text of another shape is rewritten as whole records first.
     if (rel == kVendor) return linesOfShape(bytes, kUploadRecord, bytes.size() / kUploadRecord);
     return false;
@@ -83,15 +72,11 @@ bool uploadShape(const std::string& rel, const std::string& bytes) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ltc::fuzz::FuzzStation& station = ltc::fuzz::station(stationFiles());
-    if (const char* dir = std::getenv("FUZZ_SEED_DIR")) {
-        // The demo's smart file and vendor text, the waiting lines sent to categories.
-        const std::string smart = station.get(kSmart);
-        std::string seed;
-        seed += char(smart.size() >> 8);
-        seed += char(smart.size() & 0xff);
-        seed += std::string("\x05\x0b\x1c\x05\x0b\x1c\x05\x0b\x1c\x05\x0b\x1c\x05\x0b\x1c\x05", kScriptBytes);
-        ltc::fuzz::writeHost(std::filesystem::path(dir) / "seed-demo", seed + smart + station.get(kVendor));
-    }
+    // The demo's smart file and vendor text, the waiting lines sent to categories.
+    const std::string smart = station.get(kSmart);
+    ltc::fuzz::writeSeed("demo", ltc::fuzz::lengthBytes(smart.size()) +
+                                     std::string("\x05\x0b\x1c\x05\x0b\x1c\x05\x0b\x1c\x05\x0b\x1c\x05\x0b\x1c\x05", kScriptBytes) +
+                                     smart + station.get(kVendor));
     return 0;
 }
 
@@ -99,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ltc::fuzz::FuzzStation& station = ltc::fuzz::station();
     station.restore();
     ltc::fuzz::Choices in(data, size);
-    const std::size_t split = std::size_t(in.byte()) << 8 | in.byte();
+    const std::size_t split = in.length();
     const std::string script = in.take(kScriptBytes);
     station.put(kSmart, in.take(split));
     station.put(kVendor, in.rest());
@@ -108,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MenuState st;
     if (setfac(st.Setup, SetupFlavour::Menu, kMealplotSlots) != SetupStatus::Ok) return 0;
     st.Printers = {"PDF"};
-    FuzzMenuHost host;
+    ltc::fuzz::FuzzMenuHost host;
     readBoxes(st, host);
     if (!loadDay(st, host)) {
         station.checkWrites(uploadShape);
