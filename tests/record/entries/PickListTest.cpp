@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordFixture.h"
+#include "ScriptedPickWindow.h"
 #include "ScriptedRecordHost.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
@@ -15,29 +16,6 @@ namespace ltc::record {
 namespace {
 
 using namespace test;
-
-// The pick list's window as the logic sees it: two boxes, a search box, and
-// what was shown and focused.
-class ScriptedPickWindow : public PickWindow {
-public:
-    FixedEditModel& listBox() override { return list; }
-    FixedEditModel& blockBox() override { return block; }
-    std::string searchText() const override { return search; }
-    void setSearchText(const std::string& t) override { search = t; }
-    void setPickCaption(const std::string& c) override { caption = c; }
-    std::string pickCaption() const override { return caption; }
-    void showHint(const std::string& h) override { hint = h; }
-    void showPick() override { visible = true; }
-    void hidePick() override { visible = false; }
-    void setListVisible(bool v) override { listVisible = v; }
-    void focusList() override { focus = "list"; }
-    void focusSearch() override { focus = "search"; }
-    void focusBlock() override { focus = "block"; }
-
-    FixedEditModel list, block;
-    std::string search, caption, hint, focus;
-    bool visible = false, listVisible = true;
-};
 
 std::string icdLine(const std::string& code, const std::string& text) {
     return put(put(std::string(42, ' '), 1, code), 10, text).substr(0, 42) + "\r\n";
