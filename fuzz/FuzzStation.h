@@ -64,16 +64,17 @@ inline bool linesOfShape(const std::string& bytes, std::size_t width, std::size_
 }
 
 // The lines a file of `count` lines of `width` characters holds, as its
-// readers take them: by offset when every line ends in CR LF at its boundary
-// (a CR or LF inside a line is then data), otherwise cut at CR LF, LF or CR
+// readers take them: by offset when each line is width characters with no
+// line end among them and CR LF after, otherwise cut at CR LF, LF or CR
 // alone; each padded with blanks or cut to width. A file that ends early
 // holds fewer lines.
 inline std::vector<std::string> linesHeld(const std::string& bytes, std::size_t width, std::size_t count) {
     std::vector<std::string> out;
     const std::size_t length = width + 2;
     bool byOffset = bytes.size() >= length * count;
-    for (std::size_t n = 1; byOffset && n <= count; ++n)
-        byOffset = bytes[n * length - 2] == '\r' && bytes[n * length - 1] == '\n';
+    for (std::size_t n = 0; byOffset && n < count; ++n)
+        byOffset = bytes.find_first_of("\r\n", n * length) == n * length + width &&
+                   bytes.compare(n * length + width, 2, "\r\n") == 0;
     if (byOffset) {
         for (std::size_t n = 0; n < count; ++n) out.push_back(bytes.substr(n * length, width));
         return out;
