@@ -9,7 +9,8 @@
 #   // fuzz seed: <path> ...           files of the tree that start the corpus
 #   // fuzz max_len: <bytes>           the longest input (default 8192; a day file is 29380)
 # A target may also write seeds of its own into $FUZZ_SEED_DIR (the corpus) from
-# LLVMFuzzerInitialize. Targets are built with -DLTC_SOURCE_DIR so they can read
+# LLVMFuzzerInitialize: FuzzStation.h's writeSeeds gives a file in each of its
+# line-end shapes, which no mutation reaches from a CR LF file. Targets are built with -DLTC_SOURCE_DIR so they can read
 # the demo station.
 #
 # The targets, one per file reader and the writes that follow it (new readers
