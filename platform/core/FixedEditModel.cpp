@@ -17,10 +17,8 @@ void FixedEditModel::setText(std::string text) {
 void FixedEditModel::rebuildLines() {
     lineStarts_.assign(1, 0);
     maxContent_ = 0;
-    const int n = int(text_.size());
-    for (int i = 0; i < n; ++i) {
-        if (text_[std::size_t(i)] == '\n') lineStarts_.push_back(i + 1);
-    }
+    for (std::size_t at = text_.find('\n'); at != std::string::npos; at = text_.find('\n', at + 1))
+        lineStarts_.push_back(int(at + 1));
     for (int line = 0; line < lineCount(); ++line)
         maxContent_ = std::max(maxContent_, lineContentLength(line));
 }

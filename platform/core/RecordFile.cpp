@@ -66,7 +66,8 @@ int checkRecordLines(std::string_view bytes, int width, int lines) {
         if (bytes.size() - at < len) return n;
         const std::string_view rec = bytes.substr(at, len);
         if (rec[len - 2] != '\r' || rec[len - 1] != '\n') return n;
-        if (rec.substr(0, len - 2).find_first_of("\r\n") != std::string_view::npos) return n;
+        const std::string_view body = rec.substr(0, len - 2);
+        if (body.find('\r') != body.npos || body.find('\n') != body.npos) return n;
     }
     return 0;
 }

@@ -43,7 +43,8 @@ ShapeFault checkRecordShape(std::string_view text) {
         if (at >= text.size()) return {ShapeFault::EndsEarly, n - 1};
         if (text.size() - at < std::size_t(kLineLength)) return {ShapeFault::BadLine, n};
         const std::string_view line = text.substr(at, kLineLength);
-        if (line[80] != '\r' || line[81] != '\n' || line.substr(0, 80).find_first_of("\r\n") != std::string_view::npos)
+        const std::string_view body = line.substr(0, 80);
+        if (line[80] != '\r' || line[81] != '\n' || body.find('\r') != body.npos || body.find('\n') != body.npos)
             return {ShapeFault::BadLine, n};
     }
     return {};
