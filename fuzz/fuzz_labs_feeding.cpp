@@ -8,12 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzStation.h"
-#include "tests/record/ScriptedRecordHost.h"
-#include "platform/core/Dialogs.h"
-#include "record/core/RecordLines.h"
-#include "record/core/RecordStore.h"
-#include "record/core/StationContext.h"
+#include "FuzzRecord.h"
 #include "record/entries/LabFlags.h"
 #include "record/entries/TubeFeeding.h"
 
@@ -25,24 +20,14 @@ namespace {
 
 const std::string kRange = "c/qmt/ref/nlab.4";
 const std::string kFormulas = "c/qmt/ref/drovik";
-const char* const kFiles[] = {"c/qmt/setup/F.VKT", "c/qmt/ref/templ.4", "c/qmt/resdata/data4/10234.~4",
-                              "c/qmt/ref/nlab.4", "c/qmt/ref/drovik"};
-
 
 // Neither entry saves: every write is out of place.
-bool nothingWritten(const std::string& rel, const std::string&) {
-    std::fprintf(stderr, "fuzz: %s was written by an entry\n", rel.c_str());
-    return false;
-}
-
-void checkText(const std::string& text, const char* what) {
-    check(ltc::fuzz::linesOfShape(text, std::size_t(kLineLength), std::size_t(kLineCount)), what);
-}
+const ltc::fuzz::ShapeRule nothingWritten = ltc::fuzz::nothingWritten("an entry");
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    ltc::fuzz::FuzzStation& station = ltc::fuzz::station({std::begin(kFiles), std::end(kFiles)});
+    ltc::fuzz::FuzzStation& station = ltc::fuzz::station(ltc::fuzz::recordFiles({kRange, kFormulas}));
     // Lab line 131, the range file whole, then the formula list; formula 3.
     const std::string range = station.get(kRange);
     ltc::fuzz::writeSeed("both", std::string(1, '\0') + ltc::fuzz::lengthBytes(range.size()) + "   3" + range +
@@ -61,11 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     station.put(kFormulas, in.rest());
     station.settle();
 
-    RecordState s;
-    test::ScriptedRecordHost host;
-    check(setfac(s, host) == SetfacOutcome::Ready, "the demo setup reads");
-    check(LoadRec(s, host) == LoadOutcome::Done, "the demo record loads");
-    checkText(host.editorText(), "the demo record is out of shape");
+    ltc::fuzz::RecordSession session;
+    session.openDemo();
+    RecordState& s = session.s;
+    test::ScriptedRecordHost& host = session.host;
+    ltc::fuzz::checkRecordText(host.editorText(), "the demo record is out of shape");
 
     // The formula number from the input, so the list is read anywhere.
     std::string t = host.editorText();
@@ -78,13 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     host.setSelStart(int(recordOffset(labLine, 11)));
     s.CurLine = labLine;
     FlagLabs(s, host);
-    checkText(host.editorText(), "the lab flags broke the record");
+    ltc::fuzz::checkRecordText(host.editorText(), "the lab flags broke the record");
     station.checkWrites(nothingWritten);
 
     host.setSelStart(int(recordOffset(21, 10)));
     s.CurLine = 20;  // as rfline notes a caret on line 21
     CalcTF(s, host);
-    checkText(host.editorText(), "the tube feeding broke the record");
+    ltc::fuzz::checkRecordText(host.editorText(), "the tube feeding broke the record");
     check(host.selStart() == recordOffset(22, 10), "the caret left the line below");
     station.checkWrites(nothingWritten);
     return 0;

@@ -8,13 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzStation.h"
-#include "tests/record/ScriptedRecordHost.h"
-#include "platform/core/Dialogs.h"
+#include "FuzzRecord.h"
 #include "platform/core/VbKeys.h"
-#include "record/core/RecordLines.h"
-#include "record/core/RecordStore.h"
-#include "record/core/StationContext.h"
 #include "record/entries/PickList.h"
 
 using namespace ltc;
@@ -26,8 +21,6 @@ namespace {
 
 const std::string kIcd = "c/qmt/ref/ICD911.VKT";
 const std::string kMeds = "c/qmt/ref/Meds";
-const char* const kFiles[] = {"c/qmt/setup/F.VKT", "c/qmt/ref/templ.4", "c/qmt/resdata/data4/10234.~4",
-                              "c/qmt/ref/ICD911.VKT", "c/qmt/ref/Meds"};
 constexpr std::size_t kSearchBytes = 6;
 
 
@@ -51,14 +44,7 @@ struct FuzzPickWindow : PickWindow {
 };
 
 // The pick lists only hand their block back to the editor: every write is out of place.
-bool nothingWritten(const std::string& rel, const std::string&) {
-    std::fprintf(stderr, "fuzz: %s was written by a pick list\n", rel.c_str());
-    return false;
-}
-
-void checkRecord(const std::string& text, const char* what) {
-    check(linesOfShape(text, std::size_t(kLineLength), std::size_t(kLineCount)), what);
-}
+const ltc::fuzz::ShapeRule nothingWritten = ltc::fuzz::nothingWritten("a pick list");
 
 void checkBlock(const PickSettings& set, const FuzzPickWindow& w) {
     check(linesOfShape(w.block.text(), std::size_t(set.blockWidth + 2), std::size_t(set.blockLines)),
@@ -68,7 +54,7 @@ void checkBlock(const PickSettings& set, const FuzzPickWindow& w) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    ltc::fuzz::FuzzStation& station = ltc::fuzz::station({std::begin(kFiles), std::end(kFiles)});
+    ltc::fuzz::FuzzStation& station = ltc::fuzz::station(ltc::fuzz::recordFiles({kIcd, kMeds}));
     // The diagnosis list whole, then the medication list; "DIAB", list line 3, slot 0.
     const std::string icd = station.get(kIcd);
     ltc::fuzz::writeSeed("both", ltc::fuzz::lengthBytes(icd.size()) + std::string("DIAB  ", kSearchBytes) +
@@ -88,10 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     station.put(kMeds, in.rest());
     station.settle();
 
-    RecordState s;
-    test::ScriptedRecordHost host;
-    check(setfac(s, host) == SetfacOutcome::Ready, "the demo setup reads");
-    check(LoadRec(s, host) == LoadOutcome::Done, "the demo record loads");
+    ltc::fuzz::RecordSession session;
+    session.openDemo();
+    RecordState& s = session.s;
+    test::ScriptedRecordHost& host = session.host;
     s.setup.StationStr[1] = "12-15-26";
 
     for (const PickSettings* set : {&kIcd9Settings, &kMedsSettings}) {
@@ -116,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "the list changed in its box");
 
         pick.Close();
-        checkRecord(host.editorText(), "the record lost its shape");
+        ltc::fuzz::checkRecordText(host.editorText(), "the record lost its shape");
         station.checkWrites(nothingWritten);
     }
     return 0;
