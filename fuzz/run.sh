@@ -21,7 +21,9 @@
 #   fuzz_menuset    MenuSet with getset and putset, altmenu, the signature file
 #   fuzz_worksheet  worksheet, its template, HYDSet and the resident record:
 #                   loadHYD, the editor keys, saveHYD, getHYD, both prints
-#   fuzz_record     the resident record: LoadRec, the editor keys, SaveRec
+#   fuzz_record     the resident record: LoadRec, the editor keys and the
+#                   entries they run, SaveRec with the roster and summary, the
+#                   reload; a record held by another station or damaged
 #   fuzz_summary    the condensed summary over any record and summary; roster ids
 #   fuzz_weightcharts  the weight charts by every method, the requirements
 #   fuzz_labs_feeding  the lab range file and the formula list: the lab flags
