@@ -1,18 +1,22 @@
-// Any bytes as the resident's stored record on the demo station (as they are,
-// or laid out as 831 lines of 80 so the keys get a record to work on): the
-// station set up, LoadRec, a short script of the record editor's keys through its key
-// map (typing, Back, Delete, Tab, Enter on the entry lines, the arrows, the
-// line keys, the section F-keys, the stamps, clicks) with the entries
-// carebook installs, then the save (Esc's or the closing one) and a second
-// load. A record refused as damaged, or held by another station, opens for
-// reading only and writes nothing; a loaded record reaches the editor as the
-// file holds it; the editor keeps 831 lines of 82 with CR LF after every key;
-// the record, the roster and the summary keep their formats at every write;
-// the reload after a save gives the editor what was saved. The record's shape
-// check, its caption and the save's normalisation also run on the bytes alone.
+// Any bytes as the resident's stored record on the demo station (as they
+// are, or laid out as 831 lines of 80 so the keys get a record to work on):
+// the station set up, LoadRec, a short script of the record editor's keys
+// through its key map (typing, Back, Delete, Tab, Enter on the entry lines,
+// the arrows, the line keys, the section F-keys, the stamps, the skin
+// copies, clicks) with the entries carebook installs, then the save (Esc's
+// or the closing one) and a second load. A record refused as damaged, or
+// held by another station, opens for reading only and writes nothing; a
+// loaded record reaches the editor as the file holds it; the editor keeps
+// 831 lines of 82 with CR LF after every key; the record, the roster and the
+// summary keep their formats at every write, and after a save the roster
+// and the summary hold what the record does; the reload after a save gives
+// the editor what was saved; an unchanged record leaves the station as it
+// was. The record's shape check, its caption and the save's normalisation
+// also run on the bytes alone.
 // fuzz also: record/core/*.cpp record/entries/*.cpp
 // fuzz max_len: 68400
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -250,7 +254,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The F-keys whose commands stay in the record: the section jumps and the risk assessment.
     static const int kSectionKeys[] = {1, 2, 4, 5, 6, 8, 9, 10, 11};
     for (std::size_t i = 0; i + 1 < script.size() && !ended; i += 2) {
-        const int op = static_cast<unsigned char>(script[i]) % 14;
+        const int op = static_cast<unsigned char>(script[i]) % 15;
         const int arg = static_cast<unsigned char>(script[i + 1]);
         switch (op) {
         case 0: {  // a character typed
@@ -279,6 +283,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (arg & 1) key(arg & 2 ? vbKey3 : vbKey1, vbAltMask, -1);  // the nourishment times
             else key(vbKey0 + (arg >> 1) % 8, vbCtrlMask | vbAltMask, -1);  // a coded skin entry
             break;
+        case 14: key(kF1 + arg % 10, vbCtrlMask, -1); break;  // skin lines copied down
         }
         checkEditor(host.editorText(), damaged);
         if (watch().changed()) station.checkWrites(rule);
@@ -286,10 +291,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ended) save();  // the window's close saves as Esc does
     checkEditor(host.editorText(), damaged);
 
+    if (saved == SaveOutcome::NotChanged) {
+        // Nothing marked the record changed: the station is as it was.
+        check(station.get(kRecordFile) == gInput, "an unchanged record was written");
+        check(station.get(kRoster) == gRoster, "the roster was written for an unchanged record");
+        check(!std::filesystem::exists(station.host(kSummary)), "a summary was written for an unchanged record");
+    }
     if (saved == SaveOutcome::Saved) {
-        // The save's text is the file's, and the next load gives it back.
+        // The save's text is the file's, its status and alerts are the
+        // roster's, its header the summary's; the next load gives it back.
         const std::string savedText = host.editorText();
         check(station.get(kRecordFile) == savedText, "the file is not what the editor saved");
+        const std::string roster = station.get(kRoster);
+        const std::size_t own = std::size_t(kRosterPosition - 1) * kRosterRecordLength;
+        const std::size_t line4 = std::size_t(recordOffset(4, 1));
+        const struct { std::size_t recordCol, rosterCol, width; } fields[] = {
+            {43, 88, 3}, {49, 92, 3}, {55, 96, 3}, {63, 8, 1}, {65, 81, 6}};
+        for (const auto& f : fields)
+            check(roster.compare(own + f.rosterCol - 1, f.width, savedText, line4 + f.recordCol - 1, f.width) == 0,
+                  "the roster did not take the saved record's status and alerts");
+        const std::string summary = station.get(kSummary);
+        check(summary.compare(std::size_t(kLineLength), 7 * std::size_t(kLineLength), savedText, std::size_t(kLineLength),
+                              7 * std::size_t(kLineLength)) == 0,
+              "the summary's header is not the saved record's");
         s.LoadState = kLoadFromDisk;
         check(LoadRec(s, host) == LoadOutcome::Done, "the saved record does not load");
         check(host.editorText() == savedText, "the reload did not give back what was saved");
