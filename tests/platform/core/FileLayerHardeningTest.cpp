@@ -181,4 +181,6 @@ TEST(RecordShapes, CheckedAndBroughtToShape) {
     EXPECT_EQ(checkRecordLines("AAAA\r\nBBBB\r\n", 4, 3), 0) << "ends early after whole lines";
     EXPECT_EQ(checkRecordLines("AAAA\r\nBB\r\n", 4, 3), 2);
     EXPECT_EQ(checkRecordLines("AAAA\nBBBB\n", 4, 3), 1);
+    EXPECT_EQ(checkRecordLines("AAAA\r\nB\rBB\r\n", 4, 3), 2) << "a CR inside a line";
+    EXPECT_EQ(checkRecordLines("AAA\n\r\nBBBB\r\n", 4, 3), 1) << "an LF inside a line";
 }

@@ -38,6 +38,8 @@ TEST(RecordShape, LinesOneTo831) {
     lfOnly.erase(std::size_t(recordOffset(400, 81)), 1);  // line 400 ends in LF alone
     std::string crInside = good;
     crInside[std::size_t(recordOffset(12, 40))] = '\r';
+    std::string lfInside = good;
+    lfInside[std::size_t(recordOffset(700, 80))] = '\n';
     std::string shortLine = good;
     shortLine.erase(std::size_t(recordOffset(5, 1)), 3);
     struct Case {
@@ -56,6 +58,7 @@ TEST(RecordShape, LinesOneTo831) {
         {"last line without CR LF", good.substr(0, good.size() - 2), ShapeFault::BadLine, 831, false},
         {"a line ending in LF alone", lfOnly, ShapeFault::BadLine, 400, false},
         {"a CR inside a line", crInside, ShapeFault::BadLine, 12, false},
+        {"an LF at a line's last column", lfInside, ShapeFault::BadLine, 700, false},
         {"a short line", shortLine, ShapeFault::BadLine, 5, false},
     };
     for (const auto& c : cases) {
