@@ -10,8 +10,8 @@
 // 831 lines of 82 with CR LF after every key; the record, the roster and the
 // summary keep their formats at every write, and after a save the roster
 // and the summary hold what the record does; the reload after a save gives
-// the editor what was saved; an unchanged record leaves the station as it
-// was. The record's shape check, its caption and the save's normalisation
+// the editor what was saved, and saving it again writes the same files; an
+// unchanged record leaves the station as it was. The record's shape check, its caption and the save's normalisation
 // also run on the bytes alone.
 // fuzz also: record/core/*.cpp record/entries/*.cpp
 // fuzz max_len: 68400
@@ -319,6 +319,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(host.editorText() == savedText, "the reload did not give back what was saved");
         check(!s.ReadOnly, "this station's own record reloaded for reading only");
         station.checkWrites(rule);
+
+        // Saved once more as it stands (a caller that must save marks it
+        // changed): over the summary the first save made, and to the same bytes.
+        s.Dirty = 1;
+        check(SaveRec(s, host) == SaveOutcome::Saved, "the reloaded record could not be saved again");
+        station.checkWrites(rule);
+        check(station.get(kRecordFile) == savedText, "saving a saved record changed it");
+        check(station.get(kSummary) == summary, "the summary rebuilt from the same record differs");
+        check(station.get(kRoster) == roster, "the roster rebuilt from the same record differs");
     }
     if (s.ReadOnly) check(station.get(kRecordFile) == gInput, "a record open for reading only changed on disk");
     return 0;
