@@ -1,7 +1,8 @@
 #pragma once
 // What the carebook targets share: the demo station's files that open the
 // resident's record, the record loaded on them as carebook loads it at
-// start, the record text's shape, and the rule for targets that write nothing.
+// start, the record text's shape, the rule for targets that write nothing,
+// and a quick look for writes between the keys of a script.
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
