@@ -168,14 +168,27 @@ void editorOwnKey(test::ScriptedRecordHost& host, int code) {
 }
 
 const std::vector<std::string> kFiles = ltc::fuzz::recordFiles({
-    kCondensed, kRoster, "c/qmt/respics/10234.jpg", "c/qmt/mds/RMDS4/10234M.4",
-    // What the entries read: lab ranges, tube-feeding formulas, weight charts.
-    "c/qmt/ref/nlab.4", "c/qmt/ref/drovik", "c/qmt/prog/wch.4", "c/qmt/prog/wchart.4", "c/qmt/prog/wchart4",
+    kCondensed, kRoster, "c/qmt/respics/10234.jpg",
+    // What the entries read: lab ranges, tube-feeding formulas (the demo
+    // setup's ideal-weight method reads no chart).
+    "c/qmt/ref/nlab.4", "c/qmt/ref/drovik",
 });
 
 ltc::fuzz::StationWatch& watch() {
     static ltc::fuzz::StationWatch w(ltc::fuzz::station(), kFiles);
     return w;
+}
+
+// Whether the station may hold more than the fixture and the record laid
+// into it: after a run that could write (the next one puts every file back
+// first); a run on a record open for reading only is checked to write nothing.
+bool gTouched = true;
+
+// The full check of the station's writes, when a quick look shows a change.
+void checkChanges(const ltc::fuzz::ShapeRule& rule) {
+    if (!watch().changed()) return;
+    gTouched = true;
+    ltc::fuzz::station().checkWrites(rule);
 }
 
 }  // namespace
@@ -185,15 +198,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     gRoster = station.get(kRoster);
     gCondensed = station.get(kCondensed);
     ltc::fuzz::writeSeeds("record", kSeedScript, station.get(kRecordFile));
-    // The same keys on a record another station holds, and on the bytes laid out as a record.
+    // The same keys on a record another station holds, and on the bytes laid
+    // out as a record, saved a second time.
     ltc::fuzz::writeSeeds("held", std::string(1, '\1') + kSeedScript.substr(1), station.get(kRecordFile));
-    ltc::fuzz::writeSeeds("laid", std::string(1, '\2') + kSeedScript.substr(1), station.get(kRecordFile));
+    ltc::fuzz::writeSeeds("laid", std::string(1, '\6') + kSeedScript.substr(1), station.get(kRecordFile));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ltc::fuzz::FuzzStation& station = ltc::fuzz::station();
-    station.restore();
+    // A run that wrote nothing left the station as it was put back.
+    if (gTouched) station.restore();
+    gTouched = false;
     ltc::fuzz::Choices in(data, size);
     const int flags = in.byte();
     const std::string script = in.take(kScriptBytes);
@@ -220,7 +236,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(s.setup.RosRec == kRosterPosition, "the demo setup's roster position moved");
     check(host.editorText() == gInput, "the record did not reach the editor as the file holds it");
     check(s.ReadOnly == (damaged || (flags & 1)), "the record did not open for reading only as it should");
-    station.checkWrites(carebookShape);
+    checkChanges(carebookShape);
+    if (!s.ReadOnly) gTouched = true;
     // Whatever opens for reading only writes nothing from here on.
     const ltc::fuzz::ShapeRule rule =
         s.ReadOnly ? ltc::fuzz::nothingWritten("a record open for reading only") : ltc::fuzz::ShapeRule(carebookShape);
@@ -233,7 +250,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (s.ReadOnly) check(saved == SaveOutcome::ReadOnly || dirty != 1, "a read-only record was saved");
         else if (dirty == 1) check(saved == SaveOutcome::Saved, "the record's own save was refused");
         else check(saved == SaveOutcome::NotChanged, "an unchanged record was saved");
-        station.checkWrites(rule);
+        checkChanges(rule);
     };
     auto key = [&](int code, int shift, int ascii) {
         int k = code, sh = shift;
@@ -286,7 +303,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 14: key(kF1 + arg % 10, vbCtrlMask, -1); break;  // skin lines copied down
         }
         checkEditor(host.editorText(), damaged);
-        if (watch().changed()) station.checkWrites(rule);
+        checkChanges(rule);
     }
     if (!ended) save();  // the window's close saves as Esc does
     checkEditor(host.editorText(), damaged);
@@ -318,17 +335,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(LoadRec(s, host) == LoadOutcome::Done, "the saved record does not load");
         check(host.editorText() == savedText, "the reload did not give back what was saved");
         check(!s.ReadOnly, "this station's own record reloaded for reading only");
-        station.checkWrites(rule);
-
+        checkChanges(rule);
+    }
+    if (saved == SaveOutcome::Saved && (flags & 4)) {
         // Saved once more as it stands (a caller that must save marks it
         // changed): over the summary the first save made, and to the same bytes.
+        const std::string savedText = host.editorText(), summary = station.get(kSummary), roster = station.get(kRoster);
         s.Dirty = 1;
         check(SaveRec(s, host) == SaveOutcome::Saved, "the reloaded record could not be saved again");
-        station.checkWrites(rule);
+        checkChanges(rule);
         check(station.get(kRecordFile) == savedText, "saving a saved record changed it");
         check(station.get(kSummary) == summary, "the summary rebuilt from the same record differs");
         check(station.get(kRoster) == roster, "the roster rebuilt from the same record differs");
     }
-    if (s.ReadOnly) check(station.get(kRecordFile) == gInput, "a record open for reading only changed on disk");
+    if (s.ReadOnly) {
+        check(station.get(kRecordFile) == gInput, "a record open for reading only changed on disk");
+        check(station.get(kRoster) == gRoster, "a record open for reading only changed the roster");
+        check(!std::filesystem::exists(station.host(kSummary)), "a record open for reading only made a summary");
+    }
     return 0;
 }
