@@ -207,7 +207,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ltc::fuzz::FuzzStation& station = ltc::fuzz::station();
-    // A run that wrote nothing left the station as it was put back.
+    // A run on a record open for reading only left the station as it was put back.
     if (gTouched) station.restore();
     gTouched = false;
     ltc::fuzz::Choices in(data, size);
