@@ -200,7 +200,7 @@ private:
         for (const auto& e : fs::recursive_directory_iterator(root_)) {
             struct stat st {};
             if (::stat(e.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-            out[fs::relative(e.path(), root_).string()] =
+            out[e.path().lexically_relative(root_).string()] =
                 Stamp{st.st_ino, st.st_size, st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec,
                       st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
         }

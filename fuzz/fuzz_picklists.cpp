@@ -9,6 +9,7 @@
 #include <string>
 
 #include "FuzzRecord.h"
+#include "tests/record/ScriptedPickWindow.h"
 #include "platform/core/VbKeys.h"
 #include "record/entries/PickList.h"
 
@@ -23,30 +24,10 @@ const std::string kIcd = "c/qmt/ref/ICD911.VKT";
 const std::string kMeds = "c/qmt/ref/Meds";
 constexpr std::size_t kSearchBytes = 6;
 
-
-// A window that shows nothing.
-struct FuzzPickWindow : PickWindow {
-    FixedEditModel list, block;
-    std::string search, caption;
-    FixedEditModel& listBox() override { return list; }
-    FixedEditModel& blockBox() override { return block; }
-    std::string searchText() const override { return search; }
-    void setSearchText(const std::string& t) override { search = t; }
-    void setPickCaption(const std::string& c) override { caption = c; }
-    std::string pickCaption() const override { return caption; }
-    void showHint(const std::string&) override {}
-    void showPick() override {}
-    void hidePick() override {}
-    void setListVisible(bool) override {}
-    void focusList() override {}
-    void focusSearch() override {}
-    void focusBlock() override {}
-};
-
 // The pick lists only hand their block back to the editor: every write is out of place.
 const ltc::fuzz::ShapeRule nothingWritten = ltc::fuzz::nothingWritten("a pick list");
 
-void checkBlock(const PickSettings& set, const FuzzPickWindow& w) {
+void checkBlock(const PickSettings& set, const test::ScriptedPickWindow& w) {
     check(linesOfShape(w.block.text(), std::size_t(set.blockWidth + 2), std::size_t(set.blockLines)),
           "the block lost its shape");
 }
@@ -81,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s.setup.StationStr[1] = "12-15-26";
 
     for (const PickSettings* set : {&kIcd9Settings, &kMedsSettings}) {
-        FuzzPickWindow w;
+        test::ScriptedPickWindow w;
         PickList pick(*set, s, host, w);
         pick.Load();
         station.checkWrites(nothingWritten);
