@@ -23,7 +23,7 @@ long amountTotal(const std::string& row, std::initializer_list<int> cols) {
 int datePart(std::string_view date, int at) { return int(wholeNumber(singleValue(date.substr(std::size_t(at), 2)))); }
 
 std::string dateText(int month, int day, int year) {
-    char buf[16];
+    char buf[40];  // room for any three ints; dates give eight characters
     std::snprintf(buf, sizeof buf, "%02d-%02d-%02d", month, day, year);
     return buf;
 }

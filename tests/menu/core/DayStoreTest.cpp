@@ -366,7 +366,9 @@ TEST(Loadfil, FailedLoadKeepsTheGridsDayAndSettings) {
         ASSERT_EQ(s.dlg.texts().size(), 1u);
         EXPECT_EQ(s.dlg.texts()[0], c.message);
         EXPECT_EQ(s.grid.text(), before);
-        if (c.status == LoadStatus::DayFileMissing) EXPECT_EQ(s.st.NetPrn, c.markerAfter ? 1 : 0);
+        if (c.status == LoadStatus::DayFileMissing) {
+            EXPECT_EQ(s.st.NetPrn, c.markerAfter ? 1 : 0);
+        }
         // The grid still holds its own day.
         EXPECT_EQ(s.st.GridDay, "1");
         EXPECT_EQ(s.st.DayFile, s.dayFile);

@@ -138,7 +138,9 @@ TEST(CompTest, TheChainAndItsFlags) {
         ASSERT_EQ(c.ctrlA ? w.ctrlA() : Command16_Click(s, host), LaunchOutcome::Done);
         EXPECT_EQ(w.ran(), c.runs);
         // The comment program's reload shows the record's own caption.
-        if (c.runs.back().first != "jornep") EXPECT_EQ(host.caption, C);
+        if (c.runs.back().first != "jornep") {
+            EXPECT_EQ(host.caption, C);
+        }
         for (const auto& p : c.present) EXPECT_TRUE(st.exists(p)) << p;
         for (const auto& p : c.absent) EXPECT_FALSE(st.exists(p)) << p;
         EXPECT_NE(st.read(recordPath()).find("typed before the test"), std::string::npos);

@@ -93,7 +93,9 @@ TEST_F(DatesFixture, NothingWrittenForAnotherResidentOrAReadOnlyRecordOrAShortTe
         if (c.openedOnShortText) host.model.setText(host.editorText().substr(0, 36 * 82));
         LastDates d(s, host);
         DateBoxes boxes = d.loadDt();
-        if (c.openedOnShortText) EXPECT_EQ(boxes, DateBoxes{});
+        if (c.openedOnShortText) {
+            EXPECT_EQ(boxes, DateBoxes{});
+        }
         boxes.fill("01-01-01");
         if (c.change) c.change(s, host);
         const std::string before = host.editorText();
@@ -185,8 +187,11 @@ TEST_F(RapFixture, RefusedBoxes) {
     for (const auto& c : cases) {
         const RapRefusal r = checkRapBoxes(c.boxes);
         EXPECT_EQ(r.box, c.refused) << c.boxes.begin << "|" << c.boxes.end << "|" << c.boxes.type;
-        if (c.refused == RapBox::Type) EXPECT_STREQ(r.message, kRapTypeRefused);
-        else if (c.refused != RapBox::None) EXPECT_STREQ(r.message, kRapNumbersRefused);
+        if (c.refused == RapBox::Type) {
+            EXPECT_STREQ(r.message, kRapTypeRefused);
+        } else if (c.refused != RapBox::None) {
+            EXPECT_STREQ(r.message, kRapNumbersRefused);
+        }
     }
 }
 

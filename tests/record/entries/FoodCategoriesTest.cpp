@@ -35,8 +35,9 @@ class FoodCategories : public EntryStation {};
 TEST_F(FoodCategories, TheListShown) {
     for (const CatCase& c : kCatCases) {
         SCOPED_TRACE(c.name);
-        deleteFile("c:\\qmt\\menu\\nocats.4");
-        deleteFile("c:\\qmt\\menu\\nocats.1");
+        // Either may be missing already.
+        (void)deleteFile("c:\\qmt\\menu\\nocats.4");
+        (void)deleteFile("c:\\qmt\\menu\\nocats.1");
         s = RecordState{};
         host.boxes = ActingDialogs{};
         SetupOptions o;

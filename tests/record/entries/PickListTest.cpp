@@ -479,7 +479,9 @@ TEST_F(PickFixture, ListKeys) {
         int key = st.key;
         pick->ListKeyDown(key, st.shift);
         EXPECT_EQ(key, 0) << st.key;
-        if (st.caretAfterKeyDown >= 0) EXPECT_EQ(win.list.SelStart(), st.caretAfterKeyDown) << st.key;
+        if (st.caretAfterKeyDown >= 0) {
+            EXPECT_EQ(win.list.SelStart(), st.caretAfterKeyDown) << st.key;
+        }
         pick->ListKeyUp();
         EXPECT_EQ(highlightedLine(44), st.lineAfterKeyUp) << st.key;
         EXPECT_EQ(win.list.SelStart() % 44, 0);
