@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "FuzzStation.h"
 #include "tests/record/ScriptedRecordHost.h"
 #include "record/core/RecordLines.h"
@@ -86,30 +84,17 @@ public:
     }
     // True when any status differs from the last look's.
     bool changed() {
-        std::vector<Stamp> now;
+        std::vector<FileStamp> now;
         now.reserve(paths_.size());
-        for (const auto& p : paths_) {
-            struct stat st {};
-            Stamp s;
-            if (::stat(p.c_str(), &st) == 0)
-                s = {st.st_ino, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
-                     st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
-            now.push_back(s);
-        }
+        for (const auto& p : paths_) now.push_back(stampOf(p));
         const bool differs = now != last_;
         last_ = std::move(now);
         return differs;
     }
 
 private:
-    struct Stamp {
-        ino_t ino = 0;
-        off_t size = -1;
-        long long mtimeNs = 0, ctimeNs = 0;
-        bool operator==(const Stamp&) const = default;
-    };
     std::vector<fs::path> paths_;
-    std::vector<Stamp> last_;
+    std::vector<FileStamp> last_;
 };
 
 // carebook's record state on a scripted window, as the program holds them.

@@ -109,6 +109,24 @@ inline bool settingsOfShape(const std::string& bytes, std::size_t length) {
     return fault.empty();
 }
 
+// A file is the same when its inode, size and times are: every save writes
+// a new file and renames it over the old one, and a record write changes the
+// times. A folder's change when a file in it is made, renamed or removed.
+struct FileStamp {
+    ino_t ino = 0;
+    off_t size = -1;
+    long long ctimeNs = 0, mtimeNs = 0;
+    bool regular = false;
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of a path; the empty one when it is not there.
+inline FileStamp stampOf(const fs::path& p) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) return {};
+    return {st.st_ino, st.st_size, st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec,
+            st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec, S_ISREG(st.st_mode)};
+}
+
 // What a changed file must look like, by its path inside the station.
 using ShapeRule = std::function<bool(const std::string& relativePath, const std::string& bytes)>;
 
@@ -186,30 +204,18 @@ public:
     }
 
 private:
-    // A file is the same when its inode, size and change time are: every save
-    // writes a new file and renames it over the old one, and a record write
-    // changes the time.
-    struct Stamp {
-        ino_t ino = 0;
-        off_t size = 0;
-        long long ctimeNs = 0, mtimeNs = 0;
-        bool operator==(const Stamp&) const = default;
-    };
-    std::map<std::string, Stamp> snapshot() const {
-        std::map<std::string, Stamp> out;
+    std::map<std::string, FileStamp> snapshot() const {
+        std::map<std::string, FileStamp> out;
         for (const auto& e : fs::recursive_directory_iterator(root_)) {
-            struct stat st {};
-            if (::stat(e.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-            out[e.path().lexically_relative(root_).string()] =
-                Stamp{st.st_ino, st.st_size, st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec,
-                      st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+            const FileStamp stamp = stampOf(e.path());
+            if (stamp.regular) out[e.path().lexically_relative(root_).string()] = stamp;
         }
         return out;
     }
 
     fs::path outer_, root_;
     std::map<std::string, std::string> fixture_;
-    std::map<std::string, Stamp> before_;
+    std::map<std::string, FileStamp> before_;
 };
 
 // The station of this target's run: made by the first call (from
