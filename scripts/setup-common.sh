@@ -5,7 +5,8 @@ set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-dejavu-core fonts-liberation2 poppler-utils xvfb xdotool
-          python3-html5lib qt6-qpa-plugins clang libclang-rt-14-dev cups cups-client printer-driver-cups-pdf)
+          python3-html5lib qt6-qpa-plugins clang libclang-rt-14-dev cups cups-client printer-driver-cups-pdf
+          ccache)
 
 install_missing() {
     local missing=()
@@ -23,11 +24,18 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 }
 
+# A compiler cache for both builds: paths inside the tree are hashed relative
+# to it, so another clone or work tree of the suite reuses the same objects.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$top}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+launcher=()
+command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
 build_suite() {
     local jobs
-    jobs=$(nproc 2>/dev/null || echo 2)
+    jobs=${LTC_BUILD_JOBS:-$(nproc 2>/dev/null || echo 2)}
     if [ ! -f "$top/build/CMakeCache.txt" ]; then
-        cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
     fi
     cmake --build "$top/build" --parallel "$jobs"
 }
@@ -37,11 +45,11 @@ build_suite() {
 # its test). -O1 keeps the build and the runs quick enough for small machines.
 build_sanitized() {
     local jobs flags
-    jobs=$(nproc 2>/dev/null || echo 2)
+    jobs=${LTC_BUILD_JOBS:-$(nproc 2>/dev/null || echo 2)}
     flags="-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all"
     if [ ! -f "$top/build-asan/CMakeCache.txt" ]; then
         cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-            -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+            -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" "${launcher[@]}"
     fi
     cmake --build "$top/build-asan" --parallel "$jobs"
 }
