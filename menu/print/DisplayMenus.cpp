@@ -9,7 +9,7 @@
 #include "menu/core/MenuState.h"
 #include "menu/core/Navigation.h"
 #include "menu/print/Signature.h"
-#include "menu/print/TextSheet.h"
+#include "menu/print/PrintRange.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"

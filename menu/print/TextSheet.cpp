@@ -58,8 +58,6 @@ std::string joined(std::string_view record, std::initializer_list<std::pair<int,
     return out;
 }
 
-int wholeValue(std::string_view text) { return int(std::clamp(roundHalfEven(readNumber(text)), -100000L, 100000L)); }
-
 // Record n of a file read whole: its 224 characters, blanks past the end.
 std::string dayRecord(std::string_view bytes, int n) {
     return field(bytes, (n - 1) * kMenuLineLength + 1, kMenuLineLength - 2);
@@ -147,20 +145,6 @@ std::string withServingSize(std::string_view line163, std::string_view record,
         line.replace(1, 7, padCut(serving.size, 4) + " " + padCut(serving.scoop, 3));
     }
     return line;
-}
-
-TextSheetRange textSheetRange(const MenuState& st) {
-    const Form1Boxes& b = st.Boxes.Form1;
-    TextSheetRange r;
-    r.DayFrom = wholeValue(b.Text3);
-    if (r.DayFrom < 1 || r.DayFrom > 999) r.DayFrom = 1;
-    r.DayTo = wholeValue(b.Text4);
-    if (r.DayTo < r.DayFrom || r.DayTo > 999) r.DayTo = r.DayFrom;
-    r.SetTo = wholeValue(b.Text6);
-    if (r.SetTo < 1 || r.SetTo > 4) r.SetTo = 2;
-    r.house = b.Check1 == 1;
-    r.sizes = b.Check2 == 1;
-    return r;
 }
 
 namespace {
