@@ -130,11 +130,10 @@ TEST(OutputsInWindow, AltAWithCode62ThenALetterThenEsc) {
 // The built program on a virtual display: Alt+A with a test bravol that
 // leaves code 62, a letter, Esc.
 TEST(CarebookOutputs, AltAOnAVirtualDisplay) {
-    ASSERT_TRUE(onPath("Xvfb") && onPath("xdotool")) << "needs Xvfb and xdotool (scripts/test installs them)";
     const SetupOptions o = pinnedDates();
     const std::string want = afterLabsJumpAndALetter(o);
     VirtualDisplay display;
-    ASSERT_TRUE(display.start()) << "Xvfb did not start";
+    ASSERT_TRUE(display.start()) << display.error().toStdString();
     FixtureStation st;
     layStation(st, o);
     st.write("c:\\qmt\\prog\\setup\\HYDSet.4", "");

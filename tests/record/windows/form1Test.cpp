@@ -399,9 +399,8 @@ void startFocused(ProgramRun& r, FixtureStation& st, const VirtualDisplay& displ
 }
 
 TEST(CarebookBinary, TypingOnAVirtualDisplayThenEsc) {
-    if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/test installs them)";
     VirtualDisplay display;
-    ASSERT_TRUE(display.start()) << "Xvfb did not start";
+    ASSERT_TRUE(display.start()) << display.error().toStdString();
     FixtureStation st;
     layStation(st);
     ProgramRun r;
@@ -418,9 +417,8 @@ TEST(CarebookBinary, TypingOnAVirtualDisplayThenEsc) {
 // The jumps on a virtual display: F1, Alt+5 (the restraint button's access
 // key) and F9, each followed by a letter, then Esc.
 TEST(CarebookBinary, JumpsThenTypingOnAVirtualDisplay) {
-    if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/test installs them)";
     VirtualDisplay display;
-    ASSERT_TRUE(display.start()) << "Xvfb did not start";
+    ASSERT_TRUE(display.start()) << display.error().toStdString();
     FixtureStation st;
     layStation(st);
     ProgramRun r;
@@ -685,11 +683,10 @@ TEST(ResidentSwitch, TypeCtrlRightTypeCtrlLeftEsc) {
 // The built program on a virtual display: a typed change, Ctrl+Right, Esc;
 // and with a roster record that names someone else, the box and no roster write.
 TEST(CarebookBinary, CtrlRightOnAVirtualDisplay) {
-    if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/test installs them)";
     for (bool stale : {false, true}) {
         SCOPED_TRACE(stale ? "position 3 names another resident" : "the resident's own position");
         VirtualDisplay display;
-        ASSERT_TRUE(display.start()) << "Xvfb did not start";
+        ASSERT_TRUE(display.start()) << display.error().toStdString();
         FixtureStation st;
         TwoResidents unit(st);
         if (stale) {
