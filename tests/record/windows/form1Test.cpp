@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "CarebookProcess.h"
+#include "Form1Window.h"
 #include "RecordFixture.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/RecordLock.h"
@@ -641,15 +642,11 @@ struct TwoResidents {
     std::string first, second, roster, setup;
 };
 
-TEST(ResidentSwitch, TypeCtrlRightTypeCtrlLeftEsc) {
-    FixtureStation st;
+using ResidentSwitch = Form1Window;
+
+TEST_F(ResidentSwitch, TypeCtrlRightTypeCtrlLeftEsc) {
     TwoResidents unit(st);
-    ScriptedDialogs dialogs{"carebook"};
-    form1 form(dialogs);
-    bool ended = false;
-    form.onEnd = [&] { ended = true; };
-    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
-    auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+    ASSERT_NO_FATAL_FAILURE(startForm());
 
     QTest::keyClicks(editor, "abc");  // line 24, column 2
     QTest::keyClick(editor, Qt::Key_Right, Qt::ControlModifier);
