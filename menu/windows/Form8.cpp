@@ -13,6 +13,7 @@
 #include "platform/core/VbKeys.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Fonts.h"
+#include "platform/gui/WindowPlace.h"
 #include "platform/print/PrintFailure.h"
 
 namespace ltc::menu {
@@ -108,7 +109,8 @@ void Form8::build() {
     setFont(fontFor("Times New Roman", 14.25, true));
     setBackColor(this, Grey);
     buildControls(this, form8Controls());
-    move(twipsToPixels(45), twipsToPixels(330));
+    // The preview stands where it opens: the user cannot move it.
+    keepPlace(*this, QPoint(twipsToPixels(45), twipsToPixels(330)));
     setFixedSize(twipsToPixels(17910), twipsToPixels(10620));
     for (const auto& b : kTextBoxes) {
         auto* box = control<TextBox>(this, b.name);

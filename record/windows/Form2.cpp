@@ -5,6 +5,7 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/FormBuilder.h"
 #include "platform/gui/Fonts.h"
+#include "platform/gui/WindowPlace.h"
 
 namespace ltc::record {
 
@@ -37,6 +38,7 @@ Form2::Form2(RecordState& s, RecordHost& host, QWidget* parent)
     setFont(fontFor(T, 9.75, true));
     buildControls(this, kForm2Controls);
     setFixedSize(twipsToPixels(2970), twipsToPixels(3990));
+    centreWhenOpened(*this);
     const char* names[kDateBoxes] = {"Text1", "Text2", "Text3", "Text4", "Text5"};
     for (int i = 0; i < kDateBoxes; ++i) {
         boxes_[std::size_t(i)] = control<TextBox>(this, names[i]);

@@ -3,6 +3,7 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/FormBuilder.h"
 #include "platform/gui/Fonts.h"
+#include "platform/gui/WindowPlace.h"
 
 namespace ltc::record {
 
@@ -34,6 +35,7 @@ GetRP::GetRP(RecordState& s, RecordHost& host, QWidget* parent)
     setFont(fontFor(C, 9.75));
     buildControls(this, kGetRPControls);
     setFixedSize(twipsToPixels(5235), twipsToPixels(1275));
+    centreWhenOpened(*this);
     Text1 = control<TextBox>(this, "Text1");
     Text2 = control<TextBox>(this, "Text2");
     Text3 = control<TextBox>(this, "Text3");
