@@ -18,6 +18,7 @@
 #include "platform/gui/FixedEditView.h"
 #include "platform/gui/FormBuilder.h"
 #include "platform/gui/print/Printers.h"
+#include "platform/gui/ExitPicture.h"
 
 namespace ltc::fluid {
 
@@ -48,6 +49,7 @@ void Form1::buildWindow() {
     Command1->onClick = [this] { Command1_Click(); };
     Command2->onClick = [this] { Command2_Click(); };
     Command4->onClick = [this] { Command4_Click(); };
+    Command6->setIcon(exitPicture());
     Command6->onClick = [this] { Command3_Click(); };
     Command3->onClick = [this] { Command3_Click(); };
     connect(Combo1, &QComboBox::activated, this, [this](int index) { Combo1_Click(index); });

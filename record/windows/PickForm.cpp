@@ -7,6 +7,8 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/FixedEditView.h"
 #include "platform/gui/Fonts.h"
+#include "platform/gui/WindowPlace.h"
+#include "platform/gui/ExitPicture.h"
 
 namespace ltc::record {
 
@@ -102,6 +104,7 @@ PickForm::PickForm(const PickSettings& settings, std::span<const ControlSpec> bo
     buildControls(this, controls);
     buildControls(this, kCloseControls);
     setFixedSize(twipsToPixels(kPickWidth), twipsToPixels(kPickHeight));
+    centreWhenOpened(*this);
     RichTextBox2 = control<FixedEditView>(this, "RichTextBox2");
     RichTextBox3 = control<FixedEditView>(this, "RichTextBox3");
     Text1 = control<TextBox>(this, "Text1");
@@ -135,6 +138,7 @@ PickForm::PickForm(const PickSettings& settings, std::span<const ControlSpec> bo
     for (std::size_t i = 0; i < slotButtons.size(); ++i)
         control<CommandButton>(this, slotButtons[i])->onClick = [&L, i] { L.PlaceInSlot(int(i) + 1); };
     control<CommandButton>(this, deleteButton)->onClick = [&L] { L.DeleteSlot(); };
+    control<CommandButton>(this, "Command6")->setIcon(exitPicture());
     control<CommandButton>(this, "Command6")->onClick = [&L] { L.Close(); };
     control<CommandButton>(this, "Command1")->onClick = [&L] { L.Close(); };
 }

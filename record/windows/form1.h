@@ -77,6 +77,7 @@ public:
     void setLabel1(const std::string& text) override;
     void setLabel2(const std::string& text) override;
     bool setPicture(const std::string& stationPath) override;
+    void layOutWindow() override;
     void setButtonBackColor(std::string_view name, Rgb color) override;
     Dialogs& dialogs() override { return dialogs_; }
     DateTime now() override;
@@ -87,7 +88,6 @@ protected:
 
 private:
     void buildWindow();
-    void layOut();
     void RichTextBox1_GotFocus(Qt::FocusReason reason);
     void RichTextBox1_KeyDown(int& KeyCode, int Shift);
     void RichTextBox1_KeyUp(int KeyCode, int Shift);
