@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <sstream>
+#include <map>
 #include <thread>
 
 #include "CarebookProcess.h"
@@ -84,6 +85,68 @@ TEST_F(WholeProgram, EachScreenMode) {
         EXPECT_TRUE(dialogs.shown().empty());
         EXPECT_FALSE(form.ended());
     }
+}
+
+// Ctrl+S runs the station setup program and reads the setup again: a new
+// screen mode lays the window out as the start-up in that mode does (sizes,
+// visible lines, the editor's font, the caret label and the "&1" row).
+TEST_F(WholeProgram, CtrlSIntoAnotherScreenModeLaysTheWindowOutAsTheStartUp) {
+    struct Layout {
+        QSize window;
+        QRect editor, label1, one, two, three;
+        int visLines = 0;
+        double points = 0;
+        bool operator==(const Layout&) const = default;
+    };
+    const auto layoutOf = [](form1& f) {
+        auto* editor = control<FixedEditView>(&f, "RichTextBox1");
+        return Layout{f.size(),
+                      editor->geometry(),
+                      control<QWidget>(&f, "Label1")->geometry(),
+                      control<QWidget>(&f, "Command27")->geometry(),
+                      control<QWidget>(&f, "Command28")->geometry(),
+                      control<QWidget>(&f, "Command29")->geometry(),
+                      editor->model().visibleRows(),
+                      editor->model().fontSize()};
+    };
+    const auto setMode = [&](int mode) {
+        SetupOptions o;
+        o.scrMode = mode;
+        st.write(kSetupPath, setupFile(o));
+    };
+    std::map<int, Layout> atStart;
+    for (int mode = 1; mode <= 3; ++mode) {
+        setMode(mode);
+        form1 f(dialogs);
+        f.onEnd = [] {};
+        ASSERT_EQ(f.startUp(), StartUpOutcome::Running);
+        atStart[mode] = layoutOf(f);
+    }
+    ASSERT_FALSE(atStart[1] == atStart[2]);
+    ASSERT_FALSE(atStart[2] == atStart[3]);
+    ASSERT_NE(atStart[1].one, atStart[2].one);
+
+    for (const auto [from, to] : {std::pair{1, 3}, {3, 1}, {2, 1}, {3, 2}, {1, 2}}) {
+        SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
+        setMode(from);
+        form1 f(dialogs);
+        f.onEnd = [] {};
+        ASSERT_EQ(f.startUp(), StartUpOutcome::Running);
+        setMode(to);  // as the station setup program leaves it
+        QTest::keyClick(control<FixedEditView>(&f, "RichTextBox1"), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(f.state().ScrMode(), to);
+        const Layout now = layoutOf(f);
+        EXPECT_EQ(now.window, atStart[to].window);
+        EXPECT_EQ(now.editor, atStart[to].editor);
+        EXPECT_EQ(now.label1, atStart[to].label1);
+        EXPECT_EQ(now.one, atStart[to].one);
+        EXPECT_EQ(now.two, atStart[to].two);
+        EXPECT_EQ(now.three, atStart[to].three);
+        EXPECT_EQ(now.visLines, atStart[to].visLines);
+        EXPECT_EQ(now.points, atStart[to].points);
+        EXPECT_EQ(f.state().VisLines, atStart[to].visLines);
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(WholeProgram, AChangeThenEscSavesTheRecord) {
