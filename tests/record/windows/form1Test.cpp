@@ -504,6 +504,40 @@ TEST(CarebookBinary, JumpsThenTypingOnAVirtualDisplay) {
     EXPECT_EQ(slurp(r.log), "");
 }
 
+// Every file of the station with what it holds, so a test can tell nothing
+// was written.
+std::map<std::string, std::string> stationFiles(const FixtureStation& st) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(st.root() / "c"))
+        if (e.is_regular_file()) out[e.path().string()] = slurp(e.path());
+    return out;
+}
+
+// A second copy on the same station asks the first to come forward and ends
+// at once, before it touches a file or shows a box; the first runs on.
+TEST(CarebookBinary, ASecondCopyEndsWithoutTouchingAFile) {
+    FixtureStation st;
+    layStation(st);
+    ProgramRun one;
+    start(one, st, "");
+    ASSERT_TRUE(waitFor([&] {
+        RecordLock probe;
+        return probe.acquire(recordPath()) == RecordLock::Outcome::InUse;
+    })) << "the first copy never opened the record";
+    const auto before = stationFiles(st);
+
+    ProgramRun two;
+    start(two, st, "OK\n");
+    ASSERT_TRUE(two.p.waitForFinished(20000)) << "the second copy did not end";
+    EXPECT_EQ(two.p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(two.p.exitCode(), 0);
+    EXPECT_EQ(one.p.state(), QProcess::Running);
+    EXPECT_EQ(stationFiles(st), before);
+    EXPECT_EQ(slurp(two.log), "");
+    one.p.kill();
+    one.p.waitForFinished(10000);
+}
+
 TEST(CarebookBinary, SecondStationIsToldAndTheLockDiesWithTheFirst) {
     FixtureStation first;
     layStation(first);
