@@ -28,12 +28,14 @@ const ControlSpec kGetRPControls[] = {
 
 }  // namespace
 
+std::span<const ControlSpec> getRPControls() { return kGetRPControls; }
+
 GetRP::GetRP(RecordState& s, RecordHost& host, QWidget* parent)
     : QWidget(parent, Qt::Window), s_(s), host_(host) {
     setObjectName("GetRP");
     setWindowTitle("Assemble Raps");
     setFont(fontFor(C, 9.75));
-    buildControls(this, kGetRPControls);
+    buildControls(this, getRPControls());
     setFixedSize(twipsToPixels(5235), twipsToPixels(1275));
     centreWhenOpened(*this);
     Text1 = control<TextBox>(this, "Text1");

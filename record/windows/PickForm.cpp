@@ -86,10 +86,23 @@ constexpr const char* kMedsSlotButtons[] = {"Command3",  "Command4",  "Command5"
                                             "Command8",  "Command9",  "Command10", "Command11",
                                             "Command12", "Command13", "Command14", "Command15"};
 
+// The window's controls in the order PickForm builds them.
+std::vector<ControlSpec> pickControls(std::span<const ControlSpec> boxes, std::span<const ControlSpec> controls) {
+    std::vector<ControlSpec> all;
+    for (std::span<const ControlSpec> part : {std::span<const ControlSpec>(kSearchControls), boxes,
+                                              std::span<const ControlSpec>(kPlaceControls), controls,
+                                              std::span<const ControlSpec>(kCloseControls)})
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
 // Rows the boxes show whole lines of.
 int rowsOf(int heightTwips, double points) { return std::max(1, int(heightTwips / (points * 20 * 1.25))); }
 
 }  // namespace
+
+std::vector<ControlSpec> icd9Controls() { return pickControls(kIcd9Boxes, kIcd9Controls); }
+std::vector<ControlSpec> medsControls() { return pickControls(kMedsBoxes, kMedsControls); }
 
 PickForm::PickForm(const PickSettings& settings, std::span<const ControlSpec> boxes, std::span<const ControlSpec> controls,
                    std::span<const char* const> slotButtons, const char* deleteButton, RecordState& s,
