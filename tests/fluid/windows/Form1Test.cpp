@@ -154,6 +154,17 @@ TEST_F(WholeProgram, EditorKeysReachTheWorksheetRules) {
 }
 
 // The built program under the offscreen platform, answering its boxes from a file.
+TEST_F(WholeProgram, TheRedExitButtonShowsTheExitPicture) {
+    Printers printers = Printers::virtualOnly(printFolder, {"PDF"});
+    Form1 form(dialogs, printers);
+    form.onEnd = [] {};
+    ASSERT_TRUE(form.load());
+    auto* red = control<CommandButton>(&form, "Command6");
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->text(), "");
+    EXPECT_FALSE(red->icon().isNull());
+}
+
 struct BinaryCase {
     const char* name;
     std::function<void(test::FixtureStation&)> station;

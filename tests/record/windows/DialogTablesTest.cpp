@@ -1,6 +1,7 @@
 // The record's four dialogs and the food categories box as their design gives
 // them: each window's size, every control's place, size, caption and font
-// held in its control table and in the window built from it.
+// held in its control table and in the window built from it; and the red
+// exit buttons' picture.
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 #include <vector>
@@ -145,6 +146,28 @@ TEST_F(DialogTables, FoodCategoriesBoxAsDesigned) {
     EXPECT_EQ(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(box->lineWrapMode(), QPlainTextEdit::NoWrap);
+}
+
+// The red exit buttons of the main window and the pick lists show the exit
+// picture.
+TEST_F(DialogTables, TheRedExitButtonsShowTheExitPicture) {
+    layStation(st);
+    ASSERT_NO_FATAL_FAILURE(startForm());
+    form.Command13_Click();
+    form.Command12_Click();
+    const struct {
+        const char* name;
+        const QWidget* window;
+        const char* button;
+    } kButtons[] = {{"form1", &form, "Command11"}, {"ICD9", form.icd9(), "Command6"}, {"Meds", form.meds(), "Command6"}};
+    for (const auto& b : kButtons) {
+        SCOPED_TRACE(b.name);
+        ASSERT_NE(b.window, nullptr);
+        auto* red = control<CommandButton>(b.window, b.button);
+        ASSERT_NE(red, nullptr);
+        EXPECT_EQ(red->text(), "");
+        EXPECT_FALSE(red->icon().isNull());
+    }
 }
 
 }  // namespace
