@@ -15,10 +15,10 @@
 #include "platform/core/Dialogs.h"
 #include "platform/gui/CodePageText.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/ExitPicture.h"
 #include "platform/gui/FixedEditView.h"
 #include "platform/gui/FormBuilder.h"
 #include "platform/gui/print/Printers.h"
-#include "platform/gui/ExitPicture.h"
 
 namespace ltc::fluid {
 

@@ -8,8 +8,8 @@
 #include "platform/core/VbKeys.h"
 #include "platform/gui/CodePageText.h"
 #include "platform/gui/Controls.h"
-#include "platform/gui/Fonts.h"
 #include "platform/gui/ExitPicture.h"
+#include "platform/gui/Fonts.h"
 
 namespace ltc::menu {
 

@@ -3,8 +3,8 @@
 #include <QCloseEvent>
 
 #include "platform/gui/Controls.h"
-#include "platform/gui/Fonts.h"
 #include "platform/gui/ExitPicture.h"
+#include "platform/gui/Fonts.h"
 
 namespace ltc::menu {
 

@@ -5,10 +5,10 @@
 #include "platform/core/VbKeys.h"
 #include "platform/gui/CodePageText.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/ExitPicture.h"
 #include "platform/gui/FixedEditView.h"
 #include "platform/gui/Fonts.h"
 #include "platform/gui/WindowPlace.h"
-#include "platform/gui/ExitPicture.h"
 
 namespace ltc::record {
 
