@@ -185,7 +185,9 @@ TEST(Fonts, TheTablesFamiliesAreInstalled) {
         SCOPED_TRACE(face);
         const auto substitute = fontSubstitute(face);
         ASSERT_TRUE(substitute.has_value());
-        EXPECT_EQ(QFontInfo(fontFor(face, 9, true)).family().toStdString(), substitute->family);
+        // A family installed from two foundries is named with its foundry.
+        EXPECT_EQ(QFontInfo(fontFor(face, 9, true)).family().section(QStringLiteral(" ["), 0, 0).toStdString(),
+                  substitute->family);
     }
 }
 
@@ -246,10 +248,10 @@ TEST(FormBuilder, ALabelsAccessKeyFocusesTheNextControl) {
 TEST(FormBuilder, CaptionsTooWideForTheirBoxAreDrawnSmallerToFit) {
     struct Case { ControlSpec row; bool shrinks; };
     const Case kCases[] = {
-        {{"Command7", Kind::Button, "Blan&K Out", 8304, 744, 795, 312, "CB8", 9.75}, true},
+        {{"Command5", Kind::Button, "F1=Sp&Read", 4200, 744, 885, 312, "CB8", 9.75}, true},
         {{"Command1", Kind::GraphicalButton, "&UpLoad", 0, 0, 615, 312, "CB8", 9.75, false, Rgb{128, 255, 128}},
          true},
-        {{"Label5", Kind::FramedLabel, "Start Date", 6552, 432, 888, 270, "cb11", 9}, true},
+        {{"Label3", Kind::FramedLabel, "Menu &Day", 6680, 0, 735, 300, "CB8", 9.75}, true},
         {{"Check1", Kind::CheckBox, "&House", 2532, 48, 675, 288, "CB8", 9.75}, true},
         {{"Command3", Kind::Button, "&x", 8760, 0, 240, 225, "CB8", 11.25}, false},
         {{"Label3", Kind::FramedLabel, "S&Et", 6084, 0, 375, 330, "Times New Roman", 9, true}, false},
