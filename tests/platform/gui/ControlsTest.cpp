@@ -285,6 +285,80 @@ TEST(FormBuilder, CaptionsTooWideForTheirBoxAreDrawnSmallerToFit) {
     }
 }
 
+// Captions that change while the program runs (the caret line's number, the
+// resident's room and name, a box laid out again by the screen mode) fit as
+// the table's captions do, always from the table's size.
+TEST(FormBuilder, CaptionsSetLaterAreFittedFromTheTablesSize) {
+    QWidget form;
+    auto* label = qobject_cast<Label*>(createControl(&form, {"Label1", Kind::Label, "", 9360, 0, 276, 240, "MS Sans Serif", 8.25, true}));
+    auto* button = qobject_cast<CommandButton*>(createControl(&form, {"Command1", Kind::Button, "&x", 0, 0, 1300, 375, "CB8", 9.75}));
+    ASSERT_TRUE(label && button);
+    form.show();
+    struct Step {
+        const char* name;
+        QWidget* control;
+        const char* caption;
+        int widthTwips;  // 0: as it is
+        bool atTableSize;
+    };
+    const Step kSteps[] = {
+        {"a number that fits", label, "24 ", 0, true},
+        {"a longer one, its blank not counted", label, "131 ", 0, true},
+        {"too long for the label", label, "1310", 0, false},
+        {"short again: back to the table's size", label, "7 ", 0, true},
+        {"a button's caption too long", button, "Place in &Next Blank", 0, false},
+        {"the button made wide enough", button, "Place in &Next Blank", 3000, true},
+        {"and narrow again", button, "Place in &Next Blank", 1300, false},
+    };
+    for (const auto& step : kSteps) {
+        SCOPED_TRACE(step.name);
+        if (auto* l = qobject_cast<Label*>(step.control)) l->setCaption(step.caption);
+        else qobject_cast<CommandButton*>(step.control)->setCaption(step.caption);
+        if (step.widthTwips) step.control->resize(twipsToPixels(step.widthTwips), step.control->height());
+        const QFont table = tableFont(step.control);
+        EXPECT_EQ(step.control->font().pointSizeF() == table.pointSizeF() &&
+                      step.control->font().stretch() == table.stretch(),
+                  step.atTableSize);
+        EXPECT_TRUE(captionFits(step.control));
+    }
+}
+
+// Ink in the first few columns of a control's picture.
+int inkAtTheLeft(QWidget* w, int columns) {
+    const QImage img = w->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < columns; ++x)
+            if (qGray(img.pixel(x, y)) < 96) ++dark;
+    return dark;
+}
+
+// A caption no size fits is cut at the control's edge: a centred label shows
+// its start rather than losing both ends; a check box tall enough for two
+// lines breaks the caption instead, at a size larger than one line needs.
+TEST(FormBuilder, CaptionsNothingFitsAreCutOrBroken) {
+    QWidget form;
+    auto* label = qobject_cast<Label*>(
+        createControl(&form, {"Label2", Kind::CentredLabel, "WWW................................", 0, 0, 600, 255, "CB8", 9.75}));
+    auto* tall = qobject_cast<CheckBox*>(
+        createControl(&form, {"Check1", Kind::CheckBox, "Portions on Non-Calc Diets", 0, 400, 1215, 450, "CB8", 9.75}));
+    auto* flat = qobject_cast<CheckBox*>(
+        createControl(&form, {"Check9", Kind::CheckBox, "Portions on Non-Calc Diets", 0, 1000, 1215, 255, "CB8", 9.75}));
+    ASSERT_TRUE(label && tall && flat);
+    form.show();
+    EXPECT_FALSE(captionFits(label));
+    EXPECT_GT(inkAtTheLeft(label, 8), 10) << "the start of the caption shows at the label's left";
+
+    EXPECT_TRUE(tall->wordWrap());
+    EXPECT_FALSE(flat->wordWrap()) << "one line's height: no second line";
+    EXPECT_GT(tall->font().pointSizeF(), flat->font().pointSizeF());
+    const QFontMetricsF m(tall->font(), tall);
+    const double room = captionRoom(tall, tall->font());
+    const QRectF lines = m.boundingRect(QRectF(0, 0, room, 1000), Qt::TextWordWrap, tall->text());
+    EXPECT_LE(lines.width(), room);
+    EXPECT_LE(lines.height() - m.descent(), tall->height());
+}
+
 }  // namespace
 }  // namespace ltc
 
