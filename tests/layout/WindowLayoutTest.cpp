@@ -37,14 +37,6 @@ const PlacedOver kPlacedOver[] = {
     {"carebook", "form1", "RichTextBox1", "Command27", "the scratch pad buttons \"&1\", \"&2\", \"&3\" stand over the editor"},
     {"carebook", "form1", "RichTextBox1", "Command28", "the scratch pad buttons \"&1\", \"&2\", \"&3\" stand over the editor"},
     {"carebook", "form1", "RichTextBox1", "Command29", "the scratch pad buttons \"&1\", \"&2\", \"&3\" stand over the editor"},
-    {"carebook", "form1 with the food categories", "RichTextBox1", "Command27",
-     "the scratch pad buttons \"&1\", \"&2\", \"&3\" stand over the editor"},
-    {"carebook", "form1 with the food categories", "RichTextBox1", "Command28",
-     "the scratch pad buttons \"&1\", \"&2\", \"&3\" stand over the editor"},
-    {"carebook", "form1 with the food categories", "RichTextBox1", "Command29",
-     "the scratch pad buttons \"&1\", \"&2\", \"&3\" stand over the editor"},
-    {"carebook", "form1 with the food categories", "Command11", "Command52",
-     "\"&x\" stands on the red exit button; both end the program"},
     {"carebook", "form1 with the food categories", "RichTextBox1", "Text3",
      "the food categories are shown over the record while asked for"},
     {"sipcalc", "Form1", "Command6", "Command3", "\"&x\" stands on the red exit button; both end the program"},
@@ -64,13 +56,14 @@ const PlacedOver kPlacedOver[] = {
     {"mealplot", "Form8", "Picture2", "HScroll1",
      "the scroll bar stands 30 twips up the viewport, and in screen mode 3 keeps its place while the viewport grows"},
     {"carebook", "form1", "Label1", "Image1", "in screen mode 3 the caret line's label (79 cells, 2.3 wide) reaches 36 twips under the picture"},
-    {"carebook", "form1 with the food categories", "Label1", "Image1",
-     "in screen mode 3 the caret line's label (79 cells, 2.3 wide) reaches 36 twips under the picture"},
 };
 
 bool placedOver(const DemoWindow& w, const Overlap& o) {
     for (const auto& p : kPlacedOver) {
-        if (w.program != p.program || w.name != p.window) continue;
+        // A pair of a window holds for it shown again in another state
+        // ("form1 with the food categories").
+        const std::string window = p.window;
+        if (w.program != p.program || (w.name != window && w.name.rfind(window + " ", 0) != 0)) continue;
         if ((o.first == p.first && o.second == p.second) || (o.first == p.second && o.second == p.first)) return true;
     }
     return false;
