@@ -47,12 +47,13 @@ constexpr Row kRows[] = {
     // three check boxes: fit in Nimbus Sans Narrow 4, DejaVu Sans Condensed
     // 2, the others 1.
     {"CB2", {kNarrowSans, false}},
-    // 204 texts, mealplot's main window, preview and copy window, carebook's
-    // pick lists and RAP dialog, and the display menus' weekday headings
-    // ("Wednesday  12-31-26" at 11 points in 1860 twips) and the demo lists'
-    // items (10 points in 2100 twips): fit in Nimbus Sans Narrow 187, DejaVu
-    // Sans Condensed and Liberation Sans 167, DejaVu Sans 155. prints: the
-    // display menus, the graphical spread sheet's lower part.
+    // 205 texts, mealplot's main window (its printer list too), preview and
+    // copy window, carebook's pick lists and RAP dialog, and the display
+    // menus' weekday headings ("Wednesday  12-31-26" at 11 points in 1860
+    // twips) and the demo lists' items (10 points in 2100 twips): fit in
+    // Nimbus Sans Narrow 188, DejaVu Sans Condensed, Liberation Sans and
+    // Nimbus Sans 168, DejaVu Sans 156. prints: the display menus, the
+    // graphical spread sheet's lower part.
     {"CB8", {kNarrowSans, false}},
     // 1 text, the preview's "&Print" (11.25 points bold in 735 twips): fits
     // in every family, fullest in DejaVu Sans (0.96 of its room).

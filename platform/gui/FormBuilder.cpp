@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 #include <cmath>
 
@@ -87,12 +88,36 @@ constexpr int kCaptionFlags = Qt::TextShowMnemonic | Qt::TextSingleLine;
 QString captionOf(const QWidget* w) {
     if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
     if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+    if (auto* c = qobject_cast<const QComboBox*>(w)) {
+        // A list fits its widest entry, so its size does not change with the
+        // one chosen (a station's printer names, the item lists' categories).
+        const QFontMetricsF m(tableFont(w), w);
+        QString widest;
+        double most = -1;
+        for (int i = 0; i < c->count(); ++i) {
+            const QString t = c->itemText(i);
+            if (const double wd = m.horizontalAdvance(t); wd > most) {
+                most = wd;
+                widest = t;
+            }
+        }
+        return widest;
+    }
     return {};
 }
 
 }  // namespace
 
 double captionRoom(const QWidget* w, const QFont& font) {
+    if (auto* c = qobject_cast<const QComboBox*>(w)) {
+        // The field beside the arrow, a pixel of air each side.
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.fontMetrics = QFontMetrics(font, c);
+        opt.editable = c->isEditable();
+        opt.frame = c->hasFrame();
+        return c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width() - 2;
+    }
     if (auto* l = qobject_cast<const QLabel*>(w)) {
         double room = l->contentsRect().width() - 2 * l->margin();
         const Qt::Alignment a = l->alignment();
@@ -287,7 +312,18 @@ QWidget* createControl(QWidget* parent, const ControlSpec& row) {
     }
     case Kind::Spinner: w = new Spinner(parent); break;
     case Kind::Image: w = new ImageBox(parent); break;
-    case Kind::ComboBox: w = new QComboBox(parent); break;
+    case Kind::ComboBox: {
+        auto* c = new QComboBox(parent);
+        // The entries come later (the printers, the categories): each change
+        // of them fits the list's font again.
+        auto refit = [c] { refitCaption(c); };
+        QObject::connect(c->model(), &QAbstractItemModel::rowsInserted, c, refit);
+        QObject::connect(c->model(), &QAbstractItemModel::rowsRemoved, c, refit);
+        QObject::connect(c->model(), &QAbstractItemModel::modelReset, c, refit);
+        QObject::connect(c->model(), &QAbstractItemModel::dataChanged, c, refit);
+        w = c;
+        break;
+    }
     case Kind::ListBox: w = new QListWidget(parent); break;
     case Kind::Frame: w = new QGroupBox(bytesToQString(caption), parent); break;
     case Kind::Picture: w = new QWidget(parent); break;

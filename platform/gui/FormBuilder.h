@@ -66,7 +66,8 @@ std::vector<QWidget*> buildControls(QWidget* parent, std::span<const ControlSpec
 // -1 for a control that shows no caption.
 double captionRoom(const QWidget* control, const QFont& font);
 // A caption (its access-key "&" not counted, nor the blanks that end a
-// caption standing at the left) too wide for its box is drawn in the table's
+// caption standing at the left; for a list, its widest entry) too wide for
+// its box is drawn in the table's
 // face at the largest smaller size, in half-point steps down to about 70% of
 // the table's size, at which it fits; when even that is too wide, in the
 // face's narrow cut from the table's size down; when nothing fits, at the

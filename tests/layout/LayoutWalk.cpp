@@ -1,5 +1,6 @@
 #include "LayoutWalk.h"
 
+#include <QComboBox>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QStyle>
@@ -15,6 +16,7 @@ constexpr int kOneLine = Qt::TextShowMnemonic | Qt::TextSingleLine;
 
 QString captionOf(const QWidget* w) {
     if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
+    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
     if (auto* l = qobject_cast<const QLabel*>(w)) {
         QString text = l->text();
         const Qt::Alignment a = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
@@ -27,7 +29,8 @@ QString captionOf(const QWidget* w) {
 }
 
 bool isCaptioned(const QWidget* w) {
-    return qobject_cast<const CommandButton*>(w) || qobject_cast<const CheckBox*>(w) || qobject_cast<const Label*>(w);
+    return qobject_cast<const CommandButton*>(w) || qobject_cast<const CheckBox*>(w) || qobject_cast<const Label*>(w) ||
+           qobject_cast<const QComboBox*>(w);
 }
 
 }  // namespace

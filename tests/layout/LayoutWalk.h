@@ -1,7 +1,8 @@
 #pragma once
 // What a window shows, read from its controls as they are drawn: the caption
-// of every visible button, check box and label with the room its control
-// gives it, and the visible controls that cover one another.
+// of every visible button, check box and label and the entry a list shows,
+// with the room its control gives it, and the visible controls that cover
+// one another.
 #include <QRect>
 #include <QString>
 #include <QWidget>

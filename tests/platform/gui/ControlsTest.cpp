@@ -323,6 +323,25 @@ TEST(FormBuilder, CaptionsSetLaterAreFittedFromTheTablesSize) {
     }
 }
 
+// A list fits its widest entry whenever its entries change: a station's
+// long printer names draw smaller, a list of short ones at the table's size.
+TEST(FormBuilder, ListsFitTheirWidestEntry) {
+    QWidget form;
+    auto* list = qobject_cast<QComboBox*>(createControl(&form, {"Combo1", Kind::ComboBox, "", 7020, 0, 1740, 330, "CB8", 9.75}));
+    ASSERT_NE(list, nullptr);
+    form.show();
+    const double table = tableFont(list).pointSizeF();
+    list->addItems({"PDF", "Kitchen LaserJet 4250", "Office"});
+    list->setCurrentIndex(1);
+    EXPECT_LT(list->font().pointSizeF(), table);
+    const double room = captionRoom(list, list->font());
+    EXPECT_LE(QFontMetricsF(list->font(), list).horizontalAdvance(list->itemText(1)), room)
+        << list->font().pointSizeF() << " points";
+    list->clear();
+    list->addItems({"PDF", "Office"});
+    EXPECT_DOUBLE_EQ(list->font().pointSizeF(), table);
+}
+
 // Ink in the first few columns of a control's picture.
 int inkAtTheLeft(QWidget* w, int columns) {
     const QImage img = w->grab().toImage();
