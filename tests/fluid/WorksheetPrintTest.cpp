@@ -139,7 +139,7 @@ public:
     explicit FixedWidthSurface(double width) : width_(width) {}
 
 protected:
-    double measureWidth(std::string_view) override { return width_; }
+    double measureWidth(const FontState&, std::string_view) override { return width_; }
 
 private:
     double width_;

@@ -50,6 +50,9 @@ QFont surfaceFont(const FontState& fs, const QPaintDevice* device, double dpi) {
     f.setBold(fs.bold);
     f.setItalic(fs.italic);
     f.setUnderline(fs.underline);
+    // The window kit's narrow cut: a condensed face where one is installed,
+    // else the face drawn narrower; the metrics follow either way.
+    if (fs.narrow) f.setStretch(QFont::SemiCondensed);
     // Printed widths must agree with the measured ones whatever the device
     // hints; the layout of the printouts is computed from these widths.
     f.setHintingPreference(QFont::PreferNoHinting);
@@ -71,7 +74,9 @@ void paintCall(QPainter& p, const RecordedCall& c, double dpi) {
     p.save();
     switch (c.kind) {
     case CallKind::Text: {
-        if (c.bytes.empty()) break;
+        const std::string_view bytes = drawnBytes(c);
+        if (bytes.empty()) break;
+        const FontState font = drawnFont(c);
         // A page sets its font far less often than it draws text: the font
         // and its ascent are made again only when the state changes.
         struct LastFont {
@@ -83,17 +88,17 @@ void paintCall(QPainter& p, const RecordedCall& c, double dpi) {
         };
         thread_local LastFont last;
         const double logicalDpi = p.device() ? p.device()->logicalDpiY() : dpi;
-        if (!last.valid || !(last.state == c.font) || last.dpi != dpi || last.logicalDpi != logicalDpi) {
-            last.state = c.font;
+        if (!last.valid || !(last.state == font) || last.dpi != dpi || last.logicalDpi != logicalDpi) {
+            last.state = font;
             last.dpi = dpi;
             last.logicalDpi = logicalDpi;
-            last.font = surfaceFont(c.font, p.device(), dpi);
+            last.font = surfaceFont(font, p.device(), dpi);
             last.ascent = QFontMetricsF(last.font, p.device()).ascent();
             last.valid = true;
         }
         p.setFont(last.font);
         const double ascent = last.ascent;
-        QString text = surfaceText(c.bytes);
+        QString text = surfaceText(bytes);
         QPointF topLeft(dev(c.x1, dpi), dev(c.y1, dpi));
         // Text never fills its background: the printer object keeps its font
         // transparent, so lines set closer than their height keep their

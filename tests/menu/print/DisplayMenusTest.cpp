@@ -334,7 +334,9 @@ TEST(PrFancy, BlocksRowsAndFilters) {
 // recording rule is 10).
 struct WideSurface : RecordingSurface {
     explicit WideSurface(double perChar) : perChar_(perChar) {}
-    double measureWidth(std::string_view bytes) override { return double(bytes.size()) * fontSize() * perChar_; }
+    double measureWidth(const FontState& font, std::string_view bytes) override {
+        return double(bytes.size()) * font.size * perChar_;
+    }
     double perChar_;
 };
 

@@ -19,8 +19,8 @@ const DateTime kClock{2026, 12, 1, 9, 41, 37};
 // fit can be set by the length of its item text.
 class TrimmedSurface : public RecordingSurface {
 protected:
-    double measureWidth(std::string_view bytes) override {
-        return double(trimRight(bytes).size()) * fontSize() * 10;
+    double measureWidth(const FontState& font, std::string_view bytes) override {
+        return double(trimRight(bytes).size()) * font.size * 10;
     }
 };
 
