@@ -130,8 +130,6 @@ double PrintSurface::textHeight(std::string_view bytes) {
     return measureHeight(font_) * double(linePieces(bytes).size());
 }
 
-double PrintSurface::lineHeightIn(const FontState& font) { return measureHeight(font); }
-
 void PrintSurface::line(double x1, double y1, double x2, double y2) {
     ensureOpen();
     drawLine(x1, y1, x2, y2);

@@ -137,7 +137,6 @@ public:
     // The same in a font of its own (a fitted size, the narrow cut), measured
     // as this surface draws it; the surface's font stays as set.
     double textWidthIn(const FontState& font, std::string_view bytes);
-    double lineHeightIn(const FontState& font);
 
     // Straight line from corner to corner; the current position moves to (x2, y2).
     void line(double x1, double y1, double x2, double y2);
