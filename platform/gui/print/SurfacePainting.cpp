@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace ltc {
 
@@ -59,15 +60,41 @@ QFont surfaceFont(const FontState& fs, const QPaintDevice* device, double dpi) {
     return f;
 }
 
+namespace {
+
+// A print measures far more often than it changes its font (a text fitted
+// into its room is measured at its size first, and mostly fits): the metrics
+// are made again only when the font or the device changes.
+const QFontMetricsF& metricsFor(const FontState& font, const QPaintDevice* device, double dpi) {
+    struct Last {
+        FontState state;
+        const QPaintDevice* device = nullptr;
+        double dpi = 0, logicalDpi = 0;
+        std::optional<QFontMetricsF> metrics;
+    };
+    thread_local Last last;
+    const double logicalDpi = device ? device->logicalDpiY() : dpi;
+    if (!last.metrics || !(last.state == font) || last.device != device || last.dpi != dpi ||
+        last.logicalDpi != logicalDpi) {
+        last.state = font;
+        last.device = device;
+        last.dpi = dpi;
+        last.logicalDpi = logicalDpi;
+        last.metrics.emplace(surfaceFont(font, device, dpi), const_cast<QPaintDevice*>(device));
+    }
+    return *last.metrics;
+}
+
+}  // namespace
+
 double surfaceTextWidth(const FontState& font, std::string_view bytes, const QPaintDevice* device,
                         double dpi) {
-    QFontMetricsF fm(surfaceFont(font, device, dpi), const_cast<QPaintDevice*>(device));
-    return fm.horizontalAdvance(surfaceText(bytes)) * printFontWidthScale(font.name) * 1440.0 / dpi;
+    return metricsFor(font, device, dpi).horizontalAdvance(surfaceText(bytes)) * printFontWidthScale(font.name) *
+           1440.0 / dpi;
 }
 
 double surfaceTextHeight(const FontState& font, const QPaintDevice* device, double dpi) {
-    QFontMetricsF fm(surfaceFont(font, device, dpi), const_cast<QPaintDevice*>(device));
-    return fm.height() * 1440.0 / dpi;
+    return metricsFor(font, device, dpi).height() * 1440.0 / dpi;
 }
 
 void paintCall(QPainter& p, const RecordedCall& c, double dpi) {
