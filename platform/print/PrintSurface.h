@@ -210,7 +210,7 @@ protected:
 private:
     void ensureOpen();
     void closed();
-    TextFit fitLine(std::string_view line, double room);
+    TextFit fitLine(std::string_view line, double right);
 
     FontState font_;
     Rgb foreColor_{};
