@@ -204,10 +204,8 @@ Result QtPrintSurface::finishDocument() {
 
 void QtPrintSurface::discardDocument() { d_->calls.clear(); }
 
-void QtPrintSurface::drawText(double x, double y, std::string_view bytes) {
-    auto c = surfaceCall(*this, CallKind::Text, x, y, 0, 0);
-    c.bytes = std::string(bytes);
-    d_->calls.push_back(std::move(c));
+void QtPrintSurface::drawText(double x, double y, std::string_view bytes, const TextFit* fit) {
+    d_->calls.push_back(textCall(*this, x, y, bytes, fit));
 }
 
 void QtPrintSurface::drawLine(double x1, double y1, double x2, double y2) {
@@ -241,12 +239,12 @@ void QtPrintSurface::clearPage() {
     if (documentOpen()) d_->calls.push_back(surfaceCall(*this, CallKind::Clear, 0, 0, 0, 0));
 }
 
-double QtPrintSurface::measureWidth(std::string_view bytes) {
-    return surfaceTextWidth(font(), bytes, &d_->measurePrinter(), d_->measureDpi());
+double QtPrintSurface::measureWidth(const FontState& font, std::string_view bytes) {
+    return surfaceTextWidth(font, bytes, &d_->measurePrinter(), d_->measureDpi());
 }
 
-double QtPrintSurface::measureHeight() {
-    return surfaceTextHeight(font(), &d_->measurePrinter(), d_->measureDpi());
+double QtPrintSurface::measureHeight(const FontState& font) {
+    return surfaceTextHeight(font, &d_->measurePrinter(), d_->measureDpi());
 }
 
 }  // namespace ltc

@@ -167,7 +167,11 @@ JournalTexts journalTexts(const fs::path& journal) {
     for (std::string l; std::getline(lines, l);) {
         if (l.rfind("text\t", 0) != 0) continue;
         out.lines.push_back(l);
-        out.text += l.substr(l.rfind('\t') + 1) + "\n";
+        // The text field as written (a text drawn smaller in its room has
+        // one field more after it).
+        std::size_t at = 0;
+        for (int i = 0; i < 7; ++i) at = l.find('\t', at) + 1;
+        out.text += l.substr(at, l.find('\t', at) - at) + "\n";
     }
     // Escaped bytes (\xB3, \xC4) stand apart from the words around them.
     out.text = std::regex_replace(out.text, std::regex(R"(\\x[0-9A-F]{2})"), " ");
