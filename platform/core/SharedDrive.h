@@ -5,7 +5,9 @@
 // nobrl; a FUSE client over the Samba client library keeps locks inside its
 // own mount. Such a drive still works, but a record open on one station is
 // not shown as in use on another, and the staff must be told so once.
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,5 +56,37 @@ std::vector<char> drivesWithLocalLocks(const std::vector<std::string>& stationFo
 // The start-up's look: one OK box per such drive, from this process's mount
 // table. Returns the drives it told of.
 std::vector<char> warnAboutLocalLocks(const std::vector<std::string>& stationFolders, Dialogs& dialogs);
+
+// ---- reading what the share holds now ----
+// The kernel's cifs client keeps a closed file's handle for a while (its
+// closetimeo, 1 s unless mounted otherwise) and an open within that time
+// reuses it: when another station has meanwhile renamed a new file over the
+// name, the read gives the replaced file's bytes, and neither the open file's
+// identity nor the path's (both answered from the client's cache) tells. The
+// folder's listing comes from the server: a listed file id that is not the
+// open file's says the read was of a file the share no longer holds.
+struct ShareLook {
+    FileSystemMagic magicOf = fileSystemMagicOf;
+    // The file id the folder's listing gives the name; nothing when not listed.
+    std::function<std::optional<unsigned long long>(const std::string& folder, const std::string& name)> listedId;
+    // Waits without touching the file, so the client can let its handle go.
+    std::function<void(std::chrono::milliseconds)> wait;
+    // The mount table; empty reads /proc/self/mountinfo.
+    std::string mountinfo;
+};
+ShareLook shareLookOfThisMachine();
+
+// The client's handle cache of a mount: closetimeo from its options (seconds),
+// 1 s when it names none.
+std::chrono::milliseconds handleCacheTime(const MountEntry& mount);
+
+// The whole file (at most limit bytes) as the share holds it now. On a local
+// disk, or a mount whose file ids are the client's own (noserverino), this is
+// loadFile. On the kernel's cifs client a read of a replaced file is found by
+// the listing and made again once the client's handle cache has run out (up
+// to three times); nothing when the file cannot be read or the share never
+// gives its present bytes.
+std::optional<std::string> loadFileAsShared(std::string_view stationPath, std::size_t limit,
+                                            const ShareLook& look = shareLookOfThisMachine());
 
 }  // namespace ltc

@@ -3,7 +3,9 @@
 // such drive is told of once.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "FixtureStation.h"
 #include "platform/core/SharedDrive.h"
@@ -115,6 +117,64 @@ TEST(SharedDrive, ALocalStationGetsNoBox) {
     ScriptedDialogs dialogs("carebook");
     EXPECT_TRUE(warnAboutLocalLocks({"c:\\qmt\\resdata\\data4"}, dialogs).empty());
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// A read on the kernel's cifs client that the folder's listing shows to be
+// of a replaced file is made again once the client's handle cache has run out.
+TEST(SharedDrive, AReadOfAReplacedFileIsMadeAgain) {
+    FixtureStation st;
+    const std::string day = "c:\\qmt\\menu\\smenu4\\M4T1.4";
+    st.write(day, "the day as the share holds it");
+    const std::string folder = fs::canonical(st.root() / "c" / "qmt" / "menu" / "smenu4").string();
+    struct stat info {};
+    ASSERT_EQ(::stat((folder + "/M4T1.4").c_str(), &info), 0);
+    const unsigned long long realId = info.st_ino;
+    const std::string mounts = "1 0 0:1 / / rw - ext4 /dev/sda1 rw\n"
+                               "2 1 0:2 / " + folder + " rw - cifs //srv/c rw,vers=3.1.1,closetimeo=2\n";
+
+    struct Case {
+        const char* name;
+        unsigned long magic;
+        std::string mountinfo;
+        int staleListings;  // listings that name another file before the real one
+        bool read;
+        int listings, waits;
+    };
+    const Case kCases[] = {
+        {"local disk: no listing", kExt4, mounts, 9, true, 0, 0},
+        {"cifs, the read is of the present file", kCifs, mounts, 0, true, 1, 0},
+        {"cifs, one read of a replaced file", kCifs, mounts, 1, true, 2, 1},
+        {"cifs, the share never gives the present file", kCifs, mounts, 9, false, 4, 3},
+        {"cifs without the server's file ids", kCifs,
+         "2 1 0:2 / " + folder + " rw - cifs //srv/c rw,noserverino\n", 9, true, 0, 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        int listings = 0;
+        std::vector<std::chrono::milliseconds> waits;
+        ShareLook look;
+        look.magicOf = [&](const std::string&) { return c.magic; };
+        look.mountinfo = c.mountinfo;
+        look.listedId = [&](const std::string& f, const std::string& name) -> std::optional<unsigned long long> {
+            EXPECT_EQ(f, folder);
+            EXPECT_EQ(name, "M4T1.4");
+            return ++listings > c.staleListings ? realId : realId + 1;
+        };
+        look.wait = [&](std::chrono::milliseconds ms) { waits.push_back(ms); };
+        const auto bytes = loadFileAsShared(day, 1000, look);
+        EXPECT_EQ(bytes.has_value(), c.read);
+        if (c.read) EXPECT_EQ(*bytes, "the day as the share holds it");
+        EXPECT_EQ(listings, c.listings);
+        ASSERT_EQ(int(waits.size()), c.waits);
+        for (auto w : waits) EXPECT_GT(w, std::chrono::seconds(2)) << "longer than the mount's closetimeo";
+    }
+    EXPECT_FALSE(loadFileAsShared("c:\\qmt\\menu\\smenu4\\M5T1.4", 1000).has_value()) << "no such file";
+}
+
+TEST(SharedDrive, HandleCacheTimeOfAMount) {
+    EXPECT_EQ(handleCacheTime({"/m", "cifs", "//s/c", "rw,vers=3.1.1,closetimeo=5,actimeo=1"}), std::chrono::seconds(5));
+    EXPECT_EQ(handleCacheTime({"/m", "cifs", "//s/c", "rw,closetimeo=0"}), std::chrono::seconds(0));
+    EXPECT_EQ(handleCacheTime({"/m", "cifs", "//s/c", "rw,vers=3.1.1"}), std::chrono::seconds(1));
 }
 
 }  // namespace

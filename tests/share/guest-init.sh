@@ -1,0 +1,102 @@
+#!/bin/bash
+# The first process of the user-mode Linux guest that the share test boots on
+# this machine's own file tree: Samba on the guest's loopback with one share
+# holding a copy of the demo's drive c, two kernel cifs mounts of it (two SMB
+# sessions, as two stations have), then the kernel client's scenarios. The
+# guest powers itself off at the end, whatever happened.
+# Its settings come on the kernel's command line (SHARE_WORK, SHARE_HERE,
+# SHARE_BIN, SHARE_DEMO, SHARE_ONLY, SHARE_MOUNT_OPTIONS).
+export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+export HOME=/root LANG=C.UTF-8
+
+power_off() {
+    sync
+    # reboot(2) with the power-off command: the guest's kernel stops and the
+    # host's linux.uml process ends.
+    /usr/bin/python3 -c 'import ctypes; ctypes.CDLL(None, use_errno=True).reboot(0x4321fedc)'
+    sleep 5
+    exit 0
+}
+trap power_off EXIT
+
+say() { echo "guest: $(cut -d" " -f1 /proc/uptime)s $*"; }
+
+mount -t proc proc /proc
+mount -t sysfs sys /sys
+mount -t devtmpfs dev /dev 2>/dev/null || mount -t tmpfs dev /dev
+mkdir -p /dev/pts /dev/shm
+mount -t devpts devpts /dev/pts
+mount -t tmpfs shm /dev/shm
+# The host's /tmp and /run are the host's; the guest's sockets and locks need
+# folders of its own.
+mount -t tmpfs tmp /tmp
+mount -t tmpfs run /run
+ip link set lo up
+
+work=$SHARE_WORK
+state=$work/guest
+mkdir -p "$state"
+mount -t tmpfs -o size=512m guest "$state"
+mkdir -p "$state"/{private,lock,state,cache,pid,ncalrpc,log,share}
+
+# The guest loads the crypto modules SMB3 needs on demand; its modprobe must
+# find them where the package keeps the guest kernel's modules.
+mkdir -p "$state/modroot/lib"
+ln -s /usr/lib/uml/modules "$state/modroot/lib/modules"
+cat >"$state/modprobe" <<EOF
+#!/bin/sh
+exec /usr/sbin/modprobe -d $state/modroot "\$@"
+EOF
+chmod +x "$state/modprobe"
+echo "$state/modprobe" >/proc/sys/kernel/modprobe
+"$state/modprobe" cifs || { say "the cifs module does not load"; exit 1; }
+
+say "booted"
+cp -a "$SHARE_DEMO/c/." "$state/share/"
+say "share laid"
+
+cat >"$state/smb.conf" <<EOF
+[global]
+    server role = standalone server
+    interfaces = lo
+    bind interfaces only = yes
+    smb ports = 445
+    disable netbios = yes
+    server min protocol = SMB3
+    private dir = $state/private
+    lock directory = $state/lock
+    state directory = $state/state
+    cache directory = $state/cache
+    pid directory = $state/pid
+    ncalrpc dir = $state/ncalrpc
+    log file = $state/log/%m.log
+    passdb backend = tdbsam:$state/private/passdb.tdb
+    load printers = no
+    printing = bsd
+    printcap name = /dev/null
+    disable spoolss = yes
+[station]
+    path = $state/share
+    read only = no
+EOF
+printf 'station\nstation\n' | smbpasswd -c "$state/smb.conf" -a -s root >/dev/null ||
+    { say "smbpasswd failed"; exit 1; }
+smbd --foreground --no-process-group -s "$state/smb.conf" &
+for _ in $(seq 1 100); do
+    (exec 3<>/dev/tcp/127.0.0.1/445) 2>/dev/null && break
+    sleep 0.1
+done
+
+options="username=root,password=station,vers=3.1.1,nosharesock${SHARE_MOUNT_OPTIONS:+,$SHARE_MOUNT_OPTIONS}"
+for side in a b; do
+    mkdir -p "$work/mnt-$side"
+    mount -t cifs //127.0.0.1/station "$work/mnt-$side" -o "$options" ||
+        { say "mount $side failed"; exit 1; }
+done
+say "share up: $(grep ' cifs ' /proc/mounts | head -1 | cut -d' ' -f4 | cut -c1-120)..."
+
+if [ -n "${SHARE_PROBE:-}" ]; then /usr/bin/python3 "$SHARE_PROBE" "$work" "$SHARE_PROBE_ARGS"; else
+/usr/bin/python3 "$SHARE_HERE/scenarios.py" kernel --work "$work" --bin "$SHARE_BIN" ${SHARE_ONLY:+--only "$SHARE_ONLY"}
+fi
+echo "$?" >"$work/out/kernel.rc"
+umount "$work/mnt-a" "$work/mnt-b" 2>/dev/null
