@@ -93,10 +93,8 @@ for side in a b; do
     mount -t cifs //127.0.0.1/station "$work/mnt-$side" -o "$options" ||
         { say "mount $side failed"; exit 1; }
 done
-say "share up: $(grep ' cifs ' /proc/mounts | head -1 | cut -d' ' -f4 | cut -c1-120)..."
+say "share up, mounted $(grep " $work/mnt-a " /proc/mounts | cut -d' ' -f4)"
 
-if [ -n "${SHARE_PROBE:-}" ]; then /usr/bin/python3 "$SHARE_PROBE" "$work" "$SHARE_PROBE_ARGS"; else
 /usr/bin/python3 "$SHARE_HERE/scenarios.py" kernel --work "$work" --bin "$SHARE_BIN" ${SHARE_ONLY:+--only "$SHARE_ONLY"}
-fi
 echo "$?" >"$work/out/kernel.rc"
 umount "$work/mnt-a" "$work/mnt-b" 2>/dev/null

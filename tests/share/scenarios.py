@@ -29,6 +29,15 @@ LOCAL_LOCKS = ("c: is a shared drive whose locks do not reach other stations: a 
                "as in use elsewhere.")
 
 
+T0 = time.monotonic()
+
+
+def note(what):
+    """A step of a scenario, with the time since the start, for a run that goes wrong."""
+    if os.environ.get("SHARE_VERBOSE"):
+        print("share:   %6.1f s %s" % (time.monotonic() - T0, what), flush=True)
+
+
 class Failed(Exception):
     pass
 
@@ -64,15 +73,24 @@ class Display:
                                       "-nolisten", "tcp"], pass_fds=(w,), stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
         os.close(w)
-        number = b""
-        with os.fdopen(r, "rb") as out:
+        self._out = os.fdopen(r, "rb")
+        self._name = None
+
+    @property
+    def name(self):
+        """The display's name, once Xvfb has chosen its number."""
+        if self._name is None:
+            number = b""
             while not number.endswith(b"\n"):
-                c = out.read(1)
+                c = self._out.read(1)
                 if not c:
                     break
                 number += c
-        check(number.strip(), "Xvfb did not start")
-        self.name = ":" + number.strip().decode()
+            self._out.close()
+            check(number.strip(), "Xvfb did not start")
+            self._name = ":" + number.strip().decode()
+            note("display " + self._name)
+        return self._name
 
     def xdotool(self, *args):
         env = dict(os.environ, DISPLAY=self.name)
@@ -90,6 +108,7 @@ class Display:
             return bool(ids)
 
         check(wait_for(shown, seconds, 0.3), "no window \"%s\" on %s" % (title, self.name))
+        note("window \"%s\" on %s" % (title, self.name))
         self.xdotool("windowfocus", "--sync", found[0])
         return found[0]
 
@@ -131,6 +150,7 @@ class Station:
         env = dict(os.environ, STATION_ROOT=self.root, STATION_DIALOG_LOG=log, STATION_DIALOG_ANSWERS=answer_file,
                    STATION_PRINT_TO=os.path.join(self.root, "prints"), QT_QPA_PLATFORM="xcb",
                    DISPLAY=display.name, XDG_RUNTIME_DIR=self.runtime)
+        note("%s started on %s" % (program, self.root))
         return Program(subprocess.Popen([os.path.join(bindir, program)], env=env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL), log)
 
@@ -168,8 +188,7 @@ def differing(a, b):
 def second_carebook_told_in_use(ctx):
     a, b = ctx.stations
     before = read(os.path.join(a.c, RECORD))
-    da, db = Display(), Display()
-    ctx.cleanup += [da.close, db.close]
+    da, db = ctx.displays
     first = a.start(ctx.bin, "carebook", da)
     ctx.cleanup.append(first.stop)
     da.window(RESIDENT)
@@ -181,18 +200,20 @@ def second_carebook_told_in_use(ctx):
     check(not any(IN_USE in line for line in first.boxes()), "the first carebook was told \"in use\"")
     db.keys("Escape")
     check(second.ended(), "the second carebook did not end on Esc")
-    da.keys("Escape")
-    check(first.ended(), "the first carebook did not end on Esc")
     check(read(os.path.join(a.c, RECORD)) == before, "the record changed though neither side edited it")
+    # Station A goes on with the next scenario (a program's start takes long in the guest).
+    ctx.cleanup.remove(first.stop)
+    ctx.carry = first
 
 
 def a_save_on_each_side(ctx):
     a, b = ctx.stations
     record_a, record_b = os.path.join(a.c, RECORD), os.path.join(b.c, RECORD)
     before = read(record_a)
-    da, db = Display(), Display()
-    ctx.cleanup += [da.close, db.close]
-    first = a.start(ctx.bin, "carebook", da)
+    da, db = ctx.displays
+    first, ctx.carry = ctx.carry, None
+    if first is None or first.process.poll() is not None:
+        first = a.start(ctx.bin, "carebook", da)
     ctx.cleanup.append(first.stop)
     da.window(RESIDENT)
     da.type("AAA")
@@ -224,8 +245,7 @@ def menu_lines_of(text, mark):
 
 def two_menu_saves_half_a_second_apart(ctx):
     a, b = ctx.stations
-    da, db = Display(), Display()
-    ctx.cleanup += [da.close, db.close]
+    da, db = ctx.displays
     pa = a.start(ctx.bin, "mealplot", da)
     ctx.cleanup.append(pa.stop)
     pb = b.start(ctx.bin, "mealplot", db)
@@ -269,8 +289,7 @@ def carebook_save_on_fuse(ctx):
     record = os.path.join(a.c, RECORD)
     server = os.path.join(ctx.share, RECORD)
     before = read(server)
-    d = Display()
-    ctx.cleanup.append(d.close)
+    (d,) = ctx.displays
     p = a.start(ctx.bin, "carebook", d)
     ctx.cleanup.append(p.stop)
     d.window(RESIDENT)
@@ -294,7 +313,10 @@ class Context:
         self.bin = args.bin
         self.share = share
         self.stations = stations
+        # One display a station, started together (each takes seconds in the guest).
+        self.displays = [Display() for _ in stations]
         self.cleanup = []
+        self.carry = None  # a program one scenario leaves running for the next
 
 
 def run(name, fn, ctx, results):
@@ -319,9 +341,9 @@ def run(name, fn, ctx, results):
 
 
 KERNEL = [
+    ("mealplot's two saves half a second apart keep both lines", two_menu_saves_half_a_second_apart),
     ("the second carebook told \"in use\"", second_carebook_told_in_use),
     ("a save on each side with nothing lost", a_save_on_each_side),
-    ("mealplot's two saves half a second apart keep both lines", two_menu_saves_half_a_second_apart),
 ]
 FUSE = [
     ("FUSE client: a carebook save that keeps the record", carebook_save_on_fuse),
@@ -353,6 +375,10 @@ def main():
         if args.only and args.only not in name:
             continue
         run(name, fn, ctx, results)
+    if ctx.carry:
+        ctx.carry.stop()
+    for d in ctx.displays:
+        d.close()
     with open(os.path.join(args.work, "out", args.client + ".results"), "w") as f:
         for _, ok, line in results:
             f.write(line + "\n")
