@@ -9,7 +9,7 @@ set -uo pipefail
 work=$1 bin=$2 demo=$3 only=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 state=$work/fuse
-mkdir -p "$state"/{private,lock,state,cache,pid,ncalrpc,log,share,home/.smb,mnt}
+mkdir -p "$state"/{share,home/.smb,mnt}
 
 smbd_pid=
 cleanup() {
@@ -21,37 +21,8 @@ trap cleanup EXIT
 ip link set lo up
 cp -a "$demo/c/." "$state/share/"
 
-cat >"$state/smb.conf" <<EOF
-[global]
-    server role = standalone server
-    interfaces = lo
-    bind interfaces only = yes
-    smb ports = 445
-    disable netbios = yes
-    server min protocol = SMB3
-    private dir = $state/private
-    lock directory = $state/lock
-    state directory = $state/state
-    cache directory = $state/cache
-    pid directory = $state/pid
-    ncalrpc dir = $state/ncalrpc
-    log file = $state/log/%m.log
-    passdb backend = tdbsam:$state/private/passdb.tdb
-    load printers = no
-    printing = bsd
-    printcap name = /dev/null
-    disable spoolss = yes
-[station]
-    path = $state/share
-    read only = no
-EOF
-printf 'station\nstation\n' | smbpasswd -c "$state/smb.conf" -a -s root >/dev/null || { echo "smbpasswd failed"; exit 1; }
-smbd --foreground --no-process-group -s "$state/smb.conf" &
-smbd_pid=$!
-for _ in $(seq 1 100); do
-    (exec 3<>/dev/tcp/127.0.0.1/445) 2>/dev/null && break
-    sleep 0.1
-done
+source "$here/samba.sh"
+start_samba "$state" || { echo "Samba did not start"; exit 1; }
 
 # The client library's own settings and smbnetfs's, in a home of their own.
 export HOME=$state/home

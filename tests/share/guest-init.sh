@@ -37,7 +37,7 @@ work=$SHARE_WORK
 state=$work/guest
 mkdir -p "$state"
 mount -t tmpfs -o size=512m guest "$state"
-mkdir -p "$state"/{private,lock,state,cache,pid,ncalrpc,log,share}
+mkdir -p "$state/share"
 
 # The guest loads the crypto modules SMB3 needs on demand; its modprobe must
 # find them where the package keeps the guest kernel's modules.
@@ -55,37 +55,8 @@ say "booted"
 cp -a "$SHARE_DEMO/c/." "$state/share/"
 say "share laid"
 
-cat >"$state/smb.conf" <<EOF
-[global]
-    server role = standalone server
-    interfaces = lo
-    bind interfaces only = yes
-    smb ports = 445
-    disable netbios = yes
-    server min protocol = SMB3
-    private dir = $state/private
-    lock directory = $state/lock
-    state directory = $state/state
-    cache directory = $state/cache
-    pid directory = $state/pid
-    ncalrpc dir = $state/ncalrpc
-    log file = $state/log/%m.log
-    passdb backend = tdbsam:$state/private/passdb.tdb
-    load printers = no
-    printing = bsd
-    printcap name = /dev/null
-    disable spoolss = yes
-[station]
-    path = $state/share
-    read only = no
-EOF
-printf 'station\nstation\n' | smbpasswd -c "$state/smb.conf" -a -s root >/dev/null ||
-    { say "smbpasswd failed"; exit 1; }
-smbd --foreground --no-process-group -s "$state/smb.conf" &
-for _ in $(seq 1 100); do
-    (exec 3<>/dev/tcp/127.0.0.1/445) 2>/dev/null && break
-    sleep 0.1
-done
+source "$SHARE_HERE/samba.sh"
+start_samba "$state" || { say "Samba did not start"; exit 1; }
 
 options="username=root,password=station,vers=3.1.1,nosharesock${SHARE_MOUNT_OPTIONS:+,$SHARE_MOUNT_OPTIONS}"
 for side in a b; do

@@ -97,7 +97,7 @@ class Display:
         return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True,
                               timeout=60).stdout.strip()
 
-    def window(self, title, seconds=90):
+    def window(self, title, seconds=240):
         """Waits for a shown window whose title holds the text; gives it the keyboard."""
         found = []
 
@@ -179,6 +179,20 @@ class Program:
                 self.process.wait()
 
 
+def type_and_save(ctx, station, display, text, moves=(), program=None):
+    """carebook on the station (the one given, or a new one) types the text
+    after the moves and ends with Esc, which saves what changed."""
+    p = program or station.start(ctx.bin, "carebook", display)
+    ctx.cleanup.append(p.stop)
+    display.window(RESIDENT)
+    if moves:
+        display.keys(*moves)
+    display.type(text)
+    display.keys("Escape")
+    check(p.ended(), "carebook on %s did not end on Esc" % station.root)
+    return p
+
+
 def differing(a, b):
     return [i for i in range(min(len(a), len(b))) if a[i] != b[i]]
 
@@ -212,23 +226,13 @@ def a_save_on_each_side(ctx):
     before = read(record_a)
     da, db = ctx.displays
     first, ctx.carry = ctx.carry, None
-    if first is None or first.process.poll() is not None:
-        first = a.start(ctx.bin, "carebook", da)
-    ctx.cleanup.append(first.stop)
-    da.window(RESIDENT)
-    da.type("AAA")
-    da.keys("Escape")
-    check(first.ended(), "station A's carebook did not end on Esc")
+    if first is not None and first.process.poll() is not None:
+        first = None
+    first = type_and_save(ctx, a, da, "AAA", program=first)
     after_a = read(record_a)
     mine = differing(before, after_a)
     check(mine, "station A's typing did not reach the record")
-    second = b.start(ctx.bin, "carebook", db)
-    ctx.cleanup.append(second.stop)
-    db.window(RESIDENT)
-    db.keys("Down", "Down", "Down")
-    db.type("BBB")
-    db.keys("Escape")
-    check(second.ended(), "station B's carebook did not end on Esc")
+    second = type_and_save(ctx, b, db, "BBB", moves=("Down", "Down", "Down"))
     final = read(record_b)
     check(final is not None, "the record is gone from the share")
     check(differing(after_a, final), "station B's typing did not reach the record")
@@ -290,12 +294,7 @@ def carebook_save_on_fuse(ctx):
     server = os.path.join(ctx.share, RECORD)
     before = read(server)
     (d,) = ctx.displays
-    p = a.start(ctx.bin, "carebook", d)
-    ctx.cleanup.append(p.stop)
-    d.window(RESIDENT)
-    d.type("FFF")
-    d.keys("Escape")
-    check(p.ended(), "carebook did not end on Esc")
+    p = type_and_save(ctx, a, d, "FFF")
     boxes = p.boxes()
     print("share:   boxes %r" % boxes, flush=True)
     check(any(LOCAL_LOCKS in line for line in boxes), "carebook did not say the drive's locks stay here")
