@@ -142,6 +142,8 @@ class Station:
         self.runs = 0
 
     def start(self, bindir, program, display, answers=""):
+        # No session bus, accessibility bridge or desktop theme: each costs
+        # time to look for in the guest and none is needed here.
         self.runs += 1
         log = os.path.join(self.root, "%s-%d.log" % (program, self.runs))
         answer_file = os.path.join(self.root, "%s-%d.answers" % (program, self.runs))
@@ -149,7 +151,9 @@ class Station:
             f.write(answers)
         env = dict(os.environ, STATION_ROOT=self.root, STATION_DIALOG_LOG=log, STATION_DIALOG_ANSWERS=answer_file,
                    STATION_PRINT_TO=os.path.join(self.root, "prints"), QT_QPA_PLATFORM="xcb",
-                   DISPLAY=display.name, XDG_RUNTIME_DIR=self.runtime)
+                   DISPLAY=display.name, XDG_RUNTIME_DIR=self.runtime,
+                   DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent", QT_ACCESSIBILITY="0",
+                   QT_QPA_PLATFORMTHEME="none")
         note("%s started on %s" % (program, self.root))
         return Program(subprocess.Popen([os.path.join(bindir, program)], env=env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL), log)
@@ -212,12 +216,11 @@ def second_carebook_told_in_use(ctx):
     check(any(IN_USE in line for line in second.boxes()),
           "the second carebook was not told the record is in use: %r" % second.boxes())
     check(not any(IN_USE in line for line in first.boxes()), "the first carebook was told \"in use\"")
-    db.keys("Escape")
-    check(second.ended(), "the second carebook did not end on Esc")
     check(read(os.path.join(a.c, RECORD)) == before, "the record changed though neither side edited it")
-    # Station A goes on with the next scenario (a program's start takes long in the guest).
+    # Both go on with the next scenario (a program's start takes long in the guest).
     ctx.cleanup.remove(first.stop)
-    ctx.carry = first
+    ctx.cleanup.remove(second.stop)
+    ctx.carry = (first, second)
 
 
 def a_save_on_each_side(ctx):
@@ -225,21 +228,33 @@ def a_save_on_each_side(ctx):
     record_a, record_b = os.path.join(a.c, RECORD), os.path.join(b.c, RECORD)
     before = read(record_a)
     da, db = ctx.displays
-    first, ctx.carry = ctx.carry, None
-    if first is not None and first.process.poll() is not None:
-        first = None
+    first, second = ctx.carry or (None, None)
+    ctx.carry = None
+    running = lambda p: p if p is not None and p.process.poll() is None else None
+    first, second = running(first), running(second)
+    boxes_a, boxes_b = len(first.boxes()) if first else 0, len(second.boxes()) if second else 0
     first = type_and_save(ctx, a, da, "AAA", program=first)
     after_a = read(record_a)
     mine = differing(before, after_a)
     check(mine, "station A's typing did not reach the record")
-    second = type_and_save(ctx, b, db, "BBB", moves=("Down", "Down", "Down"))
+    if second:
+        # B holds the record for reading only: to another resident and back
+        # opens it anew, now free, as A saved it.
+        ctx.cleanup.append(second.stop)
+        db.window(RESIDENT)
+        db.keys("ctrl+Right")
+        check(wait_for(lambda: not db.xdotool("search", "--onlyvisible", "--name", RESIDENT), 120, 0.5),
+              "station B's carebook did not move to the next resident")
+        db.keys("ctrl+Left")
+    # F5 dates the first free skin line, far from A's entry.
+    second = type_and_save(ctx, b, db, "BBB", moves=("F5",), program=second)
     final = read(record_b)
     check(final is not None, "the record is gone from the share")
     check(differing(after_a, final), "station B's typing did not reach the record")
     lost = [i for i in mine if final[i] != after_a[i]]
     check(not lost, "station A's edit was lost at %d places" % len(lost))
-    check(first.boxes() == [] and second.boxes() == [],
-          "boxes: A %r, B %r" % (first.boxes(), second.boxes()))
+    new_boxes = first.boxes()[boxes_a:] + second.boxes()[boxes_b:]
+    check(new_boxes == [], "boxes: %r" % new_boxes)
 
 
 def menu_lines_of(text, mark):
@@ -374,8 +389,8 @@ def main():
         if args.only and args.only not in name:
             continue
         run(name, fn, ctx, results)
-    if ctx.carry:
-        ctx.carry.stop()
+    for p in ctx.carry or ():
+        p.stop()
     for d in ctx.displays:
         d.close()
     with open(os.path.join(args.work, "out", args.client + ".results"), "w") as f:
