@@ -322,6 +322,19 @@ def carebook_save_on_fuse(ctx):
     check(not left, "temporary files left beside the record: %r" % left)
 
 
+def each_program_says_so_once(ctx):
+    (a,) = ctx.stations
+    (d,) = ctx.displays
+    for program in ("mealplot", "sipcalc"):
+        p = a.start(ctx.bin, program, d)
+        ctx.cleanup.append(p.stop)
+        told = lambda: sum(LOCAL_LOCKS in line for line in p.boxes())
+        check(wait_for(lambda: told() > 0, 60, 0.2), "%s did not say the drive's locks stay here" % program)
+        time.sleep(1)
+        check(told() == 1, "%s said it %d times" % (program, told()))
+        p.stop()
+
+
 class Context:
     def __init__(self, args, share, stations):
         self.bin = args.bin
@@ -361,6 +374,7 @@ KERNEL = [
 ]
 FUSE = [
     ("FUSE client: a carebook save that keeps the record", carebook_save_on_fuse),
+    ("FUSE client: mealplot and sipcalc say once that the locks stay here", each_program_says_so_once),
 ]
 
 
