@@ -210,6 +210,7 @@ IdentifiedRead readIdentified(const std::string& hostPath, std::size_t limit) {
 
 // What the handle cache is waited out with: a little more than its time.
 constexpr std::chrono::milliseconds kHandleCacheMargin{500};
+constexpr std::chrono::milliseconds kLongestHandleWait{std::chrono::seconds(10)};
 constexpr int kReadTries = 4;
 
 }  // namespace
@@ -250,7 +251,10 @@ std::optional<std::string> loadFileAsShared(std::string_view stationPath, std::s
     const MountEntry* mount = mountHolding(mounts, path);
     // Without the server's file ids a listing cannot tell one file from another.
     if (mount && hasOption(mount->options, "noserverino")) return loadFile(stationPath, limit);
-    const auto pause = (mount ? handleCacheTime(*mount) : std::chrono::milliseconds(std::chrono::seconds(1))) +
+    // The window waits meanwhile: a client that keeps handles longer than
+    // that is not waited out, and its stale read fails the read instead.
+    const auto pause = std::min(mount ? handleCacheTime(*mount) : std::chrono::milliseconds(std::chrono::seconds(1)),
+                                kLongestHandleWait) +
                        kHandleCacheMargin;
     const std::string name = host->filename().string();
     for (int attempt = 1;; ++attempt) {

@@ -83,9 +83,9 @@ std::chrono::milliseconds handleCacheTime(const MountEntry& mount);
 // The whole file (at most limit bytes) as the share holds it now. On a local
 // disk, or a mount whose file ids are the client's own (noserverino), this is
 // loadFile. On the kernel's cifs client a read of a replaced file is found by
-// the listing and made again once the client's handle cache has run out (up
-// to three times); nothing when the file cannot be read or the share never
-// gives its present bytes.
+// the listing and made again once the client's handle cache has run out (its
+// closetimeo, at most 10 s, and a margin; up to three times); nothing when the
+// file cannot be read or the share never gives its present bytes.
 std::optional<std::string> loadFileAsShared(std::string_view stationPath, std::size_t limit,
                                             const ShareLook& look = shareLookOfThisMachine());
 

@@ -24,6 +24,12 @@ say() { echo "guest: $(cut -d" " -f1 /proc/uptime)s $*"; }
 mount -t proc proc /proc
 mount -t sysfs sys /sys
 mount -t devtmpfs dev /dev 2>/dev/null || mount -t tmpfs dev /dev
+# The device nodes the programs open, made when the device file system has not
+# (yet) made them.
+for node in "null c 1 3" "zero c 1 5" "random c 1 8" "urandom c 1 9" "tty c 5 0"; do
+    set -- $node
+    [ -e "/dev/$1" ] || mknod -m 666 "/dev/$1" "$2" "$3" "$4"
+done
 mkdir -p /dev/pts /dev/shm
 mount -t devpts devpts /dev/pts
 mount -t tmpfs shm /dev/shm
@@ -52,8 +58,12 @@ echo "$state/modprobe" >/proc/sys/kernel/modprobe
 "$state/modprobe" cifs || { say "the cifs module does not load"; exit 1; }
 
 say "booted"
+# The scenarios start their displays while Samba comes up (each takes long in
+# the guest) and begin once the share is mounted.
+/usr/bin/python3 "$SHARE_HERE/scenarios.py" kernel --work "$work" --bin "$SHARE_BIN" --after "$state/mounted" \
+    ${SHARE_ONLY:+--only "$SHARE_ONLY"} &
+scenarios=$!
 cp -a "$SHARE_DEMO/c/." "$state/share/"
-say "share laid"
 
 source "$SHARE_HERE/samba.sh"
 start_samba "$state" || { say "Samba did not start"; exit 1; }
@@ -65,7 +75,7 @@ for side in a b; do
         { say "mount $side failed"; exit 1; }
 done
 say "share up, mounted $(grep " $work/mnt-a " /proc/mounts | cut -d' ' -f4)"
-
-/usr/bin/python3 "$SHARE_HERE/scenarios.py" kernel --work "$work" --bin "$SHARE_BIN" ${SHARE_ONLY:+--only "$SHARE_ONLY"}
+touch "$state/mounted"
+wait "$scenarios"
 echo "$?" >"$work/out/kernel.rc"
 umount "$work/mnt-a" "$work/mnt-b" 2>/dev/null

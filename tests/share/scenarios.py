@@ -386,6 +386,7 @@ def main():
     parser.add_argument("--share", help="the share's own folder (the server's side)")
     parser.add_argument("--mount", help="fuse: the folder of the share on the FUSE mount")
     parser.add_argument("--only", default="", help="run only the scenarios whose name holds this text")
+    parser.add_argument("--after", help="a file whose coming says the share is up")
     args = parser.parse_args()
     os.makedirs(os.path.join(args.work, "out"), exist_ok=True)
     if args.client == "kernel":
@@ -398,6 +399,12 @@ def main():
         stations = [Station(args.work, "f", args.mount)]
         scenarios = FUSE
     ctx = Context(args, share, stations)
+    if args.after:
+        for d in ctx.displays:
+            d.name
+        if not wait_for(lambda: os.path.exists(args.after), 600, 0.2):
+            print("share: the share never came up", flush=True)
+            return 1
     results = []
     for name, fn in scenarios:
         if args.only and args.only not in name:

@@ -166,8 +166,20 @@ TEST(SharedDrive, AReadOfAReplacedFileIsMadeAgain) {
         if (c.read) EXPECT_EQ(*bytes, "the day as the share holds it");
         EXPECT_EQ(listings, c.listings);
         ASSERT_EQ(int(waits.size()), c.waits);
-        for (auto w : waits) EXPECT_GT(w, std::chrono::seconds(2)) << "longer than the mount's closetimeo";
+        for (auto w : waits) {
+            EXPECT_GT(w, std::chrono::seconds(2)) << "longer than the mount's closetimeo";
+            EXPECT_LT(w, std::chrono::seconds(3));
+        }
     }
+    // A client that keeps its handles an hour is not waited out for an hour.
+    ShareLook hour;
+    hour.magicOf = [](const std::string&) { return kCifs; };
+    hour.mountinfo = "2 1 0:2 / " + folder + " rw - cifs //srv/c rw,closetimeo=3600\n";
+    hour.listedId = [&](const std::string&, const std::string&) { return std::optional<unsigned long long>(realId + 1); };
+    std::chrono::milliseconds longest{0};
+    hour.wait = [&](std::chrono::milliseconds ms) { longest = std::max(longest, ms); };
+    EXPECT_FALSE(loadFileAsShared(day, 1000, hour).has_value());
+    EXPECT_LE(longest, std::chrono::seconds(11));
     EXPECT_FALSE(loadFileAsShared("c:\\qmt\\menu\\smenu4\\M5T1.4", 1000).has_value()) << "no such file";
 }
 
