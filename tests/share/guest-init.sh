@@ -68,7 +68,11 @@ cp -a "$SHARE_DEMO/c/." "$state/share/"
 source "$SHARE_HERE/samba.sh"
 start_samba "$state" || { say "Samba did not start"; exit 1; }
 
-options="username=root,password=station,vers=3.1.1,nosharesock${SHARE_MOUNT_OPTIONS:+,$SHARE_MOUNT_OPTIONS}"
+# closetimeo=10: the client keeps a closed file's handle ten seconds instead of
+# one, so that the guest's slow programs, whose steps take seconds here, still
+# fall within the time a station reads a file the other has just replaced.
+# SHARE_MOUNT_OPTIONS comes after and wins (closetimeo=0, nolease, nobrl ...).
+options="username=root,password=station,vers=3.1.1,nosharesock,closetimeo=10${SHARE_MOUNT_OPTIONS:+,$SHARE_MOUNT_OPTIONS}"
 for side in a b; do
     mkdir -p "$work/mnt-$side"
     mount -t cifs //127.0.0.1/station "$work/mnt-$side" -o "$options" ||

@@ -9,8 +9,10 @@
 # Each scenario prints its outcome and time.
 #   tests/share/run.sh <build folder> [word]   only the scenarios whose name holds the word
 # Exit 0 all passed, 1 a scenario failed, 77 skipped (the reason printed):
-# not root, or what it needs is not installed. SHARE_MOUNT_OPTIONS adds
-# options to the kernel client's mounts (closetimeo=0, nobrl ...).
+# not root, or what it needs is not installed. The kernel client's mounts
+# keep closed files' handles 10 s (closetimeo=10, in place of 1 s: the guest
+# is slow); SHARE_MOUNT_OPTIONS adds options after that (closetimeo=0, nobrl ...).
+# SHARE_VERBOSE=1 prints each step, SHARE_KEEP=1 keeps the work folder.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)

@@ -277,10 +277,9 @@ def two_menu_saves_half_a_second_apart(ctx):
     db.keys("ctrl+Right")
     db.window("Menu for Menu Day:2 ")
     da.type("AAA")
-    # Long enough for B's client to have let go of its handle of day 1.
-    time.sleep(2.5)
-    # B comes back to day 1 and types on another line; A's save of day 1
-    # falls within the second after B read it, and B saves half a second later.
+    # B comes back to day 1 and types on another line; A saves day 1 while
+    # B's client still keeps the handle of B's read, and B saves half a second
+    # later.
     db.keys("ctrl+Left")
     db.keys("Down", "Down", "Down")
     db.type("BBB")
