@@ -252,17 +252,17 @@ std::optional<std::string> loadFileAsShared(std::string_view stationPath, std::s
     // Without the server's file ids a listing cannot tell one file from another.
     if (mount && hasOption(mount->options, "noserverino")) return loadFile(stationPath, limit);
     // The window waits meanwhile: a client that keeps handles longer than
-    // that is not waited out, and its stale read fails the read instead.
-    const auto pause = std::min(mount ? handleCacheTime(*mount) : std::chrono::milliseconds(std::chrono::seconds(1)),
-                                kLongestHandleWait) +
-                       kHandleCacheMargin;
+    // that is not waited out, and its stale read fails the read at once.
+    const std::chrono::milliseconds cacheTime = mount ? handleCacheTime(*mount) : std::chrono::seconds(1);
+    const int tries = cacheTime > kLongestHandleWait ? 1 : kReadTries;
+    const auto pause = cacheTime + kHandleCacheMargin;
     const std::string name = host->filename().string();
     for (int attempt = 1;; ++attempt) {
         IdentifiedRead r = readIdentified(path, limit);
         if (!r.bytes) return std::nullopt;
         const auto listed = look.listedId(folder, name);
         if (listed && *listed == r.id) return r.bytes;
-        if (attempt == kReadTries) return std::nullopt;
+        if (attempt >= tries) return std::nullopt;
         // Another open now would keep the old handle alive: wait it out.
         if (look.wait) look.wait(pause);
     }

@@ -84,8 +84,9 @@ std::chrono::milliseconds handleCacheTime(const MountEntry& mount);
 // disk, or a mount whose file ids are the client's own (noserverino), this is
 // loadFile. On the kernel's cifs client a read of a replaced file is found by
 // the listing and made again once the client's handle cache has run out (its
-// closetimeo, at most 10 s, and a margin; up to three times); nothing when the
-// file cannot be read or the share never gives its present bytes.
+// closetimeo and a margin; up to three times, none when it keeps handles
+// longer than 10 s); nothing when the file cannot be read or the share never
+// gives its present bytes.
 std::optional<std::string> loadFileAsShared(std::string_view stationPath, std::size_t limit,
                                             const ShareLook& look = shareLookOfThisMachine());
 

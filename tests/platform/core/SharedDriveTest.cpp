@@ -171,15 +171,16 @@ TEST(SharedDrive, AReadOfAReplacedFileIsMadeAgain) {
             EXPECT_LT(w, std::chrono::seconds(3));
         }
     }
-    // A client that keeps its handles an hour is not waited out for an hour.
+    // A client that keeps its handles an hour is not waited out: its stale
+    // read fails at once.
     ShareLook hour;
     hour.magicOf = [](const std::string&) { return kCifs; };
     hour.mountinfo = "2 1 0:2 / " + folder + " rw - cifs //srv/c rw,closetimeo=3600\n";
     hour.listedId = [&](const std::string&, const std::string&) { return std::optional<unsigned long long>(realId + 1); };
-    std::chrono::milliseconds longest{0};
-    hour.wait = [&](std::chrono::milliseconds ms) { longest = std::max(longest, ms); };
+    int waited = 0;
+    hour.wait = [&](std::chrono::milliseconds) { ++waited; };
     EXPECT_FALSE(loadFileAsShared(day, 1000, hour).has_value());
-    EXPECT_LE(longest, std::chrono::seconds(11));
+    EXPECT_EQ(waited, 0);
     EXPECT_FALSE(loadFileAsShared("c:\\qmt\\menu\\smenu4\\M5T1.4", 1000).has_value()) << "no such file";
 }
 
