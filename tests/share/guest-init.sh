@@ -5,7 +5,7 @@
 # sessions, as two stations have), then the kernel client's scenarios. The
 # guest powers itself off at the end, whatever happened.
 # Its settings come on the kernel's command line (SHARE_WORK, SHARE_HERE,
-# SHARE_BIN, SHARE_DEMO, SHARE_ONLY, SHARE_MOUNT_OPTIONS).
+# SHARE_BIN, SHARE_DEMO, SHARE_PASSDB, SHARE_ONLY, SHARE_MOUNT_OPTIONS, SHARE_VERBOSE).
 export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 export HOME=/root LANG=C.UTF-8
 
@@ -66,7 +66,15 @@ scenarios=$!
 cp -a "$SHARE_DEMO/c/." "$state/share/"
 
 source "$SHARE_HERE/samba.sh"
-start_samba "$state" || { say "Samba did not start"; exit 1; }
+samba_conf "$state"
+# The user's entry is made on the host (SHARE_PASSDB), where Samba's tools
+# start in a moment; in the guest they take half a minute.
+if [ -n "${SHARE_PASSDB:-}" ] && [ -f "$SHARE_PASSDB" ]; then
+    cp "$SHARE_PASSDB" "$state/private/passdb.tdb"
+else
+    samba_user "$state" || { say "the Samba user could not be added"; exit 1; }
+fi
+samba_start "$state" || { say "Samba did not start"; exit 1; }
 
 # closetimeo=10: the client keeps a closed file's handle ten seconds instead of
 # one, so that the guest's slow programs, whose steps take seconds here, still

@@ -61,10 +61,14 @@ fi
 [ "$fuse_rc" -eq 0 ] || status=1
 
 # The kernel client in the guest. mem is the most it may take; it touches far less.
+source "$here/samba.sh"
+samba_conf "$work/prepared"
+samba_user "$work/prepared" || { echo "share: smbpasswd failed"; exit 1; }
 guest_log=$work/out/guest.log
 timeout --kill-after=10 420 linux.uml mem=1536M root=/dev/root rootfstype=hostfs rootflags=/ rw \
     init="$here/guest-init.sh" con0=null,fd:1 con=null ssl=null \
     SHARE_WORK="$work" SHARE_HERE="$here" SHARE_BIN="$bin" SHARE_DEMO="$top/demo/station" \
+    SHARE_PASSDB="$work/prepared/private/passdb.tdb" \
     SHARE_ONLY="$only" SHARE_MOUNT_OPTIONS="${SHARE_MOUNT_OPTIONS:-}" SHARE_VERBOSE="${SHARE_VERBOSE:-}" </dev/null >"$guest_log" 2>&1 &
 guest_pid=$!
 tail -n +1 -f "$guest_log" --pid=$guest_pid 2>/dev/null | grep --line-buffered -a '^share\|^guest'

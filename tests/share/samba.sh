@@ -1,9 +1,10 @@
-# Sourced by the share test's two sides: Samba for one share on the loopback
-# of the machine or namespace it runs in.
-#   start_samba <state folder>   the share is <state folder>/share; smbd's
-#                                process id is left in smbd_pid
-# Its user is root with the password "station".
-start_samba() {
+# Sourced by the share test: Samba for one share on the loopback of the
+# machine or namespace it runs in. The share is <state>/share; its user is
+# root with the password "station".
+#   samba_conf <state>    writes <state>/smb.conf and its folders
+#   samba_user <state>    adds the user (<state>/private/passdb.tdb)
+#   samba_start <state>   starts smbd, waits for its port; its process id in smbd_pid
+samba_conf() {
     local state=$1
     mkdir -p "$state"/{private,lock,state,cache,pid,ncalrpc,log,share}
     cat >"$state/smb.conf" <<CONF
@@ -30,8 +31,14 @@ start_samba() {
     path = $state/share
     read only = no
 CONF
-    printf 'station\nstation\n' | smbpasswd -c "$state/smb.conf" -a -s root >/dev/null || return 1
-    smbd --foreground --no-process-group -s "$state/smb.conf" &
+}
+
+samba_user() {
+    printf 'station\nstation\n' | smbpasswd -c "$1/smb.conf" -a -s root >/dev/null
+}
+
+samba_start() {
+    smbd --foreground --no-process-group -s "$1/smb.conf" &
     smbd_pid=$!
     local _
     for _ in $(seq 1 300); do
