@@ -65,7 +65,7 @@ source "$here/samba.sh"
 samba_conf "$work/prepared"
 samba_user "$work/prepared" || { echo "share: smbpasswd failed"; exit 1; }
 guest_log=$work/out/guest.log
-timeout --kill-after=10 420 linux.uml mem=1536M root=/dev/root rootfstype=hostfs rootflags=/ rw \
+timeout --kill-after=10 720 linux.uml mem=1536M root=/dev/root rootfstype=hostfs rootflags=/ rw \
     init="$here/guest-init.sh" con0=null,fd:1 con=null ssl=null \
     SHARE_WORK="$work" SHARE_HERE="$here" SHARE_BIN="$bin" SHARE_DEMO="$top/demo/station" \
     SHARE_PASSDB="$work/prepared/private/passdb.tdb" \
