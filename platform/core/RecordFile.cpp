@@ -484,9 +484,16 @@ int copyInto(const std::string& temp, const std::string& target) {
     return err;
 }
 
+// Asked by an open, not a look at the file's attributes: the FUSE client's
+// kernel side still shows, from its cache, the file its own failed rename has
+// just taken away, while an open goes to the client and finds nothing.
 bool missing(const std::string& hostPath) {
-    struct stat st {};
-    return ::lstat(hostPath.c_str(), &st) != 0 && errno == ENOENT;
+    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return false;
+    }
+    return errno == ENOENT;
 }
 
 }  // namespace
