@@ -38,7 +38,8 @@ samba_user() {
 }
 
 samba_start() {
-    smbd --foreground --no-process-group -s "$1/smb.conf" &
+    # A session of its own: smbd's end signals its whole process group.
+    setsid smbd --foreground --no-process-group -s "$1/smb.conf" &
     smbd_pid=$!
     local _
     for _ in $(seq 1 300); do
