@@ -26,7 +26,7 @@ skip() {
 }
 [ "$(id -u)" -eq 0 ] || skip "it must run as root (Samba, the mounts, the guest)"
 for tool in linux.uml smbd smbpasswd mount.cifs smbnetfs fusermount unshare Xvfb xdotool python3 ip; do
-    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (user-mode-linux samba smbclient cifs-utils kmod smbnetfs)"
+    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (user-mode-linux samba smbclient cifs-utils kmod smbnetfs fuse iproute2)"
 done
 [ -c /dev/fuse ] || skip "/dev/fuse is missing"
 ls /usr/lib/uml/modules/*/kernel/fs/smb/client/cifs.ko >/dev/null 2>&1 ||
