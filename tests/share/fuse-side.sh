@@ -23,7 +23,7 @@ cp -a "$demo/c/." "$state/share/"
 
 source "$here/samba.sh"
 samba_conf "$state"
-samba_user "$state" && samba_start "$state" || { echo "Samba did not start"; exit 1; }
+samba_user "$state" && samba_start "$state" own-session || { echo "Samba did not start"; exit 1; }
 
 # The client library's own settings and smbnetfs's, in a home of their own.
 export HOME=$state/home

@@ -3,7 +3,8 @@
 # root with the password "station".
 #   samba_conf <state>    writes <state>/smb.conf and its folders
 #   samba_user <state>    adds the user (<state>/private/passdb.tdb)
-#   samba_start <state>   starts smbd, waits for its port; its process id in smbd_pid
+#   samba_start <state> [own-session]
+#                         starts smbd, waits for its port; its process id in smbd_pid
 samba_conf() {
     local state=$1
     mkdir -p "$state"/{private,lock,state,cache,pid,ncalrpc,log,share}
@@ -38,8 +39,13 @@ samba_user() {
 }
 
 samba_start() {
-    # A session of its own: smbd's end signals its whole process group.
-    setsid smbd --foreground --no-process-group -s "$1/smb.conf" &
+    if [ "${2:-}" = own-session ]; then
+        # smbd's end signals its whole process group: one of its own, for
+        # a caller that stops it and goes on.
+        setsid smbd --foreground --no-process-group -s "$1/smb.conf" &
+    else
+        smbd --foreground --no-process-group -s "$1/smb.conf" &
+    fi
     smbd_pid=$!
     local _
     for _ in $(seq 1 300); do
