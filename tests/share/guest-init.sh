@@ -83,8 +83,13 @@ samba_start "$state" || { say "Samba did not start"; exit 1; }
 options="username=root,password=station,vers=3.1.1,nosharesock,closetimeo=10${SHARE_MOUNT_OPTIONS:+,$SHARE_MOUNT_OPTIONS}"
 for side in a b; do
     mkdir -p "$work/mnt-$side"
-    mount -t cifs //127.0.0.1/station "$work/mnt-$side" -o "$options" ||
-        { say "mount $side failed"; exit 1; }
+    # Samba's first answers may come before it is wholly up: a refused
+    # session is tried again.
+    for try in 1 2 3 4 5; do
+        mount -t cifs //127.0.0.1/station "$work/mnt-$side" -o "$options" && break
+        [ "$try" = 5 ] && { say "mount $side failed"; exit 1; }
+        sleep 3
+    done
 done
 say "share up, mounted $(grep " $work/mnt-a " /proc/mounts | cut -d' ' -f4)"
 touch "$state/mounted"
