@@ -13,6 +13,7 @@
 #include "fluid/Worksheet.h"
 #include "fluid/WorksheetPrint.h"
 #include "platform/core/Dialogs.h"
+#include "platform/core/SharedDrive.h"
 #include "platform/gui/CodePageText.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/ExitPicture.h"
@@ -73,6 +74,8 @@ bool Form1::load() {
         endProgram();
         return false;
     }
+
+    warnAboutLocalLocks({state_.setup.slot(2) + "\\data" + state_.FacCode()}, dialogs_);
 
     const auto& names = printers_.names();
     notePrinters(state_, names, printers_.systemDefault());

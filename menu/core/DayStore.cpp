@@ -4,6 +4,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/SharedDrive.h"
 
 namespace ltc::menu {
 
@@ -248,11 +249,14 @@ namespace {
 
 // The day as it is to be saved: the lines this station changed since the
 // load, on the day file as it now stands (another station may have saved it
-// meanwhile). Nothing when the file is there but cannot be read.
+// meanwhile). The file is read as the share holds it now, not as this
+// station's client may still hold a replaced one, or the other station's
+// lines would be written away. Nothing when the file is there but cannot be
+// read.
 std::optional<std::string> mergedDay(const MenuState& st, const std::string& edited) {
     std::string stored = st.SavedText;
     if (fileExists(st.DayFile)) {
-        auto now = loadDayText(st.DayFile);
+        auto now = loadFileAsShared(st.DayFile, readLimit(kDayFileShape));
         if (!now) return std::nullopt;
         stored = normalizeMenuText(*now, loadDayText(st.TmpFile).value_or(std::string()));
     }

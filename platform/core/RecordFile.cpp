@@ -204,11 +204,11 @@ Result RecordFile::write(long n, std::string_view record) {
     if (end < at) {
         std::string gap(static_cast<std::size_t>(at - end), ' ');
         if (std::fseek(f, end, SEEK_SET) != 0 || std::fwrite(gap.data(), 1, gap.size(), f) != gap.size())
-            return Result::failure(std::strerror(errno));
+            return Result::failure(std::strerror(errno), errno);
     }
-    if (std::fseek(f, at, SEEK_SET) != 0) return Result::failure(std::strerror(errno));
+    if (std::fseek(f, at, SEEK_SET) != 0) return Result::failure(std::strerror(errno), errno);
     if (std::fwrite(rec.data(), 1, rec.size(), f) != rec.size() || std::fflush(f) != 0)
-        return Result::failure(std::strerror(errno));
+        return Result::failure(std::strerror(errno), errno);
     return Result::success();
 }
 
@@ -265,6 +265,16 @@ namespace {
 // sync of each file system it lies on, which for a range of days is far
 // quicker than thousands of single flushes.
 constexpr std::size_t kFlushOneByOne = 18;
+
+RenameFunction& renameFunction() {
+    static RenameFunction f;
+    return f;
+}
+
+int renameFile(const std::string& from, const std::string& to) {
+    const RenameFunction& f = renameFunction();
+    return f ? f(from.c_str(), to.c_str()) : ::rename(from.c_str(), to.c_str());
+}
 
 bool writeAll(int fd, std::string_view bytes) {
     const char* data = bytes.data();
@@ -327,7 +337,10 @@ void AtomicSaveBatch::drop() {
 
 void AtomicSaveBatch::close(Pending& p) {
     if (p.fd < 0) return;
-    if (::close(p.fd) != 0 && p.error.empty()) p.error = std::strerror(errno);
+    if (::close(p.fd) != 0 && p.error.empty()) {
+        p.errorCode = errno;
+        p.error = std::strerror(p.errorCode);
+    }
     p.fd = -1;
 }
 
@@ -337,17 +350,17 @@ Result AtomicSaveBatch::add(std::string_view stationPath, std::string_view bytes
     std::string tmpl = (target->parent_path() / ("." + target->filename().string() + ".XXXXXX")).string();
     removeStaleTemporaries(target->parent_path().string(), target->filename().string());
     int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) return Result::failure(std::strerror(errno));
+    if (fd < 0) return Result::failure(std::strerror(errno), errno);
     // Keep the permissions of the file it replaces; a new file gets the usual ones.
     struct stat st {};
     const mode_t mode = ::stat(target->c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
     if (::fchmod(fd, mode) != 0 || !writeAll(fd, bytes)) {
-        std::string why = std::strerror(errno);
+        const int err = errno;
         ::close(fd);
         ::unlink(tmpl.c_str());
-        return Result::failure(why);
+        return Result::failure(std::strerror(err), err);
     }
-    pending_.push_back({std::string(stationPath), target->string(), std::move(tmpl), fd, {}});
+    pending_.push_back({std::string(stationPath), target->string(), std::move(tmpl), fd, {}, 0, false});
     pendingBytes_ += bytes.size();
     // Too many to hold open: the batch will be flushed per file system.
     if (pending_.size() == kFlushOneByOne + 1)
@@ -362,8 +375,12 @@ std::vector<AtomicSaveBatch::Failure> AtomicSaveBatch::commit() {
     if (pending_.empty()) return failed;
     // Every temporary file reaches the disk before any original is replaced.
     std::string flushError;
+    int flushCode = 0;
     auto noteFlush = [&](bool ok) {
-        if (!ok && flushError.empty()) flushError = std::strerror(errno);
+        if (!ok && flushError.empty()) {
+            flushCode = errno;
+            flushError = std::strerror(flushCode);
+        }
     };
     if (pending_.size() <= kFlushOneByOne) {
         for (auto& p : pending_) {
@@ -381,36 +398,128 @@ std::vector<AtomicSaveBatch::Failure> AtomicSaveBatch::commit() {
     }
     std::map<std::string, std::vector<std::size_t>> renamedIn;  // folder -> files renamed there
     std::vector<std::string> reasons(pending_.size());
+    std::vector<int> codes(pending_.size(), 0);
     for (std::size_t i = 0; i < pending_.size(); ++i) {
         Pending& p = pending_[i];
         std::string why = !flushError.empty() ? flushError : p.error;
+        int code = !flushError.empty() ? flushCode : p.errorCode;
         if (why.empty() && beforeRename_) {
-            if (Result r = beforeRename_(p.temp); !r) why = r.error;
+            if (Result r = beforeRename_(p.temp); !r) {
+                why = r.error;
+                code = r.code;
+            }
         }
-        if (why.empty() && std::rename(p.temp.c_str(), p.target.c_str()) != 0) why = std::strerror(errno);
+        if (why.empty()) {
+            if (const int err = place(p); err != 0) {
+                why = std::strerror(err);
+                code = err;
+            }
+        }
         if (why.empty()) {
             renamedIn[fs::path(p.target).parent_path().string()].push_back(i);
             continue;
         }
-        ::unlink(p.temp.c_str());
+        if (!p.keepTemp) ::unlink(p.temp.c_str());
         reasons[i] = std::move(why);
+        codes[i] = code;
     }
     // A rename is durable only once its folder is: a crash right after the
     // save must not bring the old file back.
     for (const auto& [folder, files] : renamedIn) {
         const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        std::string why;
-        if (fd < 0) why = std::strerror(errno);
-        else if (::fsync(fd) != 0 && errno != EINVAL) why = std::strerror(errno);
+        int err = 0;
+        if (fd < 0) err = errno;
+        else if (::fsync(fd) != 0 && errno != EINVAL) err = errno;
         if (fd >= 0) ::close(fd);
-        if (!why.empty())
-            for (std::size_t i : files) reasons[i] = why;
+        if (err != 0)
+            for (std::size_t i : files) {
+                reasons[i] = std::strerror(err);
+                codes[i] = err;
+            }
     }
     for (std::size_t i = 0; i < pending_.size(); ++i)
-        if (!reasons[i].empty()) failed.push_back({std::move(pending_[i].stationPath), std::move(reasons[i])});
+        if (!reasons[i].empty())
+            failed.push_back({std::move(pending_[i].stationPath), std::move(reasons[i]), codes[i]});
     pending_.clear();
     pendingBytes_ = 0;
     return failed;
+}
+
+namespace {
+
+// The temporary file's bytes written into a new file at target (which must not
+// exist), made durable; 0, or the error number. A copy that cannot be
+// finished is removed again: a torn file in the target's place would pass
+// for the saved one.
+int copyInto(const std::string& temp, const std::string& target) {
+    const int from = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0) return errno;
+    struct stat st {};
+    const mode_t mode = ::fstat(from, &st) == 0 ? (st.st_mode & 07777) : 0644;
+    const int to = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (to < 0) {
+        const int err = errno;
+        ::close(from);
+        return err;
+    }
+    int err = 0;
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(from, buf, sizeof buf);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            err = errno;
+            break;
+        }
+        if (got == 0) break;
+        if (!writeAll(to, std::string_view(buf, std::size_t(got)))) {
+            err = errno;
+            break;
+        }
+    }
+    if (err == 0 && ::fsync(to) != 0 && errno != EINVAL) err = errno;
+    if (::close(to) != 0 && err == 0) err = errno;
+    ::close(from);
+    if (err != 0) ::unlink(target.c_str());
+    return err;
+}
+
+// Asked by an open, not a look at the file's attributes: the FUSE client's
+// kernel side still shows, from its cache, the file its own failed rename has
+// just taken away, while an open goes to the client and finds nothing.
+bool missing(const std::string& hostPath) {
+    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return false;
+    }
+    return errno == ENOENT;
+}
+
+}  // namespace
+
+int AtomicSaveBatch::place(Pending& p) {
+    if (renameFile(p.temp, p.target) == 0) return 0;
+    int err = errno;
+    // The old file still stands where it was: the save failed cleanly.
+    if (!missing(p.target)) return err;
+    // The client took the old file away and could not put the new one in:
+    // let go of the new file and put it there ourselves.
+    if (releaseTemporary_) releaseTemporary_(p.temp);
+    if (renameFile(p.temp, p.target) == 0) return 0;
+    err = errno;
+    if (missing(p.target) && copyInto(p.temp, p.target) == 0) {
+        ::unlink(p.temp.c_str());
+        return 0;
+    }
+    p.keepTemp = missing(p.target);
+    return err;
+}
+
+RenameFunction setRenameFunction(RenameFunction rename) {
+    RenameFunction previous = std::move(renameFunction());
+    renameFunction() = std::move(rename);
+    return previous;
 }
 
 Result saveFileAtomic(std::string_view stationPath, std::string_view bytes) {
@@ -418,16 +527,19 @@ Result saveFileAtomic(std::string_view stationPath, std::string_view bytes) {
 }
 
 Result saveFileAtomic(std::string_view stationPath, std::string_view bytes,
-                      const AtomicSaveBatch::BeforeRename& beforeRename) {
+                      const AtomicSaveBatch::BeforeRename& beforeRename,
+                      const AtomicSaveBatch::ReleaseTemporary& releaseTemporary) {
     AtomicSaveBatch batch;
     batch.setBeforeRename(beforeRename);
+    batch.setReleaseTemporary(releaseTemporary);
     if (Result added = batch.add(stationPath, bytes); !added) return added;
     auto failed = batch.commit();
-    if (!failed.empty()) return Result::failure(std::move(failed.front().reason));
+    if (!failed.empty()) return Result::failure(std::move(failed.front().reason), failed.front().code);
     return Result::success();
 }
 
 bool fileExists(std::string_view stationPath) { return stationFileExists(stationPath); }
+
 
 Result copyFile(std::string_view fromStationPath, std::string_view toStationPath) {
     auto bytes = loadFile(fromStationPath);

@@ -112,11 +112,21 @@ void putRecord(std::string& bytes, long n, int length, std::string_view record);
 // keeps its old contents. Temporary files never committed are removed, and
 // so are those of the same target older than ten minutes (left by a save that
 // was killed). After the renames each folder is made durable too.
+//
+// A rename that fails is not taken at its word: some clients of a shared
+// drive (the FUSE client over the SMB library) unlink the target first and
+// then fail to rename while the new file is held open. When the target is
+// gone, whatever holds the temporary file open lets go of it (the
+// release hook), and the temporary file is put in the target's place again,
+// by a second rename or else by writing its bytes into a new file there; a
+// save that still cannot put it there keeps the temporary file, the only copy
+// left, and reports.
 class AtomicSaveBatch {
 public:
     struct Failure {
         std::string stationPath;
         std::string reason;
+        int code = 0;  // the system's error number, when one is known
     };
 
     AtomicSaveBatch() = default;
@@ -135,6 +145,11 @@ public:
     // renamed over its target; a failure leaves that target as it was.
     using BeforeRename = std::function<Result(const std::string& tempHostPath)>;
     void setBeforeRename(BeforeRename hook) { beforeRename_ = std::move(hook); }
+    // Runs when a failed rename has left the target missing, before the
+    // temporary file (its host path) is put in place again: whatever the
+    // caller holds open on it (a record lock taken there) is closed here.
+    using ReleaseTemporary = std::function<void(const std::string& tempHostPath)>;
+    void setReleaseTemporary(ReleaseTemporary hook) { releaseTemporary_ = std::move(hook); }
 
     std::size_t pendingFiles() const { return pending_.size(); }
     std::size_t pendingBytes() const { return pendingBytes_; }
@@ -146,12 +161,17 @@ private:
         std::string target, temp;  // host paths
         int fd = -1;               // held open while the batch is small
         std::string error;         // why the temporary file may not be whole
+        int errorCode = 0;
+        bool keepTemp = false;     // the temporary file is the only copy left
     };
     void close(Pending& p);
     void drop();
+    // Puts the temporary file in place; the error number when it could not.
+    int place(Pending& p);
     std::vector<Pending> pending_;
     std::size_t pendingBytes_ = 0;
     BeforeRename beforeRename_;
+    ReleaseTemporary releaseTemporary_;
     // Per folder looked at: the temporary files of killed saves found there,
     // by the name of their target.
     std::map<std::string, std::multimap<std::string, std::string>> staleTemporaries_;
@@ -161,9 +181,17 @@ private:
 // over the target (a batch of one), so a failed save leaves the old file as
 // it was.
 Result saveFileAtomic(std::string_view stationPath, std::string_view bytes);
-// The same, running beforeRename on the temporary file before the rename.
+// The same, running beforeRename on the temporary file before the rename
+// and releaseTemporary when a failed rename left the target missing.
 Result saveFileAtomic(std::string_view stationPath, std::string_view bytes,
-                      const AtomicSaveBatch::BeforeRename& beforeRename);
+                      const AtomicSaveBatch::BeforeRename& beforeRename,
+                      const AtomicSaveBatch::ReleaseTemporary& releaseTemporary = {});
+
+// The rename every save puts its files in place with (the system's rename by
+// default). A test stands in the rename of a client that behaves otherwise;
+// the one it replaces is returned.
+using RenameFunction = std::function<int(const char* from, const char* to)>;
+RenameFunction setRenameFunction(RenameFunction rename);
 
 bool fileExists(std::string_view stationPath);
 Result copyFile(std::string_view fromStationPath, std::string_view toStationPath);

@@ -155,15 +155,23 @@ WriteOutcome writeRecord(RecordState& s, RecordHost& host, const std::string& by
     }
     // The lock moves to the new file before it takes the record's place, so
     // no other station finds the record free in between.
+    const bool hadLock = s.lock.held();
     auto moveLock = [&](const std::string& tempHostPath) -> Result {
         if (!s.lock.held()) return Result::success();
         return s.lock.moveTo(tempHostPath, s.RecPath);
     };
+    // A client that took the old file away but cannot rename the new one while
+    // it is open: the lock lets go of it so it can be put in place, and is
+    // taken again on the record there.
+    auto releaseLock = [&](const std::string&) { s.lock.release(); };
     for (;;) {
-        const Result r = saveFileAtomic(s.RecPath, bytes, moveLock);
-        if (r) break;
+        const Result r = saveFileAtomic(s.RecPath, bytes, moveLock, releaseLock);
+        if (r) {
+            if (hadLock && !s.lock.held()) (void)s.lock.acquire(s.RecPath);
+            break;
+        }
         // The lock may have gone with the file that was not put in place.
-        if (s.lock.held()) s.lock.acquire(s.RecPath);
+        if (hadLock) (void)s.lock.acquire(s.RecPath);
         const bool notReady = !driveOfReady(s.RecPath) || ioError(r);
         const std::string text =
             notReady ? std::string(kDiskNotReadySave) : s.RecPath + " Cannot be Saved.  Yes=Retry  No=Quit WITHOUT Saving.";

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "platform/core/SharedDrive.h"
 #include "platform/core/StationPath.h"
 #include "platform/core/VbKeys.h"
 #include "platform/gui/CodePageText.h"
@@ -182,6 +183,9 @@ StartUpOutcome form1::startUp() {
         endProgram();
         return StartUpOutcome::Ended;
     }
+    // Said once a run: a drive whose locks stay on this station cannot show
+    // another station's open record as in use.
+    warnAboutLocalLocks({state_.slot(2) + "\\data" + state_.FacCode()}, dialogs_);
     // The colour tells of the resident current at start-up only.
     Command49->setBackColor(mdsMarked(state_) ? kMdsRed : kMdsWhite);
 
