@@ -179,6 +179,13 @@ LoadStatus loadfil(MenuState& st, MenuHost& host) {
         restoreGridDay(st, host);
         return LoadStatus::TemplateMissing;
     }
+    if (shapeDamaged(*tmplBytes, kDayFileShape)) {
+        // No day can be made or shown from a template whose lines cannot be
+        // told apart.
+        dlg.ok(damagedShapeMessage(tmpFile, kDayFileShape));
+        restoreGridDay(st, host);
+        return LoadStatus::TemplateMissing;
+    }
 
     // The print marker belongs to the station, not to the day: it is looked
     // at on every load, also one that cannot bring its day into the grid.
@@ -194,6 +201,13 @@ LoadStatus loadfil(MenuState& st, MenuHost& host) {
     if (fileExists(dayFile)) dayBytes = loadDayText(dayFile);
     if (!dayBytes) {
         dlg.ok(shownText(dayFile) + (fileExists(dayFile) ? kCannotBeReadSuffix : kNotFoundSuffix));
+        restoreGridDay(st, host);
+        return LoadStatus::DayFileMissing;
+    }
+    if (shapeDamaged(*dayBytes, kDayFileShape)) {
+        // Shown, and saved after an edit, it would be its first line and the
+        // template's: the file is left as it is and the grid keeps its day.
+        dlg.ok(damagedShapeMessage(dayFile, kDayFileShape));
         restoreGridDay(st, host);
         return LoadStatus::DayFileMissing;
     }

@@ -5,6 +5,7 @@
 #include "menu/core/DayStore.h"
 #include "menu/core/Mupd.h"
 #include "menu/core/Navigation.h"
+#include "menu/core/Respread.h"
 #include "menu/tools/CopyDays.h"
 #include "menu/tools/SmartFile.h"
 #include "platform/core/CodePage.h"
@@ -305,14 +306,22 @@ void TextUpload::copyMode(int fromFirst, int fromLast, int fromFac, int toFac, c
                                " ...............");
             const std::string from = folder + "M" + std::to_string(d) + "T" + std::to_string(s) + "." +
                                      std::to_string(fromFac);
-            // One read of the FROM file tells whether it is there; only a file
-            // that is there but cannot be read is a failed copy.
-            const std::optional<std::string> bytes = loadFile(from);
-            if (!bytes && !fileExists(from)) continue;
+            // The day as loadfil would show it on this station: its 130 lines,
+            // those it lacks from the TO facility's template of the set. Only
+            // a file that is there but cannot be read (or cut into lines) is
+            // a failed copy.
+            const std::string fac = std::to_string(toFac);
+            bool damaged = false;
+            const std::optional<std::string> bytes = loadSetFile(st_, from, fac, s, nullptr, &damaged);
+            if (!bytes && !damaged && !fileExists(from)) continue;
+            if (damaged) {
+                host_.dialogs().ok(damagedShapeMessage(from, kDayFileShape));
+                stopped = true;
+                break;
+            }
             // Day numbers have three digits: a pair past day 999 is left out.
             const int t = st_.DayFrom + (d - fromFirst);
             if (t > 999) continue;
-            const std::string fac = std::to_string(toFac);
             const std::string to = st_.Setup.slot(6) + "\\smenu" + fac + "\\M" + std::to_string(t) + "T" +
                                    std::to_string(s) + "." + fac;
             if (!bytes || !saveFileAtomic(to, *bytes)) {
