@@ -166,6 +166,12 @@ int countLines(std::string_view bytes, int upTo) {
     return n;
 }
 
+int countLines(std::string_view bytes, const RecordShape& shape, int upTo) {
+    if (!wholeLinesWithoutEnds(bytes, shape)) return countLines(bytes, upTo);
+    const std::size_t whole = bytes.size() / recordWidth(shape);
+    return whole < static_cast<std::size_t>(upTo) ? static_cast<int>(whole) : upTo;
+}
+
 std::size_t readLimit(const RecordShape& shape) {
     if (shape.records <= 0 || shape.length <= 0) return kUnfixedReadLimit;
     return static_cast<std::size_t>(shape.length) * static_cast<std::size_t>(shape.records) + kReadMargin;

@@ -55,6 +55,9 @@ std::string damagedShapeMessage(std::string_view stationPath, const RecordShape&
 
 // The lines of bytes as shapeRecords cuts them, counted up to upTo.
 int countLines(std::string_view bytes, int upTo);
+// The same for a file of the shape (whole lines without line ends counted by
+// their width).
+int countLines(std::string_view bytes, const RecordShape& shape, int upTo);
 
 // The most bytes of a file of this shape that are ever read: the size the
 // format can have and a margin; the rest of a longer file is not there.

@@ -611,7 +611,10 @@ TEST(RecordShape, EveryRecordWriteLandsOnItsRecord) {
             k.run(s);
             const std::string after = s.fs.read(k.path);
             EXPECT_TRUE(recordsInShape(after, k.shape));
-            if (e.sameLines) {
+            // A set file whose line ends are all gone but whose lines are
+            // whole keeps every line too.
+            const bool wholeLines = e.sameLines || (k.shape.lineEndEvery && std::string(e.name) == "no line ends");
+            if (wholeLines) {
                 if (baseline.empty()) baseline = after;
                 EXPECT_EQ(after, baseline) << "every line written where it stands";
             } else if (k.shape.lineEndEvery) {
