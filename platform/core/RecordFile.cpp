@@ -341,7 +341,7 @@ std::optional<FileHead> loadFileHead(std::string_view stationPath, int lines, st
     return head;
 }
 
-bool readFilePieces(std::string_view stationPath, const std::function<void(std::string_view piece)>& reader) {
+bool readFilePieces(std::string_view stationPath, const std::function<bool(std::string_view piece)>& reader) {
     auto p = resolveExisting(stationPath);
     std::error_code ec;
     if (!p || !fs::is_regular_file(*p, ec)) return false;
@@ -355,8 +355,7 @@ bool readFilePieces(std::string_view stationPath, const std::function<void(std::
             ::close(fd);
             return false;
         }
-        if (got == 0) break;
-        reader(std::string_view(buf.data(), static_cast<std::size_t>(got)));
+        if (got == 0 || !reader(std::string_view(buf.data(), static_cast<std::size_t>(got)))) break;
     }
     ::close(fd);
     return true;

@@ -130,10 +130,10 @@ struct FileHead {
 };
 std::optional<FileHead> loadFileHead(std::string_view stationPath, int lines, std::size_t limit);
 
-// A text file read piece by piece, from its start to its end, in bounded
-// memory; each piece goes to the reader in order. False when the file is
-// missing or a read failed.
-bool readFilePieces(std::string_view stationPath, const std::function<void(std::string_view piece)>& reader);
+// A text file read piece by piece, from its start to its end (or until the
+// reader returns false), in bounded memory; each piece goes to the reader in
+// order. False when the file is missing or a read failed.
+bool readFilePieces(std::string_view stationPath, const std::function<bool(std::string_view piece)>& reader);
 
 // Record n of length bytes written into a file's bytes in memory, the way
 // RecordFile::write puts it on disk: padded with blanks or cut to length, a

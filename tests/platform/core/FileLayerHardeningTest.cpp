@@ -288,8 +288,12 @@ TEST(FileHead, AFileIsReadPieceByPiece) {
     ASSERT_TRUE(readFilePieces("c:\\f\\big", [&](std::string_view piece) {
         again += piece;
         largest = std::max(largest, piece.size());
+        return true;
     }));
     EXPECT_EQ(again, big);
     EXPECT_LT(largest, big.size());
-    EXPECT_FALSE(readFilePieces("c:\\f\\missing", [](std::string_view) {}));
+    int pieces = 0;
+    ASSERT_TRUE(readFilePieces("c:\\f\\big", [&](std::string_view) { return ++pieces < 2; }));
+    EXPECT_EQ(pieces, 2) << "the reader stops the reading";
+    EXPECT_FALSE(readFilePieces("c:\\f\\missing", [](std::string_view) { return true; }));
 }
