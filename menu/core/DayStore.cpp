@@ -221,7 +221,7 @@ LoadStatus loadfil(MenuState& st, MenuHost& host) {
 
     const std::string msgPath = specialMessagePath(st, st.MenuFac);
     std::optional<std::string> msgBytes;
-    if (fileExists(msgPath)) msgBytes = loadFile(msgPath);
+    if (fileExists(msgPath)) msgBytes = loadFile(msgPath, readLimit(RecordShape{kMsgRecordLength, kMsgRecordCount, true}));
     if (msgBytes) {
         st.MsgPath = msgPath;
         st.Boxes.Form1.Text5 = specialMessageText(*msgBytes);
@@ -321,15 +321,9 @@ SaveStatus savecpl(MenuState& st, Dialogs& dlg, FixedEditModel& grid) {
         std::string records = specialMessageRecords(st.Boxes.Form1.Text5);
         if (records != st.SavedMsg) {
             // Records 1-10 are replaced; anything the file holds after them
-            // stays, so a file that cannot be read again is not saved.
-            std::optional<std::string> bytes = std::string();
-            if (fileExists(st.MsgPath)) bytes = loadFile(st.MsgPath);
-            if (!bytes) {
-                dlg.ok(shownText(st.MsgPath) + kCouldNotSaveSuffix);
-                return SaveStatus::Failed;
-            }
-            if (bytes->size() > records.size()) records += bytes->substr(records.size());
-            if (Result r = saveFileAtomic(st.MsgPath, records); r) {
+            // stays (copied over piece by piece), so a file that cannot be
+            // read again is not saved.
+            if (Result r = saveFileHead(st.MsgPath, records, records.size()); r) {
                 st.SavedMsg = specialMessageRecords(st.Boxes.Form1.Text5);
                 if (status == SaveStatus::NothingToSave) status = SaveStatus::Saved;
             } else {

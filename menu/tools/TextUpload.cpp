@@ -308,7 +308,8 @@ void TextUpload::Command1_Click() {
     // any, are used.
     (void)smart_.LoadSm();
     storeBoxes(st_, host_);
-    st_.SavCap = window_.caption();
+    // Form5 keeps its own caption; SavCap is the main window's.
+    savedCaption_ = window_.caption();
     const Form5Boxes& b = st_.Boxes.Form5;
     const std::string path = uploadPath(st_, b.Text3);
 
@@ -333,7 +334,7 @@ void TextUpload::Command1_Click() {
 }
 
 void TextUpload::copyMode(int fromFirst, int fromLast, int fromFac, int toFac, const std::string& path) {
-    st_.SavCap = window_.caption();
+    savedCaption_ = window_.caption();
     // A box of fewer than 3 characters names no folder: the programs folder.
     const std::string typed = trimRight(upper(st_.Boxes.Form5.Text3));
     std::string folder = typed.size() < 3 ? st_.Setup.slot(23) : path;
@@ -377,7 +378,7 @@ void TextUpload::copyMode(int fromFirst, int fromLast, int fromFac, int toFac, c
             if (upper(to) == gridFile) wroteGridDay = true;
         }
     }
-    window_.setCaption(st_.SavCap);
+    window_.setCaption(savedCaption_);
     if (!stopped) {
         window_.hideUpload();
         host_.focusGrid();

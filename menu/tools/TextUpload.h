@@ -183,6 +183,7 @@ private:
     SmartState& smartState_;
     Phase phase_ = Phase::Idle;
     std::string text_;  // the upload file's records
+    std::string savedCaption_;  // Form5's caption while a copy shows its progress
 };
 
 }  // namespace ltc::menu
