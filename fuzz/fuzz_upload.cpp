@@ -74,9 +74,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ltc::fuzz::FuzzStation& station = ltc::fuzz::station(stationFiles());
     // The demo's smart file and vendor text, the waiting lines sent to categories.
     const std::string smart = station.get(kSmart);
-    ltc::fuzz::writeSeed("demo", ltc::fuzz::lengthBytes(smart.size()) +
-                                     std::string("\x05\x0b\x1c\x05\x0b\x1c\x05\x0b\x1c\x05\x0b\x1c\x05\x0b\x1c\x05", kScriptBytes) +
-                                     smart + station.get(kVendor));
+    const std::string script("\x05\x0b\x1c\x05\x0b\x1c\x05\x0b\x1c\x05\x0b\x1c\x05\x0b\x1c\x05", kScriptBytes);
+    ltc::fuzz::writeSeed("demo", ltc::fuzz::lengthBytes(smart.size()) + script + smart + station.get(kVendor));
+    // The smart file and the vendor's text each in every line-end shape.
+    for (const auto& [variant, bytes] : ltc::fuzz::lineEndVariants(smart))
+        ltc::fuzz::writeSeed("smart-" + variant,
+                             ltc::fuzz::lengthBytes(bytes.size()) + script + bytes + station.get(kVendor));
+    for (const auto& [variant, bytes] : ltc::fuzz::lineEndVariants(station.get(kVendor)))
+        ltc::fuzz::writeSeed("vendor-" + variant, ltc::fuzz::lengthBytes(smart.size()) + script + smart + bytes);
     return 0;
 }
 
