@@ -11,6 +11,7 @@
 #include <string>
 
 #include "FuzzMenu.h"
+#include "FuzzUploadWindows.h"
 #include "common/StationSetup.h"
 #include "menu/core/DayStore.h"
 #include "menu/core/MenuState.h"
@@ -24,6 +25,8 @@
 using namespace ltc;
 using namespace ltc::menu;
 using ltc::fuzz::check;
+using ltc::fuzz::FuzzSmartWindow;
+using ltc::fuzz::FuzzUploadWindow;
 
 namespace {
 
@@ -44,16 +47,6 @@ struct Caption : CopyCaption {
     void show(const std::string&) override {}
 };
 
-struct FuzzSmartWindow : SmartWindow {
-    FixedEditModel model;
-    FixedEditModel& smartGrid() override { return model; }
-};
-
-struct FuzzUploadWindow : UploadWindow {
-    std::string title = kForm5Caption;
-    std::string caption() override { return title; }
-    void setCaption(const std::string& c) override { title = c; }
-};
 
 // The lines of a day as the run reads it: its 130 lines, the missing ones
 // from the template; nothing for a day that cannot be cut into lines.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "FuzzMenu.h"
+#include "FuzzUploadWindows.h"
 #include "common/StationSetup.h"
 #include "menu/core/DayStore.h"
 #include "menu/core/MenuHost.h"
@@ -24,6 +25,8 @@
 using namespace ltc;
 using namespace ltc::menu;
 using ltc::fuzz::check;
+using ltc::fuzz::FuzzSmartWindow;
+using ltc::fuzz::FuzzUploadWindow;
 using ltc::fuzz::linesOfShape;
 
 namespace {
@@ -50,16 +53,6 @@ std::vector<std::string> stationFiles() {
     return files;
 }
 
-struct FuzzSmartWindow : SmartWindow {
-    FixedEditModel model;
-    FixedEditModel& smartGrid() override { return model; }
-};
-
-struct FuzzUploadWindow : UploadWindow {
-    std::string title = kForm5Caption;
-    std::string caption() override { return title; }
-    void setCaption(const std::string& c) override { title = c; }
-};
 
 bool uploadShape(const std::string& rel, const std::string& bytes) {
     if (ltc::fuzz::menuFileShape(rel, bytes)) return true;

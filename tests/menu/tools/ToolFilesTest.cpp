@@ -19,17 +19,6 @@ namespace {
 
 using namespace test;
 
-MenuState stationState(const std::string& slot6 = kMenuSlot) {
-    MenuState st;
-    st.Setup.FacCode = "4";
-    st.Setup.FacName = "Maple Grove";
-    st.Setup.FolderTab.assign(44, "");
-    for (int i = 1; i <= 43; ++i) st.Setup.FolderTab[std::size_t(i)] = slotPath(i);
-    st.Setup.FolderTab[6] = slot6;
-    st.MenuFac = "4";
-    return st;
-}
-
 // A grid edit of one character, as typing makes it.
 void typeAt(FixedEditModel& m, int offset, char c) {
     m.setSelStart(offset);
@@ -87,7 +76,7 @@ TEST(ToolGrids, AGridHoldsItsLinesAndItsSaveKeepsTheRest) {
         const std::string head = linesOf(g.lines, g.width, [](int n) { return " line " + std::to_string(n); });
         const std::string rest = linesOf(40, g.width, [](int n) { return " beyond " + std::to_string(n); }) + "tail";
         station.fs.write(g.path, head + rest);
-        MenuState st = stationState();
+        MenuState st = menuStationOf();
         ScriptedMenuHost host;
         const int offset = 3 * g.width + 1;
         EXPECT_EQ(g.edit(st, host, offset), head) << "the grid holds the format's lines";
@@ -155,7 +144,7 @@ TEST(ToolMessages, FileNamesShowTheirBytesAsText) {
         MenuStation station;
         station.fs.write(slot6 + "\\smenu4\\M1T2.4", menuTemplate());
         station.fs.write(slot6 + "\\smenu4\\zanthe\\.keep", "");
-        MenuState st = stationState(slot6);
+        MenuState st = menuStationOf(slot6);
         ScriptedMenuHost host;
         ScopedEnv browser("STATION_BROWSER", "/bin/true");
         const std::vector<std::string> texts = op.run(st, host);

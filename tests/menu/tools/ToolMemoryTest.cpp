@@ -83,16 +83,6 @@ struct BigFiles {
     }
 };
 
-MenuState stationState() {
-    MenuState st;
-    st.Setup.FacCode = "4";
-    st.Setup.FacName = "Maple Grove";
-    st.Setup.FolderTab.assign(44, "");
-    for (int i = 1; i <= 43; ++i) st.Setup.FolderTab[std::size_t(i)] = slotPath(i);
-    st.MenuFac = "4";
-    return st;
-}
-
 TEST(ToolMemory, EveryToolWindowOnA200MBFileStaysUnder100MB) {
     BigFiles files;
     ScopedEnv browser("STATION_BROWSER", "/bin/true");
@@ -103,7 +93,7 @@ TEST(ToolMemory, EveryToolWindowOnA200MBFileStaysUnder100MB) {
     const Window kWindows[] = {
         {"item list editor: load, search, print, close",
          [] {
-             MenuState st = stationState();
+             MenuState st = menuStationOf();
              ScriptedMenuHost host;
              ItemListState list;
              ListWindow window;
@@ -117,7 +107,7 @@ TEST(ToolMemory, EveryToolWindowOnA200MBFileStaysUnder100MB) {
          }},
         {"smart file window: load, close",
          [] {
-             MenuState st = stationState();
+             MenuState st = menuStationOf();
              ScriptedMenuHost host;
              SmartState smart;
              SmartGridWindow window;
@@ -128,7 +118,7 @@ TEST(ToolMemory, EveryToolWindowOnA200MBFileStaysUnder100MB) {
          }},
         {"index: load, close",
          [] {
-             MenuState st = stationState();
+             MenuState st = menuStationOf();
              ScriptedMenuHost host;
              IndexState index;
              IndexGridWindow window;
@@ -138,7 +128,7 @@ TEST(ToolMemory, EveryToolWindowOnA200MBFileStaysUnder100MB) {
          }},
         {"print: the text spread sheets of the day, the other day's item list and the message",
          [] {
-             MenuState st = stationState();
+             MenuState st = menuStationOf();
              RecordingSurface surface;
              ScriptedDialogs dlg;
              TextSheetRange range;
@@ -149,7 +139,7 @@ TEST(ToolMemory, EveryToolWindowOnA200MBFileStaysUnder100MB) {
          }},
         {"preview: the day, and the other day with its item list",
          [] {
-             MenuState st = stationState();
+             MenuState st = menuStationOf();
              st.SetText = "1";
              ScriptedMenuHost host;
              RecordingSurface surface;
@@ -160,7 +150,7 @@ TEST(ToolMemory, EveryToolWindowOnA200MBFileStaysUnder100MB) {
          }},
         {"e-mail: the menu day, the daily analysis and the summary",
          [] {
-             MenuState st = stationState();
+             MenuState st = menuStationOf();
              EmailTestHost win{st};
              EmailPages pages{st, win, win};
              setForm7(st, "1", "1", "1", "1", "1", 1, 1, 1);
@@ -168,7 +158,7 @@ TEST(ToolMemory, EveryToolWindowOnA200MBFileStaysUnder100MB) {
          }},
         {"copy: lines and a whole day from the day",
          [] {
-             MenuState st = stationState();
+             MenuState st = menuStationOf();
              ScriptedMenuHost host;
              struct : CopyCaption {
                  std::string text() override { return kForm3Caption; }
@@ -179,18 +169,12 @@ TEST(ToolMemory, EveryToolWindowOnA200MBFileStaysUnder100MB) {
          }},
         {"upload: the text normalised",
          [] {
-             MenuState st = stationState();
-             ScriptedMenuHost host{"mealplot", {}, &st};
-             SmartState smart;
-             SmartGridWindow smartWindow;
-             SmartEditor smartEditor{st, host, smart, smartWindow};
-             UploadWin window;
-             TextUpload upload{st, host, window, smartEditor, smart};
-             st.Boxes.Form5.Text3 = "VENDOR.TXT";
-             st.Boxes.Form5.Text1 = "5";
-             st.Boxes.Form5.Text2 = "5";
-             st.Boxes.Form5.Text9 = "1";
-             upload.Command1_Click();
+             UploadWindows w;
+             w.st.Boxes.Form5.Text3 = "VENDOR.TXT";
+             w.st.Boxes.Form5.Text1 = "5";
+             w.st.Boxes.Form5.Text2 = "5";
+             w.st.Boxes.Form5.Text9 = "1";
+             w.upload.Command1_Click();
          }},
     };
     for (const auto& w : kWindows) {
