@@ -150,10 +150,10 @@ private:
     std::optional<std::string> dayFile(int day) {
         const std::string d = std::to_string(day), s = std::to_string(st_.SetNo);
         st_.PvFile = dayFilePath(st_, st_.MenuFac, d, s, st_.FFFlag);
-        if (auto bytes = loadFile(st_.PvFile)) return bytes;
+        if (auto bytes = loadDayText(st_.PvFile)) return bytes;
         // A facility without a day of its own posts the house menu.
         st_.PvFile = dayFilePath(st_, "1", d, s, st_.FFFlag);
-        return loadFile(st_.PvFile);
+        return loadDayText(st_.PvFile);
     }
 
     void pageStart() {

@@ -11,6 +11,7 @@
 #include "menu/core/Navigation.h"
 #include "menu/print/Signature.h"
 #include "menu/print/TextSheet.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
@@ -301,9 +302,9 @@ PvOutcome loadPv(MenuState& st, MenuHost& host, PrintSurface& surface) {
     if (st.PvDay < 1 || st.PvDay > 999) return PvOutcome::OutOfRange;
     st.PvDayName = wd.dayName;
     st.PvFile = dayFilePath(st, st.MenuFac, std::to_string(st.PvDay), st.SetText, st.FFFlag);
-    const std::optional<std::string> bytes = loadFile(st.PvFile);
+    const std::optional<std::string> bytes = loadDayText(st.PvFile);
     if (!bytes) {
-        host.dialogs().ok(st.PvFile + kNotFoundMessageSuffix);
+        host.dialogs().ok(shownText(st.PvFile) + kNotFoundMessageSuffix);
         return PvOutcome::Missing;
     }
     const std::string shown = st.SigPicture;

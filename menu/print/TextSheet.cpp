@@ -157,7 +157,9 @@ public:
              Dialogs& dialogs, std::string_view printerName, const TextSheetHooks& hooks)
         : st_(st), surface_(surface), range_(range), now_(now), dialogs_(dialogs),
           printerName_(printerName), hooks_(hooks), lists_(st.Setup.slot(6)) {
-        if (auto m = loadFile(specialMessagePath(st, st.MenuFac))) message_ = std::move(*m);
+        if (auto m = loadFile(specialMessagePath(st, st.MenuFac),
+                              readLimit(RecordShape{kMsgRecordLength, kMsgRecordCount, true})))
+            message_ = std::move(*m);
     }
 
     bool run() {
@@ -177,9 +179,9 @@ private:
 
     std::optional<std::string> dayFile(int day, int set) const {
         const std::string d = std::to_string(day), s = std::to_string(set);
-        if (auto bytes = loadFile(dayFilePath(st_, st_.MenuFac, d, s, st_.FFFlag))) return bytes;
+        if (auto bytes = loadDayText(dayFilePath(st_, st_.MenuFac, d, s, st_.FFFlag))) return bytes;
         // A facility without a day of its own prints the house menu.
-        return loadFile(dayFilePath(st_, "1", d, s, st_.FFFlag));
+        return loadDayText(dayFilePath(st_, "1", d, s, st_.FFFlag));
     }
 
     bool passes(std::string_view r) const {

@@ -256,7 +256,9 @@ void Form8::printRun() {
     main_.putset();
     state_.PvMode = 0;
     SetObj();
-    state_.SavCap = windowTitle().toStdString();
+    // The preview keeps its own caption: SavCap is the main window's, which
+    // its own long operations put back.
+    const QString kept = windowTitle();
     main_.whilePrinting([this] {
         std::unique_ptr<PrintSurface> printer = main_.surfaceForCurrent();
         if (!printer) {
@@ -275,7 +277,7 @@ void Form8::printRun() {
         printPreviewRun(state_, main_, *printer, hooks);
         printer_ = nullptr;
     });
-    setWindowTitle(QString::fromStdString(state_.SavCap));
+    setWindowTitle(kept);
     main_.getset();
     state_.PvMode = 1;
     SetObj();

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/CodePage.h"
 #include "platform/core/Fields.h"
 #include "platform/core/StationPath.h"
 
@@ -49,11 +50,44 @@ public:
         if (text_[end] == '\r' && at_ < text_.size() && text_[at_] == '\n') ++at_;
         return true;
     }
+    // Where the next line begins.
+    std::size_t at() const { return at_; }
 
 private:
     std::string_view text_;
     std::size_t at_ = 0;
 };
+
+// The lines of a text that holds no line end, each width bytes long.
+class WidthCursor {
+public:
+    WidthCursor(std::string_view text, std::size_t width) : text_(text), width_(width) {}
+    bool next(std::string_view& line) {
+        if (at_ >= text_.size() || width_ == 0) return false;
+        line = text_.substr(at_, width_);
+        at_ += width_;
+        return true;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t width_;
+    std::size_t at_ = 0;
+};
+
+bool holdsLineEnd(std::string_view bytes) { return bytes.find_first_of("\r\n") != std::string_view::npos; }
+
+std::size_t recordWidth(const RecordShape& shape) {
+    return shape.length > 2 ? static_cast<std::size_t>(shape.length - 2) : 0;
+}
+
+// A text of lines whose line ends were all lost on the way (a tool that wrote
+// the records one after the other): whole lines of the width, nothing else.
+bool wholeLinesWithoutEnds(std::string_view bytes, const RecordShape& shape) {
+    const std::size_t width = recordWidth(shape);
+    return shape.lineEndEvery && width > 0 && !bytes.empty() && bytes.size() % width == 0 &&
+           !holdsLineEnd(bytes);
+}
 
 }  // namespace
 
@@ -92,13 +126,15 @@ bool recordsInShape(std::string_view bytes, const RecordShape& shape) {
 }
 
 std::string shapeRecords(std::string_view bytes, const RecordShape& shape, std::string_view fill) {
-    const std::size_t width = shape.length > 2 ? static_cast<std::size_t>(shape.length - 2) : 0;
+    const std::size_t width = recordWidth(shape);
+    const bool byWidth = wholeLinesWithoutEnds(bytes, shape);
     LineCursor lines(bytes), fills(fill);
+    WidthCursor widths(bytes, width);
     std::string out;
     if (shape.records > 0) out.reserve(static_cast<std::size_t>(shape.length) * shape.records);
     for (int n = 0; shape.records <= 0 || n < shape.records; ++n) {
         std::string_view line, fillLine;
-        const bool have = lines.next(line);
+        const bool have = byWidth ? widths.next(line) : lines.next(line);
         const bool haveFill = fills.next(fillLine);
         if (!have) {
             if (!shape.lineEndEvery || shape.records <= 0) break;
@@ -110,12 +146,30 @@ std::string shapeRecords(std::string_view bytes, const RecordShape& shape, std::
     return out;
 }
 
+bool shapeDamaged(std::string_view bytes, const RecordShape& shape) {
+    const std::size_t width = recordWidth(shape);
+    if (!shape.lineEndEvery || width == 0 || bytes.empty() || holdsLineEnd(bytes)) return false;
+    if (bytes.size() % width != 0) return true;
+    return shape.records > 0 && bytes.size() / width > static_cast<std::size_t>(shape.records);
+}
+
+std::string damagedShapeMessage(std::string_view stationPath, const RecordShape& shape) {
+    return shownText(stationPath) + " is damaged: it has no line ends and is not whole lines of " +
+           std::to_string(recordWidth(shape)) + " characters.";
+}
+
 int countLines(std::string_view bytes, int upTo) {
     LineCursor lines(bytes);
     std::string_view line;
     int n = 0;
     while (n < upTo && lines.next(line)) ++n;
     return n;
+}
+
+int countLines(std::string_view bytes, const RecordShape& shape, int upTo) {
+    if (!wholeLinesWithoutEnds(bytes, shape)) return countLines(bytes, upTo);
+    const std::size_t whole = bytes.size() / recordWidth(shape);
+    return whole < static_cast<std::size_t>(upTo) ? static_cast<int>(whole) : upTo;
 }
 
 std::size_t readLimit(const RecordShape& shape) {
@@ -157,7 +211,7 @@ std::optional<RecordFile> RecordFile::openReadWrite(std::string_view stationPath
     }
     // Before the first record write: records must begin where the offsets say.
     const auto bytes = loadFile(stationPath, readLimit(shape));
-    if (!bytes) return std::nullopt;
+    if (!bytes || shapeDamaged(*bytes, shape)) return std::nullopt;
     if (!recordsInShape(*bytes, shape) && !saveFileAtomic(stationPath, shapeRecords(*bytes, shape)))
         return std::nullopt;
     std::FILE* f = std::fopen(p->c_str(), "r+b");
@@ -251,11 +305,60 @@ std::optional<std::string> loadFile(std::string_view stationPath, std::size_t li
 }
 
 std::optional<std::string> loadRecordText(std::string_view stationPath, const RecordShape& shape,
-                                          const std::function<std::string()>& fill, std::string* asStored) {
+                                          const std::function<std::string()>& fill, std::string* asStored,
+                                          bool* damaged) {
+    if (damaged) *damaged = false;
     auto bytes = loadFile(stationPath, readLimit(shape));
-    if (bytes && asStored) *asStored = *bytes;
-    if (bytes && !recordsInShape(*bytes, shape)) *bytes = shapeRecords(*bytes, shape, fill ? fill() : std::string());
+    if (!bytes) return std::nullopt;
+    if (asStored) *asStored = *bytes;
+    if (shapeDamaged(*bytes, shape)) {
+        if (damaged) *damaged = true;
+        return std::nullopt;
+    }
+    if (!recordsInShape(*bytes, shape)) {
+        *bytes = shapeRecords(*bytes, shape, fill ? fill() : std::string());
+    } else if (shape.lineEndEvery && shape.records > 0) {
+        const std::size_t whole = static_cast<std::size_t>(shape.length) * static_cast<std::size_t>(shape.records);
+        if (bytes->size() > whole) bytes->resize(whole);
+    }
     return bytes;
+}
+
+std::optional<FileHead> loadFileHead(std::string_view stationPath, int lines, std::size_t limit) {
+    auto bytes = loadFile(stationPath, limit);
+    if (!bytes) return std::nullopt;
+    LineCursor cursor(*bytes);
+    std::string_view line;
+    for (int n = 0; n < lines && cursor.next(line); ++n) {
+    }
+    FileHead head;
+    head.bytes = std::move(*bytes);
+    head.bytes.resize(cursor.at() < head.bytes.size() ? cursor.at() : head.bytes.size());
+    std::error_code ec;
+    const auto p = resolveExisting(stationPath);
+    const auto size = p ? fs::file_size(*p, ec) : 0;
+    head.more = !ec && size > head.bytes.size();
+    return head;
+}
+
+bool readFilePieces(std::string_view stationPath, const std::function<bool(std::string_view piece)>& reader) {
+    auto p = resolveExisting(stationPath);
+    std::error_code ec;
+    if (!p || !fs::is_regular_file(*p, ec)) return false;
+    const int fd = ::open(p->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::vector<char> buf(std::size_t(1) << 16);
+    for (;;) {
+        const ssize_t got = ::read(fd, buf.data(), buf.size());
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return false;
+        }
+        if (got == 0 || !reader(std::string_view(buf.data(), static_cast<std::size_t>(got)))) break;
+    }
+    ::close(fd);
+    return true;
 }
 
 namespace {
@@ -345,6 +448,34 @@ void AtomicSaveBatch::close(Pending& p) {
 }
 
 Result AtomicSaveBatch::add(std::string_view stationPath, std::string_view bytes) {
+    return add(stationPath, bytes, std::numeric_limits<std::uint64_t>::max());
+}
+
+namespace {
+
+// What the file at target holds from byte keepFrom on, appended to fd;
+// nothing when it is shorter or gone.
+bool appendRest(int fd, const fs::path& target, std::uint64_t keepFrom) {
+    const int in = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return errno == ENOENT;
+    bool ok = ::lseek(in, static_cast<off_t>(keepFrom), SEEK_SET) >= 0;
+    std::vector<char> buf(std::size_t(1) << 16);
+    while (ok) {
+        const ssize_t got = ::read(in, buf.data(), buf.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        ok = writeAll(fd, std::string_view(buf.data(), static_cast<std::size_t>(got)));
+    }
+    ::close(in);
+    return ok;
+}
+
+}  // namespace
+
+Result AtomicSaveBatch::add(std::string_view stationPath, std::string_view bytes, std::uint64_t keepFrom) {
     auto target = resolveForCreate(stationPath);
     if (!target) return Result::failure("folder not found");
     std::string tmpl = (target->parent_path() / ("." + target->filename().string() + ".XXXXXX")).string();
@@ -354,7 +485,8 @@ Result AtomicSaveBatch::add(std::string_view stationPath, std::string_view bytes
     // Keep the permissions of the file it replaces; a new file gets the usual ones.
     struct stat st {};
     const mode_t mode = ::stat(target->c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    if (::fchmod(fd, mode) != 0 || !writeAll(fd, bytes)) {
+    const bool keepRest = keepFrom != std::numeric_limits<std::uint64_t>::max();
+    if (::fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || (keepRest && !appendRest(fd, *target, keepFrom))) {
         const int err = errno;
         ::close(fd);
         ::unlink(tmpl.c_str());
@@ -535,6 +667,14 @@ Result saveFileAtomic(std::string_view stationPath, std::string_view bytes,
     if (Result added = batch.add(stationPath, bytes); !added) return added;
     auto failed = batch.commit();
     if (!failed.empty()) return Result::failure(std::move(failed.front().reason), failed.front().code);
+    return Result::success();
+}
+
+Result saveFileHead(std::string_view stationPath, std::string_view head, std::uint64_t keepFrom) {
+    AtomicSaveBatch batch;
+    if (Result added = batch.add(stationPath, head, keepFrom); !added) return added;
+    auto failed = batch.commit();
+    if (!failed.empty()) return Result::failure(std::move(failed.front().reason));
     return Result::success();
 }
 

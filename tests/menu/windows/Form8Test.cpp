@@ -141,6 +141,26 @@ TEST(Form8, AFailedJobIsReportedOnceAndThePreviewComesBack) {
     EXPECT_EQ(r.st.PvFile, dayPath(1, 1));
 }
 
+// The print run keeps the preview's caption itself: the caption the main
+// window keeps while its own long operations show progress (SavCap) stays
+// the main window's, and what a blank-out or a failed load puts back there.
+TEST(Form8, ThePrintRunKeepsItsOwnCaption) {
+    Rig r;
+    ASSERT_TRUE(r.start());
+    const std::string mainCaption = r.st.Caption;
+    r.st.SavCap = mainCaption;
+    r.click8("Command2");
+    EXPECT_EQ(r.pv()->windowTitle(), kForm8Caption);
+    EXPECT_EQ(r.st.SavCap, mainCaption);
+    // A blank-out whose reload cannot find the set's template puts back the
+    // kept caption: the main window's own.
+    std::filesystem::remove(r.station.fs.hostPath(kMenuSlot + "\\stemp1.4"));
+    r.form->grid().setSelStart(226 * 3 + 20);
+    r.dlg.addAnswer("Yes");
+    QTest::mouseClick(control<CommandButton>(r.form.get(), "Command7"), Qt::LeftButton);
+    EXPECT_EQ(r.form->windowTitle().toStdString(), mainCaption);
+}
+
 TEST(Form8, SetTwoThenEditMenuSavesSetOneAndShowsSetTwo) {
     Rig r;
     ASSERT_TRUE(r.start());
