@@ -4,6 +4,8 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 
 #include "platform/gui/Controls.h"
 #include "platform/gui/FormBuilder.h"
@@ -35,6 +37,30 @@ bool isCaptioned(const QWidget* w) {
 
 }  // namespace
 
+double roomHeight(const QWidget* w) {
+    if (auto* t = qobject_cast<const TextBox*>(w)) return t->contentsRect().marginsRemoved(t->textMargins()).height();
+    if (auto* l = qobject_cast<const QLabel*>(w)) return l->contentsRect().height() - 2 * l->margin();
+    if (auto* c = qobject_cast<const QComboBox*>(w)) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = c->isEditable();
+        opt.frame = c->hasFrame();
+        return c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).height();
+    }
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        if (qobject_cast<const QCheckBox*>(b))
+            return b->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, b).height();
+        if (auto* p = qobject_cast<const QPushButton*>(b)) {
+            if (p->autoDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
+            return p->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, p).height();
+        }
+    }
+    return w->contentsRect().height();
+}
+
 std::vector<DrawnCaption> drawnCaptions(QWidget* window) {
     std::vector<DrawnCaption> out;
     for (QWidget* w : window->findChildren<QWidget*>()) {
@@ -45,7 +71,8 @@ std::vector<DrawnCaption> drawnCaptions(QWidget* window) {
         const QFont& font = w->font();
         DrawnCaption d{w, w->objectName(), w->property("ltcTableFace").toString(), caption, table.pointSizeF(),
                        table.bold(), font.pointSizeF(), font.stretch() != table.stretch() && font.stretch() != 0,
-                       QFontMetricsF(font, w).size(kOneLine, caption).width(), captionRoom(w, font), false, false};
+                       QFontMetricsF(font, w).size(kOneLine, caption).width(), captionRoom(w, font), roomHeight(w),
+                       false, false};
         d.fits = d.width <= d.room;
         auto* label = qobject_cast<QLabel*>(w);
         auto* box = qobject_cast<CheckBox*>(w);
