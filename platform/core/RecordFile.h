@@ -194,6 +194,10 @@ using RenameFunction = std::function<int(const char* from, const char* to)>;
 RenameFunction setRenameFunction(RenameFunction rename);
 
 bool fileExists(std::string_view stationPath);
+// Whether this station may change the existing file: its permissions (and the
+// file system) let this user write it. A file that no one may write counts as
+// such for root too, so an installation's read-only file stays as it is.
+bool stationMayWrite(std::string_view stationPath);
 Result copyFile(std::string_view fromStationPath, std::string_view toStationPath);
 Result deleteFile(std::string_view stationPath);
 
