@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "platform/core/Fields.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/ReferenceList.h"
 #include "platform/core/VbKeys.h"
 #include "record/core/RecordLines.h"
 
@@ -33,6 +35,9 @@ constexpr int kMedsDateLine = 36;  // the medication review date, columns 65-72
 constexpr int kMedsDateCol = 65;
 constexpr int kScrollAhead = 820;       // ten record lines: the target line scrolls into view with lines below
 constexpr int kListScrollAhead = 750;
+// The most list lines read: far beyond a facility's lists, far short of
+// whatever a broken file may hold.
+constexpr int kMostListLines = 30000;
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
@@ -165,12 +170,14 @@ void PickList::Load() {
     w_.setPickCaption(set_.loadingCaption);
     s_.SearchPos = 1;
     const std::string path = s_.slot(39) + set_.listFile;
-    auto list = loadFile(path);
-    if (!list) list = std::string();
-    w_.listBox().setText(*list);
+    // The entries are found by line offsets: a list whose lines have slipped
+    // would place another entry than the one highlighted, so it stays empty.
+    const ReferenceList list = readReferenceList(path, set_.listLine, kMostListLines);
+    w_.listBox().setText(list.bytes);
     w_.setPickCaption(s_.SavCap);
     w_.showPick();
-    if (list->empty()) host_.dialogs().message(BoxKind::OK, path + set_.listMissing);
+    if (list.status == ReferenceList::Status::Damaged) host_.dialogs().message(BoxKind::OK, damagedListMessage(path, list));
+    else if (list.bytes.empty()) host_.dialogs().message(BoxKind::OK, shownText(path) + set_.listMissing);
 
     FixedEditModel& lb = w_.listBox();
     long line = lb.SelStart() / set_.listLine + 1;
