@@ -11,6 +11,7 @@
 
 #include "RecordFixture.h"
 #include "ScriptedRecordHost.h"
+#include "ShareClients.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/RecordLock.h"
@@ -25,52 +26,30 @@ namespace {
 using namespace test;
 namespace fs = std::filesystem;
 
-bool heldOpen(const char* path) {
-    std::error_code ec;
-    const fs::path wanted = fs::weakly_canonical(path, ec);
-    for (const auto& e : fs::directory_iterator("/proc/self/fd", ec)) {
-        std::error_code lec;
-        if (fs::read_symlink(e.path(), lec) == wanted && !lec) return true;
+// A station of the fixture: the station setup read and the record loaded.
+struct Station {
+    RecordState s;
+    ScriptedRecordHost host;
+    bool open() { return setfac(s, host) == SetfacOutcome::Ready && LoadRec(s, host) == LoadOutcome::Done; }
+    void type(int line1, const std::string& text) {
+        host.model.setText(withField(host.model.text(), line1, 11, text));
+        s.Dirty = 1;
     }
-    return false;
-}
-
-class ScopedRename {
-public:
-    explicit ScopedRename(RenameFunction f) : previous_(setRenameFunction(std::move(f))) {}
-    ~ScopedRename() { setRenameFunction(std::move(previous_)); }
-
-private:
-    RenameFunction previous_;
 };
-
-// The FUSE client over the SMB library: a rename over an existing file
-// unlinks it first, and the rename itself fails while the file is open.
-int unlinkingRename(const char* from, const char* to) {
-    ::unlink(to);
-    if (heldOpen(from)) {
-        errno = EBUSY;
-        return -1;
-    }
-    return ::rename(from, to);
-}
 
 TEST(SaveOnAShare, ARenameThatUnlinksTheRecordStillSavesItAndKeepsTheLock) {
     FixtureStation st;
     layStation(st);
-    RecordState s;
-    ScriptedRecordHost host;
-    ASSERT_EQ(setfac(s, host), SetfacOutcome::Ready);
-    ASSERT_EQ(LoadRec(s, host), LoadOutcome::Done);
-    ASSERT_TRUE(s.lock.held());
+    Station a;
+    ASSERT_TRUE(a.open());
+    ASSERT_TRUE(a.s.lock.held());
 
     ScopedRename rename(unlinkingRename);
     for (const char* entry : {"first entry", "second entry"}) {
         SCOPED_TRACE(entry);
-        host.model.setText(withField(host.model.text(), 61, 11, entry));
-        s.Dirty = 1;
-        EXPECT_EQ(SaveRec(s, host), SaveOutcome::Saved);
-        EXPECT_TRUE(host.boxes.shown().empty()) << "no box: the save worked";
+        a.type(61, entry);
+        EXPECT_EQ(SaveRec(a.s, a.host), SaveOutcome::Saved);
+        EXPECT_TRUE(a.host.boxes.shown().empty()) << "no box: the save worked";
         ASSERT_TRUE(st.exists(recordPath()));
         EXPECT_EQ(recordField(st.read(recordPath()), 61, 11, 12), padCut(entry, 12));
         // Another station still finds the record held.
@@ -85,17 +64,6 @@ TEST(SaveOnAShare, ARenameThatUnlinksTheRecordStillSavesItAndKeepsTheLock) {
 
 
 // ---- two stations on one record ----
-
-// A station of the fixture: the station setup read and the record loaded.
-struct Station {
-    RecordState s;
-    ScriptedRecordHost host;
-    bool open() { return setfac(s, host) == SetfacOutcome::Ready && LoadRec(s, host) == LoadOutcome::Done; }
-    void type(int line1, const std::string& text) {
-        host.model.setText(withField(host.model.text(), line1, 11, text));
-        s.Dirty = 1;
-    }
-};
 
 std::string recordOnDisk() { return loadFile(recordPath()).value_or(std::string()); }
 

@@ -123,6 +123,12 @@ RecordState stateOn(FixtureStation& st) {
 
 Outcome boxesOf(ScriptedRecordHost& host, std::string result) { return {std::move(result), host.boxes.texts()}; }
 
+// The station read and the record loaded, as at start-up.
+void openRecord(RecordState& s, ScriptedRecordHost& host) {
+    EXPECT_EQ(setfac(s, host), SetfacOutcome::Ready);
+    EXPECT_EQ(LoadRec(s, host), LoadOutcome::Done);
+}
+
 // The lab ranges: five heading lines, then the four rows of limits.
 Reader labRanges() {
     const std::string ranges = lines(9, 80, [](int n) {
@@ -210,8 +216,7 @@ Reader pickList(const PickSettings& set, const char* path, int width, int entrie
                 if (text) st.write(path, *text);
                 RecordState s;
                 ScriptedRecordHost host;
-                EXPECT_EQ(setfac(s, host), SetfacOutcome::Ready);
-                EXPECT_EQ(LoadRec(s, host), LoadOutcome::Done);
+                openRecord(s, host);
                 ScriptedPickWindow win;
                 PickList pick(set, s, host, win);
                 pick.Load();
@@ -234,8 +239,7 @@ Reader rosterSwitch() {
                 if (list) st.write(kRosterPath, *list);
                 RecordState s;
                 ScriptedRecordHost host;
-                EXPECT_EQ(setfac(s, host), SetfacOutcome::Ready);
-                EXPECT_EQ(LoadRec(s, host), LoadOutcome::Done);
+                openRecord(s, host);
                 s.LoadState = kNextResident;
                 (void)nextres(s, host);
                 return boxesOf(host, s.ResId() + " " + st.read(kSetupPath).substr(0, 32));
@@ -249,8 +253,7 @@ Reader rosterSave() {
                 if (list) st.write(kRosterPath, *list);
                 RecordState s;
                 ScriptedRecordHost host;
-                EXPECT_EQ(setfac(s, host), SetfacOutcome::Ready);
-                EXPECT_EQ(LoadRec(s, host), LoadOutcome::Done);
+                openRecord(s, host);
                 host.setEditorText(withField(host.editorText(), 4, 65, "L"));
                 (void)UPDRos(s, host);
                 return boxesOf(host, st.read(kRosterPath));
@@ -269,8 +272,7 @@ Reader commentFile() {
                 ScopedEnv browser("STATION_BROWSER", "/bin/true");
                 RecordState s;
                 ScriptedRecordHost host;
-                EXPECT_EQ(setfac(s, host), SetfacOutcome::Ready);
-                EXPECT_EQ(LoadRec(s, host), LoadOutcome::Done);
+                openRecord(s, host);
                 (void)Command40_Click(s, host);
                 return boxesOf(host, st.read(emailPagePath(s)));
             }};
@@ -302,8 +304,7 @@ Reader summaryReader(bool existing) {
                 else (void)deleteFile(path);
                 RecordState s;
                 ScriptedRecordHost host;
-                EXPECT_EQ(setfac(s, host), SetfacOutcome::Ready);
-                EXPECT_EQ(LoadRec(s, host), LoadOutcome::Done);
+                openRecord(s, host);
                 (void)UpdNN(s, host);
                 const char* summaryFile = "c:\\qmt\\resdata\\data4\\10234N.N4";
                 return boxesOf(host, st.exists(summaryFile) ? st.read(summaryFile) : "<no summary>");
