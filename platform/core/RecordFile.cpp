@@ -24,6 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Whether this user may change the existing file (its permissions, its
+// file system).
 bool mayWriteHost(const std::string& hostPath) {
     if (::access(hostPath.c_str(), W_OK) != 0) return false;
     struct stat st {};

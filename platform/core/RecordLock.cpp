@@ -50,6 +50,12 @@ int takeByte(int fd) {
 // Read only: a station that may not write the record looks all the same.
 int openForLock(const std::string& hostPath) { return ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC); }
 
+// The record's descriptor to lock, -1 when it is not there or cannot be opened.
+int openRecord(std::string_view stationPath) {
+    auto host = resolveExisting(stationPath);
+    return host ? openForLock(host->string()) : -1;
+}
+
 }  // namespace
 
 RecordLock::~RecordLock() { release(); }
@@ -78,9 +84,7 @@ void RecordLock::release() {
 
 RecordLock::Outcome RecordLock::probe(std::string_view stationPath) {
     release();
-    auto host = resolveExisting(stationPath);
-    if (!host) return Outcome::Unlocked;
-    const int fd = openForLock(host->string());
+    const int fd = openRecord(stationPath);
     if (fd < 0) return Outcome::Unlocked;
     const int elsewhere = heldElsewhere(fd);
     ::close(fd);
@@ -90,9 +94,7 @@ RecordLock::Outcome RecordLock::probe(std::string_view stationPath) {
 
 RecordLock::Outcome RecordLock::acquire(std::string_view stationPath) {
     release();
-    auto host = resolveExisting(stationPath);
-    if (!host) return Outcome::Unlocked;
-    const int fd = openForLock(host->string());
+    const int fd = openRecord(stationPath);
     if (fd < 0) return Outcome::Unlocked;
     auto done = [&](Outcome out) {
         if (out == Outcome::Held) {
@@ -143,7 +145,7 @@ namespace {
 std::mutex heldMutex;
 std::set<std::string> heldTokens;
 
-std::string thisMachine() {
+std::string readMachine() {
     char name[256] = {};
     if (::gethostname(name, sizeof name - 1) != 0) name[0] = '\0';
     std::string boot;
@@ -153,6 +155,12 @@ std::string thisMachine() {
     for (char& c : out)
         if (c == ' ' || c == '\n') c = '_';
     return out + " " + (boot.empty() ? std::string("-") : boot);
+}
+
+// This machine's name and boot, as a lock file names its holder's.
+const std::string& thisMachine() {
+    static const std::string machine = readMachine();
+    return machine;
 }
 
 std::string newToken() {
@@ -266,7 +274,9 @@ SaveLockFile SaveLockFile::take(std::string_view stationPath, std::chrono::milli
         // once more right before, so a save that has just made its own in its
         // place keeps it.
         if (holderGone(holder) || now - seenSince >= staleAfter) {
-            if (readSmall(path, there) == holder) ::unlink(path.c_str());
+            // One that cannot be taken away (not a file at all): the save
+            // goes on without it rather than wait for ever.
+            if (readSmall(path, there) == holder && ::unlink(path.c_str()) != 0 && errno != ENOENT) return out;
             seen.clear();
             continue;
         }

@@ -155,6 +155,8 @@ SaveOutcome SaveRec(RecordState& s, RecordHost& host) {
 WriteOutcome writeRecord(RecordState& s, RecordHost& host, const std::string& bytes) {
     Dialogs& dialogs = host.dialogs();
     const bool hadLock = s.lock.held();
+    // The lock moves to the new file before it takes the record's place, so
+    // no other station finds the record free in between.
     auto moveLock = [&](const std::string& tempHostPath) -> Result {
         if (!s.lock.held()) return Result::success();
         return s.lock.moveTo(tempHostPath, s.RecPath);
@@ -165,10 +167,11 @@ WriteOutcome writeRecord(RecordState& s, RecordHost& host, const std::string& by
     auto releaseLock = [&](const std::string&) { s.lock.release(); };
     bool anyway = false;  // the user chose to save over another station's change
     for (;;) {
-        // The look at the file and the rename over it are one step among the
-        // stations, so of two saves at once the later always sees the
-        // earlier's change; no box is shown while the step is held.
-        SaveLockFile exclusive = SaveLockFile::take(s.RecPath);
+        // Without the record's lock (a file system that keeps none) the look
+        // at the file and the rename over it are one step among the stations,
+        // so of two saves at once the later always sees the earlier's change;
+        // no box is shown while the step is held.
+        SaveLockFile exclusive = s.lock.held() ? SaveLockFile() : SaveLockFile::take(s.RecPath);
         if (!anyway && driveOfReady(s.RecPath)) {
             auto onDisk = loadFile(s.RecPath);
             if (s.KnownPath != s.RecPath || !onDisk || *onDisk != s.KnownBytes) {
