@@ -35,9 +35,6 @@ constexpr int kMedsDateLine = 36;  // the medication review date, columns 65-72
 constexpr int kMedsDateCol = 65;
 constexpr int kScrollAhead = 820;       // ten record lines: the target line scrolls into view with lines below
 constexpr int kListScrollAhead = 750;
-// The most list lines read: far beyond a facility's lists, far short of
-// whatever a broken file may hold.
-constexpr int kMostListLines = 30000;
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
