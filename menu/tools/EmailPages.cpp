@@ -407,7 +407,7 @@ void EmailPages::finishPage() {
     // The page's file goes to the browser as one argument, without a shell,
     // so a folder with a blank in its name stays one argument.
     const std::string browser = browserCommand();
-    if (ExecCmd(browser, file->string()) == -1 && !browserReported_) {
+    if (ExecBrowser(file->string()) == -1 && !browserReported_) {
         browserReported_ = true;
         host_.dialogs().ok(browser + kCouldNotBeStarted);
     }

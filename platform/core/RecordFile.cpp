@@ -25,6 +25,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Whether this user may change the existing file (its permissions, its
+// file system).
+bool mayWriteHost(const std::string& hostPath) {
+    if (::access(hostPath.c_str(), W_OK) != 0) return false;
+    struct stat st {};
+    if (::stat(hostPath.c_str(), &st) != 0) return false;
+    // Root passes every permission test; a file without a write bit is
+    // meant to stay as it is all the same.
+    return ::geteuid() != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
 // What a reader takes beyond the size its format can have: room for lines a
 // little too long, never a whole disk's worth.
 constexpr std::size_t kReadMargin = 64u << 10;
@@ -209,6 +220,7 @@ std::optional<RecordFile> RecordFile::openReadWrite(std::string_view stationPath
         if (!made) return std::nullopt;
         std::fclose(made);
     }
+    if (!mayWriteHost(p->string())) return std::nullopt;
     // Before the first record write: records must begin where the offsets say.
     const auto bytes = loadFile(stationPath, readLimit(shape));
     if (!bytes || shapeDamaged(*bytes, shape)) return std::nullopt;
@@ -479,6 +491,9 @@ Result AtomicSaveBatch::add(std::string_view stationPath, std::string_view bytes
     auto target = resolveForCreate(stationPath);
     if (!target) return Result::failure("folder not found");
     std::string tmpl = (target->parent_path() / ("." + target->filename().string() + ".XXXXXX")).string();
+    // The rename would replace a file this station may not write.
+    std::error_code ec;
+    if (fs::exists(*target, ec) && !mayWriteHost(target->string())) return Result::failure("not allowed", EACCES);
     removeStaleTemporaries(target->parent_path().string(), target->filename().string());
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0) return Result::failure(std::strerror(errno), errno);
@@ -680,6 +695,10 @@ Result saveFileHead(std::string_view stationPath, std::string_view head, std::ui
 
 bool fileExists(std::string_view stationPath) { return stationFileExists(stationPath); }
 
+bool stationMayWrite(std::string_view stationPath) {
+    auto p = resolveExisting(stationPath);
+    return p && mayWriteHost(p->string());
+}
 
 Result copyFile(std::string_view fromStationPath, std::string_view toStationPath) {
     auto bytes = loadFile(fromStationPath);

@@ -237,6 +237,10 @@ RenameFunction setRenameFunction(RenameFunction rename);
 Result saveFileHead(std::string_view stationPath, std::string_view head, std::uint64_t keepFrom);
 
 bool fileExists(std::string_view stationPath);
+// Whether this station may change the existing file: its permissions (and the
+// file system) let this user write it. A file that no one may write counts as
+// such for root too, so an installation's read-only file stays as it is.
+bool stationMayWrite(std::string_view stationPath);
 Result copyFile(std::string_view fromStationPath, std::string_view toStationPath);
 Result deleteFile(std::string_view stationPath);
 

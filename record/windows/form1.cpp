@@ -107,9 +107,11 @@ void form1::buildWindow() {
     control<CommandButton>(this, "Command33")->onClick = [this] {
         if (!ended_) Command33_Click();
     };
-    // The food categories: a light red box over the editor, hidden until asked for.
-    Text3 = new QPlainTextEdit(this);
+    // The food categories: a light red box over the editor, hidden until asked
+    // for. It only shows the facility's list: nothing is typed or pasted into it.
+    Text3 = new MultiLineTextBox(this);
     Text3->setObjectName("Text3");
+    Text3->setReadOnly(true);
     Text3->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

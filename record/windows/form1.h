@@ -4,7 +4,6 @@
 // is the logic's host, and forwards every event to the logic.
 #include <QWidget>
 
-class QPlainTextEdit;
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +16,7 @@ class CommandButton;
 class FixedEditView;
 class ImageBox;
 class Label;
+class MultiLineTextBox;
 class SingleInstance;
 }  // namespace ltc
 
@@ -116,7 +116,7 @@ private:
     CommandButton* Command52 = nullptr;
     CommandButton* Command42 = nullptr;
     CommandButton* Command49 = nullptr;
-    QPlainTextEdit* Text3 = nullptr;  // the food categories, read-only beside the record
+    MultiLineTextBox* Text3 = nullptr;  // the food categories, read-only beside the record
     ICD9* icd9_ = nullptr;
     Meds* meds_ = nullptr;
     Form2* form2_ = nullptr;

@@ -10,42 +10,22 @@
 #include <unistd.h>
 
 #include "FixtureStation.h"
+#include "ShareClients.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/RecordLock.h"
 
 using namespace ltc;
 using ltc::test::FixtureStation;
+using ltc::test::ScopedRename;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Whether this process holds a descriptor open on the file.
-bool heldOpen(const char* path) {
-    std::error_code ec;
-    const fs::path wanted = fs::weakly_canonical(path, ec);
-    for (const auto& e : fs::directory_iterator("/proc/self/fd", ec)) {
-        std::error_code lec;
-        const fs::path target = fs::read_symlink(e.path(), lec);
-        if (!lec && target == wanted) return true;
-    }
-    return false;
-}
 
 int entriesIn(const fs::path& folder) {
     int n = 0;
     for (const auto& e : fs::directory_iterator(folder)) (void)e, ++n;
     return n;
 }
-
-// The rename stood in for the length of a test.
-class ScopedRename {
-public:
-    explicit ScopedRename(RenameFunction f) : previous_(setRenameFunction(std::move(f))) {}
-    ~ScopedRename() { setRenameFunction(std::move(previous_)); }
-
-private:
-    RenameFunction previous_;
-};
 
 enum class Client {
     UnlinksThenFailsWhileOpen,  // the SMB library's rename over an existing file
@@ -55,13 +35,7 @@ enum class Client {
 
 int clientRename(Client client, const char* from, const char* to) {
     switch (client) {
-    case Client::UnlinksThenFailsWhileOpen:
-        ::unlink(to);
-        if (heldOpen(from)) {
-            errno = EBUSY;
-            return -1;
-        }
-        return ::rename(from, to);
+    case Client::UnlinksThenFailsWhileOpen: return ltc::test::unlinkingRename(from, to);
     case Client::UnlinksThenNeverRenames:
         ::unlink(to);
         errno = EBUSY;

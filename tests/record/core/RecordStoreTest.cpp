@@ -200,7 +200,7 @@ TEST_F(LoadedRecord, FailedSaveKeepsTheOldBytes) {
     };
     const std::string before = onDisk();
     const std::string cannot =
-        "c:\\qmt\\resdata\\data4\\10234.~4 Cannot be Saved.  Yes=Retry  No=Quit WITHOUT Saving.";
+        "c:\\qmt\\resdata\\data4\\10234.~4 Cannot be Saved: the disk is full.  Yes=Retry  No=Quit WITHOUT Saving.";
 
     type(61, 11, "mine");
     limitWrites(true);
