@@ -78,14 +78,12 @@ std::vector<DrawnCaption> drawnCaptions(QWidget* window) {
         auto* box = qobject_cast<CheckBox*>(w);
         if (!d.fits && ((label && label->wordWrap()) || (box && box->wordWrap()))) {
             // A caption broken over lines: every line within the room and the
-            // lines within the control's height (a check box's last line may
-            // reach its edge with its descent).
+            // lines within the room's height.
             const QFontMetricsF m(font, w);
             const QRectF lines =
                 m.boundingRect(QRectF(0, 0, d.room, 10000), int(Qt::TextShowMnemonic | Qt::TextWordWrap), caption);
-            const double height = label ? lines.height() : lines.height() - m.descent();
             d.wrapped = true;
-            d.fits = lines.width() <= d.room && height <= (label ? label->contentsRect() : w->rect()).height();
+            d.fits = lines.width() <= d.room && lines.height() <= d.roomHeight;
         }
         out.push_back(d);
     }

@@ -375,7 +375,7 @@ TEST(FormBuilder, CaptionsNothingFitsAreCutOrBroken) {
     const double room = captionRoom(tall, tall->font());
     const QRectF lines = m.boundingRect(QRectF(0, 0, room, 1000), Qt::TextWordWrap, tall->text());
     EXPECT_LE(lines.width(), room);
-    EXPECT_LE(lines.height() - m.descent(), tall->height());
+    EXPECT_LE(lines.height(), tall->height());
 }
 
 }  // namespace
