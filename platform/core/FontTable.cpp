@@ -98,4 +98,10 @@ std::optional<FontSubstitute> fontSubstitute(std::string_view face) {
     return std::nullopt;
 }
 
+std::vector<std::string_view> fontTableFaces() {
+    std::vector<std::string_view> faces;
+    for (const auto& row : kRows) faces.push_back(row.face);
+    return faces;
+}
+
 }  // namespace ltc

@@ -14,6 +14,7 @@
 // it.
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace ltc {
 
@@ -25,6 +26,9 @@ struct FontSubstitute {
 // The substitute for a font name, matched without regard to case and to
 // blanks around it; nothing for a name outside the table.
 std::optional<FontSubstitute> fontSubstitute(std::string_view face);
+
+// The font names the table holds, in its order.
+std::vector<std::string_view> fontTableFaces();
 
 // The fixed-pitch family every grid and sheet draws in.
 inline constexpr std::string_view kFixedPitchFamily = "DejaVu Sans Mono";

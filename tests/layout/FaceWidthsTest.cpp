@@ -14,7 +14,6 @@
 // Times New Roman is not chosen by width: its metric-compatible family draws
 // it. The fixed-pitch faces all measure 0.6 of their size a character; their
 // family is the one that draws the code page's rule characters.
-#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -31,6 +30,7 @@
 #include "DemoWindows.h"
 #include "common/StationSetup.h"
 #include "LayoutWalk.h"
+#include "TableFamilies.h"
 #include "platform/core/FontTable.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Fonts.h"
@@ -209,8 +209,7 @@ TEST(FaceWidths, TheTableDrawsEachFaceInTheFamilyItsTextsFitBest) {
     // A family the set-up failed to install would be measured in whatever
     // the font system puts in its place.
     for (const char* family : kSansFamilies)
-        ASSERT_EQ(QFontInfo(QFont(QString::fromLatin1(family))).family().section(QStringLiteral(" ["), 0, 0),
-                  QString::fromLatin1(family));
+        ASSERT_EQ(drawnFamily(family), family) << "a family measured against is not installed";
     auto samples = windowSamples();
     addDisplayMenus(samples["CB8"]);
     QWidget on;

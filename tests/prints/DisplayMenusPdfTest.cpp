@@ -14,6 +14,7 @@
 
 #include "FixtureStation.h"
 #include "ScriptedMenuHost.h"
+#include "TableFamilies.h"
 #include "menu/core/MenuState.h"
 #include "menu/core/StartUp.h"
 #include "menu/print/DisplayMenus.h"
@@ -74,6 +75,10 @@ protected:
     DisplayMenusPdf() {
         fs::copy(fs::path(LTC_SOURCE_DIR) / "demo/station/c", station.root() / "c",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    void SetUp() override {
+        const std::string missing = test::missingTableFamilies();
+        ASSERT_TRUE(missing.empty()) << missing;
     }
     struct Host : menu::test::ScriptedMenuHost {
         fs::path folder;
