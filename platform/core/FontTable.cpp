@@ -12,16 +12,18 @@ struct Row {
 };
 
 constexpr std::string_view kSans = "DejaVu Sans";
-constexpr std::string_view kNarrowSans = "Nimbus Sans Narrow";
+constexpr std::string_view kNarrowSans = "Liberation Sans Narrow";
 
 // Each row says what its family was measured against: the texts drawn in the
 // face (captions, labels, check boxes, the longest content of the boxes, and
-// for CB8 the display menus' headings and item texts) in the rooms the
-// windows' tables and the prints give them, at the table's size. The family
-// is the one in which the most of them fit; among equals the one whose
-// widest text overflows least, or, where all fit, whose texts fill their
-// rooms closest. Rows marked "prints" are faces the printouts draw in, whose
-// widths on the page follow this table too.
+// for CB8 the display menus' title, headings and item texts) in the rooms
+// the windows' tables and the prints give them, at the table's size. A text
+// fits when its width fits the room's width and its line (ascent and
+// descent) the room's height, where the room has one. The family is the one
+// in which the most of them fit; among equals the one whose worst text
+// overflows least either way, or, where all fit, whose texts fill their
+// rooms' widths closest. Rows marked "prints" are faces the printouts draw
+// in, whose widths and lines on the page follow this table too.
 constexpr Row kRows[] = {
     // prints: the item list (183 characters across a portrait page). Every
     // fixed-pitch family is 0.600 of its size a character; DejaVu Sans Mono
@@ -39,33 +41,42 @@ constexpr Row kRows[] = {
     {"Times New Roman", {"Liberation Serif", false}},
     // 134 texts, carebook's buttons (most of 900 x 375 twips) and its
     // dialogs, mealplot's "Fac #" and its copy, upload and e-mail windows:
-    // fit at the table's size in
-    // Nimbus Sans Narrow 129, Liberation Sans 117, Nimbus Sans 116, DejaVu
-    // Sans Condensed 109, DejaVu Sans 91. prints: a print that sets no face.
+    // fit at the table's size in Liberation Sans Narrow 126, Liberation Sans
+    // 117, Nimbus Sans Narrow 113 (the same widths as Liberation Sans Narrow,
+    // but a line of 1.46 of its size, too tall for the small buttons), DejaVu
+    // Sans Condensed 109, Nimbus Sans 104, DejaVu Sans 91. prints: a print
+    // that sets no face.
     {"MS Sans Serif", {kNarrowSans, false}},
     // 8 texts, mealplot's "&MI Lists", "&Srch", "&Copy", the margin boxes and
-    // three check boxes: fit in Nimbus Sans Narrow 4, DejaVu Sans Condensed
-    // 2, the others 1.
+    // three check boxes: fit in Liberation Sans Narrow 4, Nimbus Sans Narrow
+    // 3, DejaVu Sans Condensed 2, the others 1.
     {"CB2", {kNarrowSans, false}},
-    // 205 texts, mealplot's main window (its printer list too), preview and
+    // 206 texts, mealplot's main window (its printer list too), preview and
     // copy window, carebook's pick lists and RAP dialog, and the display
-    // menus' weekday headings ("Wednesday  12-31-26" at 11 points in 1860
-    // twips) and the demo lists' items (10 points in 2100 twips): fit in
-    // Nimbus Sans Narrow 188, DejaVu Sans Condensed, Liberation Sans and
-    // Nimbus Sans 168, DejaVu Sans 156. prints: the display menus, the
-    // graphical spread sheet's lower part.
+    // menus' weekday headings ("Wednesday  12-31-26" at 11 points in 1860 x
+    // 270 twips of the weekday band), their title (18 points bold between Y
+    // 20 and the frame's top at 400) and the demo lists' items (10 points in
+    // 2100 twips): fit in Liberation Sans Narrow 186, Nimbus Sans Narrow and
+    // Liberation Sans 167, DejaVu Sans Condensed 164, Nimbus Sans 159, DejaVu
+    // Sans 154. The title's line fits in none (Liberation Sans Narrow's 1.07
+    // of the strip, its capitals well above the frame; Nimbus Sans Narrow's
+    // 1.38, its capitals down across the frame's top). prints: the display
+    // menus, the graphical spread sheet's lower part.
     {"CB8", {kNarrowSans, false}},
-    // 1 text, the preview's "&Print" (11.25 points bold in 735 twips): fits
-    // in every family, fullest in DejaVu Sans (0.96 of its room).
+    // 1 text, the preview's "&Print" (11.25 points bold in 735 x 375 twips):
+    // fits in every family but the two Nimbus Sans cuts (a line of 1.05 of
+    // the button's height), fullest in DejaVu Sans (0.96 of its width).
     {"CB10", {kSans, false}},
     // 3 texts, "&Print", "Start Date", "Top/Lft": all fit in Liberation Sans
-    // (0.937 of their rooms on average), DejaVu Sans Condensed (0.934) and
-    // Nimbus Sans Narrow (0.78); 2 in Nimbus Sans, 1 in DejaVu Sans.
+    // (0.937 of their rooms' widths on average), DejaVu Sans Condensed
+    // (0.934) and Liberation Sans Narrow (0.77); 1 in DejaVu Sans, Nimbus Sans
+    // and Nimbus Sans Narrow.
     {"cb11", {"Liberation Sans", false}},
     // 5 texts, the display-menu boxes of the main window: 4 fit in every
-    // family; the start date (8 digits bold in 744 twips) comes closest in
-    // Nimbus Sans Narrow (1.05 of its room; Liberation Sans 1.28, DejaVu Sans
-    // 1.61).
+    // family; the start date (8 digits bold in 744 twips) overflows least in
+    // the narrow cuts (1.05 of its room; Liberation Sans 1.28, DejaVu Sans
+    // 1.61), whose lines take 0.70 of the box's height in Liberation Sans
+    // Narrow and 0.91 in Nimbus Sans Narrow.
     {"Thin", {kNarrowSans, false}},
     // 4 texts, the demo's special message lines in 6375 twips: fit in every
     // family, fullest in DejaVu Sans (0.71 on average).
@@ -85,6 +96,12 @@ std::optional<FontSubstitute> fontSubstitute(std::string_view face) {
     for (const auto& row : kRows)
         if (sameNameIgnoringCase(face, row.face)) return row.substitute;
     return std::nullopt;
+}
+
+std::vector<std::string_view> fontTableFaces() {
+    std::vector<std::string_view> faces;
+    for (const auto& row : kRows) faces.push_back(row.face);
+    return faces;
 }
 
 }  // namespace ltc

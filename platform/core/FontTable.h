@@ -1,17 +1,20 @@
 #pragma once
 // The one table of the font names the windows and printouts ask for and the
 // installed families that stand for them, each chosen by the widths of the
-// texts the windows and prints draw in it against the rooms they have
-// (tests/layout/FaceWidthsTest.cpp measures them and prints the figures):
-// the station's narrow faces (MS Sans Serif, CB2, CB8, Thin) by Nimbus Sans
-// Narrow, cb11 by Liberation Sans, the faces whose texts fit in any family
-// (CB10, Thin1, Temp Installer Font) by DejaVu Sans, Times New Roman by its
-// metric-compatible Liberation Serif, the fixed-pitch faces by DejaVu Sans
-// Mono. The set-up installs the families (fonts-dejavu-core,
-// fonts-dejavu-extra, fonts-liberation2, fonts-urw-base35). No Qt here, so
-// the window kit and the printing both use it.
+// texts the windows and prints draw in it against the rooms they have, both
+// ways: the width and the line's height (tests/layout/FaceWidthsTest.cpp
+// measures them and prints the figures): the station's narrow faces (MS Sans
+// Serif, CB2, CB8, Thin) by Liberation Sans Narrow, cb11 by Liberation Sans,
+// the faces whose texts fit in any family (CB10, Thin1, Temp Installer Font)
+// by DejaVu Sans, Times New Roman by its metric-compatible Liberation Serif,
+// the fixed-pitch faces by DejaVu Sans Mono. The set-up installs the
+// families and the others measured against them (fonts-dejavu-core,
+// fonts-dejavu-extra, fonts-liberation for the Narrow cut, fonts-liberation2,
+// fonts-urw-base35). No Qt here, so the window kit and the printing both use
+// it.
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace ltc {
 
@@ -23,6 +26,9 @@ struct FontSubstitute {
 // The substitute for a font name, matched without regard to case and to
 // blanks around it; nothing for a name outside the table.
 std::optional<FontSubstitute> fontSubstitute(std::string_view face);
+
+// The font names the table holds, in its order.
+std::vector<std::string_view> fontTableFaces();
 
 // The fixed-pitch family every grid and sheet draws in.
 inline constexpr std::string_view kFixedPitchFamily = "DejaVu Sans Mono";

@@ -191,12 +191,11 @@ void fitCheckBoxLines(CheckBox* c, const QFont& table, const QString& caption, F
         return QFontMetricsF(c->font(), c).size(kCaptionFlags, caption).width() <= room;
     };
     if (oneLine.points == points && !oneLine.narrow && oneLineFits()) return;
-    // The lines within the room and the box's height, the last line's
-    // descent allowed to reach the box's edge.
+    // The lines within the room and the box's height.
     auto broken = [&](const QFont& f) {
         const QFontMetricsF m(f, c);
         const QRectF r = m.boundingRect(QRectF(0, 0, room, 1e4), Qt::TextWordWrap | Qt::TextShowMnemonic, caption);
-        return r.height() > m.height() && r.width() <= room && r.height() - m.descent() <= c->height();
+        return r.height() > m.height() && r.width() <= room && r.height() <= c->height();
     };
     // The sizes in the order they are tried: the face's own from the table's
     // size down, then its narrow cut from the table's size down.

@@ -4,6 +4,8 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 
 #include "platform/gui/Controls.h"
 #include "platform/gui/FormBuilder.h"
@@ -35,6 +37,30 @@ bool isCaptioned(const QWidget* w) {
 
 }  // namespace
 
+double roomHeight(const QWidget* w) {
+    if (auto* t = qobject_cast<const TextBox*>(w)) return t->contentsRect().marginsRemoved(t->textMargins()).height();
+    if (auto* l = qobject_cast<const QLabel*>(w)) return l->contentsRect().height() - 2 * l->margin();
+    if (auto* c = qobject_cast<const QComboBox*>(w)) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = c->isEditable();
+        opt.frame = c->hasFrame();
+        return c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).height();
+    }
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        if (qobject_cast<const QCheckBox*>(b))
+            return b->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, b).height();
+        if (auto* p = qobject_cast<const QPushButton*>(b)) {
+            if (p->autoDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
+            return p->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, p).height();
+        }
+    }
+    return w->contentsRect().height();
+}
+
 std::vector<DrawnCaption> drawnCaptions(QWidget* window) {
     std::vector<DrawnCaption> out;
     for (QWidget* w : window->findChildren<QWidget*>()) {
@@ -45,20 +71,19 @@ std::vector<DrawnCaption> drawnCaptions(QWidget* window) {
         const QFont& font = w->font();
         DrawnCaption d{w, w->objectName(), w->property("ltcTableFace").toString(), caption, table.pointSizeF(),
                        table.bold(), font.pointSizeF(), font.stretch() != table.stretch() && font.stretch() != 0,
-                       QFontMetricsF(font, w).size(kOneLine, caption).width(), captionRoom(w, font), false, false};
+                       QFontMetricsF(font, w).size(kOneLine, caption).width(), captionRoom(w, font), roomHeight(w),
+                       false, false};
         d.fits = d.width <= d.room;
         auto* label = qobject_cast<QLabel*>(w);
         auto* box = qobject_cast<CheckBox*>(w);
         if (!d.fits && ((label && label->wordWrap()) || (box && box->wordWrap()))) {
             // A caption broken over lines: every line within the room and the
-            // lines within the control's height (a check box's last line may
-            // reach its edge with its descent).
+            // lines within the room's height.
             const QFontMetricsF m(font, w);
             const QRectF lines =
                 m.boundingRect(QRectF(0, 0, d.room, 10000), int(Qt::TextShowMnemonic | Qt::TextWordWrap), caption);
-            const double height = label ? lines.height() : lines.height() - m.descent();
             d.wrapped = true;
-            d.fits = lines.width() <= d.room && height <= (label ? label->contentsRect() : w->rect()).height();
+            d.fits = lines.width() <= d.room && lines.height() <= d.roomHeight;
         }
         out.push_back(d);
     }

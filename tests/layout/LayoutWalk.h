@@ -1,8 +1,8 @@
 #pragma once
 // What a window shows, read from its controls as they are drawn: the caption
 // of every visible button, check box and label and the entry a list shows,
-// with the room its control gives it, and the visible controls that cover
-// one another.
+// with the room its control gives it (across and down), and the visible
+// controls that cover one another.
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -21,9 +21,15 @@ struct DrawnCaption {
     bool narrow;       // drawn in the face's narrow cut
     double width;      // drawn width, pixels
     double room;       // the control's room for it, pixels
+    double roomHeight; // the height of the control's room for its lines, pixels
     bool wrapped;      // a label that breaks its caption over its lines
     bool fits;
 };
+
+// The height a control gives the lines of its caption or content, pixels:
+// a button's and a list's field inside their frames, a label's contents, a
+// check box's whole height beside its box, a text box's inside its margins.
+double roomHeight(const QWidget* control);
 
 // The captions of the window's visible controls, in the window's order.
 std::vector<DrawnCaption> drawnCaptions(QWidget* window);

@@ -10,6 +10,7 @@
 
 #include "DemoWindows.h"
 #include "LayoutWalk.h"
+#include "TableFamilies.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/FixedEditView.h"
 #include "platform/gui/FormBuilder.h"
@@ -72,6 +73,8 @@ bool placedOver(const DemoWindow& w, const Overlap& o) {
 class EveryWindow : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(EveryWindow, CaptionsFitAndNoControlIsUnderAnother) {
+    const std::string missing = missingTableFamilies();
+    ASSERT_TRUE(missing.empty()) << missing;
     for (int mode = 1; mode <= 3; ++mode) {
         SCOPED_TRACE("screen mode " + std::to_string(mode));
         forEachDemoWindow(GetParam(), mode, [&](const DemoWindow& w) {

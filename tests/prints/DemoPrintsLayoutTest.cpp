@@ -15,6 +15,7 @@
 #include "PrintLayout.h"
 #include "ScriptedFluidHost.h"
 #include "ScriptedMenuHost.h"
+#include "TableFamilies.h"
 #include "common/StationSetup.h"
 #include "fluid/Worksheet.h"
 #include "fluid/WorksheetPrint.h"
@@ -82,7 +83,11 @@ protected:
         fs::copy(demo / "c", station.root() / "c", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
 
-    void SetUp() override { ASSERT_TRUE(fs::exists(station.root() / "c/qmt/setup/F.VKT")) << "the demo station is missing"; }
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(station.root() / "c/qmt/setup/F.VKT")) << "the demo station is missing";
+        const std::string missing = test::missingTableFamilies();
+        ASSERT_TRUE(missing.empty()) << missing;
+    }
 
     // A virtual printer writing into the print folder.
     std::unique_ptr<PrintSurface> printer() { return QtPrintSurface::forPdf(prints, "PDF"); }

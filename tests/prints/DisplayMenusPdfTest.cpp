@@ -1,8 +1,9 @@
 // The display menus of the week with the widest dates, as a PDF reader finds
 // them on the page (pdftotext -bbox, poppler-utils): every weekday heading
-// inside its column, and the title beside the signature picture, not under
-// it; with the signature (headings in the signature's face) and without it
-// (headings in the title's face, bold).
+// inside its column and its line inside the weekday band, and the title
+// beside the signature picture, not under it; with the signature (headings
+// in the signature's face) and without it (headings in the title's face,
+// bold).
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -13,6 +14,7 @@
 
 #include "FixtureStation.h"
 #include "ScriptedMenuHost.h"
+#include "TableFamilies.h"
 #include "menu/core/MenuState.h"
 #include "menu/core/StartUp.h"
 #include "menu/print/DisplayMenus.h"
@@ -60,6 +62,10 @@ double columnEnd(const menu::MenuState& st, int c) {
     return (c < 7 ? st.PgLeft + 2140.0 * c : st.PgRight - 50.0) / 20;
 }
 double columnStart(const menu::MenuState& st, int c) { return (st.PgLeft + 2140.0 * (c - 1)) / 20; }
+// The weekday band, from the frame's top to the top of the Breakfast band,
+// in points.
+double bandTop(const menu::MenuState& st) { return st.PgTop / 20.0; }
+double bandBottom(const menu::MenuState& st) { return (st.PgTop + 300.0) / 20; }
 
 const DateTime kSignedDay{2026, 12, 15, 9, 41, 37};  // the demo's signature is dated this day
 const DateTime kUnsignedDay{2026, 12, 16, 9, 41, 37};
@@ -69,6 +75,10 @@ protected:
     DisplayMenusPdf() {
         fs::copy(fs::path(LTC_SOURCE_DIR) / "demo/station/c", station.root() / "c",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    void SetUp() override {
+        const std::string missing = test::missingTableFamilies();
+        ASSERT_TRUE(missing.empty()) << missing;
     }
     struct Host : menu::test::ScriptedMenuHost {
         fs::path folder;
@@ -125,6 +135,11 @@ TEST_F(DisplayMenusPdf, HeadingsOfTheWidestWeekInsideTheirColumnsAndTheTitleBesi
                 ASSERT_EQ(found.size(), 1u);
                 EXPECT_GT(found[0]->xMin, columnStart(st, c));
                 EXPECT_LT(found[0]->xMax, columnEnd(st, c));
+                // The reader's box of a word is its face's whole line, from
+                // the ascent to the descent: a face with a line too tall
+                // for the band reaches into the Breakfast band below.
+                EXPECT_GT(found[0]->yMin, bandTop(st));
+                EXPECT_LT(found[0]->yMax, bandBottom(st));
             }
         }
 

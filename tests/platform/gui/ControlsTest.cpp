@@ -181,8 +181,8 @@ TEST(Geometry, TwipsCellsAndColours) {
 // The table itself is tested with the core; here only that each family it
 // names is installed and is what the window kit's fonts draw in.
 TEST(Fonts, TheTablesFamiliesAreInstalled) {
-    for (const char* face : {"MonoG", "Times New Roman", "MS Sans Serif"}) {
-        SCOPED_TRACE(face);
+    for (std::string_view face : fontTableFaces()) {
+        SCOPED_TRACE(std::string(face));
         const auto substitute = fontSubstitute(face);
         ASSERT_TRUE(substitute.has_value());
         // A family installed from two foundries is named with its foundry.
@@ -375,7 +375,7 @@ TEST(FormBuilder, CaptionsNothingFitsAreCutOrBroken) {
     const double room = captionRoom(tall, tall->font());
     const QRectF lines = m.boundingRect(QRectF(0, 0, room, 1000), Qt::TextWordWrap, tall->text());
     EXPECT_LE(lines.width(), room);
-    EXPECT_LE(lines.height() - m.descent(), tall->height());
+    EXPECT_LE(lines.height(), tall->height());
 }
 
 }  // namespace

@@ -18,12 +18,12 @@ namespace {
 // outside the table is asked for as it stands.
 TEST(PrintFonts, TheTablesFamiliesAreInstalled) {
     QImage device(10, 10, QImage::Format_RGB32);
-    for (const char* face : {"MonoG", "Times New Roman", "MS Sans Serif"}) {
-        SCOPED_TRACE(face);
+    for (std::string_view face : fontTableFaces()) {
+        SCOPED_TRACE(std::string(face));
         const auto substitute = fontSubstitute(face);
         ASSERT_TRUE(substitute.has_value());
         EXPECT_EQ(printFontFamily(face), substitute->family);
-        QFontInfo info(surfaceFont(FontState{face, 10, false, false, false}, &device, 96));
+        QFontInfo info(surfaceFont(FontState{std::string(face), 10, false, false, false}, &device, 96));
         // A family installed from two foundries is named with its foundry.
         EXPECT_EQ(info.family().section(QStringLiteral(" ["), 0, 0).toStdString(), substitute->family);
     }
