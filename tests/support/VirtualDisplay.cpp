@@ -3,7 +3,10 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <chrono>
+#include <csignal>
+#include <sys/prctl.h>
 #include <thread>
+#include <unistd.h>
 
 namespace ltc::test {
 
@@ -34,6 +37,13 @@ bool VirtualDisplay::start(int width, int height) {
         }
     }
     const QString screen = QString("%1x%2x24").arg(width).arg(height);
+    // The display ends with this program, however it ends: a test that
+    // crashes leaves no Xvfb behind.
+    const pid_t parent = getpid();
+    xvfb_.setChildProcessModifier([parent] {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(1);
+    });
     xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"});
     if (!xvfb_.waitForStarted(10000)) {
         error_ = "Xvfb did not start";

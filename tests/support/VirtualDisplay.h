@@ -25,6 +25,7 @@ public:
 
     // Starts Xvfb with one screen of the size given; false, with what went
     // wrong in error(), when Xvfb or xdotool is missing or Xvfb does not start.
+    // It needs no application object, so a display can be started before one.
     bool start(int width = 1280, int height = 1024);
     const QString& name() const { return name_; }
     const QString& error() const { return error_; }
