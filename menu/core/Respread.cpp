@@ -212,7 +212,13 @@ bool SpreadRun::finish() {
 
 const ItemList* SpreadRun::list(const std::string& path) {
     auto it = lists_.find(path);
-    if (it == lists_.end()) it = lists_.emplace(path, ItemList::open(path)).first;
+    if (it == lists_.end()) {
+        // A list that cannot be read in shape spreads as a missing one, told
+        // once in the run.
+        std::string damaged;
+        it = lists_.emplace(path, ItemList::open(path, &damaged)).first;
+        if (!damaged.empty()) dialogs_.ok(damaged);
+    }
     return it->second ? &*it->second : nullptr;
 }
 

@@ -1,5 +1,6 @@
 // The record's save on the shared drive of several stations: a client whose
 // rename does not replace, the lock between stations, and two saves at once.
+#include <cstdint>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -65,7 +66,7 @@ TEST(SaveOnAShare, ARenameThatUnlinksTheRecordStillSavesItAndKeepsTheLock) {
 
 // ---- two stations on one record ----
 
-std::string recordOnDisk() { return loadFile(recordPath()).value_or(std::string()); }
+std::string recordOnDisk() { return loadFile(recordPath(), SIZE_MAX).value_or(std::string()); }
 
 // Bits a station run in a child process reports in its exit code.
 enum Report : int {
