@@ -4,7 +4,7 @@
 // display menus and the e-mail pages of that day on the demo station. None
 // may crash; none may change a file it reads (only the pages are written),
 // and every box shown says something.
-// fuzz also: menu/core/*.cpp menu/print/*.cpp menu/tools/EmailPages.cpp platform/print/*.cpp
+// fuzz also: menu/core/*.cpp menu/print/*.cpp menu/tools/EmailPages.cpp platform/print/PrintSurface.cpp platform/print/PrintFailure.cpp
 // fuzz max_len: 40000
 #include <cstdint>
 #include <string>
@@ -18,7 +18,7 @@
 #include "menu/print/TextSheet.h"
 #include "menu/tools/EmailPages.h"
 #include "platform/core/Clock.h"
-#include "platform/print/RecordingSurface.h"
+#include "platform/print/PrintSurface.h"
 
 using namespace ltc;
 using namespace ltc::menu;
@@ -44,6 +44,29 @@ struct PagesWindow : EmailWindow {
     void setCaption(const std::string& c) override { cap = c; }
     void handleEvents() override {}
     void hide() override {}
+};
+
+// A surface that draws nothing: texts measured as fixed-pitch characters,
+// pictures decoded only when they are there.
+class NullSurface : public PrintSurface {
+public:
+    double scaleWidth() const override { return orientation() == Orientation::Landscape ? 15840 : 12240; }
+    double scaleHeight() const override { return orientation() == Orientation::Landscape ? 12240 : 15840; }
+
+protected:
+    void openDocument() override {}
+    Result finishDocument() override { return Result::success(); }
+    void discardDocument() override {}
+    void drawText(double, double, std::string_view, const TextFit*) override {}
+    void drawLine(double, double, double, double) override {}
+    void drawBox(double, double, double, double) override {}
+    void drawFilledBox(double, double, double, double, Rgb) override {}
+    bool drawPicture(std::string_view fileBytes, double, double, double, double) override { return !fileBytes.empty(); }
+    void clearPage() override {}
+    double measureWidth(const FontState& font, std::string_view bytes) override {
+        return double(bytes.size()) * font.size * 12;
+    }
+    double measureHeight(const FontState& font) override { return font.size * 20; }
 };
 
 bool pageFile(const std::string& rel) { return rel.size() > 4 && rel.compare(rel.size() - 4, 4, ".htm") == 0; }
@@ -77,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const DateTime now{2026, 12, 1, 9, 41, 37};
 
     {
-        RecordingSurface surface;
+        NullSurface surface;
         TextSheetRange range;
         range.DayFrom = range.DayTo = 1;
         range.SetTo = 1;
@@ -85,13 +108,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)printTextSheets(st, surface, range, now, host.dlg, "PDF");
     }
     {
-        RecordingSurface surface;
+        NullSurface surface;
         st.Boxes.Form8.Text4 = "1";
         st.PvMode = 1;
         (void)loadPv(st, host, surface);
     }
     {
-        RecordingSurface surface;
+        NullSurface surface;
         st.Boxes.Form1.Text3 = st.Boxes.Form1.Text4 = "1";
         st.Boxes.Form1.Text1 = "1";
         st.Boxes.Form1.Text2 = "1";

@@ -187,8 +187,10 @@ bool SpreadSaves::finish() {
 std::optional<std::string> loadSetFile(const MenuState& st, const std::string& path, std::string_view menuFac,
                                        int set, std::string* asStored, bool* damaged) {
     return loadRecordText(path, kDayFileShape, [&] {
+        // A template whose lines cannot be told apart lends none: it counts
+        // as missing, and the next candidate is looked at.
         for (const auto& c : templateCandidates(st, menuFac, std::to_string(set)))
-            if (auto t = loadDayText(c)) return normalizeMenuText(*t);
+            if (RecordRead t = readDayRecords(c)) return normalizeMenuText(t.bytes);
         return std::string();
     }, asStored, damaged);
 }
