@@ -6,8 +6,8 @@
 // pattern (each file opened for every line) on the first week.
 //
 //     copy_days
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>

@@ -5,9 +5,9 @@
 // by appending only, so the cost per day stays flat as the range grows.
 //
 //     email_pages
-#include <cstdint>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

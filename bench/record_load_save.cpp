@@ -3,9 +3,9 @@
 // files and writing the same bytes with saveFileAtomic. Both run in the same
 // process on the same station, alternating rounds; prints the median round
 // of each and the ratio.
-#include <cstdint>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>

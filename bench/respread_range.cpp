@@ -10,8 +10,8 @@
 // extrapolated, and its bytes compared with the fast result for those days.
 //
 //     respread_range [days]      (default 364; RESPREAD_ONLY=1 skips the copies)
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

@@ -9,9 +9,9 @@
 //    same bytes with saveFileAtomic.
 // Both sides alternate rounds on the same station; prints the median round of
 // each and the ratios.
-#include <cstdint>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>

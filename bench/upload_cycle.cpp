@@ -6,8 +6,8 @@
 // sets from another installation's folder.
 //
 //     upload_cycle
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>

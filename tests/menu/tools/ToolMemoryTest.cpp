@@ -2,16 +2,13 @@
 // stops at its format's size, so the window's peak memory stays far below
 // the file. Each window runs in a child process of its own, stopped once it
 // is done, and its high-water mark (VmHWM) is read from /proc/<pid>/status.
-#include <cstdint>
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "EmailPagesFixture.h"
 #include "PeakMemory.h"

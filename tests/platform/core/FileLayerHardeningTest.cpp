@@ -1,13 +1,13 @@
 // The file layer tried the way a careless installer or a hostile user would:
 // links inside and outside a drive, a save killed part way, values far out
 // of range.
-#include <cstdint>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>

@@ -1,6 +1,6 @@
-#include <cstdint>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "FixtureStation.h"

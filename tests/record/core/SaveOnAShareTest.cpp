@@ -1,9 +1,9 @@
 // The record's save on the shared drive of several stations: a client whose
 // rename does not replace, the lock between stations, and two saves at once.
-#include <cstdint>
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <grp.h>
 #include <signal.h>
