@@ -7,6 +7,7 @@
 //
 //     copy_days
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -79,7 +80,7 @@ Figures measure(MenuState& st, const Form3Boxes& boxes, int days, int sets) {
     for (int d = 1; d <= days; ++d)
         for (int s = 1; s <= sets; ++s) {
             const std::string to = dayPath("4", kFirstTo + d - 1, s);
-            written.emplace_back(to, loadFile(to).value_or(""));
+            written.emplace_back(to, loadFile(to, SIZE_MAX).value_or(""));
         }
     ::sync();
     t0 = std::chrono::steady_clock::now();
@@ -154,7 +155,7 @@ int main() {
         const double plain = seconds(std::chrono::steady_clock::now() - t0);
         for (int d = 1; d <= week; ++d)
             for (int s = 1; s <= 3; ++s)
-                if (loadFile(dayPath("4", fastTo + d, s)) != loadFile(dayPath("4", plainTo + d, s))) ++differing;
+                if (loadFile(dayPath("4", fastTo + d, s), SIZE_MAX) != loadFile(dayPath("4", plainTo + d, s), SIZE_MAX)) ++differing;
         std::printf("record-by-record line copy: %.3f s for %d days (%.3f ms/day)\n", plain, week,
                     1000 * plain / week);
         std::printf("files differing from the record-by-record result: %d of %d\n", differing, week * 3);

@@ -7,6 +7,7 @@
 //     email_pages
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -166,7 +167,7 @@ int main() {
         std::vector<std::string> pageBytes;
         std::size_t total = 0;
         for (const auto& p : pagePaths) {
-            pageBytes.push_back(loadFile(p).value_or(""));
+            pageBytes.push_back(loadFile(p, SIZE_MAX).value_or(""));
             total += pageBytes.back().size();
         }
         const Inputs in = inputsFor(st, days);
@@ -174,7 +175,7 @@ int main() {
         for (int run = 0; run < 3; ++run) {
             const auto t0 = std::chrono::steady_clock::now();
             std::size_t read = 0;
-            for (const auto& f : in.files) read += loadFile(f).value_or("").size();
+            for (const auto& f : in.files) read += loadFile(f, SIZE_MAX).value_or("").size();
             for (std::size_t i = 0; i < pagePaths.size(); ++i)
                 if (!saveFileAtomic("c:\\copies\\page" + std::to_string(i) + ".htm", pageBytes[i]))
                     std::printf("a page could not be written\n");

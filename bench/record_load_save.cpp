@@ -5,6 +5,7 @@
 // of each and the ratio.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -33,7 +34,7 @@ class BenchHost : public ScriptedRecordHost {
 public:
     bool setPicture(const std::string& path) override {
         if (path.empty()) return true;
-        auto bytes = loadFile(path);
+        auto bytes = loadFile(path, SIZE_MAX);
         pictureBytes += bytes ? bytes->size() : 0;
         return bool(bytes);
     }
@@ -60,9 +61,9 @@ double carebookRound(RecordState& s, BenchHost& host, int round) {
 double baselineRound(const std::string& tmplPath, int round) {
     const auto t0 = Clock::now();
     for (int i = 1; i <= kResidents; ++i) {
-        auto tmpl = loadFile(tmplPath);
-        auto rec = loadFile(recordPath(idOf(i)));
-        auto pic = loadFile("c:\\qmt\\respics\\" + idOf(i) + ".jpg");
+        auto tmpl = loadFile(tmplPath, SIZE_MAX);
+        auto rec = loadFile(recordPath(idOf(i)), SIZE_MAX);
+        auto pic = loadFile("c:\\qmt\\respics\\" + idOf(i) + ".jpg", SIZE_MAX);
         if (!tmpl || !rec || !pic) std::abort();
         rec->replace(std::size_t(recordOffset(60, 11)), 8, "round " + std::to_string(round % 10) + " ");
         if (!saveFileAtomic(recordPath(idOf(i)), *rec)) std::abort();

@@ -11,6 +11,7 @@
 //
 //     respread_range [days]      (default 364; RESPREAD_ONLY=1 skips the copies)
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -124,7 +125,7 @@ int main(int argc, char** argv) {
     MenuState st = stateFor(days);
     menu::test::ScriptedMenuHost host("mealplot", {"Yes"});
     FixedEditModel& grid = host.model;
-    grid.setText(*loadFile(st.DayFile));
+    grid.setText(*loadFile(st.DayFile, SIZE_MAX));
     st.MenuText = grid.text();
     ::sync();
     t0 = std::chrono::steady_clock::now();
@@ -145,7 +146,7 @@ int main(int argc, char** argv) {
     setenv("STATION_ROOT", plainRoot.c_str(), 1);
     MenuState plainSt = stateFor(plainDays);
     t0 = std::chrono::steady_clock::now();
-    for (int d = 1; d <= plainDays; ++d) plainDay(plainSt, d, *loadFile(dayPath("4", d, 1)));
+    for (int d = 1; d <= plainDays; ++d) plainDay(plainSt, d, *loadFile(dayPath("4", d, 1), SIZE_MAX));
     const double plainSeconds = seconds(std::chrono::steady_clock::now() - t0);
 
     int differing = 0;
@@ -153,9 +154,9 @@ int main(int argc, char** argv) {
         for (int s = 1; s <= 9; ++s) {
             const std::string name = "M" + std::to_string(d) + "T" + std::to_string(s) + ".4";
             setenv("STATION_ROOT", fastRoot.c_str(), 1);
-            const std::string fast = loadFile(dayPath("4", d, s)).value_or("");
+            const std::string fast = loadFile(dayPath("4", d, s), SIZE_MAX).value_or("");
             setenv("STATION_ROOT", plainRoot.c_str(), 1);
-            const std::string plain = loadFile(dayPath("4", d, s)).value_or("");
+            const std::string plain = loadFile(dayPath("4", d, s), SIZE_MAX).value_or("");
             if (fast != plain) ++differing;
         }
     fs::remove_all(base);

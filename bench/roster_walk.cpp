@@ -11,6 +11,7 @@
 // each and the ratios.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -108,7 +109,7 @@ WalkTimes carebookWalk(RecordState& s, ScriptedRecordHost& host, int round) {
 
 double baselineWalk(const RecordState& s) {
     const auto t0 = Clock::now();
-    auto roster = loadFile(kRoster);
+    auto roster = loadFile(kRoster, SIZE_MAX);
     if (!roster) std::abort();
     int found = 0;
     for (int p = 2; p < kPositions; ++p) found += stationFileExists(residentRecordPath(s, idAt(p)));
@@ -118,8 +119,8 @@ double baselineWalk(const RecordState& s) {
     std::string r1 = setup->read(1);
     if (!setup->write(1, r1)) std::abort();
     setup.reset();
-    auto next = loadFile(recordPath(idAt(kPositions)));
-    auto tmpl = loadFile(kTemplatePath);
+    auto next = loadFile(recordPath(idAt(kPositions)), SIZE_MAX);
+    auto tmpl = loadFile(kTemplatePath, SIZE_MAX);
     if (!next || !tmpl) std::abort();
     return ms(t0);
 }

@@ -7,6 +7,7 @@
 //
 //     upload_cycle
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -98,7 +99,7 @@ struct Figures {
 
 double saveAgain(const std::vector<std::string>& paths) {
     std::vector<std::pair<std::string, std::string>> written;
-    for (const auto& p : paths) written.emplace_back(p, loadFile(p).value_or(""));
+    for (const auto& p : paths) written.emplace_back(p, loadFile(p, SIZE_MAX).value_or(""));
     ::sync();
     const auto t0 = std::chrono::steady_clock::now();
     for (const auto& [path, bytes] : written) (void)saveFileAtomic(path, bytes);

@@ -90,15 +90,15 @@ bool printWorksheet(FluidState& s, FluidHost& host) {
         dialogs.ok(cannotWriteMessage(s.HydFile));
         return false;
     }
-    const auto saved = loadFile(s.HydFile);
+    const RecordRead saved = readRecords(s.HydFile, kWorksheetShape);
     if (!saved) {
-        dialogs.ok(cannotReadMessage(s.HydFile));
+        dialogs.ok(saved.status == RecordRead::Status::Damaged ? saved.message : cannotReadMessage(s.HydFile));
         return true;
     }
     const std::string kept = host.caption();
     host.setCaption(" Printing ..........");
     const auto surface = host.printerSurface();
-    if (surface) drawWorksheetPage(*surface, *saved, [&host] { host.repaintWhilePrinting(); });
+    if (surface) drawWorksheetPage(*surface, saved.bytes, [&host] { host.repaintWhilePrinting(); });
     // A refused job or a missing printer is told; the caption comes back either way.
     endDocOrReport(surface.get(), host.printerName(), dialogs);
     host.setCaption(kept);
@@ -114,13 +114,13 @@ bool printSignRun(FluidState& s, FluidHost& host) {
         host.setCaption(kept);
         return false;
     }
-    const auto saved = loadFile(s.HydFile);
+    const RecordRead saved = readRecords(s.HydFile, kWorksheetShape);
     if (!saved || !getHYD(s)) {
-        dialogs.ok(cannotReadMessage(s.HydFile));
+        dialogs.ok(saved.status == RecordRead::Status::Damaged ? saved.message : cannotReadMessage(s.HydFile));
         return true;
     }
     const auto surface = host.printerSurface();
-    if (surface) drawSign(*surface, s, *saved);
+    if (surface) drawSign(*surface, s, saved.bytes);
     endDocOrReport(surface.get(), host.printerName(), dialogs);
     host.setCaption(kept);
     return false;

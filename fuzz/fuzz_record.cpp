@@ -48,6 +48,9 @@ constexpr int kF1 = 112;
 // What the rules compare with: the fixture's roster and condensed template,
 // and the record bytes of this input.
 std::string gRoster, gCondensed, gInput;
+// What the editor holds of the input (its first 831 lines), and what the file
+// holds after them, which stays in the file on every save.
+std::string gShown, gRest;
 
 // Ends in Esc: F2 to the first free weight line, a weight and Enter; F4 to
 // the labs, a value and Enter; Tab, the arrows, Delete, Back, Insert, a
@@ -142,15 +145,15 @@ void checkBytes(const std::string& bytes, const ShapeFault& fault) {
     check(rec.size() == bytes.size());
 }
 
-// The editor after a key: a record in shape keeps its 831 lines and what
-// followed them; a damaged one keeps its length.
+// The editor after a key: a record in shape keeps its 831 lines (what
+// followed them stays in the file); a damaged one keeps its length.
 void checkEditor(const std::string& text, bool damaged) {
     if (damaged) {
-        check(text.size() == gInput.size(), "a key changed the damaged record's length");
+        check(text.size() == gShown.size(), "a key changed the damaged record's length");
         return;
     }
-    check(text.size() == gInput.size(), "a key changed the record's length");
-    check(recordShape(text), "a key broke the record's lines");
+    check(text.size() == gShown.size(), "a key changed the record's length");
+    check(ltc::fuzz::recordShapeFault(text).empty(), "a key broke the record's lines");
 }
 
 // What a window's editor does itself with a key the key map hands on.
@@ -220,6 +223,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ShapeFault fault = checkRecordShape(gInput);
     checkBytes(gInput, fault);
     station.put(kRecordFile, gInput);
+    gShown = gInput.substr(0, std::size_t(kRecordBytes));
+    gRest = gInput.size() > gShown.size() ? gInput.substr(gShown.size()) : std::string();
     station.settle();
     watch().changed();
 
@@ -234,7 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     test::ScriptedRecordHost& host = session.host;
     session.openDemo();
     check(s.setup.RosRec == kRosterPosition, "the demo setup's roster position moved");
-    check(host.editorText() == gInput, "the record did not reach the editor as the file holds it");
+    check(host.editorText() == gShown, "the record did not reach the editor as the file holds it");
     check(s.ReadOnly == (damaged || (flags & 1)), "the record did not open for reading only as it should");
     checkChanges(carebookShape);
     if (!s.ReadOnly) gTouched = true;
@@ -318,7 +323,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The save's text is the file's, its status and alerts are the
         // roster's, its header the summary's; the next load gives it back.
         const std::string savedText = host.editorText();
-        check(station.get(kRecordFile) == savedText, "the file is not what the editor saved");
+        check(station.get(kRecordFile) == savedText + (savedText.size() == gShown.size() ? gRest : std::string()),
+              "the file is not what the editor saved, followed by what stood past its lines");
         const std::string roster = station.get(kRoster);
         const std::size_t own = std::size_t(kRosterPosition - 1) * kRosterRecordLength;
         const std::size_t line4 = std::size_t(recordOffset(4, 1));

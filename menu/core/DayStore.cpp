@@ -112,6 +112,10 @@ std::optional<std::string> loadDayText(std::string_view stationPath) {
     return loadFile(stationPath, readLimit(kDayFileShape));
 }
 
+RecordRead readDayRecords(std::string_view stationPath) { return readRecords(stationPath, kDayFileShape); }
+
+RecordRead readMessageRecords(std::string_view stationPath) { return readRecords(stationPath, kMsgFileShape); }
+
 std::string menuLine(std::string_view text, int line1) {
     return field(text, (line1 - 1) * kMenuLineLength + 1, kMenuLineLength);
 }
@@ -221,11 +225,16 @@ LoadStatus loadfil(MenuState& st, MenuHost& host) {
                " Menu for Menu Day:" + st.DayText + "   Set:" + st.SetText + "   " + st.DayFile);
 
     const std::string msgPath = specialMessagePath(st, st.MenuFac);
-    std::optional<std::string> msgBytes;
-    if (fileExists(msgPath)) msgBytes = loadFile(msgPath, readLimit(RecordShape{kMsgRecordLength, kMsgRecordCount, true}));
-    if (msgBytes) {
+    // A message file whose lines cannot be told apart is told and left as it
+    // is, as if there were none: the box stays empty and is not saved.
+    RecordRead msg;
+    if (fileExists(msgPath)) msg = readMessageRecords(msgPath);
+    if (msg.status == RecordRead::Status::Damaged) dlg.ok(msg.message);
+    if (msg) {
         st.MsgPath = msgPath;
-        st.Boxes.Form1.Text5 = specialMessageText(*msgBytes);
+        // Lines brought to shape end elsewhere in the file than records do.
+        st.MsgEnd = msg.asStored ? std::uint64_t(kMsgRecordLength) * kMsgRecordCount : msg.end;
+        st.Boxes.Form1.Text5 = specialMessageText(msg.bytes);
         st.SavedMsg = specialMessageRecords(st.Boxes.Form1.Text5);
     } else {
         st.MsgPath.clear();
@@ -327,7 +336,7 @@ SaveStatus savecpl(MenuState& st, Dialogs& dlg, FixedEditModel& grid) {
             // Records 1-10 are replaced; anything the file holds after them
             // stays (copied over piece by piece), so a file that cannot be
             // read again is not saved.
-            if (Result r = saveFileHead(st.MsgPath, records, records.size()); r) {
+            if (Result r = saveFileHead(st.MsgPath, records, st.MsgEnd); r) {
                 st.SavedMsg = specialMessageRecords(st.Boxes.Form1.Text5);
                 if (status == SaveStatus::NothingToSave) status = SaveStatus::Saved;
             } else {

@@ -27,6 +27,7 @@ inline constexpr int kFirstMenuLineOffset = 679;  // line 4, column 2
 inline constexpr long kDefaultScrollOfs = 2260;   // ten lines
 // Day files and templates: 130 lines, each ending in CR LF.
 inline constexpr RecordShape kDayFileShape{kMenuLineLength, kMenuLineCount, true};
+inline constexpr RecordShape kMsgFileShape{kMsgRecordLength, kMsgRecordCount, true};
 
 inline constexpr char kSingleRule = char(196);
 inline constexpr char kDoubleRule = char(205);
@@ -71,6 +72,11 @@ std::string normalizeMenuText(std::string_view bytes, std::string_view templateT
 // A day file or template as its readers take it: no more than its 130 lines
 // can hold (and a margin); nothing when missing or unreadable.
 std::optional<std::string> loadDayText(std::string_view stationPath);
+// A day file read by its lines for reading only (a print, a page): in shape,
+// or brought to shape for this reading, or refused with its message.
+RecordRead readDayRecords(std::string_view stationPath);
+// The special message file read the same way: at most its 10 records.
+RecordRead readMessageRecords(std::string_view stationPath);
 // Line n (1-based, 226 characters) of a normalized text.
 std::string menuLine(std::string_view text, int line1);
 // Template line 6 with columns 6-13 blanked.

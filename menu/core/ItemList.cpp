@@ -49,11 +49,15 @@ std::string itemListPath(std::string_view slot6, std::string_view category, bool
     return path;
 }
 
-std::optional<ItemList> ItemList::open(std::string_view stationPath) {
+std::optional<ItemList> ItemList::open(std::string_view stationPath, std::string* damaged) {
+    if (damaged) damaged->clear();
     if (stationPath.empty()) return std::nullopt;
-    auto bytes = loadFile(stationPath, readLimit(RecordShape{kItemRecordLength, kLastReadItem, true}));
-    if (!bytes) return std::nullopt;
-    return fromBytes(std::move(*bytes));
+    RecordRead read = readRecords(stationPath, RecordShape{kItemRecordLength, kLastReadItem, true});
+    if (!read) {
+        if (damaged && read.status == RecordRead::Status::Damaged) *damaged = std::move(read.message);
+        return std::nullopt;
+    }
+    return fromBytes(std::move(read.bytes));
 }
 
 ItemList ItemList::fromBytes(std::string bytes) {

@@ -44,10 +44,12 @@ std::string itemListPath(std::string_view slot6, std::string_view category, bool
 
 // A list read into memory as far as any reader looks (the graphical spread
 // sheet takes item numbers up to 999), found without regard to the case of
-// its name. Records past the end read as blanks.
+// its name. Records past the end read as blanks. A list whose line ends are
+// off is read in shape; one whose lines cannot be told apart is not opened,
+// and damaged, when given, receives its message.
 class ItemList {
 public:
-    static std::optional<ItemList> open(std::string_view stationPath);
+    static std::optional<ItemList> open(std::string_view stationPath, std::string* damaged = nullptr);
     // For tests and generated lists: the bytes of a list file.
     static ItemList fromBytes(std::string bytes);
 

@@ -51,7 +51,12 @@ void ItemSearch::Command4_Click() {
     state_.MlFile = itemListPath(state_.Setup.slot(6), category, ff);
     // A category that is no plain name names no list; the message still
     // shows what the line asked for.
-    std::optional<ItemList> list = ItemList::open(state_.MlFile);
+    std::string damaged;
+    std::optional<ItemList> list = ItemList::open(state_.MlFile, &damaged);
+    if (!list && !damaged.empty()) {
+        dlg.ok(damaged);
+        return;
+    }
     if (!list) {
         std::string shown = state_.MlFile;
         if (shown.empty()) shown = state_.Setup.slot(6) + "\\" + category + (ff ? ".FF" : ".ML");

@@ -1,6 +1,7 @@
 #pragma once
 // The program-wide values of mealplot: one instance, owned by the program and
 // handed by reference to the logic and the windows. No logic lives here.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,7 @@ struct MenuState {
     std::string TmpFile;       // its template
     std::string FieldMask;     // template line 6 with columns 6-13 blanked (226 chars)
     std::string MsgPath;       // special message file; empty when it was missing
+    std::uint64_t MsgEnd = 0;  // where its 10 records end in the file (the rest stays on save)
     // The day file's text and the message as last loaded or saved, so a save
     // writes only what really changed.
     std::string SavedText;

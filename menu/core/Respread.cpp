@@ -187,8 +187,10 @@ bool SpreadSaves::finish() {
 std::optional<std::string> loadSetFile(const MenuState& st, const std::string& path, std::string_view menuFac,
                                        int set, std::string* asStored, bool* damaged) {
     return loadRecordText(path, kDayFileShape, [&] {
+        // A template whose lines cannot be told apart lends none: it counts
+        // as missing, and the next candidate is looked at.
         for (const auto& c : templateCandidates(st, menuFac, std::to_string(set)))
-            if (auto t = loadDayText(c)) return normalizeMenuText(*t);
+            if (RecordRead t = readDayRecords(c)) return normalizeMenuText(t.bytes);
         return std::string();
     }, asStored, damaged);
 }
@@ -212,7 +214,13 @@ bool SpreadRun::finish() {
 
 const ItemList* SpreadRun::list(const std::string& path) {
     auto it = lists_.find(path);
-    if (it == lists_.end()) it = lists_.emplace(path, ItemList::open(path)).first;
+    if (it == lists_.end()) {
+        // A list that cannot be read in shape spreads as a missing one, told
+        // once in the run.
+        std::string damaged;
+        it = lists_.emplace(path, ItemList::open(path, &damaged)).first;
+        if (!damaged.empty()) dialogs_.ok(damaged);
+    }
     return it->second ? &*it->second : nullptr;
 }
 

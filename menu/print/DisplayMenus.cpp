@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "menu/core/DayStore.h"
 #include "menu/core/MenuHost.h"
@@ -147,13 +148,23 @@ public:
     }
 
 private:
+    // A day file that cannot be read in shape is told once and counts as
+    // missing.
+    std::optional<std::string> readDay() {
+        RecordRead day = readDayRecords(st_.PvFile);
+        if (day.status == RecordRead::Status::Damaged && told_.insert(day.message).second)
+            host_.dialogs().ok(day.message);
+        if (!day) return std::nullopt;
+        return std::move(day.bytes);
+    }
+
     std::optional<std::string> dayFile(int day) {
         const std::string d = std::to_string(day), s = std::to_string(st_.SetNo);
         st_.PvFile = dayFilePath(st_, st_.MenuFac, d, s, st_.FFFlag);
-        if (auto bytes = loadDayText(st_.PvFile)) return bytes;
+        if (auto bytes = readDay()) return bytes;
         // A facility without a day of its own posts the house menu.
         st_.PvFile = dayFilePath(st_, "1", d, s, st_.FFFlag);
-        return loadDayText(st_.PvFile);
+        return readDay();
     }
 
     void pageStart() {
@@ -253,6 +264,7 @@ private:
     int daysOnPage_ = 0;
     bool headed_ = false;
     bool content_ = false;
+    std::set<std::string> told_;  // damaged day files told in this run
 };
 
 }  // namespace

@@ -118,14 +118,16 @@ bool fillInCategory(std::string_view line) {
 }
 
 // The serving sizes of the row's items from its category's regular list.
-void addServingSizes(const MenuState& st, std::string_view line, RowCells& cells) {
+void addServingSizes(const MenuState& st, std::string_view line, RowCells& cells, const TellDamaged& tell) {
     const std::string name = trimRight(field(line, 6, 8));
     // Only a plain name names a list: a category holding a path or a drive
     // opens nothing outside the menu folder.
     if (name.empty() || !plainCategory(name)) return;
     const std::string path = itemListPath(st.Setup.slot(6), name, false);
     if (path.empty()) return;
-    const std::optional<ItemList> list = ItemList::open(path);
+    std::string damaged;
+    const std::optional<ItemList> list = ItemList::open(path, &damaged);
+    if (!damaged.empty() && tell) tell(damaged);
     if (!list) return;
     for (int c = 0; c < kColumns; ++c) {
         const long n = cells.itemNo[std::size_t(c)];
@@ -147,7 +149,7 @@ PvWeekDay weekAndDay(int day, int startDay) {
     return out;
 }
 
-void drawMealRows(const MenuState& st, PrintSurface& s, std::string_view bytes) {
+void drawMealRows(const MenuState& st, PrintSurface& s, std::string_view bytes, const TellDamaged& tell) {
     s.setFontName(kUpperFace);
     RowCells cells;
     const std::string heading = dayLine(bytes, 2);
@@ -182,7 +184,7 @@ void drawMealRows(const MenuState& st, PrintSurface& s, std::string_view bytes) 
                 if (text != blankCell) blank = false;
             }
             if (blank) continue;
-            if (sizes) addServingSizes(st, line, cells);
+            if (sizes) addServingSizes(st, line, cells, tell);
             drawRow(st, s, cells, y, 0, fillIn);
             const bool last = ++row > kRowsPerMeal;
             // The count shows on the first row under its rule line; the rows
@@ -195,7 +197,7 @@ void drawMealRows(const MenuState& st, PrintSurface& s, std::string_view bytes) 
     }
 }
 
-void DrawForm(MenuState& st, PrintSurface& s, std::string_view bytes, const DateTime& now) {
+void DrawForm(MenuState& st, PrintSurface& s, std::string_view bytes, const DateTime& now, const TellDamaged& tell) {
     st.Setup.StationStr[1] = st.Boxes.Form1.Text22;
     s.clear();
     if (st.PvMode == 0) {
@@ -261,7 +263,7 @@ void DrawForm(MenuState& st, PrintSurface& s, std::string_view bytes, const Date
     s.fillBox(L + 50, T + 600, L + R - 680, T + 950, kHeadingBand);
     for (int y : {950, 3500, 6500}) s.line(L + 40, T + y, L + R - 650, T + y);
 
-    drawMealRows(st, s, bytes);
+    drawMealRows(st, s, bytes, tell);
 
     s.setFontName(kLowerFace);
     s.setFontSize(10);
@@ -291,7 +293,12 @@ void DrawForm(MenuState& st, PrintSurface& s, std::string_view bytes, const Date
     }
 }
 
-PvOutcome loadPv(MenuState& st, MenuHost& host, PrintSurface& surface) {
+PvOutcome loadPv(MenuState& st, MenuHost& host, PrintSurface& surface, std::set<std::string>* told) {
+    std::set<std::string> toldHere;
+    if (!told) told = &toldHere;
+    auto tell = [&](const std::string& message) {
+        if (told->insert(message).second) host.dialogs().ok(message);
+    };
     readBoxes(st, host);
     const Form8Boxes& b = st.Boxes.Form8;
     st.PgLeft = boxValue(b.Text1) + 350;
@@ -302,13 +309,17 @@ PvOutcome loadPv(MenuState& st, MenuHost& host, PrintSurface& surface) {
     if (st.PvDay < 1 || st.PvDay > 999) return PvOutcome::OutOfRange;
     st.PvDayName = wd.dayName;
     st.PvFile = dayFilePath(st, st.MenuFac, std::to_string(st.PvDay), st.SetText, st.FFFlag);
-    const std::optional<std::string> bytes = loadDayText(st.PvFile);
-    if (!bytes) {
+    const RecordRead day = readDayRecords(st.PvFile);
+    if (day.status == RecordRead::Status::Damaged) {
+        tell(day.message);
+        return PvOutcome::Missing;
+    }
+    if (!day) {
         host.dialogs().ok(shownText(st.PvFile) + kNotFoundMessageSuffix);
         return PvOutcome::Missing;
     }
     const std::string shown = st.SigPicture;
-    DrawForm(st, surface, *bytes, host.now());
+    DrawForm(st, surface, day.bytes, host.now(), tell);
     if (st.SigPicture != shown) host.showSignature(st.SigPicture);
     return PvOutcome::Drawn;
 }
@@ -327,6 +338,7 @@ bool printPreviewRun(MenuState& st, MenuHost& host, PrintSurface& printer, const
     st.SetTo = boxValue(b.Text9);
     if (st.SetTo < 1 || st.SetTo > 9) st.SetTo = boxValue(st.SetText);
     const int from = st.DayFrom, to = st.DayTo, setTo = st.SetTo;
+    std::set<std::string> told;  // each damaged file is told once in the run
     for (int d = from; d <= to; ++d) {
         st.DayNo = d;
         st.DayText = std::to_string(d);
@@ -338,7 +350,7 @@ bool printPreviewRun(MenuState& st, MenuHost& host, PrintSurface& printer, const
             if (hooks.caption) hooks.caption(printingCaption(d, s));
             st.PvMode = 0;
             storeBoxes(st, host);
-            if (loadPv(st, host, printer) == PvOutcome::Drawn &&
+            if (loadPv(st, host, printer, &told) == PvOutcome::Drawn &&
                 !endDocOrReport(&printer, st.PrnName, host.dialogs())) {
                 printer.killDoc();
                 return false;

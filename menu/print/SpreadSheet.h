@@ -6,6 +6,7 @@
 // to the preview picture and to the printer; the caller hands it the surface.
 #include <array>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -48,20 +49,28 @@ int graphicalPgRight(const MenuState& st);
 // The heading row and the meal rows of a day file's text (130 lines) on the
 // surface, at the page frame of st. Each cell stays inside its column (and
 // left of a fill-in blank on its row), drawn smaller where it would not.
-void drawMealRows(const MenuState& st, PrintSurface& surface, std::string_view dayBytes);
+// A list that cannot be read in shape gives no serving sizes, as a missing
+// one, and its message goes to tell (when given).
+using TellDamaged = std::function<void(const std::string& message)>;
+void drawMealRows(const MenuState& st, PrintSurface& surface, std::string_view dayBytes,
+                  const TellDamaged& tell = {});
 
 // The whole page of the day file's text. On the printer (PvMode 0) the page
 // opens in landscape; the caller ends the job. Sets SigPv to 1 and the frame
 // values; station string 1 takes Text22.
-void DrawForm(MenuState& st, PrintSurface& surface, std::string_view dayBytes, const DateTime& now);
+void DrawForm(MenuState& st, PrintSurface& surface, std::string_view dayBytes, const DateTime& now,
+              const TellDamaged& tell = {});
 
 // What loadPv did.
 enum class PvOutcome { Drawn, OutOfRange, Missing };
 
 // getset, the page origin, day, week, weekday and day file from the preview's
 // boxes, then the drawing on the surface, or " NOT FOUND." for a missing day
-// file (nothing drawn: the picture keeps what it showed).
-PvOutcome loadPv(MenuState& st, MenuHost& host, PrintSurface& surface);
+// file (nothing drawn: the picture keeps what it showed). A day file or an
+// item list that cannot be read in shape is told by its message and then
+// counts as missing; told, when given, holds the files told already (a print
+// run tells each once).
+PvOutcome loadPv(MenuState& st, MenuHost& host, PrintSurface& surface, std::set<std::string>* told = nullptr);
 
 // The print run of "&Print", once the boxes are stored and PvMode is 0: one
 // landscape job per day and set, day by day, the printer surface of the run

@@ -1,5 +1,7 @@
 #include "menu/print/TextSheet.h"
 
+#include <set>
+
 #include <algorithm>
 #include <cctype>
 
@@ -110,7 +112,9 @@ const ItemList* SheetItemLists::list(const std::string& category) {
     auto it = lists_.find(category);
     if (it == lists_.end()) {
         const std::string path = itemListPath(slot6_, category, false);
-        it = lists_.emplace(category, path.empty() ? std::nullopt : ItemList::open(path)).first;
+        std::string damaged;
+        it = lists_.emplace(category, path.empty() ? std::nullopt : ItemList::open(path, &damaged)).first;
+        if (!damaged.empty() && tell_) tell_(damaged);
     }
     return it->second ? &*it->second : nullptr;
 }
@@ -156,10 +160,12 @@ public:
     SheetRun(MenuState& st, PrintSurface& surface, const TextSheetRange& range, const DateTime& now,
              Dialogs& dialogs, std::string_view printerName, const TextSheetHooks& hooks)
         : st_(st), surface_(surface), range_(range), now_(now), dialogs_(dialogs),
-          printerName_(printerName), hooks_(hooks), lists_(st.Setup.slot(6)) {
-        if (auto m = loadFile(specialMessagePath(st, st.MenuFac),
-                              readLimit(RecordShape{kMsgRecordLength, kMsgRecordCount, true})))
-            message_ = std::move(*m);
+          printerName_(printerName), hooks_(hooks),
+          lists_(st.Setup.slot(6), [this](const std::string& message) { tell(message); }) {
+        // A message file that cannot be read in shape prints as none.
+        RecordRead m = readMessageRecords(specialMessagePath(st, st.MenuFac));
+        if (m.status == RecordRead::Status::Damaged) tell(m.message);
+        if (m) message_ = std::move(m.bytes);
     }
 
     bool run() {
@@ -177,11 +183,24 @@ public:
 private:
     bool endPage() { return endDocOrReport(&surface_, printerName_, dialogs_); }
 
-    std::optional<std::string> dayFile(int day, int set) const {
+    // Each damaged file is told once in the run.
+    void tell(const std::string& message) {
+        if (told_.insert(message).second) dialogs_.ok(message);
+    }
+
+    // A day file that cannot be read in shape is told and counts as missing.
+    std::optional<std::string> readDay(const std::string& path) {
+        RecordRead day = readDayRecords(path);
+        if (day.status == RecordRead::Status::Damaged) tell(day.message);
+        if (!day) return std::nullopt;
+        return std::move(day.bytes);
+    }
+
+    std::optional<std::string> dayFile(int day, int set) {
         const std::string d = std::to_string(day), s = std::to_string(set);
-        if (auto bytes = loadDayText(dayFilePath(st_, st_.MenuFac, d, s, st_.FFFlag))) return bytes;
+        if (auto bytes = readDay(dayFilePath(st_, st_.MenuFac, d, s, st_.FFFlag))) return bytes;
         // A facility without a day of its own prints the house menu.
-        return loadDayText(dayFilePath(st_, "1", d, s, st_.FFFlag));
+        return readDay(dayFilePath(st_, "1", d, s, st_.FFFlag));
     }
 
     bool passes(std::string_view r) const {
@@ -262,6 +281,7 @@ private:
     const TextSheetHooks& hooks_;
     SheetItemLists lists_;
     std::optional<std::string> message_;
+    std::set<std::string> told_;
     int pageLine_ = 0;
 };
 

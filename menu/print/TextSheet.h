@@ -69,7 +69,10 @@ std::string scoopFor(std::string_view servingSize, std::string_view categoryCode
 // The regular item lists of a print run, each read once.
 class SheetItemLists {
 public:
-    explicit SheetItemLists(std::string slot6) : slot6_(std::move(slot6)) {}
+    // A list that cannot be read in shape gives blanks, as a missing one,
+    // and its message goes to tell (when given), once.
+    explicit SheetItemLists(std::string slot6, std::function<void(const std::string&)> tell = {})
+        : slot6_(std::move(slot6)), tell_(std::move(tell)) {}
     // The serving size of the line's diet-column-1 item and its scoop: blank
     // when the category is not a plain name, its list is missing, or the item
     // number lies outside 1-800.
@@ -78,6 +81,7 @@ public:
 private:
     const ItemList* list(const std::string& category);
     std::string slot6_;
+    std::function<void(const std::string&)> tell_;
     std::map<std::string, std::optional<ItemList>> lists_;  // by upper-case category
 };
 

@@ -314,7 +314,18 @@ std::size_t tablesOf(const EmailRange& r) {
 
 }  // namespace
 
+std::optional<std::string> EmailPages::readInput(const std::string& path, const RecordShape& shape) {
+    RecordRead read = readRecords(path, shape);
+    if (read.status == RecordRead::Status::Damaged) {
+        if (toldDamaged_.insert(shownText(path)).second) host_.dialogs().ok(read.message);
+        return std::nullopt;
+    }
+    if (!read) return std::nullopt;
+    return std::move(read.bytes);
+}
+
 void EmailPages::startPage(std::size_t expectedBytes) {
+    toldDamaged_.clear();
     // The text of the last page gives its room to the next one.
     HtmlText_.clear();
     HtmlText_.reserve(std::min(expectedBytes, kMostRoom));
@@ -445,7 +456,7 @@ EmailPages::PageEnd EmailPages::EmailMenuPage(const EmailRange& r, const std::st
     page.inputFile = [this](int day, int set) {
         return dayFilePath(st_, st_.MenuFac, std::to_string(day), std::to_string(set), 0);
     };
-    page.load = [](const std::string& path) { return loadDayText(path); };
+    page.load = [this](const std::string& path) { return readInput(path, kDayFileShape); };
     page.appendTable = appendMenuTable;
     return dayAndSetTables(r, page);
 }
@@ -459,7 +470,7 @@ EmailPages::PageEnd EmailPages::AnalDayPage(const EmailRange& r, const std::stri
     };
     page.titleWords = " Nutritional Analysis for Menu Day ";
     page.inputFile = [this, &r](int day, int set) { return analDayFilePath(st_, day, r.AnalCol, set); };
-    page.load = [](const std::string& path) { return loadFile(path, readLimit(kDailyFileShape)); };
+    page.load = [this](const std::string& path) { return readInput(path, kDailyFileShape); };
     page.appendTable = appendDailyTable;
     return dayAndSetTables(r, page);
 }
@@ -470,12 +481,13 @@ EmailPages::PageEnd EmailPages::AnalSumPage(const EmailRange& r, const std::stri
     const std::string title = titleName() + " SUMMARY Nutritional Analysis Report";
     for (int set = r.SetFrom; set <= r.SetTo; ++set) {
         const std::string path = analSumFilePath(st_, r.AnalCol, set);
-        auto text = loadFile(path, readLimit(kSummaryFileShape));
+        RecordRead text = readRecords(path, kSummaryFileShape);
         if (!text) {
-            host_.dialogs().ok(shownText(path) + kNutSummaryNotFound);
+            host_.dialogs().ok(text.status == RecordRead::Status::Damaged ? text.message
+                                                                          : shownText(path) + kNutSummaryNotFound);
             continue;
         }
-        inputText_ = std::move(*text);
+        inputText_ = std::move(text.bytes);
         window_.setCaption(" Assembling Email Nutr. Anal. Menu Set " + std::to_string(set) + "...............");
         if (!appendSummaryTable(HtmlText_, inputText_, title, r.DayFrom, r.DayTo, stopCheck_))
             return PageEnd::Stopped;

@@ -13,11 +13,13 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "menu/core/MenuHost.h"
 #include "menu/core/MenuState.h"
+#include "platform/core/RecordFile.h"
 
 namespace ltc::menu {
 
@@ -149,7 +151,8 @@ private:
         std::function<std::string(const std::string& day, const std::string& set)> caption;
         const char* titleWords = "";  // between the name and the day
         std::function<std::string(int day, int set)> inputFile;
-        // The input file as far as its format goes; nothing when missing.
+        // The input file as far as its format goes; nothing when missing or
+        // damaged (readInput).
         std::function<std::optional<std::string>(const std::string& path)> load;
         bool (*appendTable)(std::string&, std::string_view, std::string_view, const StopCheck&) = nullptr;
     };
@@ -157,6 +160,9 @@ private:
     PageEnd EmailMenuPage(const EmailRange& r, const std::string& setText);
     PageEnd AnalDayPage(const EmailRange& r, const std::string& setText);
     PageEnd AnalSumPage(const EmailRange& r, const std::string& setText);
+    // An input file read in shape (readRecords); one that cannot be is told
+    // once on the page and then counts as missing.
+    std::optional<std::string> readInput(const std::string& path, const RecordShape& shape);
     void startPage(std::size_t expectedBytes);
     void finishPage();
     bool checkPoint(bool firstOfTable);
@@ -175,6 +181,7 @@ private:
     std::string HtmlPath_;
     std::string HtmlText_;
     std::string inputText_;  // the input file of the table in progress
+    std::set<std::string> toldDamaged_;  // damaged input files told on this page
 };
 
 // "Em&ail" of the main window: AltName asked for (a cancelled box gives an

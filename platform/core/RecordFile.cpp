@@ -286,10 +286,6 @@ void putRecord(std::string& bytes, long n, int length, std::string_view record) 
     bytes.replace(at, len, padCut(record, len));
 }
 
-std::optional<std::string> loadFile(std::string_view stationPath) {
-    return loadFile(stationPath, std::numeric_limits<std::size_t>::max());
-}
-
 std::optional<std::string> loadFile(std::string_view stationPath, std::size_t limit) {
     auto p = resolveExisting(stationPath);
     std::error_code ec;
@@ -334,6 +330,47 @@ std::optional<std::string> loadRecordText(std::string_view stationPath, const Re
         if (bytes->size() > whole) bytes->resize(whole);
     }
     return bytes;
+}
+
+RecordRead readRecords(std::string_view stationPath, const RecordShape& shape) {
+    RecordRead out;
+    if (shape.length < 3) return out;
+    auto bytes = loadFile(stationPath, readLimit(shape));
+    if (!bytes) return out;
+    if (shapeDamaged(*bytes, shape)) {
+        out.status = RecordRead::Status::Damaged;
+        out.message = damagedShapeMessage(stationPath, shape);
+        return out;
+    }
+    out.status = RecordRead::Status::Read;
+    const std::size_t len = static_cast<std::size_t>(shape.length);
+    const std::size_t whole =
+        shape.records > 0 ? len * static_cast<std::size_t>(shape.records) : std::numeric_limits<std::size_t>::max();
+    const std::string_view all = *bytes;
+    const std::string_view head = all.substr(0, std::min(all.size(), whole));
+    const bool inShape = shape.lineEndEvery ? head.size() % len == 0 && recordsInShape(head, RecordShape{shape.length, 0, true})
+                                            : recordsInShape(head, shape);
+    if (inShape) {
+        out.asStored = true;
+        out.end = head.size();
+        bytes->resize(head.size());
+        out.bytes = std::move(*bytes);
+        return out;
+    }
+    // The lines the file has, up to the format's, and where they end in it.
+    const int most = shape.records > 0 ? shape.records : std::numeric_limits<int>::max();
+    const int lines = countLines(all, shape, most);
+    if (wholeLinesWithoutEnds(all, shape)) {
+        out.end = std::uint64_t(lines) * recordWidth(shape);
+    } else {
+        LineCursor cursor(all);
+        std::string_view line;
+        for (int n = 0; n < lines && cursor.next(line); ++n) {
+        }
+        out.end = cursor.at();
+    }
+    out.bytes = shapeRecords(all, RecordShape{shape.length, lines, shape.lineEndEvery});
+    return out;
 }
 
 std::optional<FileHead> loadFileHead(std::string_view stationPath, int lines, std::size_t limit) {
@@ -467,9 +504,9 @@ namespace {
 
 // What the file at target holds from byte keepFrom on, appended to fd;
 // nothing when it is shorter or gone.
-bool appendRest(int fd, const fs::path& target, std::uint64_t keepFrom) {
+bool appendRest(int fd, const fs::path& target, std::uint64_t keepFrom, bool mustExist = false) {
     const int in = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return errno == ENOENT;
+    if (in < 0) return errno == ENOENT && !mustExist;
     bool ok = ::lseek(in, static_cast<off_t>(keepFrom), SEEK_SET) >= 0;
     std::vector<char> buf(std::size_t(1) << 16);
     while (ok) {
@@ -488,6 +525,19 @@ bool appendRest(int fd, const fs::path& target, std::uint64_t keepFrom) {
 }  // namespace
 
 Result AtomicSaveBatch::add(std::string_view stationPath, std::string_view bytes, std::uint64_t keepFrom) {
+    return addWithRest(stationPath, bytes, nullptr, keepFrom);
+}
+
+Result AtomicSaveBatch::addCopy(std::string_view stationPath, std::string_view fromStationPath) {
+    const auto from = resolveExisting(fromStationPath);
+    std::error_code ec;
+    if (!from || !fs::is_regular_file(*from, ec)) return Result::failure("source not found", ENOENT);
+    const std::string fromHost = from->string();
+    return addWithRest(stationPath, {}, &fromHost, 0);
+}
+
+Result AtomicSaveBatch::addWithRest(std::string_view stationPath, std::string_view bytes, const std::string* restFrom,
+                                    std::uint64_t keepFrom) {
     auto target = resolveForCreate(stationPath);
     if (!target) return Result::failure("folder not found");
     std::string tmpl = (target->parent_path() / ("." + target->filename().string() + ".XXXXXX")).string();
@@ -501,7 +551,8 @@ Result AtomicSaveBatch::add(std::string_view stationPath, std::string_view bytes
     struct stat st {};
     const mode_t mode = ::stat(target->c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
     const bool keepRest = keepFrom != std::numeric_limits<std::uint64_t>::max();
-    if (::fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || (keepRest && !appendRest(fd, *target, keepFrom))) {
+    const fs::path restPath = restFrom ? fs::path(*restFrom) : *target;
+    if (::fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || (keepRest && !appendRest(fd, restPath, keepFrom, restFrom != nullptr))) {
         const int err = errno;
         ::close(fd);
         ::unlink(tmpl.c_str());
@@ -686,10 +737,18 @@ Result saveFileAtomic(std::string_view stationPath, std::string_view bytes,
 }
 
 Result saveFileHead(std::string_view stationPath, std::string_view head, std::uint64_t keepFrom) {
+    return saveFileHead(stationPath, head, keepFrom, {});
+}
+
+Result saveFileHead(std::string_view stationPath, std::string_view head, std::uint64_t keepFrom,
+                    const AtomicSaveBatch::BeforeRename& beforeRename,
+                    const AtomicSaveBatch::ReleaseTemporary& releaseTemporary) {
     AtomicSaveBatch batch;
+    batch.setBeforeRename(beforeRename);
+    batch.setReleaseTemporary(releaseTemporary);
     if (Result added = batch.add(stationPath, head, keepFrom); !added) return added;
     auto failed = batch.commit();
-    if (!failed.empty()) return Result::failure(std::move(failed.front().reason));
+    if (!failed.empty()) return Result::failure(std::move(failed.front().reason), failed.front().code);
     return Result::success();
 }
 
@@ -701,9 +760,11 @@ bool stationMayWrite(std::string_view stationPath) {
 }
 
 Result copyFile(std::string_view fromStationPath, std::string_view toStationPath) {
-    auto bytes = loadFile(fromStationPath);
-    if (!bytes) return Result::failure("source not found");
-    return saveFileAtomic(toStationPath, *bytes);
+    AtomicSaveBatch batch;
+    if (Result added = batch.addCopy(toStationPath, fromStationPath); !added) return added;
+    auto failed = batch.commit();
+    if (!failed.empty()) return Result::failure(std::move(failed.front().reason), failed.front().code);
+    return Result::success();
 }
 
 Result deleteFile(std::string_view stationPath) {

@@ -101,10 +101,9 @@ private:
     bool writable_ = false;
 };
 
-// The whole file as bytes, or nothing when it does not exist or cannot be read.
-std::optional<std::string> loadFile(std::string_view stationPath);
-// At most limit bytes of the file from its start (a reader of a format takes
-// no more than the format can hold).
+// At most limit bytes of the file from its start, or nothing when it does not
+// exist or cannot be read. Every reader names its format's limit: a file is
+// never taken whole only because it is there.
 std::optional<std::string> loadFile(std::string_view stationPath, std::size_t limit);
 // A file of records read for record writes in memory, brought to shape
 // (shapeRecords with fill) when its line ends are not on its boundaries;
@@ -118,6 +117,35 @@ std::optional<std::string> loadFile(std::string_view stationPath, std::size_t li
 std::optional<std::string> loadRecordText(std::string_view stationPath, const RecordShape& shape,
                                           const std::function<std::string()>& fill = {},
                                           std::string* asStored = nullptr, bool* damaged = nullptr);
+
+// A file of the suite's own read by record for reading only (a print, a
+// page, a search, a look at the file): at most the records its format has.
+// In shape it is taken as it stands; when only its line ends are off (LF or
+// CR alone, lines a little short or long, a last line cut short, whole lines
+// of the width without line ends) its lines are brought to shape for this
+// reading, never written back; a file whose lines cannot be told apart
+// (shapeDamaged) is refused with its message. No line is added: the lines a
+// file has are the lines read, so a reader that stops at the file's end
+// stops at the same line either way.
+struct RecordRead {
+    enum class Status {
+        Missing,  // no such file, or it cannot be read
+        Read,
+        Damaged,  // message says why
+    };
+    Status status = Status::Missing;
+    // Read: the file's bytes up to its format's records, as stored, or whole
+    // records of the shape's length each ending in CR LF.
+    std::string bytes;
+    bool asStored = false;
+    // Read: where in the file the records read end; a save of them keeps
+    // the file's rest from here (saveFileHead).
+    std::uint64_t end = 0;
+    std::string message;  // Damaged: damagedShapeMessage
+
+    explicit operator bool() const { return status == Status::Read; }
+};
+RecordRead readRecords(std::string_view stationPath, const RecordShape& shape);
 
 // The first lines of a text file, as a window reads a file of which it holds
 // no more than its format's lines: at most `lines` lines (each ended by CR
@@ -175,6 +203,9 @@ public:
     // The same with head as the file's new start, followed by what the file
     // holds now from byte keepFrom on (nothing when it is shorter).
     Result add(std::string_view stationPath, std::string_view head, std::uint64_t keepFrom);
+    // The whole of the file at fromStationPath as the new file, copied piece
+    // by piece.
+    Result addCopy(std::string_view stationPath, std::string_view fromStationPath);
     // Puts every file added since the last commit in place; the files that
     // could not be, in the order added (empty when all were saved).
     std::vector<Failure> commit();
@@ -193,6 +224,8 @@ public:
     std::size_t pendingBytes() const { return pendingBytes_; }
 
 private:
+    Result addWithRest(std::string_view stationPath, std::string_view head, const std::string* restFrom,
+                       std::uint64_t keepFrom);
     void removeStaleTemporaries(const std::string& folder, const std::string& targetName);
     struct Pending {
         std::string stationPath;
@@ -235,12 +268,18 @@ RenameFunction setRenameFunction(RenameFunction rename);
 // keepFrom on (a window that held only the file's first lines saves them),
 // atomically as saveFileAtomic.
 Result saveFileHead(std::string_view stationPath, std::string_view head, std::uint64_t keepFrom);
+// The same, with the hooks of saveFileAtomic.
+Result saveFileHead(std::string_view stationPath, std::string_view head, std::uint64_t keepFrom,
+                    const AtomicSaveBatch::BeforeRename& beforeRename,
+                    const AtomicSaveBatch::ReleaseTemporary& releaseTemporary = {});
 
 bool fileExists(std::string_view stationPath);
 // Whether this station may change the existing file: its permissions (and the
 // file system) let this user write it. A file that no one may write counts as
 // such for root too, so an installation's read-only file stays as it is.
 bool stationMayWrite(std::string_view stationPath);
+// The whole file copied piece by piece, in bounded memory, and put in place
+// as saveFileAtomic does.
 Result copyFile(std::string_view fromStationPath, std::string_view toStationPath);
 Result deleteFile(std::string_view stationPath);
 

@@ -4,7 +4,10 @@
 #include "platform/core/RecordFile.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
+
+#include "platform/core/StationPath.h"
 
 namespace ltc {
 
@@ -158,8 +161,13 @@ bool PrintSurface::picture(std::string_view fileBytes, double x, double y, doubl
 
 bool PrintSurface::pictureFile(std::string_view stationPath, double x, double y, double w,
                                double h) {
-    // A missing or unreadable file draws as a picture that cannot be decoded.
-    const auto bytes = loadFile(stationPath);
+    // A missing or unreadable file draws as a picture that cannot be decoded;
+    // so does one larger than any resident's picture or signature is.
+    std::error_code ec;
+    const auto host = resolveExisting(stationPath);
+    const auto size = host ? std::filesystem::file_size(*host, ec) : 0;
+    std::optional<std::string> bytes;
+    if (host && !ec && size <= kPictureFileLimit) bytes = loadFile(stationPath, kPictureFileLimit);
     return picture(bytes ? *bytes : std::string(), x, y, w, h);
 }
 

@@ -21,6 +21,7 @@
 #include "platform/core/Result.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -66,6 +67,11 @@ struct TextFit {
     double right = 0;         // where the room ends, twips
     friend bool operator==(const TextFit&, const TextFit&) = default;
 };
+
+// The largest picture file drawn: a resident's photograph or a signature is a
+// few megabytes; 64 MB is more than a 4000 x 4000 picture of 24-bit colour
+// stored without compression.
+inline constexpr std::uintmax_t kPictureFileLimit = std::uintmax_t(64) << 20;
 
 class PrintSurface {
 public:
@@ -150,7 +156,7 @@ public:
     // then, though the document is opened as for any output.
     bool picture(std::string_view fileBytes, double x, double y, double w, double h);
     // The same from a station path ("c:\qmt\pics\SIG\AB1.jpg"); false when the
-    // file is missing or cannot be decoded.
+    // file is missing, cannot be decoded or is larger than kPictureFileLimit.
     bool pictureFile(std::string_view stationPath, double x, double y, double w, double h);
 
     // Clears the page: the preview picture goes back to its paper colour; the

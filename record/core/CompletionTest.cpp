@@ -27,9 +27,13 @@ struct CodeFileState {
     bool operator==(const CodeFileState&) const = default;
 };
 
+// The code file holds one record of 3 characters; a run is told apart by its
+// first record and the file's time, so no more of it is read.
+constexpr RecordShape kCodeFileShape{3, 1, false};
+
 CodeFileState codeFileState(const std::string& path) {
     CodeFileState st;
-    st.bytes = loadFile(path);
+    st.bytes = loadFile(path, readLimit(kCodeFileShape));
     if (auto file = resolveExisting(path)) {
         std::error_code ec;
         auto t = std::filesystem::last_write_time(*file, ec);

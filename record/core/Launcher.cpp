@@ -90,7 +90,7 @@ void caret73(RecordState& s, RecordHost& host) {
 // old text back over the program's work. The caret and the focus stay where
 // they were.
 LaunchOutcome reloadIfChanged(RecordState& s, RecordHost& host) {
-    const auto onDisk = loadFile(s.RecPath);
+    const auto onDisk = loadFile(s.RecPath, kRecordReadLimit);
     if (!onDisk || (s.KnownPath == s.RecPath && *onDisk == s.KnownBytes)) return LaunchOutcome::Done;
     rfline(s, host);
     const long keptSel = s.CaretSel;

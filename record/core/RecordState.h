@@ -33,6 +33,11 @@ constexpr int kLineWidth = 80;
 constexpr int kLineLength = 82;  // with CR LF
 constexpr int kLineCount = 831;
 constexpr long kRecordBytes = long(kLineCount) * kLineLength;
+// A record is read no further than its 831 lines: what a file holds past them
+// stays in the file, and every whole-record save keeps it there. A template
+// is read one byte further, so one longer than the form is told apart.
+constexpr std::size_t kRecordReadLimit = std::size_t(kRecordBytes);
+constexpr std::size_t kTemplateReadLimit = std::size_t(kRecordBytes) + 1;
 
 struct RecordState {
     // ---- station context (setfac) ----

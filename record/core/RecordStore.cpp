@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include "platform/core/CodePage.h"
 #include "platform/core/Fields.h"
@@ -36,7 +37,7 @@ std::optional<std::string> readLineByLine(const std::string& path) {
 // Loads record and template from disk. End when the record cannot be worked on.
 LoadOutcome loadFromDisk(RecordState& s, RecordHost& host) {
     Dialogs& dialogs = host.dialogs();
-    auto tmpl = loadFile(s.TmplPath);
+    auto tmpl = loadFile(s.TmplPath, kTemplateReadLimit);
     if (!tmpl || !templateShapeOk(*tmpl)) {
         dialogs.ok(shownText(s.TmplPath) + " NOT FOUND");
         return LoadOutcome::End;
@@ -51,7 +52,7 @@ LoadOutcome loadFromDisk(RecordState& s, RecordHost& host) {
     else if (!(s.lock.held() && s.lock.stationPath() == s.RecPath))
         inUse = s.lock.acquire(s.RecPath) == RecordLock::Outcome::InUse;
 
-    auto bytes = loadFile(s.RecPath);
+    auto bytes = loadFile(s.RecPath, kRecordReadLimit);
     if (!bytes) {
         dialogs.warning(BoxKind::OK,
                         driveOfReady(s.RecPath) ? shownText(s.RecPath) + " Cannot be Read." : kDiskNotReadyLoad,
@@ -173,7 +174,7 @@ WriteOutcome writeRecord(RecordState& s, RecordHost& host, const std::string& by
         // no box is shown while the step is held.
         SaveLockFile exclusive = s.lock.held() ? SaveLockFile() : SaveLockFile::take(s.RecPath);
         if (!anyway && driveOfReady(s.RecPath)) {
-            auto onDisk = loadFile(s.RecPath);
+            auto onDisk = loadFile(s.RecPath, kRecordReadLimit);
             if (s.KnownPath != s.RecPath || !onDisk || *onDisk != s.KnownBytes) {
                 exclusive.release();
                 if (!dialogs.yes(kChangedText, kSaveErrorTitle)) return WriteOutcome::Quit;
@@ -181,7 +182,11 @@ WriteOutcome writeRecord(RecordState& s, RecordHost& host, const std::string& by
                 continue;
             }
         }
-        const Result r = saveFileAtomic(s.RecPath, bytes, moveLock, releaseLock);
+        // A whole record keeps what the file holds past its 831 lines.
+        const std::uint64_t keepFrom = bytes.size() == std::size_t(kRecordBytes)
+                                           ? std::uint64_t(kRecordBytes)
+                                           : std::numeric_limits<std::uint64_t>::max();
+        const Result r = saveFileHead(s.RecPath, bytes, keepFrom, moveLock, releaseLock);
         exclusive.release();
         if (r) {
             if (hadLock && !s.lock.held()) (void)s.lock.acquire(s.RecPath);
@@ -226,7 +231,7 @@ Result writeRecordField(RecordState& s, int line1, int col1, int width, std::str
 
 void ReloadBlk(RecordState& s, RecordHost& host) {
     s.RecText = host.editorText();
-    auto file = loadFile(s.RecPath);
+    auto file = loadFile(s.RecPath, kRecordReadLimit);
     // Lines taken by their offsets from a file whose lines have slipped would
     // be pieces of two lines: the editor keeps its own.
     if (const ShapeFault fault = file ? checkRecordShape(*file) : ShapeFault{};

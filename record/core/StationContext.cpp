@@ -14,7 +14,7 @@ namespace {
 bool recordThere(const std::string& path) { return stationFileExists(path); }
 
 bool templateUsable(const std::string& path) {
-    auto bytes = loadFile(path);
+    auto bytes = loadFile(path, kTemplateReadLimit);
     return bytes && templateShapeOk(*bytes);
 }
 

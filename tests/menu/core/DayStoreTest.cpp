@@ -270,6 +270,22 @@ TEST(Savecpl, MessageLoadedAndSavedWhenChangedOnly) {
     EXPECT_EQ(s.st.Boxes.Form1.Text5, specialMessageRecords("Welcome\r\nFish on Friday"));
 }
 
+// A message file in LF only is read in shape; saved, its ten lines become
+// records and what followed its tenth line stays, from where that line ended.
+TEST(Savecpl, MessageFileInLfOnlyKeepsWhatFollowsItsTenLines) {
+    MessageStation s;
+    std::string lfOnly;
+    for (int n = 1; n <= 10; ++n) lfOnly += "line " + std::to_string(n) + "\n";
+    s.fs.write(s.msg, lfOnly + "TRAILER");
+    EXPECT_EQ(s.go("1", "1"), LoadStatus::Loaded);
+    EXPECT_EQ(s.st.Boxes.Form1.Text5,
+              specialMessageRecords("line 1\r\nline 2\r\nline 3\r\nline 4\r\nline 5\r\nline 6\r\nline 7\r\n"
+                                    "line 8\r\nline 9\r\nline 10"));
+    s.st.Boxes.Form1.Text5 = "new";
+    EXPECT_EQ(savecpl(s.st, s.dlg, s.grid), SaveStatus::Saved);
+    EXPECT_EQ(s.fs.read(s.msg), specialMessageRecords("new") + "TRAILER");
+}
+
 TEST(Savecpl, MessageFileKeepsWhatFollowsTenRecords) {
     MessageStation s;
     s.fs.write(s.msg, specialMessageRecords("x") + "TRAILER");

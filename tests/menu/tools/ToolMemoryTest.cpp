@@ -4,15 +4,14 @@
 // is done, and its high-water mark (VmHWM) is read from /proc/<pid>/status.
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "EmailPagesFixture.h"
+#include "PeakMemory.h"
 #include "ToolsFixtures.h"
 #include "UploadFixtures.h"
 #include "menu/core/DayStore.h"
@@ -28,31 +27,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace test;
+using ltc::test::peakKb;
 
 constexpr long kBudgetKb = 100 * 1024;
 constexpr std::uintmax_t kBigFile = std::uintmax_t(200) << 20;
-
-// The peak resident memory of run in a child process, in kB; -1 when the
-// child did not come to its end.
-long peakKb(const std::function<void()>& run) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        // The high-water mark starts at what the child holds now.
-        { std::ofstream("/proc/self/clear_refs") << "5"; }
-        run();
-        ::raise(SIGSTOP);
-        ::_exit(0);
-    }
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) return -1;
-    long kb = -1;
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("VmHWM:", 0) == 0) kb = std::stol(line.substr(6));
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-    return kb;
-}
 
 // A day whose breakfast lines name ENTREE items, so the prints read the list.
 std::string entreeDay() {
@@ -185,7 +163,7 @@ TEST(ToolMemory, EveryToolWindowOnA200MBFileStaysUnder100MB) {
     }
     // The measure itself: a reader that takes the whole file is seen.
     const std::string whole = kMenuSlot + "\\Entree.ML";
-    EXPECT_GT(peakKb([&] { (void)loadFile(whole); }), long(kBigFile / 1024));
+    EXPECT_GT(peakKb([&] { (void)loadFile(whole, SIZE_MAX); }), long(kBigFile / 1024));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -62,7 +63,7 @@ TEST(Links, APathResolvesToItsRealLocationInsideItsDrive) {
 
         // Read.
         EXPECT_EQ(fileExists(path), c.inside);
-        EXPECT_EQ(loadFile(path).has_value(), c.inside);
+        EXPECT_EQ(loadFile(path, SIZE_MAX).has_value(), c.inside);
         EXPECT_EQ(RecordFile::openRead(path, 6).has_value(), c.inside);
         // Record write.
         auto rw = RecordFile::openReadWrite(path, 6);
@@ -86,7 +87,7 @@ TEST(Links, ADriveFolderMayBeALinkToAShare) {
     const fs::path share = st.root() / "mounted-share";
     writeHost(share / "qmt" / "day", "old");
     fs::create_directory_symlink(share, st.root() / "s");
-    EXPECT_EQ(loadFile("s:\\qmt\\day"), "old");
+    EXPECT_EQ(loadFile("s:\\qmt\\day", SIZE_MAX), "old");
     ASSERT_TRUE(saveFileAtomic("s:\\qmt\\day", "new"));
     EXPECT_EQ(readHost(share / "qmt" / "day"), "new");
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "FixtureStation.h"
@@ -51,8 +52,8 @@ TEST(StationPath, ExactNameWinsThenFirstInSortedOrder) {
     st.write("c:\\d\\Menu", "upper");
     st.write("c:\\d\\menu", "lower");
     st.write("c:\\d\\MENU", "caps");
-    EXPECT_EQ(loadFile("c:\\d\\menu").value(), "lower");
-    EXPECT_EQ(loadFile("c:\\d\\mEnU").value(), "caps");  // "MENU" sorts before "Menu" and "menu"
+    EXPECT_EQ(loadFile("c:\\d\\menu", SIZE_MAX).value(), "lower");
+    EXPECT_EQ(loadFile("c:\\d\\mEnU", SIZE_MAX).value(), "caps");  // "MENU" sorts before "Menu" and "menu"
 }
 
 TEST(StationPath, MissingDriveIsNotReady) {

@@ -2,10 +2,13 @@
 // kept until changed, the current position, and where documents begin and end.
 #include "platform/print/RecordingSurface.h"
 
+#include "PeakMemory.h"
 #include "PictureBytes.h"
 #include "support/FixtureStation.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace ltc {
 namespace {
@@ -257,6 +260,23 @@ TEST(RecordingSurface, PictureFilesAreFoundByStationPath) {
     EXPECT_FALSE(s.pictureFile("c:\\qmt\\pics\\SIG\\AB2.jpg", 11550, 0, 1600, 350));
     EXPECT_FALSE(s.pictureFile("c:\\qmt\\..\\pics\\SIG\\AB1.jpg", 11550, 0, 1600, 350));
     ASSERT_EQ(s.documents()[0].calls.size(), 3u);
+}
+
+// A picture file no photograph or signature comes near in size (a copy gone
+// wrong, a disk image) is not read at all: it draws as one that cannot be
+// decoded, and the print's memory does not follow it.
+TEST(RecordingSurface, APictureFileLargerThanAnyPictureIsNotRead) {
+    test::FixtureStation station;
+    const std::string path = "c:\\qmt\\pics\\SIG\\AB1.jpg";
+    station.write(path, test::solidPicture("JPG", Qt::blue));
+    std::filesystem::resize_file(station.hostPath(path), kPictureFileLimit + 1);
+    RecordingSurface s;
+    const long kb = ltc::test::peakKb([&] { (void)s.pictureFile(path, 11550, 0, 1600, 350); });
+    ASSERT_GT(kb, 0);
+    EXPECT_LT(kb, 32 * 1024);
+    EXPECT_FALSE(s.pictureFile(path, 11550, 0, 1600, 350));
+    std::filesystem::resize_file(station.hostPath(path), kPictureFileLimit);
+    EXPECT_TRUE(s.pictureFile(path, 11550, 0, 1600, 350)) << "a picture up to the limit is drawn";
 }
 
 TEST(RecordingSurface, RefusedJobIsReported) {

@@ -115,5 +115,34 @@ TEST(BoundedFiles, FiftyMegabytesOfLineEndsNeitherReadNorWritten) {
     }
 }
 
+// A record with lines past its 831 (another tool's, or 50 MB of line ends):
+// the editor holds the record's 831 lines only, and a save puts them before
+// what the file holds after them, which stays as it was.
+TEST(BoundedFiles, ARecordKeepsWhatStandsPastItsLinesWithoutReadingIt) {
+    FixtureStation st;
+    layStation(st);
+    const std::string tail = "LINE 832 OF ANOTHER TOOL\r\n";
+    writeHuge(st, recordPath(), standardRecord() + tail, '\n');
+    const auto hugeSize = std::filesystem::file_size(st.hostPath(recordPath()));
+    RecordState s;
+    ScriptedRecordHost host;
+    const Io atStart = ioSoFar();
+    ASSERT_EQ(setfac(s, host), SetfacOutcome::Ready);
+    ASSERT_EQ(LoadRec(s, host), LoadOutcome::Done);
+    EXPECT_LT(ioSoFar().read - atStart.read, 2 << 20) << "the load read past the record";
+    EXPECT_TRUE(host.boxes.texts().empty());
+    EXPECT_FALSE(s.ReadOnly);
+    EXPECT_EQ(host.editorText(), standardRecord());
+
+    host.model.setText(withField(host.model.text(), 4, 65, "L"));
+    s.Dirty = 1;
+    EXPECT_EQ(SaveRec(s, host), SaveOutcome::Saved);
+    EXPECT_EQ(std::filesystem::file_size(st.hostPath(recordPath())), hugeSize);
+    std::ifstream in(st.hostPath(recordPath()), std::ios::binary);
+    std::string head(std::size_t(kRecordBytes) + tail.size() + 3, '\0');
+    in.read(head.data(), std::streamsize(head.size()));
+    EXPECT_EQ(head, host.editorText() + tail + "\n\n\n");
+}
+
 }  // namespace
 }  // namespace ltc::record

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <grp.h>
 #include <signal.h>
@@ -65,7 +66,7 @@ TEST(SaveOnAShare, ARenameThatUnlinksTheRecordStillSavesItAndKeepsTheLock) {
 
 // ---- two stations on one record ----
 
-std::string recordOnDisk() { return loadFile(recordPath()).value_or(std::string()); }
+std::string recordOnDisk() { return loadFile(recordPath(), SIZE_MAX).value_or(std::string()); }
 
 // Bits a station run in a child process reports in its exit code.
 enum Report : int {
