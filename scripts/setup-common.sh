@@ -6,7 +6,7 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-dejavu-core fonts-liberation2 poppler-utils xvfb xdotool
           python3-html5lib qt6-qpa-plugins clang libclang-rt-14-dev cups cups-client printer-driver-cups-pdf
-          ccache)
+          ccache lld)
 
 install_missing() {
     local missing=()
@@ -42,14 +42,19 @@ build_suite() {
 
 # The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer
 # into build-asan/: any finding ends the program that made it (and so fails
-# its test). -O1 keeps the build and the runs quick enough for small machines.
+# its test). -O1 keeps the build and the runs quick enough for small machines;
+# line tables (-g1) are all a report needs to name functions, files and lines.
+# Only what its tests run is built: no benchmarks (the fuzz targets are
+# fuzz/run.sh's own).
 build_sanitized() {
     local jobs flags
     jobs=${LTC_BUILD_JOBS:-$(nproc 2>/dev/null || echo 2)}
-    flags="-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all"
+    flags="-O1 -g1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all"
     if [ ! -f "$top/build-asan/CMakeCache.txt" ]; then
-        cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLTC_BENCHMARKS=OFF \
             -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" "${launcher[@]}"
+    elif ! grep -q '^LTC_BENCHMARKS:BOOL=OFF$' "$top/build-asan/CMakeCache.txt"; then
+        cmake -S "$top" -B "$top/build-asan" -DLTC_BENCHMARKS=OFF
     fi
     cmake --build "$top/build-asan" --parallel "$jobs"
 }
