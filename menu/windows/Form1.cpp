@@ -115,7 +115,6 @@ Form1::Form1(MenuState& state, Dialogs& dialogs, QWidget* parent)
     itemSearch_ = std::make_unique<ItemSearch>(state_, *this);
     bindBoxes();
     wireEvents();
-    form8_ = new Form8(state_, *this);
     boxesToControls();
     form4_ = new Form4(state_, *this, index_, this);
     form6_ = new Form6(state_, *this, smart_, this);
@@ -466,13 +465,28 @@ bool Form1::startUp() {
 }
 
 void Form1::openPreview() {
-    Command12_Click();
     previewOpened_ = true;
+    if (previewAfterPaint_) previewPending_ = true;
+    else Command12_Click();
+}
+
+void Form1::paintEvent(QPaintEvent* e) {
+    QWidget::paintEvent(e);
+    if (!previewPending_) return;
+    previewPending_ = false;
+    // Once this paint is on the screen.
+    QMetaObject::invokeMethod(this, [this] { Command12_Click(); }, Qt::QueuedConnection);
+}
+
+Form8* Form1::preview() {
+    if (!form8_) form8_ = new Form8(state_, *this);
+    return form8_;
 }
 
 // ---- the preview ----
 
 void Form1::Command12_Click() {
+    preview();
     state_.PvMode = 1;
     form8_->SetObj();
     state_.Boxes.Form8.Text4 = state_.Boxes.Form1.Text1;

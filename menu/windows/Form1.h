@@ -63,6 +63,10 @@ public:
     // The start-up (the window's Load): false when the program must end; the
     // reason is in startUpOutcome().
     bool startUp();
+    // The program's own start: the start-up's last step, opening the preview
+    // over this window, waits for this window's first paint, so the
+    // preview's building and drawing follow it instead of delaying it.
+    void openPreviewAfterFirstPaint() { previewAfterPaint_ = true; }
     StartUpOutcome startUpOutcome() const { return outcome_; }
 
     // The public operations the other windows call.
@@ -93,7 +97,7 @@ public:
     // Runs a print: one at a time, the windows repaint only, and a close
     // asked for meanwhile acts at its end.
     void whilePrinting(const std::function<void()>& run);
-    Form8* preview() const { return form8_; }
+    Form8* preview();  // made when first asked for
 
     MenuState& state() { return state_; }
     // The printers of the station; the program's printer is Combo1's.
@@ -136,6 +140,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void showCaption();
@@ -164,6 +169,8 @@ private:
     std::vector<std::pair<CheckBox*, int Form1Boxes::*>> checkBoxes_;
     Form8* form8_ = nullptr;  // the preview window, a window of its own
     bool previewOpened_ = false;
+    bool previewAfterPaint_ = false;
+    bool previewPending_ = false;  // the start-up's preview waits for the first paint
     StartUpOutcome outcome_ = StartUpOutcome::Running;
     bool exiting_ = false;
     bool printing_ = false;

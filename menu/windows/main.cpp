@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     ltc::QtDialogs dialogs;
     ltc::menu::Form1 form(state, dialogs);
     dialogs.setParent(&form);
+    form.openPreviewAfterFirstPaint();
     // A second copy ends quietly; a start-up stopped by a missing file ends
     // after its message.
     if (!form.startUp())
