@@ -24,6 +24,7 @@
 #include "platform/core/FixedEditModel.h"
 #include "platform/core/Process.h"
 #include "platform/core/RecordFile.h"
+#include "support/Aims.h"
 
 using namespace ltc;
 using namespace ltc::menu;
@@ -138,6 +139,7 @@ int main() {
     std::printf("three starts of /bin/true alone: %.3f s\n", browserSeconds);
     std::printf("%5s %12s %10s %10s %12s %7s %12s %12s %12s\n", "days", "page bytes", "1st click", "clicks s",
                 "read+write s", "ratio", "ms/day", "less browser", "baseline");
+    ltc::bench::Aims aims;
     for (int days : {7, 28, kDays}) {
         BenchHost host;
         EmailPages pages(st, host, host);
@@ -185,11 +187,13 @@ int main() {
                     pagesSeconds, baseSeconds, pagesSeconds / baseSeconds, pagesSeconds * 1000 / days,
                     (pagesSeconds - browserSeconds) * 1000 / days, baseSeconds * 1000 / days);
         if (!host.dlg.shown().empty()) std::printf("  message: %s\n", host.dlg.shown().front().text.c_str());
+        aims.add(std::to_string(days) + " days", pagesSeconds / baseSeconds, 2);
         std::printf("      menu page %zu bytes; captions %ld, event handlings %ld per click\n", pageBytes[0].size(),
                     host.captions / 3, host.events / 3);
     }
     std::printf("aim: a ratio of at most 2, the cost per day (less the browser) flat; the first click of a\n"
                 "program also pays for the fresh memory its pages are built in\n");
     fs::remove_all(root);
+    aims.print();
     return 0;
 }
