@@ -52,55 +52,7 @@ bool describe(int argc, char** argv, const std::string& path, int& controls) {
 
 int main(int argc, char** argv) {
     DemoStation station(LTC_SOURCE_DIR);
-    const StartupOptions o = startupOptions(argc, argv, "carebook");
-
-    const std::string twinFile = (station.root() / "form1.twin").string();
-    const std::string labelFile = (station.root() / "label.twin").string();
-    int controls = 0;
-    // --describe <file>: only the window written down, to look at.
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--describe") return describe(argc, argv, argv[i + 1], controls) ? 0 : 1;
-    if (!describe(argc, argv, twinFile, controls)) {
-        std::fprintf(stderr, "carebook does not start on the demo station\n");
-        return 1;
-    }
-    {
-        QFile f(QString::fromStdString(labelFile));
-        if (!f.open(QIODevice::WriteOnly)) return 1;
-        f.write("window\tform1\t-\t0\t23\t803\t580\tSans Serif\t9\t0\t1\t\tVKT Resident Bedfolio    Esc=Quit\t\t\n"
-                "label\tLabel1\t-\t10\t10\t200\t20\tSans Serif\t9\t0\t1\t\tVKT Resident Bedfolio\t\t0\n");
-    }
-
-    std::vector<double> program, twin, label;
-    auto run = [&](const QString& exe, const QStringList& args, std::vector<double>* into) {
-        const Start s = timeStart(exe, args, "form1");
-        if (s.ms < 0) {
-            std::fprintf(stderr, "%s showed no window; it wrote:\n%s\n", qPrintable(exe),
-                         s.output.right(2000).constData());
-            std::exit(1);
-        }
-        if (into) into->push_back(s.ms);
-    };
-    // Warm the file cache for all three.
-    run(o.program, {}, nullptr);
-    run(o.twin, {QString::fromStdString(twinFile)}, nullptr);
-    run(o.twin, {QString::fromStdString(labelFile)}, nullptr);
-    for (int i = 0; i < o.runs; ++i) {
-        run(o.twin, {QString::fromStdString(labelFile)}, &label);
-        run(o.twin, {QString::fromStdString(twinFile)}, &twin);
-        run(o.program, {}, &program);
-    }
-    const double p = median(program), t = median(twin), l = median(label);
-    std::printf("startup_carebook: %s, platform %s, %d runs each, median from process start to the first paint "
-                "of the record window\n",
-                qPrintable(o.program), std::getenv("QT_QPA_PLATFORM"), o.runs);
-    std::printf("  a window with one label (the font system's start):  %8.1f ms\n", l);
-    std::printf("  the twin: form1's %d controls in plain Qt:          %8.1f ms   (%.1f ms beyond the label)\n",
-                controls, t, t - l);
-    std::printf("  carebook, the record loaded, the caret on its line:  %8.1f ms   (%.1f ms beyond the label)\n", p,
-                p - l);
-    if (const std::string boxes = station.dialogs(); !boxes.empty())
-        std::printf("  message boxes met (a station fault?): %s\n", boxes.c_str());
-    std::printf("  ratio: %.2f (aim: at most 1.2)\n", p / t);
-    return 0;
+    return runStartupBench(argc, argv,
+                           {"startup_carebook", "carebook", "form1", "VKT Resident Bedfolio    Esc=Quit", "the record loaded, the caret on its line", describe},
+                           station);
 }

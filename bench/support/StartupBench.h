@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -253,6 +254,76 @@ inline StartupOptions startupOptions(int argc, char** argv, const char* programN
         else if (a == "--runs") o.runs = std::max(1, std::atoi(argv[++i]));
     }
     return o;
+}
+
+// A start-up benchmark: the program, the name of its main window, what the
+// window shows when its first paint comes, and how the window is written
+// down for the twin (describe: after the program's start-up in this process,
+// into the file; false when the program does not start; controls: how many).
+struct StartupBench {
+    const char* name;      // of the benchmark
+    const char* program;   // in bin/
+    const char* window;    // the main window's object name
+    const char* caption;   // its caption, for the window with one label
+    const char* shows;     // what the program shows at its first paint
+    std::function<bool(int argc, char** argv, const std::string& file, int& controls)> describe;
+};
+
+// Times the program, its twin and a window with one label, runs alternating;
+// prints the medians and, on its last line, the ratio of the program to its
+// twin with the aim.
+inline int runStartupBench(int argc, char** argv, const StartupBench& b, const DemoStation& station) {
+    const StartupOptions o = startupOptions(argc, argv, b.program);
+    const std::string twinFile = (station.root() / (std::string(b.window) + ".twin")).string();
+    const std::string labelFile = (station.root() / "label.twin").string();
+    int controls = 0;
+    // --describe <file>: only the window written down, to look at.
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--describe") return b.describe(argc, argv, argv[i + 1], controls) ? 0 : 1;
+    if (!b.describe(argc, argv, twinFile, controls)) {
+        std::fprintf(stderr, "%s does not start on the demo station\n", b.program);
+        return 1;
+    }
+    {
+        QFile f(QString::fromStdString(labelFile));
+        if (!f.open(QIODevice::WriteOnly)) return 1;
+        const QString w = QString::fromLatin1(b.window), c = QString::fromLatin1(b.caption);
+        f.write(QString("window\t%1\t-\t0\t23\t800\t600\tSans Serif\t9\t0\t1\t\t%2\t\t\n"
+                        "label\tLabel1\t-\t10\t10\t200\t20\tSans Serif\t9\t0\t1\t\t%2\t\t0\n")
+                    .arg(w, c)
+                    .toUtf8());
+    }
+
+    std::vector<double> program, twin, label;
+    auto run = [&](const QString& exe, const QStringList& args, std::vector<double>* into) {
+        const Start s = timeStart(exe, args, b.window);
+        if (s.ms < 0) {
+            std::fprintf(stderr, "%s showed no window; it wrote:\n%s\n", qPrintable(exe),
+                         s.output.right(2000).constData());
+            std::exit(1);
+        }
+        if (into) into->push_back(s.ms);
+    };
+    // Warm the file cache for all three.
+    run(o.program, {}, nullptr);
+    run(o.twin, {QString::fromStdString(twinFile)}, nullptr);
+    run(o.twin, {QString::fromStdString(labelFile)}, nullptr);
+    for (int i = 0; i < o.runs; ++i) {
+        run(o.twin, {QString::fromStdString(labelFile)}, &label);
+        run(o.twin, {QString::fromStdString(twinFile)}, &twin);
+        run(o.program, {}, &program);
+    }
+    const double p = median(program), t = median(twin), l = median(label);
+    std::printf("%s: %s, platform %s, %d runs each, median from process start to the first paint of %s\n", b.name,
+                qPrintable(o.program), std::getenv("QT_QPA_PLATFORM"), o.runs, b.window);
+    std::printf("  a window with one label (the font system's start): %8.1f ms\n", l);
+    std::printf("  the twin, %s's %d controls in plain Qt: %8.1f ms  (%.1f ms beyond the label)\n", b.window,
+                controls, t, t - l);
+    std::printf("  %s, %s: %8.1f ms  (%.1f ms beyond the label)\n", b.program, b.shows, p, p - l);
+    if (const std::string boxes = station.dialogs(); !boxes.empty())
+        std::printf("  message boxes met (a station fault?): %s\n", boxes.c_str());
+    std::printf("ratio: %.2f (aim: at most 1.2)\n", p / t);
+    return 0;
 }
 
 }  // namespace ltc::bench

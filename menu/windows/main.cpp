@@ -11,9 +11,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("mealplot");
     ltc::menu::MenuState state;
     ltc::QtDialogs dialogs;
-    ltc::menu::Form1 form(state, dialogs);
+    ltc::menu::Form1 form(state, dialogs, ltc::menu::Form1::PaintFirst{});
     dialogs.setParent(&form);
-    form.openPreviewAfterFirstPaint();
     // A second copy ends quietly; a start-up stopped by a missing file ends
     // after its message.
     if (!form.startUp())
