@@ -52,7 +52,7 @@ bool describe(int argc, char** argv, const std::string& path, int& controls) {
 
 int main(int argc, char** argv) {
     DemoStation station(LTC_SOURCE_DIR);
-    return runStartupBench(argc, argv,
-                           {"startup_carebook", "carebook", "form1", "VKT Resident Bedfolio    Esc=Quit", "the record loaded, the caret on its line", describe},
-                           station);
+    const StartupBench bench{"startup_carebook", "carebook", "form1", "VKT Resident Bedfolio    Esc=Quit",
+                             "the record loaded, the caret on its line", describe};
+    return runStartupBench(argc, argv, bench, station);
 }

@@ -86,7 +86,7 @@ bool describe(int argc, char** argv, const std::string& path, int& controls) {
 int main(int argc, char** argv) {
     DemoStation station(LTC_SOURCE_DIR);
     if (argc > 1 && std::string(argv[1]) == "--stages") return stages(argc, argv);
-    return runStartupBench(argc, argv,
-                           {"startup_mealplot", "mealplot", "Form1", "Menu Planning Program", "its grid holding the day", describe},
-                           station);
+    const StartupBench bench{"startup_mealplot", "mealplot", "Form1", "Menu Planning Program",
+                             "its grid holding the day", describe};
+    return runStartupBench(argc, argv, bench, station);
 }

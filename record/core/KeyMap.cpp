@@ -38,7 +38,8 @@ void dupsk(RecordState& s, RecordHost& h) { run(s.entry.dupsk, s, h); }
 void RiskButton(RecordState& s, RecordHost& h) { run(s.entry.RiskButton, s, h); }
 
 bool isTypingKey(int KeyCode) {
-    return KeyCode == vbKeySpace || (KeyCode >= vbKey0 && KeyCode <= vbKey9) || (KeyCode >= vbKeyA && KeyCode <= vbKeyZ);
+    return KeyCode == vbKeySpace || (KeyCode >= vbKey0 && KeyCode <= vbKey9) ||
+           (KeyCode >= vbKeyA && KeyCode <= vbKeyZ);
 }
 
 bool isBlockEnd(long line) {
