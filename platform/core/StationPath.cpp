@@ -80,12 +80,15 @@ static std::optional<fs::path> matchEntry(const fs::path& dir, const std::string
 // its names say, inside the drive.
 struct Matched {
     fs::path path;
+    fs::path drive;  // the drive's folder, as the path begins
     bool plain = true;
 };
 
 static std::optional<Matched> resolveFolders(const StationPathParts& parts, std::size_t count) {
-    if (!driveReady(parts.drive)) return std::nullopt;
-    Matched at{driveFolder(parts.drive)};
+    Matched at{driveFolder(parts.drive), {}};
+    at.drive = at.path;
+    std::error_code ec;
+    if (!fs::is_directory(at.drive, ec)) return std::nullopt;
     for (std::size_t i = 0; i < count; ++i) {
         bool linked = false;
         auto next = matchEntry(at.path, parts.components[i], linked);
@@ -99,15 +102,15 @@ static std::optional<Matched> resolveFolders(const StationPathParts& parts, std:
 // The real location of an existing entry, when it lies inside the real
 // folder of its drive (the drive folder itself may be a link to a share);
 // a link that leads out of the drive, or nowhere, is not there.
-static std::optional<fs::path> realInsideDrive(const Matched& entry, char drive) {
+static std::optional<fs::path> realInsideDrive(const Matched& entry) {
     std::error_code ec;
-    const fs::path realDrive = fs::canonical(driveFolder(drive), ec);
+    const fs::path realDrive = fs::canonical(entry.drive, ec);
     if (ec) return std::nullopt;
     if (entry.plain) {
         // No link below the drive: the real path is the drive's real folder
         // and the names as matched, each looked at once already.
         fs::path real = realDrive;
-        const fs::path below = entry.path.lexically_relative(driveFolder(drive));
+        const fs::path below = entry.path.lexically_relative(entry.drive);
         if (below.empty() || *below.begin() == "..") return std::nullopt;
         if (below != ".") real /= below;
         return real;
@@ -126,7 +129,7 @@ std::optional<fs::path> resolveExisting(std::string_view stationPath) {
     if (!parts) return std::nullopt;
     auto matched = resolveFolders(*parts, parts->components.size());
     if (!matched) return std::nullopt;
-    return realInsideDrive(*matched, parts->drive);
+    return realInsideDrive(*matched);
 }
 
 std::optional<fs::path> resolveProgram(std::string_view stationPath) {
@@ -142,7 +145,7 @@ std::optional<fs::path> resolveForCreate(std::string_view stationPath) {
     if (!parts || parts->components.empty()) return std::nullopt;
     auto matched = resolveFolders(*parts, parts->components.size() - 1);
     if (!matched) return std::nullopt;
-    auto folder = realInsideDrive(*matched, parts->drive);
+    auto folder = realInsideDrive(*matched);
     std::error_code ec;
     if (!folder || !fs::is_directory(*folder, ec)) return std::nullopt;
     const std::string& name = parts->components.back();
@@ -150,7 +153,7 @@ std::optional<fs::path> resolveForCreate(std::string_view stationPath) {
     // link stays a link and a save never reaches outside the drive.
     bool linked = false;
     if (auto existing = matchEntry(matched->path, name, linked))
-        return realInsideDrive(Matched{*existing, matched->plain && !linked && name != "."}, parts->drive);
+        return realInsideDrive(Matched{*existing, matched->drive, matched->plain && !linked && name != "."});
     return *folder / name;
 }
 
