@@ -133,7 +133,7 @@ int main() {
     double browserSeconds = 1e9;
     for (int run = 0; run < 3; ++run) {
         const auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < 3; ++i) (void)ExecCmd("/bin/true", "page.htm");
+        for (int i = 0; i < 3; ++i) (void)ExecBrowser("page.htm");
         browserSeconds = std::min(browserSeconds, seconds(std::chrono::steady_clock::now() - t0));
     }
 

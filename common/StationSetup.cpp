@@ -3,8 +3,10 @@
 #include <string_view>
 
 #include "platform/core/Clock.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/ReferenceList.h"
 #include "platform/core/StationPath.h"
 
 namespace ltc {
@@ -68,14 +70,14 @@ std::string number(long v) { return numberText(v); }
 std::string brokenInstallation(const std::string& path, long records, int n1, int n2,
                                int slotsNeeded) {
     if (records < kScreenModeRecord)
-        return path + " is incomplete: it holds " + number(records) + " records, " + number(kScreenModeRecord) +
+        return shownText(path) + " is incomplete: it holds " + number(records) + " records, " + number(kScreenModeRecord) +
                " are needed.";
-    if (n1 < 0) return path + " is damaged: it names " + number(n1) + " units.";
+    if (n1 < 0) return shownText(path) + " is damaged: it names " + number(n1) + " units.";
     if (n1 + n2 + 37 >= kScreenModeRecord)
-        return path + " is damaged: it names " + number(n1) + " units and " + number(n2) +
+        return shownText(path) + " is damaged: it names " + number(n1) + " units and " + number(n2) +
                " folders, more than fit below record " + number(kScreenModeRecord) + ".";
     if (n2 < slotsNeeded)
-        return path + " is incomplete: it names " + number(n2) + " folders, " + number(slotsNeeded) +
+        return shownText(path) + " is incomplete: it names " + number(n2) + " folders, " + number(slotsNeeded) +
                " are needed.";
     return {};
 }
@@ -139,17 +141,21 @@ SetupStatus setfac(StationSetup& s, SetupFlavour flavour, int slotsNeeded) {
         s.status = SetupStatus::NotFound;
         return s.status;
     }
-    auto file = RecordFile::openRead(s.setupPath, kSetupRecordLength);
-    if (!file) {
+    // Every field is found by its record's offset: a file whose lines have
+    // slipped would hand out pieces of the wrong folders.
+    const ReferenceList list = readReferenceList(s.setupPath, kSetupRecordLength, kScreenModeRecord);
+    if (!list) {
         s.status = SetupStatus::Incomplete;
-        s.problem = s.setupPath + " cannot be read.";
+        s.problem = list.status == ReferenceList::Status::Damaged ? damagedListMessage(s.setupPath, list)
+                                                                   : shownText(s.setupPath) + " cannot be read.";
         return s.status;
     }
+    auto read = [&list](long n) { return list.record(n); };
 
-    const std::string r1 = file->read(1);
+    const std::string r1 = read(1);
     s.N1 = wholeNumber(field(r1, 4, 2));
     s.N2 = wholeNumber(field(r1, 6, 2));
-    s.problem = brokenInstallation(s.setupPath, file->recordCount(), s.N1, s.N2, slotsNeeded);
+    s.problem = brokenInstallation(s.setupPath, list.records(), s.N1, s.N2, slotsNeeded);
     if (!s.problem.empty()) {
         s.status = SetupStatus::Incomplete;
         return s.status;
@@ -163,17 +169,17 @@ SetupStatus setfac(StationSetup& s, SetupFlavour flavour, int slotsNeeded) {
         s.IbwMethod = wholeNumber(field(r1, 14, 2));
     }
 
-    const std::string r4 = file->read(4);
+    const std::string r4 = read(4);
     s.FacName = record ? field(r4, 1, 30) : cutBeforeDoubleBlank(field(r4, 1, 29), 2);
 
     s.UnitLast.assign(static_cast<std::size_t>(s.N1) + 1, 0);
     for (int i = 1; i <= s.N1; ++i)
-        s.UnitLast[static_cast<std::size_t>(i)] = wholeNumber(field(file->read(4 + i), 1, 3));
+        s.UnitLast[static_cast<std::size_t>(i)] = wholeNumber(field(read(4 + i), 1, 3));
 
     s.setupFolder = folder;
     s.FolderTab.assign(static_cast<std::size_t>(s.N2) + 1, std::string());
     for (int i = 1; i <= s.N2; ++i) {
-        std::string path = field(file->read(4 + s.N1 + i), 1, 30);
+        std::string path = field(read(4 + s.N1 + i), 1, 30);
         s.FolderTab[static_cast<std::size_t>(i)] =
             record ? cutBeforeBlank(path, 2) : cutBeforeDoubleBlank(path, 2);
     }
@@ -181,9 +187,9 @@ SetupStatus setfac(StationSetup& s, SetupFlavour flavour, int slotsNeeded) {
     if (s.N2 >= 1) s.FolderTab[1] = s.setupFolder;
 
     const long base = 34 + s.N1 + s.N2;
-    const std::string d1 = file->read(base + 1);
-    const std::string d2 = file->read(base + 2);
-    const std::string d3 = file->read(base + 3);
+    const std::string d1 = read(base + 1);
+    const std::string d2 = read(base + 2);
+    const std::string d3 = read(base + 3);
     // No working date entered: the station works on today.
     s.StationStr[1] = field(d1, 7, 2) == "  " ? todayMmDdYy() : field(d1, 7, 8);
     s.StationStr[2] = field(d1, 15, 8);
@@ -194,10 +200,9 @@ SetupStatus setfac(StationSetup& s, SetupFlavour flavour, int slotsNeeded) {
     if (record && s.StationStr[9] == "   ") s.StationStr[9] = "RD ";
     s.StationStr[7] = field(d3, 1, 14);
 
-    const int mode = wholeNumber(field(file->read(kScreenModeRecord), 9, 1));
+    const int mode = wholeNumber(field(read(kScreenModeRecord), 9, 1));
     s.ScrMode = mode >= 1 && mode <= 3 ? mode : 1;
 
-    file.reset();
     if (!record) getbk(s);
     s.status = SetupStatus::Ok;
     return s.status;

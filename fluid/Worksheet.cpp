@@ -84,11 +84,17 @@ std::string buildWorksheet(const std::string& templateBytes, const FluidState& s
     return out;
 }
 
-bool templateUsable(const std::string& stationPath) {
+bool templateUsable(const std::string& stationPath, bool* damaged) {
+    if (damaged) *damaged = false;
     if (!fileExists(stationPath)) return false;
     const auto text = loadWorksheetText(stationPath);
+    if (!text) return false;
+    if (shapeDamaged(*text, kWorksheetShape)) {
+        if (damaged) *damaged = true;
+        return false;
+    }
     // The 77th line's text must be there; its line end may be missing.
-    return text && countLines(*text, kHydLines) == kHydLines;
+    return countLines(*text, kWorksheetShape, kHydLines) == kHydLines;
 }
 
 Result makeHYD(const FluidState& s) {
@@ -125,6 +131,7 @@ Result getHYD(FluidState& s) {
 std::string notFoundMessage(const std::string& path) { return shownText(path) + " NOT FOUND"; }
 std::string cannotWriteMessage(const std::string& path) { return shownText(path) + " cannot be written."; }
 std::string cannotReadMessage(const std::string& path) { return shownText(path) + " cannot be read."; }
+std::string damagedMessage(const std::string& path) { return damagedShapeMessage(path, kWorksheetShape); }
 
 LoadHyd loadHYD(FluidState& s, FluidHost& host) {
     Dialogs& dialogs = host.dialogs();
@@ -135,13 +142,20 @@ LoadHyd loadHYD(FluidState& s, FluidHost& host) {
     s.HydFile = s.setup.slot(30) + "\\mis" + s.FacCode() + "\\" + s.ResId() + "F." + s.FacCode();
     s.LineLen = kHydLineLength;
 
+    // A template whose lines cannot be told apart is refused, not stood in
+    // for by the house template: the nurse hears which file it is.
     s.HydTmpl = s.setup.slot(35) + "\\hyd." + s.FacCode();
-    if (!templateUsable(s.HydTmpl)) {
+    bool damaged = false;
+    if (!templateUsable(s.HydTmpl, &damaged) && !damaged) {
         s.HydTmpl = s.setup.slot(35) + "\\hyd.1";
-        if (!templateUsable(s.HydTmpl)) {
+        if (!templateUsable(s.HydTmpl, &damaged) && !damaged) {
             dialogs.ok(notFoundMessage(s.HydTmpl));
             return LoadHyd::End;
         }
+    }
+    if (damaged) {
+        dialogs.ok(damagedMessage(s.HydTmpl));
+        return LoadHyd::End;
     }
 
     int damagedLine = 0;
@@ -169,6 +183,12 @@ LoadHyd loadHYD(FluidState& s, FluidHost& host) {
     const auto text = loadWorksheetText(s.HydFile);
     if (!text) {
         dialogs.ok(cannotReadMessage(s.HydFile));
+        return LoadHyd::End;
+    }
+    if (shapeDamaged(*text, kWorksheetShape)) {
+        // Rebuilt from its first line and blanks it would lose the nurse's
+        // worksheet: it is left as it is, and the program ends.
+        dialogs.ok(damagedMessage(s.HydFile));
         return LoadHyd::End;
     }
     s.HydText = normalisedWorksheet(*text);

@@ -35,8 +35,10 @@ std::optional<std::string> loadWorksheetText(const std::string& stationPath);
 std::string buildWorksheet(const std::string& templateText, const FluidState& s);
 
 // A template serves when the file exists and holds all 77 lines (the last
-// line end may be missing); a shorter one counts as missing.
-bool templateUsable(const std::string& stationPath);
+// line end may be missing); a shorter one counts as missing. damaged, when
+// given, tells a template that has no line ends and is not whole lines (it is
+// then not used).
+bool templateUsable(const std::string& stationPath, bool* damaged = nullptr);
 
 // makeHYD: builds HydFile from HydTmpl and writes it whole.
 Result makeHYD(const FluidState& s);
@@ -81,6 +83,8 @@ EditorLayout editorLayout(int scrMode);
 std::string notFoundMessage(const std::string& path);     // "<path> NOT FOUND"
 std::string cannotWriteMessage(const std::string& path);  // "<path> cannot be written."
 std::string cannotReadMessage(const std::string& path);   // "<path> cannot be read."
+// "<path> is damaged: it has no line ends and is not whole lines of 80 characters."
+std::string damagedMessage(const std::string& path);
 inline constexpr const char* kNoResidentMessage = "No resident is selected in the station setup.";
 inline constexpr const char* kResetQuestion = " ERASE and Setup Worksheet ?";
 

@@ -39,6 +39,10 @@ void drawSign(PrintSurface& surface, const FluidState& s, const std::string& sav
     surface.setForeColor(kBorderGrey);
     surface.box(i, i + 600, 11500 - i, 14400 - i);
     surface.setForeColor(kBlack);
+    // Every text stays inside the border; the amounts of the dietary column
+    // end at the rule between the columns.
+    const double right = 11500 - i - kRoomAir;
+    const double dietaryRight = 5700 - kRoomAir;
 
     surface.setFontName(kSignFace);
     surface.setFontBold(true);
@@ -46,32 +50,32 @@ void drawSign(PrintSurface& surface, const FluidState& s, const std::string& sav
     // The measured width in whole twips; a half goes to the even neighbour.
     const long w = roundHalfEven(surface.textWidth(s.FacName()));
     const long x = w < 11000 ? (11600 - w) / 2 : 0;
-    surface.textAt(static_cast<double>(x), 100, s.FacName());
+    surface.textIn(static_cast<double>(x), 100, s.FacName(), right);
 
     surface.setFontSize(36);
-    surface.textAt(1900, 1300, s.SignAmt + " cc Fluid Restriction");
+    surface.textIn(1900, 1300, s.SignAmt + " cc Fluid Restriction", right);
     surface.setFontSize(24);
-    surface.textAt(600, 2400, "Resident: " + s.ResName);
+    surface.textIn(600, 2400, "Resident: " + s.ResName, right);
     surface.setFontSize(18);
-    surface.textAt(600, 3000, "Diet: " + s.DietText);
+    surface.textIn(600, 3000, "Diet: " + s.DietText, right);
     surface.setFontSize(24);
     surface.setFontUnderline(true);
-    surface.textAt(1000, 4000, "Total From Dietary");
-    surface.textAt(6200, 4000, "Total From Nursing");
+    surface.textIn(1000, 4000, "Total From Dietary", dietaryRight);
+    surface.textIn(6200, 4000, "Total From Nursing", right);
     surface.setFontUnderline(false);
-    surface.textAt(1500, 4600, s.DietTot + " cc/day");
-    surface.textAt(6800, 4600, s.NursTot + " cc/day");
-    surface.textAt(1000, 6000, "Brk: " + s.BrkAmt + " cc");
-    surface.textAt(1000, 6600, "Lch: " + s.LchAmt + " cc");
-    surface.textAt(1000, 7200, "Sup: " + s.SupAmt + " cc");
-    surface.textAt(6200, 6000, "Day Shift: " + s.DayAmt + " cc");
-    surface.textAt(6200, 6600, "Eve Shift: " + s.EveAmt + " cc");
-    surface.textAt(6200, 7200, "Night Shift: " + s.NightAmt + " cc");
+    surface.textIn(1500, 4600, s.DietTot + " cc/day", dietaryRight);
+    surface.textIn(6800, 4600, s.NursTot + " cc/day", right);
+    surface.textIn(1000, 6000, "Brk: " + s.BrkAmt + " cc", dietaryRight);
+    surface.textIn(1000, 6600, "Lch: " + s.LchAmt + " cc", dietaryRight);
+    surface.textIn(1000, 7200, "Sup: " + s.SupAmt + " cc", dietaryRight);
+    surface.textIn(6200, 6000, "Day Shift: " + s.DayAmt + " cc", right);
+    surface.textIn(6200, 6600, "Eve Shift: " + s.EveAmt + " cc", right);
+    surface.textIn(6200, 7200, "Night Shift: " + s.NightAmt + " cc", right);
 
     surface.setFontSize(12);
     surface.setFontBold(false);
     for (int line = 54; line <= 75; ++line)
-        surface.textAt(600, 7800 + (line - 54) * 250, field(hydLine(savedText, line), 2, 76));
+        surface.textIn(600, 7800 + (line - 54) * 250, field(hydLine(savedText, line), 2, 76), right);
 
     surface.setDrawWidth(1);
     surface.line(400, 3800, 11100, 3800);

@@ -20,7 +20,9 @@ void drawWorksheetPage(PrintSurface& surface, const std::string& savedText,
                        const std::function<void()>& perLine = {});
 
 // The sign: facility, allowance, resident, diet, the two columns of amounts
-// (getHYD must have read them) and the notes of lines 54-75.
+// (getHYD must have read them) and the notes of lines 54-75, each text kept
+// inside the border (the dietary column's left of the rule between the
+// columns), drawn smaller, and cut at the edge, where it would pass it.
 void drawSign(PrintSurface& surface, const FluidState& s, const std::string& savedText);
 
 // The two buttons' runs: save, then print from the saved file on the host's

@@ -226,8 +226,10 @@ inline FuzzStation& station(const std::vector<std::string>& files = {}) {
 }
 
 // A CR LF file's bytes with their line ends as files from outside the suite
-// have them: as they are, LF only, CR only, none at all, and cut off inside a
-// line. Mutations never turn one into another, so each starts the corpus.
+// have them: as they are, LF only, CR only, none at all (whole lines), none
+// and cut off inside a line (a file that cannot be cut into lines), cut off
+// inside a line, and running on past its format's lines. Mutations never
+// turn one into another, so each starts the corpus.
 inline std::vector<std::pair<std::string, std::string>> lineEndVariants(const std::string& crlf) {
     auto replaced = [&](const std::string& with) {
         std::string out;
@@ -242,11 +244,14 @@ inline std::vector<std::pair<std::string, std::string>> lineEndVariants(const st
         }
         return out;
     };
+    const std::string none = replaced("");
     return {{"crlf", crlf},
             {"lf", replaced("\n")},
             {"cr", replaced("\r")},
-            {"none", replaced("")},
-            {"short", crlf.substr(0, crlf.size() / 2 + 7)}};
+            {"none", none},
+            {"none-cut", none.substr(0, none.size() / 2 + 7)},
+            {"short", crlf.substr(0, crlf.size() / 2 + 7)},
+            {"long", crlf + crlf.substr(0, crlf.size() / 8)}};
 }
 
 // Writes seed-<name> into the corpus folder FUZZ_SEED_DIR, when one is set.

@@ -10,6 +10,7 @@
 
 #include "FuzzRecord.h"
 #include "tests/record/ScriptedPickWindow.h"
+#include "platform/core/ReferenceList.h"
 #include "platform/core/VbKeys.h"
 #include "record/entries/PickList.h"
 
@@ -79,8 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (slot == 0 || slot > set->slotCount) pick.Place();
         else pick.PlaceInSlot(slot);
         checkBlock(*set, w);
-        check(w.list.text() == station.get(set == &kIcd9Settings ? kIcd : kMeds) || w.list.text().empty(),
-              "the list changed in its box");
+        // The list as the file holds it, or read in shape when only its line
+        // ends were off; nothing when it was refused.
+        const ReferenceList inShape =
+            readReferenceList(s.slot(39) + set->listFile, set->listLine, kMostListLines);
+        check(w.list.text() == inShape.bytes || w.list.text().empty(), "the list changed in its box");
 
         pick.Close();
         ltc::fuzz::checkRecordText(host.editorText(), "the record lost its shape");

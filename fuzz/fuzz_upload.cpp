@@ -11,6 +11,7 @@
 #include <string>
 
 #include "FuzzMenu.h"
+#include "FuzzUploadWindows.h"
 #include "common/StationSetup.h"
 #include "menu/core/DayStore.h"
 #include "menu/core/MenuHost.h"
@@ -24,6 +25,8 @@
 using namespace ltc;
 using namespace ltc::menu;
 using ltc::fuzz::check;
+using ltc::fuzz::FuzzSmartWindow;
+using ltc::fuzz::FuzzUploadWindow;
 using ltc::fuzz::linesOfShape;
 
 namespace {
@@ -50,16 +53,6 @@ std::vector<std::string> stationFiles() {
     return files;
 }
 
-struct FuzzSmartWindow : SmartWindow {
-    FixedEditModel model;
-    FixedEditModel& smartGrid() override { return model; }
-};
-
-struct FuzzUploadWindow : UploadWindow {
-    std::string title = kForm5Caption;
-    std::string caption() override { return title; }
-    void setCaption(const std::string& c) override { title = c; }
-};
 
 bool uploadShape(const std::string& rel, const std::string& bytes) {
     if (ltc::fuzz::menuFileShape(rel, bytes)) return true;
@@ -74,9 +67,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ltc::fuzz::FuzzStation& station = ltc::fuzz::station(stationFiles());
     // The demo's smart file and vendor text, the waiting lines sent to categories.
     const std::string smart = station.get(kSmart);
-    ltc::fuzz::writeSeed("demo", ltc::fuzz::lengthBytes(smart.size()) +
-                                     std::string("\x05\x0b\x1c\x05\x0b\x1c\x05\x0b\x1c\x05\x0b\x1c\x05\x0b\x1c\x05", kScriptBytes) +
-                                     smart + station.get(kVendor));
+    const std::string script("\x05\x0b\x1c\x05\x0b\x1c\x05\x0b\x1c\x05\x0b\x1c\x05\x0b\x1c\x05", kScriptBytes);
+    ltc::fuzz::writeSeed("demo", ltc::fuzz::lengthBytes(smart.size()) + script + smart + station.get(kVendor));
+    // The smart file and the vendor's text each in every line-end shape.
+    for (const auto& [variant, bytes] : ltc::fuzz::lineEndVariants(smart))
+        ltc::fuzz::writeSeed("smart-" + variant,
+                             ltc::fuzz::lengthBytes(bytes.size()) + script + bytes + station.get(kVendor));
+    for (const auto& [variant, bytes] : ltc::fuzz::lineEndVariants(station.get(kVendor)))
+        ltc::fuzz::writeSeed("vendor-" + variant, ltc::fuzz::lengthBytes(smart.size()) + script + smart + bytes);
     return 0;
 }
 

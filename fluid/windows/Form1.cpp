@@ -13,8 +13,10 @@
 #include "fluid/Worksheet.h"
 #include "fluid/WorksheetPrint.h"
 #include "platform/core/Dialogs.h"
+#include "platform/core/SharedDrive.h"
 #include "platform/gui/CodePageText.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/ExitPicture.h"
 #include "platform/gui/FixedEditView.h"
 #include "platform/gui/FormBuilder.h"
 #include "platform/gui/print/Printers.h"
@@ -48,6 +50,7 @@ void Form1::buildWindow() {
     Command1->onClick = [this] { Command1_Click(); };
     Command2->onClick = [this] { Command2_Click(); };
     Command4->onClick = [this] { Command4_Click(); };
+    Command6->setIcon(exitPicture());
     Command6->onClick = [this] { Command3_Click(); };
     Command3->onClick = [this] { Command3_Click(); };
     connect(Combo1, &QComboBox::activated, this, [this](int index) { Combo1_Click(index); });
@@ -71,6 +74,8 @@ bool Form1::load() {
         endProgram();
         return false;
     }
+
+    warnAboutLocalLocks({state_.setup.slot(2) + "\\data" + state_.FacCode()}, dialogs_);
 
     const auto& names = printers_.names();
     notePrinters(state_, names, printers_.systemDefault());

@@ -4,6 +4,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/SharedDrive.h"
 
 namespace ltc::menu {
 
@@ -179,6 +180,13 @@ LoadStatus loadfil(MenuState& st, MenuHost& host) {
         restoreGridDay(st, host);
         return LoadStatus::TemplateMissing;
     }
+    if (shapeDamaged(*tmplBytes, kDayFileShape)) {
+        // No day can be made or shown from a template whose lines cannot be
+        // told apart.
+        dlg.ok(damagedShapeMessage(tmpFile, kDayFileShape));
+        restoreGridDay(st, host);
+        return LoadStatus::TemplateMissing;
+    }
 
     // The print marker belongs to the station, not to the day: it is looked
     // at on every load, also one that cannot bring its day into the grid.
@@ -197,6 +205,13 @@ LoadStatus loadfil(MenuState& st, MenuHost& host) {
         restoreGridDay(st, host);
         return LoadStatus::DayFileMissing;
     }
+    if (shapeDamaged(*dayBytes, kDayFileShape)) {
+        // Shown, and saved after an edit, it would be its first line and the
+        // template's: the file is left as it is and the grid keeps its day.
+        dlg.ok(damagedShapeMessage(dayFile, kDayFileShape));
+        restoreGridDay(st, host);
+        return LoadStatus::DayFileMissing;
+    }
 
     // The day has loaded: only now does it become the grid's day.
     st.DayFile = dayFile;
@@ -207,7 +222,7 @@ LoadStatus loadfil(MenuState& st, MenuHost& host) {
 
     const std::string msgPath = specialMessagePath(st, st.MenuFac);
     std::optional<std::string> msgBytes;
-    if (fileExists(msgPath)) msgBytes = loadFile(msgPath);
+    if (fileExists(msgPath)) msgBytes = loadFile(msgPath, readLimit(RecordShape{kMsgRecordLength, kMsgRecordCount, true}));
     if (msgBytes) {
         st.MsgPath = msgPath;
         st.Boxes.Form1.Text5 = specialMessageText(*msgBytes);
@@ -248,11 +263,14 @@ namespace {
 
 // The day as it is to be saved: the lines this station changed since the
 // load, on the day file as it now stands (another station may have saved it
-// meanwhile). Nothing when the file is there but cannot be read.
+// meanwhile). The file is read as the share holds it now, not as this
+// station's client may still hold a replaced one, or the other station's
+// lines would be written away. Nothing when the file is there but cannot be
+// read.
 std::optional<std::string> mergedDay(const MenuState& st, const std::string& edited) {
     std::string stored = st.SavedText;
     if (fileExists(st.DayFile)) {
-        auto now = loadDayText(st.DayFile);
+        auto now = loadFileAsShared(st.DayFile, readLimit(kDayFileShape));
         if (!now) return std::nullopt;
         stored = normalizeMenuText(*now, loadDayText(st.TmpFile).value_or(std::string()));
     }
@@ -307,15 +325,9 @@ SaveStatus savecpl(MenuState& st, Dialogs& dlg, FixedEditModel& grid) {
         std::string records = specialMessageRecords(st.Boxes.Form1.Text5);
         if (records != st.SavedMsg) {
             // Records 1-10 are replaced; anything the file holds after them
-            // stays, so a file that cannot be read again is not saved.
-            std::optional<std::string> bytes = std::string();
-            if (fileExists(st.MsgPath)) bytes = loadFile(st.MsgPath);
-            if (!bytes) {
-                dlg.ok(shownText(st.MsgPath) + kCouldNotSaveSuffix);
-                return SaveStatus::Failed;
-            }
-            if (bytes->size() > records.size()) records += bytes->substr(records.size());
-            if (Result r = saveFileAtomic(st.MsgPath, records); r) {
+            // stays (copied over piece by piece), so a file that cannot be
+            // read again is not saved.
+            if (Result r = saveFileHead(st.MsgPath, records, records.size()); r) {
                 st.SavedMsg = specialMessageRecords(st.Boxes.Form1.Text5);
                 if (status == SaveStatus::NothingToSave) status = SaveStatus::Saved;
             } else {

@@ -87,8 +87,8 @@ std::string specialMessageRecords(std::string_view text);
 // ---- operations ----
 enum class LoadStatus {
     Loaded,           // the day is in the grid
-    DayFileMissing,   // no day file and none could be made: the grid kept its day
-    TemplateMissing,  // no template of the set: at start-up the program ends
+    DayFileMissing,   // no day file and none could be made, or it is damaged: the grid kept its day
+    TemplateMissing,  // no template of the set (or a damaged one): at start-up the program ends
 };
 
 // Loads the day and set named by Form1.Text1 and Form1.Text2 as stored in

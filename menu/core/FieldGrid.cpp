@@ -5,6 +5,7 @@
 #include "menu/core/MenuState.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/FixedEditModel.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/VbKeys.h"
 
@@ -167,10 +168,17 @@ void toggleInsMode(MenuState& st, MenuHost& host) {
     host.captionChanged();
 }
 
-bool saveGridText(const std::string& path, const std::string& text, std::string& saved, Dialogs& dialogs) {
+std::optional<FileHead> loadGridText(const std::string& path, int lines, int lineWidth) {
+    return loadFileHead(path, lines, readLimit(RecordShape{lineWidth, lines, true}));
+}
+
+bool saveGridText(const std::string& path, const std::string& text, std::string& saved, Dialogs& dialogs,
+                  bool keepRest) {
     if (text == saved) return true;
-    if (!saveFileAtomic(path, text)) {
-        dialogs.ok(path + kCouldNotSaveSuffix);
+    // The rest of the file begins where the text as loaded or last saved ends.
+    const Result r = keepRest ? saveFileHead(path, text, saved.size()) : saveFileAtomic(path, text);
+    if (!r) {
+        dialogs.ok(shownText(path) + kCouldNotSaveSuffix);
         return false;
     }
     saved = text;

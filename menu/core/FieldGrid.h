@@ -10,7 +10,10 @@
 //
 // Every edit goes into the model and the working copy alike, and no key ever
 // changes the length of the text.
+#include <optional>
 #include <string>
+
+#include "platform/core/RecordFile.h"
 
 namespace ltc {
 class Dialogs;
@@ -100,12 +103,20 @@ private:
 // the main window's caption.
 void toggleInsMode(MenuState& st, MenuHost& host);
 
-// The tool grids' save (item lists, the index, smart files): the grid's text
-// written to its file only when it differs from the file's bytes as loaded or
-// last saved, so a station that only looked never overwrites another's save.
-// saved takes the text once written; a failed write shows "<path> could not
-// be saved." (OK) and gives false.
-bool saveGridText(const std::string& path, const std::string& text, std::string& saved, Dialogs& dialogs);
+// A tool grid's file as the grid holds it (item lists, the index, smart
+// files): its first `lines` lines of lineWidth characters and CR LF, and no
+// more bytes than they take; more tells whether the file goes on after them.
+// Nothing when it is missing or cannot be read.
+std::optional<FileHead> loadGridText(const std::string& path, int lines, int lineWidth);
+
+// The tool grids' save: the grid's text written to its file only when it
+// differs from the file's bytes as loaded or last saved, so a station that
+// only looked never overwrites another's save. With keepRest (the grid holds
+// only the file's first lines) what the file holds after them stays as it
+// is. saved takes the text once written; a failed write shows "<path> could
+// not be saved." (OK) and gives false.
+bool saveGridText(const std::string& path, const std::string& text, std::string& saved, Dialogs& dialogs,
+                  bool keepRest = false);
 
 // Characters 32-126; separators, rule characters and line ends are not.
 inline bool printableChar(char c) {

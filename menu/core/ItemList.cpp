@@ -51,7 +51,7 @@ std::string itemListPath(std::string_view slot6, std::string_view category, bool
 
 std::optional<ItemList> ItemList::open(std::string_view stationPath) {
     if (stationPath.empty()) return std::nullopt;
-    auto bytes = loadFile(stationPath);
+    auto bytes = loadFile(stationPath, readLimit(RecordShape{kItemRecordLength, kLastReadItem, true}));
     if (!bytes) return std::nullopt;
     return fromBytes(std::move(*bytes));
 }

@@ -13,6 +13,7 @@ inline constexpr int kItemRecordLength = 202;
 inline constexpr int kFirstListItem = 7;     // the search starts here
 inline constexpr int kLastListItem = 810;    // search and re-spread read up to here
 inline constexpr int kProfileFlags = 19;     // diet profiles 1-19
+inline constexpr int kLastReadItem = 999;    // the highest item number a menu line holds
 
 // One item line. Numbers are read by their leading digits, so a blank or a
 // mark reads as 0 (no alternate).
@@ -41,8 +42,9 @@ bool plainCategory(std::string_view category);
 // category is not a plain name (its list then counts as missing).
 std::string itemListPath(std::string_view slot6, std::string_view category, bool fingerFoods);
 
-// A list read whole into memory, found without regard to the case of its
-// name. Records past the end read as blanks.
+// A list read into memory as far as any reader looks (the graphical spread
+// sheet takes item numbers up to 999), found without regard to the case of
+// its name. Records past the end read as blanks.
 class ItemList {
 public:
     static std::optional<ItemList> open(std::string_view stationPath);

@@ -185,16 +185,30 @@ bool SpreadSaves::finish() {
 }
 
 std::optional<std::string> loadSetFile(const MenuState& st, const std::string& path, std::string_view menuFac,
-                                       int set, std::string* asStored) {
+                                       int set, std::string* asStored, bool* damaged) {
     return loadRecordText(path, kDayFileShape, [&] {
         for (const auto& c : templateCandidates(st, menuFac, std::to_string(set)))
-            if (auto t = loadDayText(c)) return *t;
+            if (auto t = loadDayText(c)) return normalizeMenuText(*t);
         return std::string();
-    }, asStored);
+    }, asStored, damaged);
+}
+
+std::string damagedDaysMessage(const std::vector<std::string>& paths) {
+    if (paths.empty()) return {};
+    std::string text = damagedShapeMessage(paths.front(), kDayFileShape);
+    if (paths.size() > 1) text += " (and " + std::to_string(paths.size() - 1) + " more day files)";
+    return text;
 }
 
 SpreadRun::SpreadRun(const MenuState& st, std::string fac, int ffFlag, Dialogs& dialogs)
     : st_(st), fac_(std::move(fac)), ffFlag_(ffFlag), dialogs_(dialogs) {}
+
+bool SpreadRun::finish() {
+    const bool saved = saves_.finish();
+    if (!damaged_.empty()) dialogs_.ok(damagedDaysMessage(damaged_));
+    damaged_.clear();
+    return saved;
+}
 
 const ItemList* SpreadRun::list(const std::string& path) {
     auto it = lists_.find(path);
@@ -211,11 +225,19 @@ void SpreadRun::spreadDay(const std::string& dayText, int first, int last, std::
             HeldSet& h = sets[static_cast<std::size_t>(s)];
             const std::string setText = std::to_string(s);
             h.path = dayFilePath(st_, fac_, dayText, setText, ffFlag_);
-            auto bytes = loadSetFile(st_, h.path, fac_, s, &h.original);
+            bool damaged = false;
+            auto bytes = loadSetFile(st_, h.path, fac_, s, &h.original, &damaged);
+            if (damaged) {
+                // Its lines cannot be told apart: it is neither spread nor
+                // stood in for by the house menu's set.
+                noteDamaged(h.path);
+                continue;
+            }
             if (!bytes) {
                 // A set this facility lacks is the house menu's (facility 1).
                 h.path = dayFilePath(st_, "1", dayText, setText, ffFlag_);
-                bytes = loadSetFile(st_, h.path, "1", s, &h.original);
+                bytes = loadSetFile(st_, h.path, "1", s, &h.original, &damaged);
+                if (damaged) noteDamaged(h.path);
             }
             if (!bytes) continue;
             h.present = true;
@@ -328,7 +350,10 @@ void Respread(MenuState& st, MenuHost& host) {
             st.DayText = std::to_string(d);
             st.Caption = " Spreading Menu Day " + st.DayText + " .......................................";
             host.captionChanged();
-            auto dayText = loadSetFile(st, dayFilePath(st, fac, st.DayText, "1", ff), fac, 1);
+            const std::string setOne = dayFilePath(st, fac, st.DayText, "1", ff);
+            bool damaged = false;
+            auto dayText = loadSetFile(st, setOne, fac, 1, nullptr, &damaged);
+            if (damaged) run.noteDamaged(setOne);
             if (!dayText) continue;
             run.spreadDay(st.DayText, static_cast<int>(L1), static_cast<int>(L2), *dayText, st.ItemNo,
                           st.MlFile);
@@ -370,7 +395,9 @@ void BlankOut(MenuState& st, MenuHost& host) {
     const FixedEditModel& grid = host.grid();
     const int line1 = grid.SelStart() / kMenuLineLength + 1;
     const std::string line = menuRecord(st.MenuText, line1);
-    if (line1 <= 3 || structuralLine(line, line1)) return;
+    // The caret past the last line (Ctrl+End, a click below the text) stands
+    // on no line of the day.
+    if (line1 <= 3 || line1 > kMenuLineCount || structuralLine(line, line1)) return;
     // Without the day's mask there is nothing to put back: blanks alone would
     // take the separators out of the line.
     if (st.FieldMask.size() < static_cast<std::size_t>(kMenuLineLength - 2)) return;
@@ -382,10 +409,13 @@ void BlankOut(MenuState& st, MenuHost& host) {
     const std::string fac = gridMenuFac(st);
     const int ff = gridFFFlag(st);
     SpreadSaves saves(dlg);
+    std::vector<std::string> damagedSets;
     for (int s = 1; s <= kMenuSets; ++s) {
         const std::string path = dayFilePath(st, fac, st.GridDay, std::to_string(s), ff);
         std::string stored;
-        auto bytes = loadSetFile(st, path, fac, s, &stored);
+        bool damaged = false;
+        auto bytes = loadSetFile(st, path, fac, s, &stored, &damaged);
+        if (damaged) damagedSets.push_back(path);
         if (!bytes) continue;
         std::string rec = menuRecord(*bytes, line1);
         if (structuralLine(rec, line1)) continue;
@@ -396,6 +426,7 @@ void BlankOut(MenuState& st, MenuHost& host) {
         saves.add(path, changed);
     }
     saves.finish();
+    if (!damagedSets.empty()) dlg.ok(damagedDaysMessage(damagedSets));
     loadDay(st, host);
 }
 

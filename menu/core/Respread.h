@@ -87,10 +87,12 @@ private:
     std::vector<std::string> failed_;
 };
 
-// A set file read for a run's record writes, in the day's shape (its missing
-// lines from the set's template when it must be brought to shape).
+// A set file read for a run's record writes, in the day's shape: exactly its
+// 130 lines, the missing ones from the set's template when it must be brought
+// to shape. Nothing when it is missing, cannot be read or is damaged (no line
+// ends and not whole lines); damaged, when given, tells the last apart.
 std::optional<std::string> loadSetFile(const MenuState& st, const std::string& path, std::string_view menuFac,
-                                       int set, std::string* asStored = nullptr);
+                                       int set, std::string* asStored = nullptr, bool* damaged = nullptr);
 
 // One re-spread run: the item lists it has read (each once) and the day at
 // hand.
@@ -107,9 +109,12 @@ public:
     // the run finishes.
     void spreadDay(const std::string& dayText, int first, int last, std::string& menuText, int& ItemNo,
                    std::string& MlFile);
-    // Puts every changed set file in place; false when one could not be
-    // saved (reported through the dialogs).
-    bool finish() { return saves_.finish(); }
+    // A set file of the run that cannot be cut into lines: neither spread
+    // nor stood in for, and told when the run finishes.
+    void noteDamaged(const std::string& path) { damaged_.push_back(path); }
+    // Puts every changed set file in place and tells the damaged ones; false
+    // when one could not be saved (reported through the dialogs).
+    bool finish();
 
 private:
     const ItemList* list(const std::string& path);
@@ -120,7 +125,13 @@ private:
     Dialogs& dialogs_;
     std::map<std::string, std::optional<ItemList>> lists_;
     SpreadSaves saves_{dialogs_};
+    std::vector<std::string> damaged_;
 };
+
+// The box for the day files of a run that cannot be cut into lines: the
+// first one's "is damaged" message and, when more were, " (and <n-1> more
+// day files)".
+std::string damagedDaysMessage(const std::vector<std::string>& paths);
 
 // The menu facility and version of the day the grid holds (what loadfil
 // recorded), which the search, the re-spread and the blank-out work on.

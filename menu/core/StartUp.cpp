@@ -10,6 +10,7 @@
 #include "platform/core/Dialogs.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/SharedDrive.h"
 
 namespace ltc::menu {
 
@@ -108,6 +109,10 @@ StartUpOutcome runStartUp(MenuState& st, MenuHost& host) {
     st.GridRows = layout.GridRows;
     st.GridWidthUnits = layout.gridWidthUnits;
     host.layOut(layout);
+
+    // The day files are shared without locks, but the staff must know when
+    // the drive's locks reach no other station.
+    warnAboutLocalLocks({st.Setup.slot(6)}, dialogs);
 
     if (!loadDay(st, host)) return StartUpOutcome::NoTemplate;
     host.openPreview();

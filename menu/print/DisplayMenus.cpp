@@ -8,8 +8,8 @@
 #include "menu/core/MenuHost.h"
 #include "menu/core/MenuState.h"
 #include "menu/core/Navigation.h"
+#include "menu/print/PrintRange.h"
 #include "menu/print/Signature.h"
-#include "menu/print/TextSheet.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
@@ -150,10 +150,10 @@ private:
     std::optional<std::string> dayFile(int day) {
         const std::string d = std::to_string(day), s = std::to_string(st_.SetNo);
         st_.PvFile = dayFilePath(st_, st_.MenuFac, d, s, st_.FFFlag);
-        if (auto bytes = loadFile(st_.PvFile)) return bytes;
+        if (auto bytes = loadDayText(st_.PvFile)) return bytes;
         // A facility without a day of its own posts the house menu.
         st_.PvFile = dayFilePath(st_, "1", d, s, st_.FFFlag);
-        return loadFile(st_.PvFile);
+        return loadDayText(st_.PvFile);
     }
 
     void pageStart() {
@@ -164,12 +164,16 @@ private:
 
     void heading() {
         const double L = st_.PgLeft, T = st_.PgTop, R = st_.PgRight, B = st_.PgBottom;
+        const DateTime now = host_.now();
         surface_.setFontName(kCommand3Face);
         surface_.setFontSize(kTitleSize);
         surface_.setFontBold(true);
         const std::string title = st_.Setup.FacName + " Menu for Week " + std::to_string(week_);
         const long width = roundHalfEven(surface_.textWidth(title));
-        surface_.textAt(double((kLandscapeWidth - width) / 2 - 150), 20, title);
+        // The signature's picture comes beside the title, at its end.
+        const std::optional<SignaturePlace> sig = signaturePlace(st_, now);
+        const double titleRight = sig ? sig->pictureX - kRoomAir : surface_.scaleWidth();
+        surface_.textIn(double((kLandscapeWidth - width) / 2 - 150), 20, title, titleRight);
 
         surface_.setDrawWidth(kFramePen);
         surface_.box(L, T, R - kFrameInset, B - kFrameInset);
@@ -184,21 +188,22 @@ private:
                 surface_.setFontBold(true);
             }
             for (int c = 0; c < 7; ++c)
-                surface_.textAt(m.labelX + kColumnStep * c, top - kLabelAboveBandEnd, m.label);
+                surface_.textIn(m.labelX + kColumnStep * c, top - kLabelAboveBandEnd, m.label,
+                                displayColumnRight(st_, c + 1));
         }
         for (int c = 0; c < 7; ++c)
             surface_.line(L + kColumnStep * c, T, L + kColumnStep * c, B - kFrameInset);
         for (const MealRows& m : kMeals) surface_.line(L + 20, T + m.band, R - kFrameInset, T + m.band);
 
         const std::string shown = st_.SigPicture;
-        GetSig(st_, surface_, host_.now());
+        GetSig(st_, surface_, now);
         if (st_.SigPicture != shown) host_.showSignature(st_.SigPicture);
 
         surface_.setFontSize(kHeaderSize);
         for (int c = 1; c <= 7; ++c) {
             std::optional<CivilDate> date;
             if (in_.start) date = addDays(*in_.start, 7L * page_ + c - 1);
-            surface_.textAt(weekdayHeaderX(c, bool(date)), T + 30, weekdayHeader(c, date));
+            drawWeekdayHeader(surface_, st_, c, weekdayHeader(c, date), bool(date));
         }
         surface_.textAt(L, B, dietName_);
     }
@@ -227,8 +232,8 @@ private:
                     std::string& cell = blocks_[m][std::size_t(c)][std::size_t(r)];
                     if (cell.empty()) continue;
                     const FittedItem fit = fitItem(surface_, cell, c + 1);
-                    surface_.textAt(st_.PgLeft + kColumnStep * c + 50,
-                                    st_.PgTop + kMeals[m].base + r * step, fit.text);
+                    surface_.textIn(st_.PgLeft + kColumnStep * c + 50, st_.PgTop + kMeals[m].base + r * step,
+                                    fit.text, displayColumnRight(st_, c + 1));
                     surface_.setFontSize(kItemSize);
                     cell.clear();
                 }
@@ -309,6 +314,16 @@ std::string weekdayHeader(int column, const std::optional<CivilDate>& date) {
 
 int weekdayHeaderX(int column, bool dated) {
     return dated ? kHeaderXDated[column - 1] : kHeaderXPlain[column - 1];
+}
+
+double displayColumnRight(const MenuState& st, int column) {
+    const double edge = column < 7 ? st.PgLeft + kColumnStep * column : st.PgRight - kFrameInset;
+    return edge - kRoomAir;
+}
+
+void drawWeekdayHeader(PrintSurface& surface, const MenuState& st, int column, std::string_view header,
+                       bool dated) {
+    surface.textIn(weekdayHeaderX(column, dated), st.PgTop + 30, header, displayColumnRight(st, column));
 }
 
 void PrFancy(MenuState& st, MenuHost& host, PrintSurface& surface) {

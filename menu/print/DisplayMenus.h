@@ -64,6 +64,15 @@ FittedItem fitItem(PrintSurface& surface, std::string_view cell, int column);
 std::string weekdayHeader(int column, const std::optional<CivilDate>& date);
 int weekdayHeaderX(int column, bool dated);
 
+// Where the room of weekday column c (1-7) ends, twips: at the next column
+// line, Saturday's at the frame's right edge, the air kept clear of them
+// taken off. Its headings, labels and items stay left of it.
+double displayColumnRight(const MenuState& st, int column);
+// Draws a weekday header of column c at its X, in its column's room, in the
+// surface's font.
+void drawWeekdayHeader(PrintSurface& surface, const MenuState& st, int column, std::string_view header,
+                       bool dated);
+
 // The run: shifts the page frame by Text17 (sideways) and Text18 (down), shows
 // " Printing Display Menus ..." while the pages go out (the window repaints
 // once per page), prints the days of the range whose day file exists for the

@@ -4,6 +4,7 @@
 
 #include "menu/core/MenuState.h"
 #include "menu/core/StartUp.h"
+#include "menu/print/SpreadSheet.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
 #include "platform/print/PrintSurface.h"
@@ -12,19 +13,9 @@ namespace ltc::menu {
 
 namespace {
 
-struct Placement {
-    double pictureX, pictureY;  // twips from the page frame
-    double textX, textY;
-};
-
 constexpr double kPictureWidth = 1600;   // twips
 constexpr double kPictureHeight = 350;   // twips
 constexpr double kDrawingTextSize = 10;  // points
-
-Placement placementFor(const MenuState& st) {
-    if (st.SigPv == 1) return {st.PgLeft + 11200.0, 200, st.PgLeft + 13050.0, 250};
-    return {st.PgLeft + 11400.0, 0, st.PgRight - 1900.0, 50};
-}
 
 }  // namespace
 
@@ -34,26 +25,48 @@ std::vector<std::string> signaturePictures(const MenuState& st, int digit) {
     return {stem + d + ".jpg", stem + d + ".bmp", stem + "1.jpg", stem + "1.bmp"};
 }
 
-void GetSig(MenuState& st, PrintSurface& surface, const DateTime& now) {
-    if (st.SigOK != 1) return;
-    std::string found;
+std::optional<SignaturePlace> signaturePlace(const MenuState& st, const DateTime& now) {
+    if (st.SigOK != 1) return std::nullopt;
+    SignaturePlace at;
     for (const std::string& path : signaturePictures(st, timeDigit(now))) {
         if (fileExists(path)) {
-            found = path;
+            at.picture = path;
             break;
         }
     }
-    if (found.empty()) return;
-    st.SigPicture = found;
+    if (at.picture.empty()) return std::nullopt;
+    at.pictureWidth = kPictureWidth;
+    at.pictureHeight = kPictureHeight;
+    if (st.SigPv == 1) {
+        at.pictureX = st.PgLeft + 11200.0;
+        at.pictureY = 200;
+        at.textX = st.PgLeft + 13050.0;
+        at.textY = 250;
+        // Above the graphical spread sheet's frame, whose right edge it keeps
+        // to; the frame of the page being begun may not be set yet.
+        at.textRight = st.PgLeft + graphicalPgRight(st) - 650.0;
+    } else {
+        at.pictureX = st.PgLeft + 11400.0;
+        at.pictureY = 0;
+        at.textX = st.PgRight - 1900.0;
+        at.textY = 50;
+        at.textRight = st.PgRight;
+    }
+    return at;
+}
 
-    const Placement at = placementFor(st);
+std::optional<SignaturePlace> GetSig(MenuState& st, PrintSurface& surface, const DateTime& now) {
+    std::optional<SignaturePlace> at = signaturePlace(st, now);
+    if (!at) return at;
+    st.SigPicture = at->picture;
     // An installed picture that does not decode leaves its box empty; the
     // date and licence line below still sign the page.
-    (void)surface.pictureFile(found, at.pictureX, at.pictureY, kPictureWidth, kPictureHeight);
+    (void)surface.pictureFile(at->picture, at->pictureX, at->pictureY, at->pictureWidth, at->pictureHeight);
     surface.setFontName(kEditMenuFace);
     surface.setFontBold(false);
     if (st.SigPv == 1) surface.setFontSize(kDrawingTextSize);
-    surface.textAt(at.textX, at.textY, st.Setup.StationStr[1] + "  " + st.SigInfo);
+    surface.textIn(at->textX, at->textY, st.Setup.StationStr[1] + "  " + st.SigInfo, at->textRight);
+    return at;
 }
 
 int ChkDate(std::string& d) {

@@ -11,6 +11,7 @@
 #include "menu/core/Navigation.h"
 #include "menu/print/Signature.h"
 #include "menu/print/TextSheet.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
@@ -68,11 +69,21 @@ struct RowCells {
     std::array<long, kColumns> itemNo{};
 };
 
+// The column lines of the layout in force, from PgLeft: the lines drawn at
+// 40 + step (c - 1); the last column ends at the frame's right edge.
+double columnLine(const MenuState& st, int c0) {
+    const bool brite = briteLayout(st);
+    const int columns = brite ? kColumns - 1 : kColumns;
+    if (c0 >= columns) return graphicalPgRight(st) - 650.0;
+    return 40.0 + (brite ? 2430 : 2150) * c0;
+}
+
 void drawRow(const MenuState& st, PrintSurface& s, const RowCells& cells, double y, int shift,
              const std::string& fillIn) {
     const bool brite = briteLayout(st);
     const int columns = brite ? kColumns - 1 : kColumns;
     const double fit = brite ? kFitBrite : kFitStandard;
+    const bool fillIns = brite && !fillIn.empty();
     for (int c = 0; c < columns; ++c) {
         const std::string& text = cells.text[std::size_t(c)];
         int x = kCellX[c] + (brite ? kBriteColumnShift * c : 0);
@@ -83,10 +94,20 @@ void drawRow(const MenuState& st, PrintSurface& s, const RowCells& cells, double
         } else if (s.textWidth(text) > fit) {
             s.setFontSize(8);
         }
-        s.textAt(st.PgLeft + x + shift, st.PgTop + y, text);
+        // A cell ends at the next column line, or where a fill-in blank of
+        // its row begins.
+        double right = columnLine(st, c + 1);
+        if (fillIns)
+            for (int f : kFillInX)
+                if (f > x + shift) right = std::min(right, double(f));
+        s.textIn(st.PgLeft + x + shift, st.PgTop + y, text, st.PgLeft + right - kRoomAir);
     }
-    if (brite && !fillIn.empty())
-        for (int x : kFillInX) s.textAt(st.PgLeft + x, st.PgTop + y, fillIn);
+    if (fillIns)
+        for (int x : kFillInX) {
+            int c = 1;
+            while (columnLine(st, c) <= x) ++c;
+            s.textIn(st.PgLeft + x, st.PgTop + y, fillIn, st.PgLeft + columnLine(st, c) - kRoomAir);
+        }
     s.setFontSize(10);
 }
 
@@ -114,6 +135,8 @@ void addServingSizes(const MenuState& st, std::string_view line, RowCells& cells
 }
 
 }  // namespace
+
+int graphicalPgRight(const MenuState& st) { return 1440 * 23 / 2 - 750 - (st.PrnKind == 1 ? 600 : 0); }
 
 PvWeekDay weekAndDay(int day, int startDay) {
     const int start = startDay == 0 ? day : startDay;
@@ -181,28 +204,43 @@ void DrawForm(MenuState& st, PrintSurface& s, std::string_view bytes, const Date
         s.setTransparentText();
     }
     st.SigPv = 1;
-    GetSig(st, s, now);
+    const std::optional<SignaturePlace> sig = GetSig(st, s, now);
 
     st.PgLeft = boxValue(st.Boxes.Form8.Text1) + 350;
     st.PgTop = boxValue(st.Boxes.Form8.Text2);
-    st.PgRight = 1440 * 23 / 2 - 750 - (st.PrnKind == 1 ? 600 : 0);
+    st.PgRight = graphicalPgRight(st);
     st.PgBottom = 1440 * 17 / 2 - 400;
     const int L = st.PgLeft, T = st.PgTop, R = st.PgRight, B = st.PgBottom;
+    const double frameRight = L + R - 650;
 
+    // The title, the week line and "Dietitian:" share the top of the page
+    // with the signature: each ends where the next one on its line begins.
     s.setFontName(kUpperFace);
     s.setFontSize(24);
     s.setFontBold(true);
     s.setFontItalic(true);
     const std::string title = trimRight(st.Boxes.Form8.Text3);
-    s.textAt(L + roundHalfEven((R - s.textWidth(title)) / 2) - 300, 0, title);
+    const double titleBottom = s.textHeight(title);
+    double titleRight = frameRight;
+    if (sig && sig->pictureY < titleBottom) titleRight = sig->pictureX;
+    if (T + 320 < titleBottom) titleRight = std::min(titleRight, L + 10400.0);
+    s.textIn(L + roundHalfEven((R - s.textWidth(title)) / 2) - 300, 0, title, titleRight - kRoomAir);
     s.setFontItalic(false);
 
     s.setFontSize(10);
     s.setFontBold(true);
     const std::string week = (st.PvWeek < 0 ? "-" : " ") + std::to_string(st.PvWeek < 0 ? -st.PvWeek : st.PvWeek);
-    s.textAt(L + 500, T + 320, "WEEK:  " + week + "  " + st.PvDayName);
+    s.textIn(L + 500, T + 320, "WEEK:  " + week + "  " + st.PvDayName, L + 10400 - kRoomAir);
     s.setFontBold(false);
-    s.textAt(L + 10400, T + 320, "Dietitian:");
+    double dietitianRight = frameRight;
+    if (sig) {
+        const double top = T + 320, bottom = top + s.textHeight("Dietitian:");
+        if (sig->pictureY < bottom && top < sig->pictureY + sig->pictureHeight)
+            dietitianRight = sig->pictureX;
+        else if (sig->textY < bottom && top < sig->textY + s.textHeight("Dietitian:"))
+            dietitianRight = sig->textX;
+    }
+    s.textIn(L + 10400, T + 320, "Dietitian:", dietitianRight - kRoomAir);
 
     const bool narrow = L - 200 < 0;
     s.setFontSize(narrow ? 7 : 12);
@@ -228,13 +266,14 @@ void DrawForm(MenuState& st, PrintSurface& s, std::string_view bytes, const Date
     s.setFontName(kLowerFace);
     s.setFontSize(10);
     for (int x : {7200, 12000}) {
+        const double right = (x == 7200 ? L + 12000 : frameRight) - kRoomAir;
         s.setFontBold(true);
         s.setFontUnderline(true);
-        s.textAt(L + x, B - 2200, x == 7200 ? "LUNCH ALTERNATES" : "SUPPER ALTERNATES");
+        s.textIn(L + x, B - 2200, x == 7200 ? "LUNCH ALTERNATES" : "SUPPER ALTERNATES", right);
         s.setFontUnderline(false);
-        s.textAt(L + x, B - 1900, "Meat:");
-        s.textAt(L + x, B - 1600, "Vegetable:");
-        s.textAt(L + x, B - 1300, "Other:");
+        s.textIn(L + x, B - 1900, "Meat:", right);
+        s.textIn(L + x, B - 1600, "Vegetable:", right);
+        s.textIn(L + x, B - 1300, "Other:", right);
     }
 
     // The message stops at its first line shorter than three characters.
@@ -247,7 +286,8 @@ void DrawForm(MenuState& st, PrintSurface& s, std::string_view bytes, const Date
         if (p == std::string::npos || p < 3) break;
         const std::string line = m.substr(0, p);
         m = (m + "  ").substr(p + 2, n);
-        s.textAt(L, B - 2200 + 150 * (i - 1), line);
+        // The message fills the lower left, beside the alternates.
+        s.textIn(L, B - 2200 + 150 * (i - 1), line, L + 7200 - kRoomAir);
     }
 }
 
@@ -262,9 +302,9 @@ PvOutcome loadPv(MenuState& st, MenuHost& host, PrintSurface& surface) {
     if (st.PvDay < 1 || st.PvDay > 999) return PvOutcome::OutOfRange;
     st.PvDayName = wd.dayName;
     st.PvFile = dayFilePath(st, st.MenuFac, std::to_string(st.PvDay), st.SetText, st.FFFlag);
-    const std::optional<std::string> bytes = loadFile(st.PvFile);
+    const std::optional<std::string> bytes = loadDayText(st.PvFile);
     if (!bytes) {
-        host.dialogs().ok(st.PvFile + kNotFoundMessageSuffix);
+        host.dialogs().ok(shownText(st.PvFile) + kNotFoundMessageSuffix);
         return PvOutcome::Missing;
     }
     const std::string shown = st.SigPicture;

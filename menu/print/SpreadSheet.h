@@ -41,8 +41,13 @@ struct PvWeekDay {
 };
 PvWeekDay weekAndDay(int day, int startDay);
 
+// PgRight of the graphical spread sheet: the width of the page measured from
+// PgLeft, 600 twips less on a printer of kind 1.
+int graphicalPgRight(const MenuState& st);
+
 // The heading row and the meal rows of a day file's text (130 lines) on the
-// surface, at the page frame of st.
+// surface, at the page frame of st. Each cell stays inside its column (and
+// left of a fill-in blank on its row), drawn smaller where it would not.
 void drawMealRows(const MenuState& st, PrintSurface& surface, std::string_view dayBytes);
 
 // The whole page of the day file's text. On the printer (PvMode 0) the page

@@ -58,8 +58,6 @@ std::string joined(std::string_view record, std::initializer_list<std::pair<int,
     return out;
 }
 
-int wholeValue(std::string_view text) { return int(std::clamp(roundHalfEven(readNumber(text)), -100000L, 100000L)); }
-
 // Record n of a file read whole: its 224 characters, blanks past the end.
 std::string dayRecord(std::string_view bytes, int n) {
     return field(bytes, (n - 1) * kMenuLineLength + 1, kMenuLineLength - 2);
@@ -149,20 +147,6 @@ std::string withServingSize(std::string_view line163, std::string_view record,
     return line;
 }
 
-TextSheetRange textSheetRange(const MenuState& st) {
-    const Form1Boxes& b = st.Boxes.Form1;
-    TextSheetRange r;
-    r.DayFrom = wholeValue(b.Text3);
-    if (r.DayFrom < 1 || r.DayFrom > 999) r.DayFrom = 1;
-    r.DayTo = wholeValue(b.Text4);
-    if (r.DayTo < r.DayFrom || r.DayTo > 999) r.DayTo = r.DayFrom;
-    r.SetTo = wholeValue(b.Text6);
-    if (r.SetTo < 1 || r.SetTo > 4) r.SetTo = 2;
-    r.house = b.Check1 == 1;
-    r.sizes = b.Check2 == 1;
-    return r;
-}
-
 namespace {
 
 // One run: the counters of the page and the set, the prefixes and where a
@@ -173,7 +157,9 @@ public:
              Dialogs& dialogs, std::string_view printerName, const TextSheetHooks& hooks)
         : st_(st), surface_(surface), range_(range), now_(now), dialogs_(dialogs),
           printerName_(printerName), hooks_(hooks), lists_(st.Setup.slot(6)) {
-        if (auto m = loadFile(specialMessagePath(st, st.MenuFac))) message_ = std::move(*m);
+        if (auto m = loadFile(specialMessagePath(st, st.MenuFac),
+                              readLimit(RecordShape{kMsgRecordLength, kMsgRecordCount, true})))
+            message_ = std::move(*m);
     }
 
     bool run() {
@@ -193,9 +179,9 @@ private:
 
     std::optional<std::string> dayFile(int day, int set) const {
         const std::string d = std::to_string(day), s = std::to_string(set);
-        if (auto bytes = loadFile(dayFilePath(st_, st_.MenuFac, d, s, st_.FFFlag))) return bytes;
+        if (auto bytes = loadDayText(dayFilePath(st_, st_.MenuFac, d, s, st_.FFFlag))) return bytes;
         // A facility without a day of its own prints the house menu.
-        return loadFile(dayFilePath(st_, "1", d, s, st_.FFFlag));
+        return loadDayText(dayFilePath(st_, "1", d, s, st_.FFFlag));
     }
 
     bool passes(std::string_view r) const {

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "menu/core/ItemList.h"
+#include "menu/print/PrintRange.h"
 #include "platform/core/Clock.h"
 
 namespace ltc {
@@ -84,18 +85,6 @@ private:
 // heading's "SvSz Sc#", or the serving size and scoop in characters 2-8.
 std::string withServingSize(std::string_view line163, std::string_view record,
                             const ServingSize& serving);
-
-// What one run prints, as the boxes give it.
-struct TextSheetRange {
-    int DayFrom = 1, DayTo = 1;
-    int SetTo = 2;
-    bool house = false;  // "&House": starred lines only
-    bool sizes = false;  // "PutScoop Si&zes"
-};
-// Text3, Text4, Text6, Check1 and Check2 read with their fallbacks: a first
-// day outside 1-999 is 1; a last day below it or above 999 is the first; a To
-// Set outside 1-4 is 2.
-TextSheetRange textSheetRange(const MenuState& st);
 
 // What the run asks of its window as it goes.
 struct TextSheetHooks {

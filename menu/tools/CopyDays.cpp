@@ -7,6 +7,7 @@
 #include "menu/core/MenuSettings.h"
 #include "menu/core/Navigation.h"
 #include "menu/core/Respread.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/StationPath.h"
@@ -82,7 +83,7 @@ private:
                               "  Set:" + s + " ................");
             if (!fileExists(fromFile)) return true;
             // Always a copy, "S&Witch Now" or not.
-            return copyWholeDay(fromFile, toFile);
+            return copyWholeDay(fromFile, toFile, s);
         }
         if (!fileExists(fromFile)) return true;
         const std::string fromText =
@@ -90,7 +91,7 @@ private:
         caption_.show(" Copying Day:" + fromText + "  Set:" + s + "  TO  Day: " + std::to_string(to) +
                           "   Set:" + s + " ............");
         if (r_.kind == CopyKind::RangeCopy && r_.wholeDay)
-            return st_.SwitchMode == 1 ? exchangeWholeDays(fromFile, toFile, s) : copyWholeDay(fromFile, toFile);
+            return st_.SwitchMode == 1 ? exchangeWholeDays(fromFile, toFile, s) : copyWholeDay(fromFile, toFile, s);
         return copyLines(fromFile, toFile, s);
     }
 
@@ -100,14 +101,28 @@ private:
     }
 
     bool couldNotCopy(const std::string& file) {
-        dlg_.ok(file + kCouldNotCopySuffix);
+        dlg_.ok(shownText(file) + kCouldNotCopySuffix);
         return false;
     }
 
-    bool copyWholeDay(const std::string& fromFile, const std::string& toFile) {
+    // A day as loadfil shows it: its 130 lines, the lines a short file lacks
+    // from its set's template, never more than the format holds. A file that
+    // cannot be cut into lines is reported and the run stops before anything
+    // is written from or into it.
+    std::optional<std::string> dayBytes(const std::string& file, const std::string& setText) {
+        bool damaged = false;
+        auto bytes = loadSetFile(st_, file, st_.MenuFac, std::stoi(setText), nullptr, &damaged);
+        if (damaged) dlg_.ok(damagedShapeMessage(file, kDayFileShape));
+        else if (!bytes) couldNotCopy(file);
+        return bytes;
+    }
+
+    bool copyWholeDay(const std::string& fromFile, const std::string& toFile, const std::string& setText) {
         // A day copied onto itself stays as it is.
         if (sameDayFile(fromFile, toFile)) return true;
-        if (Result r = copyFile(fromFile, toFile); !r) return couldNotCopy(toFile);
+        auto fromBytes = dayBytes(fromFile, setText);
+        if (!fromBytes) return false;
+        if (Result r = saveFileAtomic(toFile, *fromBytes); !r) return couldNotCopy(toFile);
         wrote(toFile);
         return true;
     }
@@ -119,7 +134,7 @@ private:
         if (!fileExists(toFile)) {
             const std::string tmpl = findTemplate(st_, st_.MenuFac, setText);
             if (tmpl.empty()) {
-                dlg_.ok(templateCandidates(st_, st_.MenuFac, setText).back() + kNotFoundSuffix);
+                dlg_.ok(shownText(templateCandidates(st_, st_.MenuFac, setText).back()) + kNotFoundSuffix);
                 return std::nullopt;
             }
             if (Result r = mkday(toFile, tmpl); !r) {
@@ -127,17 +142,15 @@ private:
                 return std::nullopt;
             }
         }
-        auto bytes = loadFile(toFile);
-        if (!bytes) couldNotCopy(toFile);
-        return bytes;
+        return dayBytes(toFile, setText);
     }
 
     // Both days are read before either is written, and both are written in
     // one batch: a failed exchange leaves both as they were.
     bool exchangeWholeDays(const std::string& fromFile, const std::string& toFile, const std::string& setText) {
         if (sameDayFile(fromFile, toFile)) return true;
-        auto fromBytes = loadFile(fromFile);
-        if (!fromBytes) return couldNotCopy(fromFile);
+        auto fromBytes = dayBytes(fromFile, setText);
+        if (!fromBytes) return false;
         auto toBytes = toDayBytes(toFile, setText);
         if (!toBytes) return false;
         return saveBoth(fromFile, *toBytes, *fromBytes, toFile, *fromBytes, *toBytes);
@@ -179,8 +192,8 @@ private:
     }
 
     bool copyLines(const std::string& fromFile, const std::string& toFile, const std::string& setText) {
-        auto fromBytes = loadFile(fromFile);
-        if (!fromBytes) return couldNotCopy(fromFile);
+        auto fromBytes = dayBytes(fromFile, setText);
+        if (!fromBytes) return false;
         const bool oneFile = sameDayFile(fromFile, toFile);
         std::optional<std::string> toBytes = oneFile ? fromBytes : toDayBytes(toFile, setText);
         if (!toBytes) return false;

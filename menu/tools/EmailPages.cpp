@@ -6,6 +6,7 @@
 #include "menu/core/DayStore.h"
 #include "menu/core/MenuSettings.h"
 #include "menu/core/Navigation.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/HtmlText.h"
 #include "platform/core/Process.h"
@@ -135,7 +136,7 @@ void appendHeaderCell(std::string& out, std::string_view field) {
     out += "<th bgcolor=#e0ffff width=\"";
     appendNumber(out, long(field.size()) * 20);
     out += "\">\r\n<font size=\"2\">\r\n";
-    appendEscaped(out, field);
+    appendFieldText(out, field);
     out += "</th>\r\n";
 }
 
@@ -151,7 +152,7 @@ void appendAnalysisCell(std::string& out, std::string_view field, bool& rowHighl
     if (rule) rowHighlighted = true;
     openDataCell(out, rowHighlighted);
     if (blank || rule) out += "<br />\r\n";
-    else appendEscaped(out, field);
+    else appendFieldText(out, field);
     closeDataCell(out);
 }
 
@@ -187,7 +188,7 @@ bool appendMenuTable(std::string& page, std::string_view dayText, std::string_vi
             first = false;
             openDataCell(page, highlighted);
             for (int line = g.first; line <= g.last; ++line) {
-                appendEscaped(page, lineField(text, kMenuLineLength, line, f));
+                appendFieldText(page, lineField(text, kMenuLineLength, line, f));
                 page += "<br />\r\n";
             }
             closeDataCell(page);
@@ -203,6 +204,10 @@ namespace {
 
 constexpr int kAnalysisLineLength = 142;
 constexpr int kLastAnalysisLine = 100;
+// What the pages read of the analysis files: the daily file's 100 lines, the
+// summary's record of titles and one for each day 1-999.
+constexpr RecordShape kDailyFileShape{kAnalysisLineLength, kLastAnalysisLine, true};
+constexpr RecordShape kSummaryFileShape{kAnalysisLineLength, 1000, true};
 
 // A row label and 5-character values with one column between them.
 template <std::size_t N>
@@ -335,7 +340,7 @@ bool EmailPages::checkPoint(bool firstOfTable) {
 
 std::string EmailPages::titleName() const {
     std::string name;
-    appendEscaped(name, st_.AltName.empty() ? st_.Setup.FacName : st_.AltName);
+    appendFieldText(name, st_.AltName.empty() ? st_.Setup.FacName : st_.AltName);
     return name;
 }
 
@@ -391,18 +396,18 @@ void EmailPages::finishPage() {
     const Result written = saveFileAtomic(HtmlPath_, HtmlText_);
     window_.setCaption(SavCap);
     if (!written) {
-        host_.dialogs().ok(HtmlPath_ + kCouldNotBeWritten);
+        host_.dialogs().ok(shownText(HtmlPath_) + kCouldNotBeWritten);
         return;
     }
     const auto file = resolveExisting(HtmlPath_);
     if (!file) {
-        host_.dialogs().ok(HtmlPath_ + kCouldNotBeWritten);
+        host_.dialogs().ok(shownText(HtmlPath_) + kCouldNotBeWritten);
         return;
     }
     // The page's file goes to the browser as one argument, without a shell,
     // so a folder with a blank in its name stays one argument.
     const std::string browser = browserCommand();
-    if (ExecCmd(browser, file->string()) == -1 && !browserReported_) {
+    if (ExecBrowser(file->string()) == -1 && !browserReported_) {
         browserReported_ = true;
         host_.dialogs().ok(browser + kCouldNotBeStarted);
     }
@@ -417,7 +422,7 @@ EmailPages::PageEnd EmailPages::dayAndSetTables(const EmailRange& r, const DayAn
             const std::string setText = std::to_string(set);
             window_.setCaption(page.caption(dayText, setText));
             title = name + page.titleWords + dayText + "       Set " + setText;
-            auto text = loadFile(page.inputFile(day, set));
+            auto text = page.load(page.inputFile(day, set));
             if (!text) continue;
             inputText_ = std::move(*text);
             if (!page.appendTable(HtmlText_, inputText_, title, stopCheck_)) return PageEnd::Stopped;
@@ -440,6 +445,7 @@ EmailPages::PageEnd EmailPages::EmailMenuPage(const EmailRange& r, const std::st
     page.inputFile = [this](int day, int set) {
         return dayFilePath(st_, st_.MenuFac, std::to_string(day), std::to_string(set), 0);
     };
+    page.load = [](const std::string& path) { return loadDayText(path); };
     page.appendTable = appendMenuTable;
     return dayAndSetTables(r, page);
 }
@@ -453,6 +459,7 @@ EmailPages::PageEnd EmailPages::AnalDayPage(const EmailRange& r, const std::stri
     };
     page.titleWords = " Nutritional Analysis for Menu Day ";
     page.inputFile = [this, &r](int day, int set) { return analDayFilePath(st_, day, r.AnalCol, set); };
+    page.load = [](const std::string& path) { return loadFile(path, readLimit(kDailyFileShape)); };
     page.appendTable = appendDailyTable;
     return dayAndSetTables(r, page);
 }
@@ -463,9 +470,9 @@ EmailPages::PageEnd EmailPages::AnalSumPage(const EmailRange& r, const std::stri
     const std::string title = titleName() + " SUMMARY Nutritional Analysis Report";
     for (int set = r.SetFrom; set <= r.SetTo; ++set) {
         const std::string path = analSumFilePath(st_, r.AnalCol, set);
-        auto text = loadFile(path);
+        auto text = loadFile(path, readLimit(kSummaryFileShape));
         if (!text) {
-            host_.dialogs().ok(path + kNutSummaryNotFound);
+            host_.dialogs().ok(shownText(path) + kNutSummaryNotFound);
             continue;
         }
         inputText_ = std::move(*text);

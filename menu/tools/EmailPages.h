@@ -12,6 +12,7 @@
 // fields) is written as it stands.
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -148,6 +149,8 @@ private:
         std::function<std::string(const std::string& day, const std::string& set)> caption;
         const char* titleWords = "";  // between the name and the day
         std::function<std::string(int day, int set)> inputFile;
+        // The input file as far as its format goes; nothing when missing.
+        std::function<std::optional<std::string>(const std::string& path)> load;
         bool (*appendTable)(std::string&, std::string_view, std::string_view, const StopCheck&) = nullptr;
     };
     PageEnd dayAndSetTables(const EmailRange& r, const DayAndSetPage& page);

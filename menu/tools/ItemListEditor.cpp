@@ -2,6 +2,7 @@
 
 #include "menu/core/DayStore.h"
 #include "menu/core/ItemList.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Fields.h"
 #include "platform/core/FixedEditModel.h"
@@ -126,17 +127,19 @@ void ItemListEditor::LoadMlist() {
     window_.listControlsChanged();
     if (name.empty()) return;
     const std::string path = itemListPath(st_.Setup.slot(6), name, list_.Check1 == 1);
-    auto bytes = loadFile(path);
-    if (!bytes) {
+    // The grid holds the list's 810 lines, never a file's worth beyond them.
+    auto head = loadGridText(path, kListSearchLast, kListLine);
+    if (!head) {
         // The grid keeps the list it holds, and so does where it saves.
-        host_.dialogs().ok(path + " Menu List File NOT FOUND.");
+        host_.dialogs().ok(shownText(path) + " Menu List File NOT FOUND.");
         return;
     }
     FixedEditModel& grid = window_.listGrid();
-    grid.setText(*bytes);
+    grid.setText(head->bytes);
     list_.MlistPath = path;
     list_.MlistText = grid.text();
-    list_.MlistSaved = *bytes;
+    list_.MlistSaved = std::move(head->bytes);
+    list_.MlistMore = head->more;
     grid.setSelStart(kFirstCaret);
     window_.showList();
     window_.focusListGrid();
@@ -152,7 +155,8 @@ void ItemListEditor::categoryChosen() {
 
 bool ItemListEditor::SaveMlist() {
     if (!changed()) return true;
-    return saveGridText(list_.MlistPath, window_.listGrid().text(), list_.MlistSaved, host_.dialogs());
+    return saveGridText(list_.MlistPath, window_.listGrid().text(), list_.MlistSaved, host_.dialogs(),
+                        list_.MlistMore);
 }
 
 bool ItemListEditor::Command1_Click() {

@@ -2,6 +2,7 @@
 
 #include "menu/core/DayStore.h"
 #include "menu/core/Navigation.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Fields.h"
 #include "platform/core/FixedEditModel.h"
@@ -35,27 +36,30 @@ bool MenuIndex::changed() const { return index_.open && window_.indexGrid().text
 
 void MenuIndex::LoadI() {
     index_.IndexPath = st_.Setup.slot(6) + "\\MIndex." + st_.MenuFac;
-    auto bytes = loadFile(index_.IndexPath);
-    if (!bytes) {
-        host_.dialogs().ok(index_.IndexPath + "  Menu Index File NOT FOUND.");
+    auto head = loadGridText(index_.IndexPath, kIndexLines, kIndexLine);
+    if (!head) {
+        host_.dialogs().ok(shownText(index_.IndexPath) + "  Menu Index File NOT FOUND.");
         window_.hideIndex();
         host_.focusGrid();
         return;
     }
     FixedEditModel& grid = window_.indexGrid();
-    grid.setText(*bytes);
+    grid.setText(head->bytes);
     index_.IndexText = grid.text();
-    index_.IndexSaved = *bytes;
+    index_.IndexSaved = std::move(head->bytes);
+    index_.IndexMore = head->more;
     index_.open = true;
+    const std::string& bytes = index_.IndexSaved;
     const std::size_t at = std::size_t(kIndexTemplateLine - 1) * kIndexLine;
-    index_.IndexTemplate = at < bytes->size() ? bytes->substr(at, kIndexLine) : std::string();
+    index_.IndexTemplate = at < bytes.size() ? bytes.substr(at, kIndexLine) : std::string();
     window_.focusIndexGrid();
     grid.setSelStart(kFirstCaret);
 }
 
 bool MenuIndex::saveIndex() {
     if (!changed()) return true;
-    return saveGridText(index_.IndexPath, window_.indexGrid().text(), index_.IndexSaved, host_.dialogs());
+    return saveGridText(index_.IndexPath, window_.indexGrid().text(), index_.IndexSaved, host_.dialogs(),
+                        index_.IndexMore);
 }
 
 void MenuIndex::close() {

@@ -18,12 +18,16 @@ namespace ltc::menu {
 
 inline constexpr int kIndexLine = 82;           // 80 characters and CR LF
 inline constexpr int kIndexTemplateLine = 105;
+// The lines of an index the grid holds: an entry for every menu day of the
+// cycle and its headings, with room to spare.
+inline constexpr int kIndexLines = 2000;
 
 struct IndexState {
     std::string IndexPath;      // the index last loaded
     std::string IndexText;      // working copy of the grid's text; empty while closed
     std::string IndexTemplate;  // line 105 as loaded; empty for a shorter index
     std::string IndexSaved;     // the file's bytes as loaded or last saved
+    bool IndexMore = false;     // the file goes on after the lines the grid holds
     bool open = false;          // the grid holds the index
 };
 

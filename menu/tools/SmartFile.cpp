@@ -51,28 +51,33 @@ bool SmartEditor::LoadSm() {
     // Edits not yet saved are kept before another load replaces them.
     if (!saveSmart()) return false;
     const std::string path = smartFilePath(st_, n);
-    std::optional<std::string> bytes;
-    if (fileExists(path)) bytes = loadFile(path);
-    if (!bytes) {
+    // The grid holds lines 1-525; what stands after them is neither read nor
+    // moved, and stays on file.
+    std::optional<FileHead> head;
+    if (fileExists(path)) head = loadGridText(path, kSmartTemplateLine, kSmartLine);
+    if (!head) {
         host_.dialogs().ok(shownText(path) + kSmartNotFoundSuffix);
         return false;
     }
     window_.setSmartCaption("Smart File (" + path + ") for Analyzing Uploaded File");
     FixedEditModel& grid = window_.smartGrid();
-    grid.setText(*bytes);
+    grid.setText(head->bytes);
     smart_.SmartPath = path;
     smart_.SmartText = grid.text();
-    smart_.SmartSaved = *bytes;
+    smart_.SmartSaved = std::move(head->bytes);
+    smart_.SmartMore = head->more;
     smart_.open = true;
+    const std::string& bytes = smart_.SmartSaved;
     const std::size_t at = lineAt(kSmartTemplateLine);
-    smart_.SmartTemplate = at + kSmartLine <= bytes->size() ? bytes->substr(at, kSmartLine) : std::string();
+    smart_.SmartTemplate = at + kSmartLine <= bytes.size() ? bytes.substr(at, kSmartLine) : std::string();
     grid.setSelStart(kFirstCaret);
     return true;
 }
 
 bool SmartEditor::saveSmart() {
     if (!changed()) return true;
-    return saveGridText(smart_.SmartPath, window_.smartGrid().text(), smart_.SmartSaved, host_.dialogs());
+    return saveGridText(smart_.SmartPath, window_.smartGrid().text(), smart_.SmartSaved, host_.dialogs(),
+                        smart_.SmartMore);
 }
 
 bool SmartEditor::Command1_Click() {

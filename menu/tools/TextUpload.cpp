@@ -5,6 +5,7 @@
 #include "menu/core/DayStore.h"
 #include "menu/core/Mupd.h"
 #include "menu/core/Navigation.h"
+#include "menu/core/Respread.h"
 #include "menu/tools/CopyDays.h"
 #include "menu/tools/SmartFile.h"
 #include "platform/core/CodePage.h"
@@ -48,40 +49,85 @@ std::string uploadPath(const MenuState& st, std::string_view text3) {
     return path;
 }
 
-std::string normalizeUpload(std::string_view bytes) {
-    std::string out;
-    const std::size_t n = bytes.size();
-    std::size_t i = 0;
-    auto emit = [&out](std::string f) {
-        auto lastBelow33 = [&f] { return !f.empty() && static_cast<unsigned char>(f.back()) < 33; };
-        if (f.size() < 3) return;
-        if (lastBelow33()) f.pop_back();
-        if (f.size() < 3) return;
-        if (lastBelow33()) f.pop_back();
-        out += padCut(f, kUploadRecord - 2);
-        out += "\r\n";
-    };
-    while (i < n) {
-        while (i < n && bytes[i] == ' ') ++i;
-        std::string f;
-        if (i < n && bytes[i] == '"') {
-            // A quoted field ends at its closing quote (or the line's end);
-            // what stands between the quote and the next comma is dropped.
-            ++i;
-            while (i < n && bytes[i] != '"' && !lineEnd(bytes[i])) f += bytes[i++];
-            if (i < n && bytes[i] == '"') ++i;
-            while (i < n && bytes[i] != ',' && !lineEnd(bytes[i])) ++i;
-        } else {
-            while (i < n && bytes[i] != ',' && !lineEnd(bytes[i])) f += bytes[i++];
+void UploadNormalizer::feed(std::string_view piece) {
+    for (const char c : piece) {
+        if (tooMany()) return;
+        switch (state_) {
+        case State::FieldStart:
+            // Blanks before a field are skipped; a quote opens a quoted field.
+            if (c == ' ') continue;
+            if (c == '"') {
+                state_ = State::Quoted;
+                continue;
+            }
+            state_ = State::Plain;
+            [[fallthrough]];
+        case State::Plain:
+            if (c == ',' || lineEnd(c)) endField();
+            else take(c);
+            break;
+        case State::Quoted:
+            // A quoted field keeps its commas and ends at its closing quote
+            // (or the line's end); what stands between that quote and the
+            // next comma is dropped.
+            if (lineEnd(c)) endField();
+            else if (c == '"') state_ = State::AfterQuote;
+            else take(c);
+            break;
+        case State::AfterQuote:
+            if (c == ',' || lineEnd(c)) endField();
+            break;
         }
-        if (i < n) {
-            if (bytes[i] == ',') ++i;
-            else if (bytes[i] == '\r') i += (i + 1 < n && bytes[i + 1] == '\n') ? 2 : 1;
-            else ++i;
-        }
-        emit(std::move(f));
     }
-    return out;
+}
+
+void UploadNormalizer::take(char c) {
+    if (head_.size() < kKeptHead) head_ += c;
+    beforeLast_ = last_;
+    last_ = c;
+    ++length_;
+}
+
+void UploadNormalizer::endField() {
+    // Fields shorter than 3 are dropped, and so is a control character or
+    // blank at the end, twice; a CR LF ends one field and opens an empty one,
+    // which is dropped, so CR and LF may each end a field alike.
+    std::size_t n = length_;
+    const auto below33 = [](char c) { return static_cast<unsigned char>(c) < 33; };
+    const bool emit = [&] {
+        if (n < 3) return false;
+        if (below33(last_)) --n;
+        if (n < 3) return false;
+        // The last character now: the one before last when one was dropped.
+        const char now = n < length_ ? beforeLast_ : last_;
+        if (below33(now)) --n;
+        return true;
+    }();
+    if (emit) {
+        if (maxRecords_ > 0 && records_ >= maxRecords_) {
+            tooMany_ = true;
+        } else {
+            out_ += padCut(std::string_view(head_).substr(0, std::min<std::size_t>(n, head_.size())),
+                           kUploadRecord - 2);
+            out_ += "\r\n";
+            ++records_;
+        }
+    }
+    head_.clear();
+    length_ = 0;
+    last_ = beforeLast_ = 0;
+    state_ = State::FieldStart;
+}
+
+void UploadNormalizer::finish() {
+    if (state_ != State::FieldStart || length_ > 0) endField();
+}
+
+std::string normalizeUpload(std::string_view bytes) {
+    UploadNormalizer n;
+    n.feed(bytes);
+    n.finish();
+    return n.records();
 }
 
 std::string typableText(std::string_view text) {
@@ -262,7 +308,8 @@ void TextUpload::Command1_Click() {
     // any, are used.
     (void)smart_.LoadSm();
     storeBoxes(st_, host_);
-    st_.SavCap = window_.caption();
+    // Form5 keeps its own caption; SavCap is the main window's.
+    savedCaption_ = window_.caption();
     const Form5Boxes& b = st_.Boxes.Form5;
     const std::string path = uploadPath(st_, b.Text3);
 
@@ -287,7 +334,7 @@ void TextUpload::Command1_Click() {
 }
 
 void TextUpload::copyMode(int fromFirst, int fromLast, int fromFac, int toFac, const std::string& path) {
-    st_.SavCap = window_.caption();
+    savedCaption_ = window_.caption();
     // A box of fewer than 3 characters names no folder: the programs folder.
     const std::string typed = trimRight(upper(st_.Boxes.Form5.Text3));
     std::string folder = typed.size() < 3 ? st_.Setup.slot(23) : path;
@@ -305,14 +352,22 @@ void TextUpload::copyMode(int fromFirst, int fromLast, int fromFac, int toFac, c
                                " ...............");
             const std::string from = folder + "M" + std::to_string(d) + "T" + std::to_string(s) + "." +
                                      std::to_string(fromFac);
-            // One read of the FROM file tells whether it is there; only a file
-            // that is there but cannot be read is a failed copy.
-            const std::optional<std::string> bytes = loadFile(from);
-            if (!bytes && !fileExists(from)) continue;
+            // The day as loadfil would show it on this station: its 130 lines,
+            // those it lacks from the TO facility's template of the set. Only
+            // a file that is there but cannot be read (or cut into lines) is
+            // a failed copy.
+            const std::string fac = std::to_string(toFac);
+            bool damaged = false;
+            const std::optional<std::string> bytes = loadSetFile(st_, from, fac, s, nullptr, &damaged);
+            if (!bytes && !damaged && !fileExists(from)) continue;
+            if (damaged) {
+                host_.dialogs().ok(damagedShapeMessage(from, kDayFileShape));
+                stopped = true;
+                break;
+            }
             // Day numbers have three digits: a pair past day 999 is left out.
             const int t = st_.DayFrom + (d - fromFirst);
             if (t > 999) continue;
-            const std::string fac = std::to_string(toFac);
             const std::string to = st_.Setup.slot(6) + "\\smenu" + fac + "\\M" + std::to_string(t) + "T" +
                                    std::to_string(s) + "." + fac;
             if (!bytes || !saveFileAtomic(to, *bytes)) {
@@ -323,7 +378,7 @@ void TextUpload::copyMode(int fromFirst, int fromLast, int fromFac, int toFac, c
             if (upper(to) == gridFile) wroteGridDay = true;
         }
     }
-    window_.setCaption(st_.SavCap);
+    window_.setCaption(savedCaption_);
     if (!stopped) {
         window_.hideUpload();
         host_.focusGrid();
@@ -351,13 +406,27 @@ void TextUpload::textMode(const std::string& path) {
     }
     const std::string_view first = std::string_view(*bytes).substr(0, kUploadRecord);
     if (first.size() < std::size_t(kUploadRecord) || first.substr(kUploadRecord - 2) != "\r\n") {
-        // Any other text is rewritten in place as records of 80.
-        std::string records = normalizeUpload(*bytes);
-        if (!saveFileAtomic(path, records)) {
+        // Any other text is rewritten in place as records of 80: the whole
+        // of it, read piece by piece. A text that makes more records than
+        // the upload reads is left as the user has it, never cut.
+        UploadNormalizer normalizer(kUploadMaxRecords);
+        if (!readFilePieces(path, [&](std::string_view piece) {
+                normalizer.feed(piece);
+                return !normalizer.tooMany();
+            })) {
+            dlg.ok(shownText(path) + kCannotBeReadSuffix);
+            return;
+        }
+        normalizer.finish();
+        if (normalizer.tooMany()) {
+            dlg.ok(shownText(path) + kUploadTooLargeSuffix);
+            return;
+        }
+        if (!saveFileAtomic(path, normalizer.records())) {
             dlg.ok(shownText(path) + kCouldNotSaveSuffix);
             return;
         }
-        *bytes = std::move(records);
+        *bytes = normalizer.records();
     }
 
     // The run fills the days the boxes name: the main window moves to the

@@ -42,12 +42,43 @@ inline constexpr long kUploadMaxRecords = 32000;
 // Text3 upper-cased and cut before its first blank; below the menu data
 // folder (slot 6) unless its characters 2-3 are ":\". No extension is added.
 std::string uploadPath(const MenuState& st, std::string_view text3);
+inline constexpr const char* kUploadTooLargeSuffix =
+    " makes more than 32000 lines, more than an upload reads. It was not changed.";
+
 // A text of any shape rewritten as records of 80 characters and CR LF: read
 // as comma-delimited fields (a field in double quotes keeps its commas, the
 // quotes dropped; blanks before a field skipped), each field of 3 characters
 // or more, without up to two trailing control characters or blanks, padded
 // or cut to 80.
 std::string normalizeUpload(std::string_view bytes);
+
+// The same, fed piece by piece (a field may run on from one piece into the
+// next) in bounded memory: no more of a field is held than its record takes.
+// With maxRecords, a text that makes more records stops there (tooMany).
+class UploadNormalizer {
+public:
+    explicit UploadNormalizer(long maxRecords = 0) : maxRecords_(maxRecords) {}
+    void feed(std::string_view piece);
+    // The end of the text: its last field, when it has one.
+    void finish();
+    const std::string& records() const { return out_; }
+    bool tooMany() const { return tooMany_; }
+
+private:
+    enum class State { FieldStart, Plain, Quoted, AfterQuote };
+    static constexpr std::size_t kKeptHead = 84;  // a longer field is cut at 80 whatever its end
+    void take(char c);
+    void endField();
+
+    long maxRecords_ = 0;
+    long records_ = 0;
+    bool tooMany_ = false;
+    State state_ = State::FieldStart;
+    std::string head_;       // the field's first characters
+    std::size_t length_ = 0; // the field's length
+    char last_ = 0, beforeLast_ = 0;
+    std::string out_;
+};
 // Record n (1-based) of the upload text: its 80 characters with every byte
 // outside 32-126 as a blank; nothing when the record is not whole or its
 // characters 81-82 are not CR LF (the end of the upload).
@@ -152,6 +183,7 @@ private:
     SmartState& smartState_;
     Phase phase_ = Phase::Idle;
     std::string text_;  // the upload file's records
+    std::string savedCaption_;  // Form5's caption while a copy shows its progress
 };
 
 }  // namespace ltc::menu

@@ -5,8 +5,6 @@
 #include <QComboBox>
 #include <QScrollBar>
 #include <QIcon>
-#include <QPainter>
-#include <QPixmap>
 
 #include "menu/core/DayStore.h"
 #include "menu/core/ItemSearch.h"
@@ -88,19 +86,6 @@ std::string toCrLf(const std::string& lf) {
 }
 
 }  // namespace
-
-// The picture of the red exit button: a white cross, drawn rather than taken
-// from an icon theme, whose lookup would slow every start.
-QIcon exitPicture() {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::white, 2.5));
-    p.drawLine(3, 3, 13, 13);
-    p.drawLine(13, 3, 3, 13);
-    return QIcon(pixmap);
-}
 
 Form1::Form1(MenuState& state, Dialogs& dialogs, Printers printers, QWidget* parent)
     : Form1(state, dialogs, parent) {

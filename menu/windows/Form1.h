@@ -23,6 +23,7 @@
 #include "menu/windows/Form2.h"
 #include "menu/windows/Form4.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/ExitPicture.h"
 #include "platform/gui/FormBuilder.h"
 #include "platform/gui/print/Printers.h"
 
@@ -42,8 +43,7 @@ class Form6;
 class Form7;
 class Form8;
 
-// The picture of the red exit buttons: a white cross.
-QIcon exitPicture();
+using ltc::exitPicture;
 
 // The table of Form1's controls, in the window's order.
 std::span<const ControlSpec> form1Controls();

@@ -8,6 +8,7 @@
 #include "platform/core/VbKeys.h"
 #include "platform/gui/CodePageText.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/ExitPicture.h"
 #include "platform/gui/Fonts.h"
 
 namespace ltc::menu {
@@ -87,6 +88,8 @@ Form2::~Form2() {
 int Form2::comboIndex() const { return combo_->findText(combo_->currentText()); }
 
 void Form2::wireEvents() {
+    // A click on "&Category" goes to the category list, as its access key does.
+    control<Label>(this, "Label2")->onClick = [this] { combo_->setFocus(Qt::MouseFocusReason); };
     control<CommandButton>(this, "Command2")->onClick = [this] {
         list_.Combo1Index = comboIndex();
         editor_->categoryChosen();
@@ -95,6 +98,7 @@ void Form2::wireEvents() {
     check1->onClick = [this, check1] { list_.Check1 = check1->Value(); };
     control<CommandButton>(this, "Command3")->onClick = [this] { editor_->search(); };
     control<CommandButton>(this, "Command4")->onClick = [this] { editor_->print(); };
+    control<CommandButton>(this, "Command1")->setIcon(exitPicture());
     control<CommandButton>(this, "Command1")->onClick = [this] { editor_->Command1_Click(); };
     control<CommandButton>(this, "Command5")->onClick = [this] { editor_->Command1_Click(); };
 

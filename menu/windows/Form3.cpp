@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QScreen>
 
 #include "menu/core/MenuHost.h"
 #include "menu/windows/Form1.h"
 #include "platform/gui/CodePageText.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Fonts.h"
+#include "platform/gui/WindowPlace.h"
 
 namespace ltc::menu {
 
@@ -66,10 +66,7 @@ void Form3::build() {
     if (auto* b = control<CommandButton>(this, "Command12")) b->raise();
 
     resize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - rect().center());
-    }
+    centreWhenOpened(*this);
 }
 
 void Form3::wireEvents() {

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 
 #include "platform/gui/Controls.h"
+#include "platform/gui/ExitPicture.h"
 #include "platform/gui/Fonts.h"
 
 namespace ltc::menu {
@@ -36,6 +37,7 @@ Form4::Form4(MenuState& st, MenuHost& host, IndexState& index, QWidget* parent) 
     index_ = std::make_unique<MenuIndex>(st, host, index, *this);
 
     control<CommandButton>(this, "Command2")->onClick = [this] { index_->loadDayOfLine(); };
+    control<CommandButton>(this, "Command1")->setIcon(exitPicture());
     control<CommandButton>(this, "Command1")->onClick = [this] { index_->Command1_Click(); };
     control<CommandButton>(this, "Command3")->onClick = [this] { index_->Command1_Click(); };
     grid_->onKeyDown = [this](int& KeyCode, int Shift) { index_->KeyDown(KeyCode, Shift); };

@@ -2,8 +2,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include "menu/core/MenuSettings.h"
 #include "menu/windows/Form1.h"
@@ -11,6 +9,7 @@
 #include "platform/gui/CodePageText.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Fonts.h"
+#include "platform/gui/WindowPlace.h"
 
 namespace ltc::menu {
 
@@ -49,6 +48,7 @@ void Form5::build() {
     setObjectName("Form5");
     setWindowTitle(kForm5Caption);
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
+    centreWhenOpened(*this);
     buildControls(this, form5Controls());
     for (const CategoryButton& b : categoryButtons())
         createControl(this, ControlSpec{b.name, Kind::Button, b.caption, b.left, b.top, 420, 300});
@@ -108,12 +108,6 @@ void Form5::wireEvents() {
 void Form5::showUpload() {
     upload_->opened();
     boxesToControls();
-    if (!isVisible()) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            move(area.center() - QPoint(width() / 2, height() / 2));
-        }
-    }
     show();
     raise();
     activateWindow();

@@ -2,14 +2,13 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include "menu/core/MenuSettings.h"
 #include "menu/windows/Form1.h"
 #include "platform/gui/CodePageText.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Fonts.h"
+#include "platform/gui/WindowPlace.h"
 
 namespace ltc::menu {
 
@@ -58,6 +57,7 @@ void Form7::build() {
     setWindowTitle(kForm7Caption);
     setBackColor(this, LightRed);
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
+    centreWhenOpened(*this);
     buildControls(this, form7Controls());
 
     for (const auto& row : form7Controls()) {
@@ -109,12 +109,6 @@ void Form7::boxesToControls() {
 }
 
 void Form7::showEmail() {
-    if (!isVisible()) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            move(area.center() - QPoint(width() / 2, height() / 2));
-        }
-    }
     show();
     raise();
     activateWindow();

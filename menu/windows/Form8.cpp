@@ -13,6 +13,7 @@
 #include "platform/core/VbKeys.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Fonts.h"
+#include "platform/gui/WindowPlace.h"
 #include "platform/print/PrintFailure.h"
 
 namespace ltc::menu {
@@ -108,7 +109,8 @@ void Form8::build() {
     setFont(fontFor("Times New Roman", 14.25, true));
     setBackColor(this, Grey);
     buildControls(this, form8Controls());
-    move(twipsToPixels(45), twipsToPixels(330));
+    // The preview stands where it opens: the user cannot move it.
+    keepPlace(*this, QPoint(twipsToPixels(45), twipsToPixels(330)));
     setFixedSize(twipsToPixels(17910), twipsToPixels(10620));
     for (const auto& b : kTextBoxes) {
         auto* box = control<TextBox>(this, b.name);
@@ -254,7 +256,9 @@ void Form8::printRun() {
     main_.putset();
     state_.PvMode = 0;
     SetObj();
-    state_.SavCap = windowTitle().toStdString();
+    // The preview keeps its own caption: SavCap is the main window's, which
+    // its own long operations put back.
+    const QString kept = windowTitle();
     main_.whilePrinting([this] {
         std::unique_ptr<PrintSurface> printer = main_.surfaceForCurrent();
         if (!printer) {
@@ -273,7 +277,7 @@ void Form8::printRun() {
         printPreviewRun(state_, main_, *printer, hooks);
         printer_ = nullptr;
     });
-    setWindowTitle(QString::fromStdString(state_.SavCap));
+    setWindowTitle(kept);
     main_.getset();
     state_.PvMode = 1;
     SetObj();

@@ -1,10 +1,15 @@
 #pragma once
 // The one table of the font names the windows and printouts ask for and the
-// installed families that stand for them (the set-up installs
-// fonts-dejavu-core and fonts-liberation2): MonoG, Mono2, SVGC -> DejaVu Sans
-// Mono (fixed pitch); Times New Roman -> Liberation Serif (same metrics);
-// MS Sans Serif, CB2, CB8, CB10, cb11, Thin, Thin1 and Temp Installer Font ->
-// DejaVu Sans. No Qt here, so the window kit and the printing both use it.
+// installed families that stand for them, each chosen by the widths of the
+// texts the windows and prints draw in it against the rooms they have
+// (tests/layout/FaceWidthsTest.cpp measures them and prints the figures):
+// the station's narrow faces (MS Sans Serif, CB2, CB8, Thin) by Nimbus Sans
+// Narrow, cb11 by Liberation Sans, the faces whose texts fit in any family
+// (CB10, Thin1, Temp Installer Font) by DejaVu Sans, Times New Roman by its
+// metric-compatible Liberation Serif, the fixed-pitch faces by DejaVu Sans
+// Mono. The set-up installs the families (fonts-dejavu-core,
+// fonts-dejavu-extra, fonts-liberation2, fonts-urw-base35). No Qt here, so
+// the window kit and the printing both use it.
 #include <optional>
 #include <string_view>
 

@@ -31,4 +31,13 @@ void appendEscaped(std::string& out, std::string_view text) {
     out.append(text.data() + from, text.size() - from);
 }
 
+void appendFieldText(std::string& out, std::string_view text) {
+    const std::size_t start = out.size();
+    appendEscaped(out, text);
+    for (std::size_t i = start; i < out.size(); ++i) {
+        const auto b = static_cast<unsigned char>(out[i]);
+        if (b < 32 || b == 127) out[i] = ' ';
+    }
+}
+
 }  // namespace ltc

@@ -10,4 +10,9 @@ namespace ltc {
 // menu item stays text in the page.
 void appendEscaped(std::string& out, std::string_view text);
 
+// A field taken from a file into a page cell: as appendEscaped puts it, with
+// every control byte (below 32, and 127) as a blank, so no byte of a file
+// breaks a line of the page or reaches the browser as a control.
+void appendFieldText(std::string& out, std::string_view text);
+
 }  // namespace ltc

@@ -53,18 +53,9 @@ pid_t waitFor(pid_t pid, int& status) {
 
 }  // namespace
 
-int ExecCmd(std::string_view program, std::optional<std::string_view> argument) {
-    std::string file;
-    bool searchPath = false;
-    if (splitStationPath(program)) {
-        auto p = programFile(program);
-        if (!p) return -1;
-        file = p->string();
-    } else {
-        if (program.empty() || program.find('\0') != std::string_view::npos) return -1;
-        file = std::string(program);
-        searchPath = true;
-    }
+namespace {
+
+int runAndWait(const std::string& file, bool searchPath, std::optional<std::string_view> argument) {
     std::string arg0 = file;
     std::string arg1 = argument ? std::string(*argument) : std::string();
     std::vector<char*> argv{arg0.data()};
@@ -88,6 +79,22 @@ int ExecCmd(std::string_view program, std::optional<std::string_view> argument) 
     if (waitFor(pid, status) != pid) return -1;
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     return -1;
+}
+
+}  // namespace
+
+int ExecCmd(std::string_view program, std::optional<std::string_view> argument) {
+    // A program named by a setting runs only from the station's own drives.
+    if (!splitStationPath(program)) return -1;
+    auto p = programFile(program);
+    if (!p) return -1;
+    return runAndWait(p->string(), false, argument);
+}
+
+int ExecBrowser(std::string_view page) {
+    const std::string browser = browserCommand();
+    if (browser.find('\0') != std::string::npos) return -1;
+    return runAndWait(browser, true, page);
 }
 
 bool startDetached(std::string_view program) {

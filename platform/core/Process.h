@@ -7,12 +7,19 @@
 namespace ltc {
 
 // Starts program with its one argument (passed as one argument, unchanged, no
-// shell) and blocks until it ends. program is a station path ("c:\qmt\zanthe.exe",
-// where "<name>.exe" also finds a file named "<name>") or, without a drive
-// letter, a command of this machine looked up on PATH. Returns the exit code,
-// or -1 at once without any message when the program cannot start; -1 also
-// for a child that died by a signal.
+// shell) and blocks until it ends. program is a station path
+// ("c:\qmt\zanthe.exe", where "<name>.exe" also finds a file named "<name>"),
+// found inside its drive or through a link there; anything else (a host
+// path, a name to look up on PATH, a path with "..") is no program of the
+// station and is not run. Returns the exit code, or -1 at once without any
+// message when the program cannot start; -1 also for a child that died by a
+// signal.
 int ExecCmd(std::string_view program, std::optional<std::string_view> argument = std::nullopt);
+
+// The web browser with one page (a host path), waited for as ExecCmd waits:
+// the one command of this machine the suite starts, browserCommand(),
+// looked up on PATH.
+int ExecBrowser(std::string_view page);
 
 // Starts program (a station path, as ExecCmd takes it) without arguments and
 // returns at once, without waiting for it to end. No shell, no open file of

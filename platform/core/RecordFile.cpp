@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/CodePage.h"
 #include "platform/core/Fields.h"
 #include "platform/core/StationPath.h"
 
@@ -24,6 +25,17 @@ namespace ltc {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Whether this user may change the existing file (its permissions, its
+// file system).
+bool mayWriteHost(const std::string& hostPath) {
+    if (::access(hostPath.c_str(), W_OK) != 0) return false;
+    struct stat st {};
+    if (::stat(hostPath.c_str(), &st) != 0) return false;
+    // Root passes every permission test; a file without a write bit is
+    // meant to stay as it is all the same.
+    return ::geteuid() != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
 
 // What a reader takes beyond the size its format can have: room for lines a
 // little too long, never a whole disk's worth.
@@ -50,11 +62,44 @@ public:
         if (text_[end] == '\r' && at_ < text_.size() && text_[at_] == '\n') ++at_;
         return true;
     }
+    // Where the next line begins.
+    std::size_t at() const { return at_; }
 
 private:
     std::string_view text_;
     std::size_t at_ = 0;
 };
+
+// The lines of a text that holds no line end, each width bytes long.
+class WidthCursor {
+public:
+    WidthCursor(std::string_view text, std::size_t width) : text_(text), width_(width) {}
+    bool next(std::string_view& line) {
+        if (at_ >= text_.size() || width_ == 0) return false;
+        line = text_.substr(at_, width_);
+        at_ += width_;
+        return true;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t width_;
+    std::size_t at_ = 0;
+};
+
+bool holdsLineEnd(std::string_view bytes) { return bytes.find_first_of("\r\n") != std::string_view::npos; }
+
+std::size_t recordWidth(const RecordShape& shape) {
+    return shape.length > 2 ? static_cast<std::size_t>(shape.length - 2) : 0;
+}
+
+// A text of lines whose line ends were all lost on the way (a tool that wrote
+// the records one after the other): whole lines of the width, nothing else.
+bool wholeLinesWithoutEnds(std::string_view bytes, const RecordShape& shape) {
+    const std::size_t width = recordWidth(shape);
+    return shape.lineEndEvery && width > 0 && !bytes.empty() && bytes.size() % width == 0 &&
+           !holdsLineEnd(bytes);
+}
 
 }  // namespace
 
@@ -93,13 +138,15 @@ bool recordsInShape(std::string_view bytes, const RecordShape& shape) {
 }
 
 std::string shapeRecords(std::string_view bytes, const RecordShape& shape, std::string_view fill) {
-    const std::size_t width = shape.length > 2 ? static_cast<std::size_t>(shape.length - 2) : 0;
+    const std::size_t width = recordWidth(shape);
+    const bool byWidth = wholeLinesWithoutEnds(bytes, shape);
     LineCursor lines(bytes), fills(fill);
+    WidthCursor widths(bytes, width);
     std::string out;
     if (shape.records > 0) out.reserve(static_cast<std::size_t>(shape.length) * shape.records);
     for (int n = 0; shape.records <= 0 || n < shape.records; ++n) {
         std::string_view line, fillLine;
-        const bool have = lines.next(line);
+        const bool have = byWidth ? widths.next(line) : lines.next(line);
         const bool haveFill = fills.next(fillLine);
         if (!have) {
             if (!shape.lineEndEvery || shape.records <= 0) break;
@@ -111,12 +158,30 @@ std::string shapeRecords(std::string_view bytes, const RecordShape& shape, std::
     return out;
 }
 
+bool shapeDamaged(std::string_view bytes, const RecordShape& shape) {
+    const std::size_t width = recordWidth(shape);
+    if (!shape.lineEndEvery || width == 0 || bytes.empty() || holdsLineEnd(bytes)) return false;
+    if (bytes.size() % width != 0) return true;
+    return shape.records > 0 && bytes.size() / width > static_cast<std::size_t>(shape.records);
+}
+
+std::string damagedShapeMessage(std::string_view stationPath, const RecordShape& shape) {
+    return shownText(stationPath) + " is damaged: it has no line ends and is not whole lines of " +
+           std::to_string(recordWidth(shape)) + " characters.";
+}
+
 int countLines(std::string_view bytes, int upTo) {
     LineCursor lines(bytes);
     std::string_view line;
     int n = 0;
     while (n < upTo && lines.next(line)) ++n;
     return n;
+}
+
+int countLines(std::string_view bytes, const RecordShape& shape, int upTo) {
+    if (!wholeLinesWithoutEnds(bytes, shape)) return countLines(bytes, upTo);
+    const std::size_t whole = bytes.size() / recordWidth(shape);
+    return whole < static_cast<std::size_t>(upTo) ? static_cast<int>(whole) : upTo;
 }
 
 std::size_t readLimit(const RecordShape& shape) {
@@ -156,9 +221,10 @@ std::optional<RecordFile> RecordFile::openReadWrite(std::string_view stationPath
         if (!made) return std::nullopt;
         std::fclose(made);
     }
+    if (!mayWriteHost(p->string())) return std::nullopt;
     // Before the first record write: records must begin where the offsets say.
     const auto bytes = loadFile(stationPath, readLimit(shape));
-    if (!bytes) return std::nullopt;
+    if (!bytes || shapeDamaged(*bytes, shape)) return std::nullopt;
     if (!recordsInShape(*bytes, shape) && !saveFileAtomic(stationPath, shapeRecords(*bytes, shape)))
         return std::nullopt;
     std::FILE* f = std::fopen(p->c_str(), "r+b");
@@ -205,11 +271,11 @@ Result RecordFile::write(long n, std::string_view record) {
     if (end < at) {
         std::string gap(static_cast<std::size_t>(at - end), ' ');
         if (std::fseek(f, end, SEEK_SET) != 0 || std::fwrite(gap.data(), 1, gap.size(), f) != gap.size())
-            return Result::failure(std::strerror(errno));
+            return Result::failure(std::strerror(errno), errno);
     }
-    if (std::fseek(f, at, SEEK_SET) != 0) return Result::failure(std::strerror(errno));
+    if (std::fseek(f, at, SEEK_SET) != 0) return Result::failure(std::strerror(errno), errno);
     if (std::fwrite(rec.data(), 1, rec.size(), f) != rec.size() || std::fflush(f) != 0)
-        return Result::failure(std::strerror(errno));
+        return Result::failure(std::strerror(errno), errno);
     return Result::success();
 }
 
@@ -252,11 +318,60 @@ std::optional<std::string> loadFile(std::string_view stationPath, std::size_t li
 }
 
 std::optional<std::string> loadRecordText(std::string_view stationPath, const RecordShape& shape,
-                                          const std::function<std::string()>& fill, std::string* asStored) {
+                                          const std::function<std::string()>& fill, std::string* asStored,
+                                          bool* damaged) {
+    if (damaged) *damaged = false;
     auto bytes = loadFile(stationPath, readLimit(shape));
-    if (bytes && asStored) *asStored = *bytes;
-    if (bytes && !recordsInShape(*bytes, shape)) *bytes = shapeRecords(*bytes, shape, fill ? fill() : std::string());
+    if (!bytes) return std::nullopt;
+    if (asStored) *asStored = *bytes;
+    if (shapeDamaged(*bytes, shape)) {
+        if (damaged) *damaged = true;
+        return std::nullopt;
+    }
+    if (!recordsInShape(*bytes, shape)) {
+        *bytes = shapeRecords(*bytes, shape, fill ? fill() : std::string());
+    } else if (shape.lineEndEvery && shape.records > 0) {
+        const std::size_t whole = static_cast<std::size_t>(shape.length) * static_cast<std::size_t>(shape.records);
+        if (bytes->size() > whole) bytes->resize(whole);
+    }
     return bytes;
+}
+
+std::optional<FileHead> loadFileHead(std::string_view stationPath, int lines, std::size_t limit) {
+    auto bytes = loadFile(stationPath, limit);
+    if (!bytes) return std::nullopt;
+    LineCursor cursor(*bytes);
+    std::string_view line;
+    for (int n = 0; n < lines && cursor.next(line); ++n) {
+    }
+    FileHead head;
+    head.bytes = std::move(*bytes);
+    head.bytes.resize(cursor.at() < head.bytes.size() ? cursor.at() : head.bytes.size());
+    std::error_code ec;
+    const auto p = resolveExisting(stationPath);
+    const auto size = p ? fs::file_size(*p, ec) : 0;
+    head.more = !ec && size > head.bytes.size();
+    return head;
+}
+
+bool readFilePieces(std::string_view stationPath, const std::function<bool(std::string_view piece)>& reader) {
+    auto p = resolveExisting(stationPath);
+    std::error_code ec;
+    if (!p || !fs::is_regular_file(*p, ec)) return false;
+    const int fd = ::open(p->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::vector<char> buf(std::size_t(1) << 16);
+    for (;;) {
+        const ssize_t got = ::read(fd, buf.data(), buf.size());
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return false;
+        }
+        if (got == 0 || !reader(std::string_view(buf.data(), static_cast<std::size_t>(got)))) break;
+    }
+    ::close(fd);
+    return true;
 }
 
 namespace {
@@ -266,6 +381,16 @@ namespace {
 // sync of each file system it lies on, which for a range of days is far
 // quicker than thousands of single flushes.
 constexpr std::size_t kFlushOneByOne = 18;
+
+RenameFunction& renameFunction() {
+    static RenameFunction f;
+    return f;
+}
+
+int renameFile(const std::string& from, const std::string& to) {
+    const RenameFunction& f = renameFunction();
+    return f ? f(from.c_str(), to.c_str()) : ::rename(from.c_str(), to.c_str());
+}
 
 bool writeAll(int fd, std::string_view bytes) {
     const char* data = bytes.data();
@@ -335,27 +460,62 @@ void AtomicSaveBatch::drop() {
 
 void AtomicSaveBatch::close(Pending& p) {
     if (p.fd < 0) return;
-    if (::close(p.fd) != 0 && p.error.empty()) p.error = std::strerror(errno);
+    if (::close(p.fd) != 0 && p.error.empty()) {
+        p.errorCode = errno;
+        p.error = std::strerror(p.errorCode);
+    }
     p.fd = -1;
 }
 
 Result AtomicSaveBatch::add(std::string_view stationPath, std::string_view bytes) {
+    return add(stationPath, bytes, std::numeric_limits<std::uint64_t>::max());
+}
+
+namespace {
+
+// What the file at target holds from byte keepFrom on, appended to fd;
+// nothing when it is shorter or gone.
+bool appendRest(int fd, const fs::path& target, std::uint64_t keepFrom) {
+    const int in = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return errno == ENOENT;
+    bool ok = ::lseek(in, static_cast<off_t>(keepFrom), SEEK_SET) >= 0;
+    std::vector<char> buf(std::size_t(1) << 16);
+    while (ok) {
+        const ssize_t got = ::read(in, buf.data(), buf.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        ok = writeAll(fd, std::string_view(buf.data(), static_cast<std::size_t>(got)));
+    }
+    ::close(in);
+    return ok;
+}
+
+}  // namespace
+
+Result AtomicSaveBatch::add(std::string_view stationPath, std::string_view bytes, std::uint64_t keepFrom) {
     auto target = resolveForCreate(stationPath);
     if (!target) return Result::failure("folder not found");
     std::string tmpl = (target->parent_path() / ("." + target->filename().string() + ".XXXXXX")).string();
+    // The rename would replace a file this station may not write.
+    std::error_code ec;
+    if (fs::exists(*target, ec) && !mayWriteHost(target->string())) return Result::failure("not allowed", EACCES);
     removeStaleTemporaries(target->parent_path().string(), target->filename().string());
     int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) return Result::failure(std::strerror(errno));
+    if (fd < 0) return Result::failure(std::strerror(errno), errno);
     // Keep the permissions of the file it replaces; a new file gets the usual ones.
     struct stat st {};
     const mode_t mode = ::stat(target->c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    if (::fchmod(fd, mode) != 0 || !writeAll(fd, bytes)) {
-        std::string why = std::strerror(errno);
+    const bool keepRest = keepFrom != std::numeric_limits<std::uint64_t>::max();
+    if (::fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || (keepRest && !appendRest(fd, *target, keepFrom))) {
+        const int err = errno;
         ::close(fd);
         ::unlink(tmpl.c_str());
-        return Result::failure(why);
+        return Result::failure(std::strerror(err), err);
     }
-    pending_.push_back({std::string(stationPath), target->string(), std::move(tmpl), fd, {}});
+    pending_.push_back({std::string(stationPath), target->string(), std::move(tmpl), fd, {}, 0, false});
     pendingBytes_ += bytes.size();
     // Too many to hold open: the batch will be flushed per file system.
     if (pending_.size() == kFlushOneByOne + 1)
@@ -370,8 +530,12 @@ std::vector<AtomicSaveBatch::Failure> AtomicSaveBatch::commit() {
     if (pending_.empty()) return failed;
     // Every temporary file reaches the disk before any original is replaced.
     std::string flushError;
+    int flushCode = 0;
     auto noteFlush = [&](bool ok) {
-        if (!ok && flushError.empty()) flushError = std::strerror(errno);
+        if (!ok && flushError.empty()) {
+            flushCode = errno;
+            flushError = std::strerror(flushCode);
+        }
     };
     if (pending_.size() <= kFlushOneByOne) {
         for (auto& p : pending_) {
@@ -389,36 +553,128 @@ std::vector<AtomicSaveBatch::Failure> AtomicSaveBatch::commit() {
     }
     std::map<std::string, std::vector<std::size_t>> renamedIn;  // folder -> files renamed there
     std::vector<std::string> reasons(pending_.size());
+    std::vector<int> codes(pending_.size(), 0);
     for (std::size_t i = 0; i < pending_.size(); ++i) {
         Pending& p = pending_[i];
         std::string why = !flushError.empty() ? flushError : p.error;
+        int code = !flushError.empty() ? flushCode : p.errorCode;
         if (why.empty() && beforeRename_) {
-            if (Result r = beforeRename_(p.temp); !r) why = r.error;
+            if (Result r = beforeRename_(p.temp); !r) {
+                why = r.error;
+                code = r.code;
+            }
         }
-        if (why.empty() && std::rename(p.temp.c_str(), p.target.c_str()) != 0) why = std::strerror(errno);
+        if (why.empty()) {
+            if (const int err = place(p); err != 0) {
+                why = std::strerror(err);
+                code = err;
+            }
+        }
         if (why.empty()) {
             renamedIn[fs::path(p.target).parent_path().string()].push_back(i);
             continue;
         }
-        ::unlink(p.temp.c_str());
+        if (!p.keepTemp) ::unlink(p.temp.c_str());
         reasons[i] = std::move(why);
+        codes[i] = code;
     }
     // A rename is durable only once its folder is: a crash right after the
     // save must not bring the old file back.
     for (const auto& [folder, files] : renamedIn) {
         const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        std::string why;
-        if (fd < 0) why = std::strerror(errno);
-        else if (::fsync(fd) != 0 && errno != EINVAL) why = std::strerror(errno);
+        int err = 0;
+        if (fd < 0) err = errno;
+        else if (::fsync(fd) != 0 && errno != EINVAL) err = errno;
         if (fd >= 0) ::close(fd);
-        if (!why.empty())
-            for (std::size_t i : files) reasons[i] = why;
+        if (err != 0)
+            for (std::size_t i : files) {
+                reasons[i] = std::strerror(err);
+                codes[i] = err;
+            }
     }
     for (std::size_t i = 0; i < pending_.size(); ++i)
-        if (!reasons[i].empty()) failed.push_back({std::move(pending_[i].stationPath), std::move(reasons[i])});
+        if (!reasons[i].empty())
+            failed.push_back({std::move(pending_[i].stationPath), std::move(reasons[i]), codes[i]});
     pending_.clear();
     pendingBytes_ = 0;
     return failed;
+}
+
+namespace {
+
+// The temporary file's bytes written into a new file at target (which must not
+// exist), made durable; 0, or the error number. A copy that cannot be
+// finished is removed again: a torn file in the target's place would pass
+// for the saved one.
+int copyInto(const std::string& temp, const std::string& target) {
+    const int from = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0) return errno;
+    struct stat st {};
+    const mode_t mode = ::fstat(from, &st) == 0 ? (st.st_mode & 07777) : 0644;
+    const int to = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (to < 0) {
+        const int err = errno;
+        ::close(from);
+        return err;
+    }
+    int err = 0;
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(from, buf, sizeof buf);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            err = errno;
+            break;
+        }
+        if (got == 0) break;
+        if (!writeAll(to, std::string_view(buf, std::size_t(got)))) {
+            err = errno;
+            break;
+        }
+    }
+    if (err == 0 && ::fsync(to) != 0 && errno != EINVAL) err = errno;
+    if (::close(to) != 0 && err == 0) err = errno;
+    ::close(from);
+    if (err != 0) ::unlink(target.c_str());
+    return err;
+}
+
+// Asked by an open, not a look at the file's attributes: the FUSE client's
+// kernel side still shows, from its cache, the file its own failed rename has
+// just taken away, while an open goes to the client and finds nothing.
+bool missing(const std::string& hostPath) {
+    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return false;
+    }
+    return errno == ENOENT;
+}
+
+}  // namespace
+
+int AtomicSaveBatch::place(Pending& p) {
+    if (renameFile(p.temp, p.target) == 0) return 0;
+    int err = errno;
+    // The old file still stands where it was: the save failed cleanly.
+    if (!missing(p.target)) return err;
+    // The client took the old file away and could not put the new one in:
+    // let go of the new file and put it there ourselves.
+    if (releaseTemporary_) releaseTemporary_(p.temp);
+    if (renameFile(p.temp, p.target) == 0) return 0;
+    err = errno;
+    if (missing(p.target) && copyInto(p.temp, p.target) == 0) {
+        ::unlink(p.temp.c_str());
+        return 0;
+    }
+    p.keepTemp = missing(p.target);
+    return err;
+}
+
+RenameFunction setRenameFunction(RenameFunction rename) {
+    RenameFunction previous = std::move(renameFunction());
+    renameFunction() = std::move(rename);
+    return previous;
 }
 
 Result saveFileAtomic(std::string_view stationPath, std::string_view bytes) {
@@ -426,16 +682,31 @@ Result saveFileAtomic(std::string_view stationPath, std::string_view bytes) {
 }
 
 Result saveFileAtomic(std::string_view stationPath, std::string_view bytes,
-                      const AtomicSaveBatch::BeforeRename& beforeRename) {
+                      const AtomicSaveBatch::BeforeRename& beforeRename,
+                      const AtomicSaveBatch::ReleaseTemporary& releaseTemporary) {
     AtomicSaveBatch batch;
     batch.setBeforeRename(beforeRename);
+    batch.setReleaseTemporary(releaseTemporary);
     if (Result added = batch.add(stationPath, bytes); !added) return added;
+    auto failed = batch.commit();
+    if (!failed.empty()) return Result::failure(std::move(failed.front().reason), failed.front().code);
+    return Result::success();
+}
+
+Result saveFileHead(std::string_view stationPath, std::string_view head, std::uint64_t keepFrom) {
+    AtomicSaveBatch batch;
+    if (Result added = batch.add(stationPath, head, keepFrom); !added) return added;
     auto failed = batch.commit();
     if (!failed.empty()) return Result::failure(std::move(failed.front().reason));
     return Result::success();
 }
 
 bool fileExists(std::string_view stationPath) { return stationFileExists(stationPath); }
+
+bool stationMayWrite(std::string_view stationPath) {
+    auto p = resolveExisting(stationPath);
+    return p && mayWriteHost(p->string());
+}
 
 Result copyFile(std::string_view fromStationPath, std::string_view toStationPath) {
     auto bytes = loadFile(fromStationPath);

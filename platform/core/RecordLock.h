@@ -1,10 +1,17 @@
 #pragma once
-// "This record is open on a station": a lock on one byte far past the end of
-// any record, taken on an open file description (so no other close of the
-// same file by this process drops it, and a child started later does not
-// inherit it). It hinders no read or write of the contents; another station
-// that asks for the same lock learns the record is in use. A file system
-// that keeps no locks counts as free.
+// "This record is open on a station": a read lock on one byte far past the
+// end of any record, taken on a read-only open file description (so no other
+// close of the same file by this process drops it, a child started later does
+// not inherit it, and a station that may not write the file can still look).
+// It hinders no read or write of the contents; another station that looks for
+// a hold on the same byte learns the record is in use. A file system that
+// keeps no locks counts as free.
+//
+// SaveLockFile is the other half for the stations whose file system keeps no
+// locks (or keeps them to itself): a file beside the record, created
+// exclusively for the length of one save, so the check whether another
+// station changed the record and the rename over it are one step.
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -18,6 +25,7 @@ public:
         Held,      // this station now holds the record
         InUse,     // another station holds it
         Unlocked,  // the file system keeps no locks, or the file cannot be opened: counts as free
+        Free,      // looked at only: no other station holds it, and nothing was taken
     };
 
     RecordLock() = default;
@@ -28,8 +36,12 @@ public:
     RecordLock& operator=(RecordLock&& other) noexcept;
 
     // Takes the lock on the record at the station path, dropping any lock held
-    // on another record first.
+    // on another record first. Two stations taking it at the same moment may
+    // both be told it is in use, never both that they hold it.
     Outcome acquire(std::string_view stationPath);
+    // Only looks whether another station holds the record (for a station
+    // that may not write it and so takes nothing); any lock held is dropped.
+    Outcome probe(std::string_view stationPath);
     // The lock follows the record to the file about to be renamed over it
     // (host path): taken there first, the old one dropped after.
     Result moveTo(const std::string& hostPath, std::string_view stationPath);
@@ -42,6 +54,39 @@ public:
 private:
     int fd_ = -1;
     std::string path_;
+};
+
+// The lock file of one save: ".~lock.<name>#" beside the file, created
+// exclusively (which a shared drive carries to its server) and holding who
+// made it. A save that finds another's waits for it to go. One left behind
+// by a save that was killed never blocks the next: it is stale at once when
+// it names a process of this machine that is gone, and otherwise once it has
+// stood unchanged for staleAfter by this station's own clock (a save holds
+// it a fraction of a second; the clocks of two stations need not agree).
+class SaveLockFile {
+public:
+    static constexpr std::chrono::milliseconds kStaleAfter{3000};
+
+    SaveLockFile() = default;
+    ~SaveLockFile();
+    SaveLockFile(const SaveLockFile&) = delete;
+    SaveLockFile& operator=(const SaveLockFile&) = delete;
+    SaveLockFile(SaveLockFile&& other) noexcept;
+    SaveLockFile& operator=(SaveLockFile&& other) noexcept;
+
+    // Takes the lock file of the station path's file, waiting while another
+    // save holds it. Not held afterwards when it cannot be made at all (a
+    // folder this station may not write, a drive that is not ready): the save
+    // then fails on its own.
+    static SaveLockFile take(std::string_view stationPath,
+                             std::chrono::milliseconds staleAfter = kStaleAfter);
+    // Removes the lock file, when it is still this one's.
+    void release();
+    bool held() const { return !path_.empty(); }
+
+private:
+    std::string path_;   // host path of the lock file
+    std::string token_;  // what it holds
 };
 
 }  // namespace ltc

@@ -13,12 +13,16 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/VbKeys.h"
 #include "platform/gui/CodePageText.h"
 #include "platform/gui/Fonts.h"
+#include "platform/gui/FormBuilder.h"
 #include "platform/gui/VbKeyEvents.h"
 
 namespace ltc {
@@ -291,6 +295,39 @@ void CheckBox::focusOutEvent(QFocusEvent* e) {
     if (onLostFocus) onLostFocus();
 }
 
+void CheckBox::setWordWrap(bool on) {
+    if (wordWrap_ == on) return;
+    wordWrap_ = on;
+    update();
+}
+
+void CheckBox::paintEvent(QPaintEvent* e) {
+    if (!wordWrap_) return QCheckBox::paintEvent(e);
+    // The box as the style draws it without a caption, then the caption
+    // broken over its lines in the room beside the box.
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QString caption = opt.text;
+    opt.text.clear();
+    p.drawControl(QStyle::CE_CheckBox, opt);
+    opt.text = caption;
+    const QRect room = style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, this).translated(1, 0);
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+    p.drawItemText(room, flags, opt.palette, isEnabled(), caption, QPalette::WindowText);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = fontMetrics().boundingRect(room, flags, caption).adjusted(-1, 0, 1, 0) & rect();
+        p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}
+
+void CheckBox::resizeEvent(QResizeEvent* e) {
+    QCheckBox::resizeEvent(e);
+    refitCaption(this);
+}
+
 void CheckBox::keyPressEvent(QKeyEvent* e) {
     int code = vbKeyCode(*e);
     if (onKeyDown && code != 0) onKeyDown(code, vbShiftState(e->modifiers()));
@@ -307,7 +344,15 @@ CommandButton::CommandButton(QWidget* parent) : QPushButton(parent) {
     });
 }
 
-void CommandButton::setCaption(std::string_view bytes) { setText(bytesToQString(bytes)); }
+void CommandButton::setCaption(std::string_view bytes) {
+    setText(bytesToQString(bytes));
+    refitCaption(this);
+}
+
+void CommandButton::resizeEvent(QResizeEvent* e) {
+    QPushButton::resizeEvent(e);
+    refitCaption(this);
+}
 
 void CommandButton::setBackColor(Rgb color) {
     const QColor c = toQColor(color);
@@ -378,6 +423,25 @@ Label::Label(QWidget* parent) : QLabel(parent) {
 void Label::setCaption(std::string_view bytes) {
     caption_ = std::string(bytes);
     setText(bytesToQString(bytes));
+    refitCaption(this);
+}
+
+void Label::resizeEvent(QResizeEvent* e) {
+    QLabel::resizeEvent(e);
+    refitCaption(this);
+}
+
+void Label::paintEvent(QPaintEvent* e) {
+    if (wordWrap() || captionFits(this)) return QLabel::paintEvent(e);
+    // A caption that no size fits shows its start, cut at the label's edge,
+    // where a centred one would lose both ends.
+    QPainter p(this);
+    drawFrame(&p);
+    const QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    int flags = int(Qt::AlignLeft | (alignment() & Qt::AlignVertical_Mask)) | Qt::TextSingleLine;
+    if (buddy()) flags |= Qt::TextShowMnemonic;
+    p.setClipRect(r);
+    style()->drawItemText(&p, r, flags, palette(), isEnabled(), text(), foregroundRole());
 }
 
 void Label::setFramed(bool framed) {

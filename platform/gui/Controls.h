@@ -127,6 +127,11 @@ private:
     int pressed_ = 0;  // 1 upper arrow, -1 lower arrow
 };
 
+// Buttons, check boxes and labels made from a table row fit their caption to
+// their room whenever the caption or their size changes (fitCaption in
+// FormBuilder.h): a caption set while the program runs (the caret line's
+// number, the resident's room and name) fits as the table's captions do.
+//
 // A check box holding 0 (clear), 1 (checked) or 2 (grey). A click by the
 // user toggles between clear and checked (grey becomes clear); setting Value
 // from code runs onClick, as on the desktop.
@@ -136,6 +141,10 @@ public:
     explicit CheckBox(QWidget* parent = nullptr);
     int Value() const;
     void setValue(int value);
+    // A caption broken over the lines of a box tall enough for them, as a
+    // box of the desktop breaks one too long for its line.
+    void setWordWrap(bool on);
+    bool wordWrap() const { return wordWrap_; }
 
     std::function<void()> onClick;
     std::function<void(int Button, int Shift)> onMouseUp;
@@ -149,9 +158,12 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     bool settingFromCode_ = false;
+    bool wordWrap_ = false;
 };
 
 // A command button; graphical when given a back colour (or a picture).
@@ -179,6 +191,7 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 };
 
 // A label, framed or not, with back and fore colour. Its access key
@@ -196,6 +209,8 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     std::string caption_;

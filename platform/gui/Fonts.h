@@ -8,6 +8,8 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/core/FitSize.h"
+
 namespace ltc {
 
 QString fontFamilyFor(std::string_view face);
@@ -21,10 +23,7 @@ QString fixedPitchFamily();
 // face, in half-point steps down to about 70% of the table's size, then the
 // face's narrow cut from the table's size down, at which width(font) <=
 // room(font). Nothing fits: the smallest narrow size, which shows the most.
-struct FittedSize {
-    double points = 0;
-    bool narrow = false;
-};
+// (The stepping is fitSize's, which the prints share.)
 FittedSize fitToRoom(const QFont& tableFont, double dpi, const std::function<double(const QFont&)>& width,
                      const std::function<double(const QFont&)>& room);
 // The table's font at a fitted size.

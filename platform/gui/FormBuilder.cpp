@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 #include <cmath>
 
@@ -87,12 +88,36 @@ constexpr int kCaptionFlags = Qt::TextShowMnemonic | Qt::TextSingleLine;
 QString captionOf(const QWidget* w) {
     if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
     if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+    if (auto* c = qobject_cast<const QComboBox*>(w)) {
+        // A list fits its widest entry, so its size does not change with the
+        // one chosen (a station's printer names, the item lists' categories).
+        const QFontMetricsF m(tableFont(w), w);
+        QString widest;
+        double most = -1;
+        for (int i = 0; i < c->count(); ++i) {
+            const QString t = c->itemText(i);
+            if (const double wd = m.horizontalAdvance(t); wd > most) {
+                most = wd;
+                widest = t;
+            }
+        }
+        return widest;
+    }
     return {};
 }
 
 }  // namespace
 
 double captionRoom(const QWidget* w, const QFont& font) {
+    if (auto* c = qobject_cast<const QComboBox*>(w)) {
+        // The field beside the arrow, a pixel of air each side.
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.fontMetrics = QFontMetrics(font, c);
+        opt.editable = c->isEditable();
+        opt.frame = c->hasFrame();
+        return c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width() - 2;
+    }
     if (auto* l = qobject_cast<const QLabel*>(w)) {
         double room = l->contentsRect().width() - 2 * l->margin();
         const Qt::Alignment a = l->alignment();
@@ -124,26 +149,129 @@ double captionRoom(const QWidget* w, const QFont& font) {
     return -1;
 }
 
+namespace {
+
+// The font a control's table row gives it, kept so that every later caption
+// is fitted from the table's size, not from the size the last one needed.
+constexpr const char* kTableFontProperty = "ltcTableFont";
+// The width the caption was last fitted to, so a move or a first show at the
+// same size does not measure it again.
+constexpr const char* kFittedRoomProperty = "ltcFittedRoom";
+constexpr const char* kFittedCaptionProperty = "ltcFittedCaption";
+
+// What a caption takes on its line: the blanks that end a caption standing
+// at the left draw nothing there ("131 ", the caret line's number).
+QString measuredCaption(const QWidget* w) {
+    QString caption = captionOf(w);
+    if (auto* l = qobject_cast<const QLabel*>(w)) {
+        const Qt::Alignment a = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
+        if (a & Qt::AlignLeft) {
+            qsizetype end = caption.size();
+            while (end > 0 && caption[end - 1] == QLatin1Char(' ')) --end;
+            caption.truncate(end);
+        }
+    }
+    return caption;
+}
+
+}  // namespace
+
+namespace {
+
+// A check box tall enough for two lines breaks a caption too long for one,
+// as the desktop's box does: at the largest size (half-point steps down to
+// about 70%, then the narrow cut) at which the broken caption fits the room
+// beside the box and the box's height, when that is larger than the size the
+// caption fits at on one line.
+void fitCheckBoxLines(CheckBox* c, const QFont& table, const QString& caption, FittedSize oneLine) {
+    c->setWordWrap(false);
+    const double room = captionRoom(c, table);
+    const double points = table.pointSizeF();
+    auto oneLineFits = [&] {
+        return QFontMetricsF(c->font(), c).size(kCaptionFlags, caption).width() <= room;
+    };
+    if (oneLine.points == points && !oneLine.narrow && oneLineFits()) return;
+    // The lines within the room and the box's height, the last line's
+    // descent allowed to reach the box's edge.
+    auto broken = [&](const QFont& f) {
+        const QFontMetricsF m(f, c);
+        const QRectF r = m.boundingRect(QRectF(0, 0, room, 1e4), Qt::TextWordWrap | Qt::TextShowMnemonic, caption);
+        return r.height() > m.height() && r.width() <= room && r.height() - m.descent() <= c->height();
+    };
+    // The sizes in the order they are tried: the face's own from the table's
+    // size down, then its narrow cut from the table's size down.
+    const int lastStep = int(std::lround(points * 0.3 / 0.5));
+    auto order = [&](FittedSize f) { return (f.narrow ? lastStep + 1 : 0) + int(std::lround((points - f.points) * 2)); };
+    const int oneLineOrder = oneLineFits() ? order(oneLine) : 2 * (lastStep + 1);
+    for (int i = 0; i < oneLineOrder && i < 2 * (lastStep + 1); ++i) {
+        const bool narrow = i > lastStep;
+        const FittedSize at{points - 0.5 * (narrow ? i - lastStep - 1 : i), narrow};
+        const QFont f = fontAtSize(table, at);
+        if (!broken(f)) continue;
+        c->setFont(f);
+        c->setWordWrap(true);
+        return;
+    }
+}
+
+}  // namespace
+
+QFont tableFont(const QWidget* w) {
+    const QVariant kept = w->property(kTableFontProperty);
+    return kept.isValid() ? kept.value<QFont>() : w->font();
+}
+
+void setTableFont(QWidget* w, const QFont& font) {
+    w->setProperty(kTableFontProperty, font);
+    w->setFont(font);
+}
+
+bool captionFits(const QWidget* w) {
+    const QString caption = measuredCaption(w);
+    if (caption.isEmpty()) return true;
+    const double room = captionRoom(w, w->font());
+    if (room < 0) return true;
+    return QFontMetricsF(w->font(), w).size(kCaptionFlags, caption).width() <= room;
+}
+
 double fitCaption(QWidget* w) {
-    const QFont tableFont = w->font();
-    const double points = tableFont.pointSizeF();
-    const QString caption = captionOf(w);
-    if (caption.isEmpty() || points <= 0) return points;
+    const QFont table = tableFont(w);
+    const double points = table.pointSizeF();
+    const QString caption = measuredCaption(w);
+    if (caption.isEmpty() || points <= 0) {
+        if (w->font() != table) w->setFont(table);
+        return points;
+    }
     auto width = [&](const QFont& f) { return QFontMetricsF(f, w).size(kCaptionFlags, caption).width(); };
     // Only a label's indent follows its font; a button's or check box's room
     // is asked of the style once.
-    const double fixedRoom = qobject_cast<QLabel*>(w) ? -1 : captionRoom(w, tableFont);
+    const double fixedRoom = qobject_cast<QLabel*>(w) ? -1 : captionRoom(w, table);
     auto roomFor = [&](const QFont& f) { return fixedRoom >= 0 ? fixedRoom : captionRoom(w, f); };
-    // A caption that fits on one line stays on it: a label would otherwise
-    // break it at a blank when it comes close to its frame.
-    auto oneLine = [w] {
-        if (auto* l = qobject_cast<QLabel*>(w)) l->setWordWrap(false);
-    };
-    if (roomFor(tableFont) < 0) return points;
-    const FittedSize size = fitToRoom(tableFont, w->logicalDpiY(), width, roomFor);
-    if (size.points != points || size.narrow) w->setFont(fontAtSize(tableFont, size));
-    if (width(w->font()) <= roomFor(w->font())) oneLine();
+    if (roomFor(table) < 0) return points;
+    w->setProperty(kFittedRoomProperty, w->width());
+    w->setProperty(kFittedCaptionProperty, caption);
+    const FittedSize size = fitToRoom(table, w->logicalDpiY(), width, roomFor);
+    const QFont drawn = size.points != points || size.narrow ? fontAtSize(table, size) : table;
+    if (w->font() != drawn) w->setFont(drawn);
+    if (auto* c = qobject_cast<CheckBox*>(w)) fitCheckBoxLines(c, table, caption, size);
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        // A caption that fits on one line stays on it: a label would otherwise
+        // break it at a blank when it comes close to its frame. One that no
+        // size fits breaks where the label has the height for a second line,
+        // and is cut at the label's edge where it has not.
+        const bool fits = width(drawn) <= roomFor(drawn);
+        const bool twoLines = l->contentsRect().height() >= 2 * QFontMetricsF(drawn, l).lineSpacing();
+        if (fits || !twoLines) l->setWordWrap(false);
+    }
     return size.points;
+}
+
+void refitCaption(QWidget* w) {
+    if (!w->property(kTableFontProperty).isValid()) return;
+    if (w->property(kFittedRoomProperty).toInt() == w->width() &&
+        w->property(kFittedCaptionProperty).toString() == measuredCaption(w))
+        return;
+    fitCaption(w);
 }
 
 QWidget* createControl(QWidget* parent, const ControlSpec& row) {
@@ -184,7 +312,18 @@ QWidget* createControl(QWidget* parent, const ControlSpec& row) {
     }
     case Kind::Spinner: w = new Spinner(parent); break;
     case Kind::Image: w = new ImageBox(parent); break;
-    case Kind::ComboBox: w = new QComboBox(parent); break;
+    case Kind::ComboBox: {
+        auto* c = new QComboBox(parent);
+        // The entries come later (the printers, the categories): each change
+        // of them fits the list's font again.
+        auto refit = [c] { refitCaption(c); };
+        QObject::connect(c->model(), &QAbstractItemModel::rowsInserted, c, refit);
+        QObject::connect(c->model(), &QAbstractItemModel::rowsRemoved, c, refit);
+        QObject::connect(c->model(), &QAbstractItemModel::modelReset, c, refit);
+        QObject::connect(c->model(), &QAbstractItemModel::dataChanged, c, refit);
+        w = c;
+        break;
+    }
     case Kind::ListBox: w = new QListWidget(parent); break;
     case Kind::Frame: w = new QGroupBox(bytesToQString(caption), parent); break;
     case Kind::Picture: w = new QWidget(parent); break;
@@ -198,7 +337,9 @@ QWidget* createControl(QWidget* parent, const ControlSpec& row) {
     }
     w->setObjectName(QString::fromLatin1(row.name));
     placeTwips(w, row.x, row.y, row.width, row.height);
-    if (row.kind != Kind::Editor) w->setFont(fontFor(row.font ? row.font : "", row.size, row.bold));
+    if (row.kind != Kind::Editor) setTableFont(w, fontFor(row.font ? row.font : "", row.size, row.bold));
+    // The face the row names, for what reports on the windows' texts.
+    w->setProperty("ltcTableFace", QString::fromLatin1(row.font ? row.font : ""));
     setBackColor(w, row.back);
     // A check box's colour shows in its box alone.
     if (row.kind == Kind::CheckBox) w->setAutoFillBackground(false);

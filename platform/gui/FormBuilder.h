@@ -65,13 +65,27 @@ std::vector<QWidget*> buildControls(QWidget* parent, std::span<const ControlSpec
 // button's frame, the check box's indicator, the label's frame and indent.
 // -1 for a control that shows no caption.
 double captionRoom(const QWidget* control, const QFont& font);
-// The faces that stand in for the windows' fonts run wider than the fonts
-// the tables name. A caption (its access-key "&" not counted) too wide for its
-// box is drawn in the same face at the largest smaller size, in half-point
-// steps down to about 70% of the table's size, at which it fits; when even
-// that is too wide, in the face's narrow cut from the table's size down. The
-// box keeps its place and size. Gives the size chosen.
+// A caption (its access-key "&" not counted, nor the blanks that end a
+// caption standing at the left; for a list, its widest entry) too wide for
+// its box is drawn in the table's
+// face at the largest smaller size, in half-point steps down to about 70% of
+// the table's size, at which it fits; when even that is too wide, in the
+// face's narrow cut from the table's size down; when nothing fits, at the
+// smallest narrow size, cut at the box's edge (a label with the height for
+// it breaks the caption onto a second line instead). The box keeps its place
+// and size. Always fitted from the table's font, so a shorter caption later
+// goes back up. Gives the size chosen.
 double fitCaption(QWidget* control);
+// Fits the caption again when it or the box's width changed since it was
+// last fitted; the controls call it when their caption or size changes.
+// Nothing for a control not made from a table row.
+void refitCaption(QWidget* control);
+// Whether the caption, in the font it is drawn in, fits its room on one line.
+bool captionFits(const QWidget* control);
+// The font the control's table row gives it (its own font for a control
+// made otherwise), and setting it.
+QFont tableFont(const QWidget* control);
+void setTableFont(QWidget* control, const QFont& font);
 
 // Places a widget by twips.
 void placeTwips(QWidget* widget, int x, int y, int width, int height);

@@ -3,12 +3,14 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QWidget>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/core/StationPath.h"
@@ -26,6 +28,27 @@ QString stationRootKey() {
     const QString canonical = QDir(root).canonicalPath();
     return canonical.isEmpty() ? QDir::cleanPath(QDir(root).absolutePath()) : canonical;
 }
+
+// A folder of this user's alone: made when missing, and taken only when it is
+// a real folder (not a link) that the user owns and no one else may enter.
+bool ownFolder(const QByteArray& path) {
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+// Where the sockets and start locks of the station's programs live: the
+// user's runtime folder, else a folder of the station root kept for the user.
+// Never the temporary folder, which each program may be given another one of.
+// Only when neither can be had (no station root) the temporary folder serves.
+QString runtimeFolder() {
+    const QByteArray xdg = qgetenv("XDG_RUNTIME_DIR");
+    if (!xdg.isEmpty() && QFileInfo(QFile::decodeName(xdg)).isDir()) return QFile::decodeName(xdg);
+    const QString folder = stationRootKey() + QStringLiteral("/.run-%1").arg(::getuid());
+    if (ownFolder(QFile::encodeName(folder))) return folder;
+    return QDir::tempPath();
+}
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& programName, QObject* parent)
@@ -40,7 +63,11 @@ QString SingleInstance::serverName(const QString& programName) {
     // name stays short and free of slashes.
     const QByteArray root = stationRootKey().toUtf8();
     const QByteArray hash = QCryptographicHash::hash(root, QCryptographicHash::Sha1).toHex().left(16);
-    return QStringLiteral("ltc-%1-%2-%3").arg(programName).arg(getuid()).arg(QString::fromLatin1(hash));
+    const QString name = QStringLiteral("ltc-%1-%2-%3").arg(programName).arg(getuid()).arg(QString::fromLatin1(hash));
+    QString folder = runtimeFolder();
+    // A socket's path has room for about a hundred bytes.
+    if (QFile::encodeName(folder + QLatin1Char('/') + name).size() > 100) folder = QDir::tempPath();
+    return folder + QLatin1Char('/') + name;
 }
 
 namespace {
@@ -52,7 +79,7 @@ namespace {
 class StartLock {
 public:
     explicit StartLock(const QString& name) {
-        const QByteArray path = QFile::encodeName(QDir::tempPath() + "/" + name + ".lock");
+        const QByteArray path = QFile::encodeName(name + ".lock");
         fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd_ >= 0) {
             while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {

@@ -1,7 +1,7 @@
 #pragma once
 // One running copy per program, user and station root: a second start asks
 // the first to bring its window forward, restored, and ends before it
-// touches any file.
+// touches any file. Copies given different temporary folders still meet.
 //
 //   SingleInstance guard("mealplot");
 //   if (guard.anotherIsRunning()) return 0;   // the first one came forward
@@ -26,7 +26,9 @@ public:
     bool anotherIsRunning();
     // The window that comes forward when a later copy starts.
     void setWindow(QWidget* window) { window_ = window; }
-    // The local socket name: program, user and the station root.
+    // The local socket's path: in the user's runtime folder (XDG_RUNTIME_DIR,
+    // else a folder of the station root kept for the user), named by the
+    // program, the user and the station root.
     static QString serverName(const QString& programName);
     // How many later starts this copy has answered.
     int activations() const { return activations_; }

@@ -13,8 +13,14 @@
 //   (upper-case hex). For the other kinds this field tells what they drew
 //   with: "width=<pixels> color=<r>,<g>,<b>" for line and box,
 //   "color=<r>,<g>,<b>" for fill, "decoded" or "not decoded" for picture.
+//
+// A text placed in a room that was not drawn as its font says (see TextFit)
+// has one field more, after its text: "drawn=<size>", then " narrow" when it
+// was drawn in the face's narrow cut and " cut=<n>" when only its first n
+// bytes were drawn. Every other line keeps the eight fields above.
 #include "platform/print/RecordingSurface.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +28,12 @@ namespace ltc {
 
 std::string journalLine(const RecordedCall& call);  // without the line end
 std::string journalEscape(std::string_view bytes);
+// A journal line read back into its call, what the journal keeps of it (a
+// picture's bytes are not kept; a text's room only as far as it changed how
+// it was drawn, its right edge unknown: 0); nothing for a line that is not
+// one. A backslash the text held before "x" and two hex digits reads back
+// as the byte they name: the journal leaves backslashes as they stand.
+std::optional<RecordedCall> parseJournalLine(std::string_view line);
 // A number as the journal writes it: whole numbers without a point, others
 // with the fewest digits that read back the same ("9.75").
 std::string journalNumber(double value);

@@ -1,5 +1,6 @@
 #include "platform/print/PrintSurface.h"
 
+#include "platform/core/FitSize.h"
 #include "platform/core/RecordFile.h"
 
 #include <algorithm>
@@ -42,14 +43,20 @@ std::vector<std::string_view> linePieces(std::string_view bytes) {
     return pieces;
 }
 
+// What of a line shows: trailing blanks leave no ink, so they take no room.
+std::string_view inked(std::string_view line) {
+    const std::size_t end = line.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
+}
+
 }  // namespace
 
 void PrintSurface::print(std::string_view bytes) {
     ensureOpen();
-    const double height = measureHeight();
+    const double height = measureHeight(font_);
     bool first = true;
     for (std::string_view piece : linePieces(bytes)) {
-        drawText(first ? currentX_ : 0, currentY_, piece);
+        drawText(first ? currentX_ : 0, currentY_, piece, nullptr);
         currentY_ += height;
         first = false;
     }
@@ -62,14 +69,65 @@ void PrintSurface::textAt(double x, double y, std::string_view bytes) {
     print(bytes);
 }
 
-double PrintSurface::textWidth(std::string_view bytes) {
+TextFit PrintSurface::fitLine(std::string_view line, double right) {
+    const double room = right - currentX_;
+    const std::string_view ink = inked(line);
+    auto width = [&](double points, bool narrow, std::string_view bytes) {
+        FontState f = font_;
+        f.size = points;
+        f.narrow = narrow;
+        return measureWidth(f, bytes);
+    };
+    // Twips stand for pixels: the devices draw at any size, so the widths
+    // scale with the size.
+    const FittedSize size = fitSize(
+        font_.size, 1440, [&](double points, bool narrow) { return width(points, narrow, ink); },
+        [room](double, bool) { return room; });
+    TextFit fit{size.points, size.narrow, line.size(), right};
+    if (size.fits) return fit;
+    // Cut after the last byte that still ends inside the room: the longest
+    // start whose ink fits, found by halving (a longer start is never
+    // narrower).
+    std::size_t fitting = 0, tooLong = ink.size();
+    while (tooLong - fitting > 1) {
+        const std::size_t mid = (fitting + tooLong) / 2;
+        if (width(size.points, size.narrow, inked(ink.substr(0, mid))) <= room)
+            fitting = mid;
+        else
+            tooLong = mid;
+    }
+    fit.length = fitting;
+    return fit;
+}
+
+TextFit PrintSurface::textIn(double x, double y, std::string_view bytes, double right) {
+    currentX_ = x;
+    currentY_ = y;
+    ensureOpen();
+    const double height = measureHeight(font_);
+    TextFit fit;
+    bool first = true;
+    for (std::string_view piece : linePieces(bytes)) {
+        if (!first) currentX_ = 0;
+        fit = fitLine(piece, right);
+        drawText(currentX_, currentY_, piece, &fit);
+        currentY_ += height;
+        first = false;
+    }
+    currentX_ = 0;
+    return fit;
+}
+
+double PrintSurface::textWidth(std::string_view bytes) { return textWidthIn(font_, bytes); }
+
+double PrintSurface::textWidthIn(const FontState& font, std::string_view bytes) {
     double widest = 0;
-    for (std::string_view piece : linePieces(bytes)) widest = std::max(widest, measureWidth(piece));
+    for (std::string_view piece : linePieces(bytes)) widest = std::max(widest, measureWidth(font, piece));
     return widest;
 }
 
 double PrintSurface::textHeight(std::string_view bytes) {
-    return measureHeight() * double(linePieces(bytes).size());
+    return measureHeight(font_) * double(linePieces(bytes).size());
 }
 
 void PrintSurface::line(double x1, double y1, double x2, double y2) {

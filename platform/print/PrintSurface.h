@@ -20,6 +20,7 @@
 #include "platform/core/Colour.h"
 #include "platform/core/Result.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,7 +44,27 @@ struct FontState {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    // The face's narrow cut. No printout asks for it: only a text fitted into
+    // its room is drawn in it (TextFit).
+    bool narrow = false;
     friend bool operator==(const FontState&, const FontState&) = default;
+};
+
+// Twips kept clear between a text and the line, box edge, picture or text
+// that ends its room: a fiftieth of an inch, more than half the widest pen
+// of the prints, so the ink of the text never touches it.
+inline constexpr double kRoomAir = 30;
+
+// How a text placed in a room was drawn: at the font's size when it fits;
+// else at the largest size of fitSize's steps (half points, then the narrow
+// cut) at which it does; else at the smallest narrow size, cut after the last
+// byte that still ends inside the room. Trailing blanks take no room.
+struct TextFit {
+    double size = 0;          // points drawn
+    bool narrow = false;      // in the face's narrow cut
+    std::size_t length = 0;   // bytes drawn: fewer than the text's when cut
+    double right = 0;         // where the room ends, twips
+    friend bool operator==(const TextFit&, const TextFit&) = default;
 };
 
 class PrintSurface {
@@ -99,6 +120,13 @@ public:
     void print(std::string_view bytes);
     // The same at (x, y).
     void textAt(double x, double y, std::string_view bytes);
+    // The same for a text whose place gives it a room (a column, a cell, a
+    // box, the space beside a picture or another text) that ends at right:
+    // drawn as TextFit says, so it never reaches over what lies beyond. The
+    // font stays as set: the fitted size is this text's alone, and the next
+    // line is one line of the font as set further down. Each line of a text
+    // with line breaks is fitted for itself. The fit of the (last) line.
+    TextFit textIn(double x, double y, std::string_view bytes, double right);
 
     // Width and height of the bytes in the current font, in twips, measured on
     // the device that draws. A line's height does not depend on its bytes; a
@@ -106,6 +134,9 @@ public:
     // lines together.
     double textWidth(std::string_view bytes);
     double textHeight(std::string_view bytes);
+    // The same in a font of its own (a fitted size, the narrow cut), measured
+    // as this surface draws it; the surface's font stays as set.
+    double textWidthIn(const FontState& font, std::string_view bytes);
 
     // Straight line from corner to corner; the current position moves to (x2, y2).
     void line(double x1, double y1, double x2, double y2);
@@ -160,14 +191,17 @@ protected:
     virtual void openDocument() = 0;  // called before the first output of a document
     virtual Result finishDocument() = 0;
     virtual void discardDocument() = 0;
-    virtual void drawText(double x, double y, std::string_view bytes) = 0;
+    // fit: how a text placed in a room is drawn (its size, cut and the
+    // narrow cut); nullptr for a text drawn as the font says.
+    virtual void drawText(double x, double y, std::string_view bytes, const TextFit* fit) = 0;
     virtual void drawLine(double x1, double y1, double x2, double y2) = 0;
     virtual void drawBox(double x1, double y1, double x2, double y2) = 0;
     virtual void drawFilledBox(double x1, double y1, double x2, double y2, Rgb color) = 0;
     virtual bool drawPicture(std::string_view fileBytes, double x, double y, double w, double h) = 0;
     virtual void clearPage() = 0;
-    virtual double measureWidth(std::string_view bytes) = 0;
-    virtual double measureHeight() = 0;
+    // Width of one line of bytes, and a line's height, in the font given.
+    virtual double measureWidth(const FontState& font, std::string_view bytes) = 0;
+    virtual double measureHeight(const FontState& font) = 0;
 
     // The orientation and paper of the open document (or of the next one).
     Orientation documentOrientation() const { return open_ ? docOrientation_ : orientation_; }
@@ -176,6 +210,7 @@ protected:
 private:
     void ensureOpen();
     void closed();
+    TextFit fitLine(std::string_view line, double right);
 
     FontState font_;
     Rgb foreColor_{};

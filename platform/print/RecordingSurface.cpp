@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <algorithm>
+
 namespace ltc {
 
 namespace {
@@ -28,6 +30,28 @@ RecordedCall surfaceCall(const PrintSurface& surface, CallKind kind, double x1, 
     c.foreColor = surface.foreColor();
     c.transparent = surface.transparentText();
     return c;
+}
+
+RecordedCall textCall(const PrintSurface& surface, double x, double y, std::string_view bytes,
+                      const TextFit* fit) {
+    RecordedCall c = surfaceCall(surface, CallKind::Text, x, y, 0, 0);
+    c.bytes = std::string(bytes);
+    if (fit) c.fit = *fit;
+    return c;
+}
+
+FontState drawnFont(const RecordedCall& call) {
+    FontState f = call.font;
+    if (call.fit) {
+        f.size = call.fit->size;
+        f.narrow = call.fit->narrow;
+    }
+    return f;
+}
+
+std::string_view drawnBytes(const RecordedCall& call) {
+    std::string_view b = call.bytes;
+    return call.fit ? b.substr(0, std::min(call.fit->length, b.size())) : b;
 }
 
 std::vector<std::string> RecordedDocument::texts() const {
@@ -79,8 +103,8 @@ RecordedCall& RecordingSurface::add(CallKind kind, double x1, double y1, double 
     return documents_.back().calls.back();
 }
 
-void RecordingSurface::drawText(double x, double y, std::string_view bytes) {
-    add(CallKind::Text, x, y, 0, 0).bytes = std::string(bytes);
+void RecordingSurface::drawText(double x, double y, std::string_view bytes, const TextFit* fit) {
+    documents_.back().calls.push_back(textCall(*this, x, y, bytes, fit));
 }
 
 void RecordingSurface::drawLine(double x1, double y1, double x2, double y2) {
@@ -113,10 +137,10 @@ void RecordingSurface::clearPage() {
         ++clearsOutside_;
 }
 
-double RecordingSurface::measureWidth(std::string_view bytes) {
-    return double(bytes.size()) * fontSize() * 10.0;
+double RecordingSurface::measureWidth(const FontState& font, std::string_view bytes) {
+    return double(bytes.size()) * font.size * 10.0 * (font.narrow ? 0.87 : 1.0);
 }
 
-double RecordingSurface::measureHeight() { return fontSize() * 20.0; }
+double RecordingSurface::measureHeight(const FontState& font) { return font.size * 20.0; }
 
 }  // namespace ltc

@@ -6,10 +6,12 @@
 //
 // Its measurements follow a plain rule so tests can predict fitting and
 // centring: every byte is half the point size times 20 twips wide
-// (size * 10 twips; 12 points: 120 twips a character), and a line is the point
-// size times 20 twips high (12 points: 240 twips).
+// (size * 10 twips; 12 points: 120 twips a character; in the narrow cut 87 in
+// a hundred of that), and a line is the point size times 20 twips high
+// (12 points: 240 twips).
 #include "platform/print/PrintSurface.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,9 @@ struct RecordedCall {
     // Picture: x1, y1 = left, top and x2, y2 = width, height.
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     std::string bytes;  // Text: the bytes as passed; Picture: the file bytes
-    FontState font;
+    FontState font;     // as the printout set it
+    // Text placed in a room: how it was drawn (size, narrow cut, bytes drawn).
+    std::optional<TextFit> fit;
     int drawWidth = 1;
     Rgb foreColor{};
     Rgb fillColor{};        // FillBox only
@@ -37,6 +41,14 @@ RecordedCall recordedCall(CallKind kind, double x1, double y1, double x2, double
 // the moment: what every surface keeps with each call it draws or journals.
 RecordedCall surfaceCall(const PrintSurface& surface, CallKind kind, double x1, double y1, double x2,
                          double y2);
+// A text call of the moment, with its fit when it was placed in a room.
+RecordedCall textCall(const PrintSurface& surface, double x, double y, std::string_view bytes,
+                      const TextFit* fit);
+
+// The font a text call was drawn in: its font at the fitted size and cut.
+FontState drawnFont(const RecordedCall& call);
+// The bytes a text call drew: all of them, or the start its fit kept.
+std::string_view drawnBytes(const RecordedCall& call);
 
 enum class DocumentEnd { LeftOpen, Ended, Discarded };
 
@@ -74,14 +86,14 @@ protected:
     void openDocument() override;
     Result finishDocument() override;
     void discardDocument() override;
-    void drawText(double x, double y, std::string_view bytes) override;
+    void drawText(double x, double y, std::string_view bytes, const TextFit* fit) override;
     void drawLine(double x1, double y1, double x2, double y2) override;
     void drawBox(double x1, double y1, double x2, double y2) override;
     void drawFilledBox(double x1, double y1, double x2, double y2, Rgb color) override;
     bool drawPicture(std::string_view fileBytes, double x, double y, double w, double h) override;
     void clearPage() override;
-    double measureWidth(std::string_view bytes) override;
-    double measureHeight() override;
+    double measureWidth(const FontState& font, std::string_view bytes) override;
+    double measureHeight(const FontState& font) override;
 
 private:
     RecordedCall& add(CallKind kind, double x1, double y1, double x2, double y2);

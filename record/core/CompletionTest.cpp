@@ -39,7 +39,7 @@ CodeFileState codeFileState(const std::string& path) {
 }
 
 void runProgram(RecordState& s, RecordHost& host, const char* program) {
-    s.ExitRc = host.runProgram(s.slot(23) + "\\" + program + ".exe");
+    s.ExitRc = runStationProgram(host, s.slot(23) + "\\" + program + ".exe");
 }
 
 bool movedFlagSet(const RecordState& s, std::string_view flag) {
@@ -154,6 +154,8 @@ int completionCode(std::string_view codeFile) {
 }
 
 LaunchOutcome Command16_Click(RecordState& s, RecordHost& host) {
+    // The test and its print chain work on the resident handed over.
+    if (!handOverShownResident(s, host)) return LaunchOutcome::Done;
     host.setButtonBackColor("Command16", kPressedWhite);
     const long caretLine = host.selStart() / kLineLength + 1;
     const long caret = host.selStart();

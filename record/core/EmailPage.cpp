@@ -2,7 +2,9 @@
 
 #include "platform/core/HtmlText.h"
 #include "platform/core/Process.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/ReferenceList.h"
 #include "platform/core/StationPath.h"
 #include "record/core/RecordLines.h"
 #include "record/core/RecordStore.h"
@@ -69,20 +71,24 @@ LaunchOutcome Command40_Click(RecordState& s, RecordHost& host) {
     const std::string text = host.editorText();
     if (!s.ReadOnly && writeRecord(s, host, text) == WriteOutcome::Quit) return LaunchOutcome::End;
 
-    // A missing comment file means no comments; it is not made.
-    const std::string comments = loadFile(commentFilePath(s)).value_or(std::string());
+    // A missing comment file means no comments; it is not made. One whose
+    // lines have slipped would put pieces of two comments on one line: the
+    // page goes without them.
+    const std::string commentPath = commentFilePath(s);
+    const ReferenceList comments = readReferenceList(commentPath, kCommentLength, kCommentRecords);
+    if (comments.status == ReferenceList::Status::Damaged) host.dialogs().ok(damagedListMessage(commentPath, comments));
 
     s.SavCap = host.windowCaption();
     host.setCaption(kAssemblingEmail);
-    const std::string page = buildEmailPage(text, comments, s.setup.FacName);
+    const std::string page = buildEmailPage(text, comments.bytes, s.setup.FacName);
     const std::string path = emailPagePath(s);
     const bool written = bool(saveFileAtomic(path, page));
     host.setCaption(s.SavCap);
     if (!written) {
-        host.dialogs().ok(path + " could not be written.");
+        host.dialogs().ok(shownText(path) + " could not be written.");
         return LaunchOutcome::Done;
     }
-    if (const auto file = resolveExisting(path)) (void)ExecCmd(browserCommand(), file->string());
+    if (const auto file = resolveExisting(path)) (void)ExecBrowser(file->string());
     return LaunchOutcome::Done;
 }
 

@@ -1,7 +1,10 @@
 #include "record/core/HandOff.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/core/Process.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/StationPath.h"
+#include "record/core/Launcher.h"
 
 namespace ltc::record {
 
@@ -80,7 +83,13 @@ void CFilText(RecordState& s, RecordHost& host, const std::string& t) {
         host.dialogs().ok(std::string(kExportPath) + " could not be written.");
         return;
     }
-    (void)startDetached(s.slot(23) + "\\vorlix.exe");
+    const std::string program = s.slot(23) + "\\vorlix.exe";
+    if (!splitStationPath(program)) {
+        host.dialogs().ok(shownText(program) + " NOT FOUND.");
+        return;
+    }
+    if (!handOverShownResident(s, host)) return;
+    (void)startDetached(program);
 }
 
 }  // namespace ltc::record

@@ -2,6 +2,7 @@
 
 #include "platform/core/VbKeys.h"
 #include "record/core/Blocks.h"
+#include "record/core/Caption.h"
 #include "record/core/Caret.h"
 #include "record/core/CompletionTest.h"
 #include "record/core/Launcher.h"
@@ -163,9 +164,14 @@ KeyOutcome KeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
     }
     if (KeyCode == vbKeyO && Shift == kCtrlAlt) {
         s.OvType = 0;
+        // The marker's place is the caption's first character; on a record
+        // open for reading only it stands after the caption's warning, which
+        // stays whole.
         std::string caption = host.windowCaption();
-        if (!caption.empty()) {
-            caption[0] = ' ';
+        const std::size_t marker =
+            s.ReadOnly && caption.rfind(kReadOnlyCaption, 0) == 0 ? std::string_view(kReadOnlyCaption).size() : 0;
+        if (caption.size() > marker) {
+            caption[marker] = ' ';
             host.setCaption(caption);
         }
     }

@@ -1,6 +1,9 @@
 #include "record/core/Launcher.h"
 
+#include "platform/core/CodePage.h"
+#include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/ReferenceList.h"
 #include "platform/core/StationPath.h"
 #include "platform/core/VbKeys.h"
 #include "record/core/Caret.h"
@@ -11,6 +14,7 @@ namespace ltc::record {
 
 namespace {
 constexpr Rgb kPressedWhite = Rgb::fromVb(0xFFFFFF);
+constexpr int kSetupRecordBytes = 32;
 }  // namespace
 
 // The launch table: caption or key, the programs in the order they run, how
@@ -136,10 +140,33 @@ const LaunchRow* launchRow(std::string_view buttonOrKey) {
     return nullptr;
 }
 
+bool handOverShownResident(RecordState& s, RecordHost& host) {
+    const std::string& path = s.setup.setupPath;
+    const ReferenceList setup = readReferenceList(path, kSetupRecordBytes, 1);
+    if (setup && setup.records() >= 1) {
+        const std::string r1 = setup.record(1);
+        if (roundHalfEven(readNumber(field(r1, 10, 2))) == s.setup.RosRec &&
+            cutBeforeBlank(field(r1, 16, 7), 2) == s.ResId())
+            return true;
+    }
+    if (writeResidentHandover(s.setup, s.setup.RosRec, s.ResId())) return true;
+    host.dialogs().ok(shownText(path) + " cannot be written.");
+    return false;
+}
+
+int runStationProgram(RecordHost& host, const std::string& stationPath) {
+    if (!splitStationPath(stationPath)) {
+        host.dialogs().ok(shownText(stationPath) + " NOT FOUND.");
+        return -1;
+    }
+    return host.runProgram(stationPath);
+}
+
 void lp(RecordState& s, RecordHost& host) {
+    if (!handOverShownResident(s, host)) return;
     // No file of the record program stays open between its operations, so
     // there is nothing to close before the program starts.
-    (void)host.runProgram(s.slot(23) + "\\" + s.ProgName + ".exe");
+    (void)runStationProgram(host, s.slot(23) + "\\" + s.ProgName + ".exe");
     host.showWindow();
     if (s.HoldState != kScratchPadHold) host.focusEditor();
     s.Dirty = 1;
@@ -160,6 +187,9 @@ LaunchOutcome launch(RecordState& s, RecordHost& host, const LaunchRow& row) {
         return LaunchOutcome::Done;
     }
 
+    // Every program started for the resident on the screen finds that
+    // resident handed over, or none starts.
+    if (row.start != Start::Dialog && !handOverShownResident(s, host)) return LaunchOutcome::Done;
     if (row.after == After::Admit || row.after == After::DialogChanged)
         host.setButtonBackColor(row.button, kPressedWhite);
     const long caretLine = host.selStart() / kLineLength + 1;
@@ -174,7 +204,7 @@ LaunchOutcome launch(RecordState& s, RecordHost& host, const LaunchRow& row) {
         if (row.after == After::DialogChanged) s.Dirty = 1;
         return LaunchOutcome::Done;
     case Start::ExecCmd:
-        (void)host.runProgram(s.slot(23) + "\\" + program + ".exe");
+        (void)runStationProgram(host, s.slot(23) + "\\" + program + ".exe");
         break;
     case Start::ScratchPad:
         s.HoldState = kScratchPadHold;
@@ -251,7 +281,7 @@ std::string flagPath(const RecordState& s, std::string_view flag) {
 bool writeFlag(RecordState&, RecordHost& host, const std::string& path) {
     if (stationFileExists(path)) return true;
     if (saveFileAtomic(path, "")) return true;
-    host.dialogs().ok(path + " cannot be written.");
+    host.dialogs().ok(shownText(path) + " cannot be written.");
     return false;
 }
 
@@ -261,6 +291,7 @@ LaunchOutcome Command22_Click(RecordState& s, RecordHost& host) {
         (void)deleteFile(nogopw);
         return LaunchOutcome::Done;
     }
+    if (!handOverShownResident(s, host)) return LaunchOutcome::Done;
     if (!saveFirst(s, host)) return LaunchOutcome::End;
     const std::string caption = host.windowCaption();
     if (s.LoadState == kRightButton) {
@@ -285,6 +316,7 @@ LaunchOutcome Command22_Click(RecordState& s, RecordHost& host) {
 }
 
 LaunchOutcome Command53_Click(RecordState& s, RecordHost& host) {
+    if (!handOverShownResident(s, host)) return LaunchOutcome::Done;
     if (!saveFirst(s, host)) return LaunchOutcome::End;
     const std::string caption = host.windowCaption();
     host.setCaption(kPrintingFax);
@@ -303,6 +335,7 @@ LaunchOutcome Command53_Click(RecordState& s, RecordHost& host) {
 LaunchOutcome Command54_Click(RecordState& s, RecordHost& host) {
     const Answer a = host.dialogs().message(BoxKind::YesNoCancel, kCarePlanQuestion);
     if (a == Answer::Cancel) return LaunchOutcome::Done;
+    if (!handOverShownResident(s, host)) return LaunchOutcome::Done;
     if (!saveFirst(s, host)) return LaunchOutcome::End;
     if (a == Answer::Yes) {
         if (!writeFlag(s, host, flagPath(s, "amakecp")) || !writeFlag(s, host, flagPath(s, "wincpl")))

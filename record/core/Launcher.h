@@ -95,7 +95,22 @@ LaunchOutcome launch(RecordState& s, RecordHost& host, std::string_view buttonOr
 
 // Starts <slot 23>\<ProgName>.exe and waits for it; form1 shown again, the
 // editor focused unless a scratch pad holds it, the record marked changed.
+// Nothing of this when the hand-over cannot be written.
 void lp(RecordState& s, RecordHost& host);
+
+// Before a program starts: setup record 1, which every sibling program (and
+// sipcalc) takes the current resident from, names the resident on this
+// screen; a station sharing the setup folder may have moved it to its own.
+// Written only when it names another. False, after "<path> cannot be
+// written.", when it cannot be: the program must not start, or it would
+// work on someone else's resident.
+bool handOverShownResident(RecordState& s, RecordHost& host);
+
+// Starts a program of the station by its station path and waits for it. A
+// path that is no station path (a programs slot naming a folder of this
+// machine, or one with "..") runs nothing: "<path> NOT FOUND.". The exit
+// code, -1 when nothing ran.
+int runStationProgram(RecordHost& host, const std::string& stationPath);
 
 // "Assesme&nt", "&Fax" and "Care &Plan".
 LaunchOutcome Command22_Click(RecordState& s, RecordHost& host);

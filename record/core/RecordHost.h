@@ -47,6 +47,9 @@ public:
     // The resident's picture from the station path, or none for an empty path.
     // False when the file cannot be shown as a picture (then none shows).
     virtual bool setPicture(const std::string& stationPath) = 0;
+    // The window and the editor laid out for the station's screen mode, as
+    // every reading of the station setup leaves them.
+    virtual void layOutWindow() {}
 
     // A button of the window takes another back colour (the visited sections,
     // the stamps done); it keeps it for the rest of the run.

@@ -1,5 +1,6 @@
 #include "record/core/RecordLines.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/core/Fields.h"
 #include "record/core/RecordState.h"
 
@@ -57,8 +58,8 @@ bool templateShapeOk(std::string_view text) {
 std::string damagedMessage(const std::string& recPath, const ShapeFault& fault) {
     const std::string n = numberText(long(fault.line));
     if (fault.kind == ShapeFault::EndsEarly)
-        return recPath + " is damaged: it ends at line " + n + " of 831.  Will Open for Read & Print Only.";
-    return recPath + " is damaged: line " + n + " is not 80 characters and CR LF.  Will Open for Read & Print Only.";
+        return shownText(recPath) + " is damaged: it ends at line " + n + " of 831.  Will Open for Read & Print Only.";
+    return shownText(recPath) + " is damaged: line " + n + " is not 80 characters and CR LF.  Will Open for Read & Print Only.";
 }
 
 }  // namespace ltc::record

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/core/CodePage.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/StationPath.h"
@@ -37,18 +38,23 @@ LoadOutcome loadFromDisk(RecordState& s, RecordHost& host) {
     Dialogs& dialogs = host.dialogs();
     auto tmpl = loadFile(s.TmplPath);
     if (!tmpl || !templateShapeOk(*tmpl)) {
-        dialogs.ok(s.TmplPath + " NOT FOUND");
+        dialogs.ok(shownText(s.TmplPath) + " NOT FOUND");
         return LoadOutcome::End;
     }
 
-    // The lock stays while this station keeps the same resident.
+    // The lock stays while this station keeps the same resident. A station
+    // that may not write the record takes none (it never saves), but looks
+    // all the same, so it tells why it opens for reading only.
     bool inUse = false;
-    if (!(s.lock.held() && s.lock.stationPath() == s.RecPath))
+    const bool mayWrite = !fileExists(s.RecPath) || stationMayWrite(s.RecPath);
+    if (!mayWrite) inUse = s.lock.probe(s.RecPath) == RecordLock::Outcome::InUse;
+    else if (!(s.lock.held() && s.lock.stationPath() == s.RecPath))
         inUse = s.lock.acquire(s.RecPath) == RecordLock::Outcome::InUse;
 
     auto bytes = loadFile(s.RecPath);
     if (!bytes) {
-        dialogs.warning(BoxKind::OK, driveOfReady(s.RecPath) ? s.RecPath + " Cannot be Read." : kDiskNotReadyLoad,
+        dialogs.warning(BoxKind::OK,
+                        driveOfReady(s.RecPath) ? shownText(s.RecPath) + " Cannot be Read." : kDiskNotReadyLoad,
                         kLoadErrorTitle);
         host.setEditorText(kLineByLine);
         bytes = readLineByLine(s.RecPath);
@@ -58,6 +64,9 @@ LoadOutcome loadFromDisk(RecordState& s, RecordHost& host) {
     s.ReadOnly = false;
     if (inUse) {
         dialogs.warning(BoxKind::OK, kInUseText, kLoadErrorTitle);
+        s.ReadOnly = true;
+    } else if (!mayWrite) {
+        dialogs.warning(BoxKind::OK, shownText(s.RecPath) + kNotWritableText, kLoadErrorTitle);
         s.ReadOnly = true;
     }
     if (ShapeFault fault = checkRecordShape(*bytes)) {
@@ -79,8 +88,6 @@ LoadOutcome loadFromDisk(RecordState& s, RecordHost& host) {
     s.WgtLabelTmpl = s.TmplText.substr(std::size_t(recordOffset(75, 32)), 49);
     return LoadOutcome::Done;
 }
-
-bool ioError(const Result& r) { return r.error == std::strerror(EIO); }
 
 }  // namespace
 
@@ -147,37 +154,62 @@ SaveOutcome SaveRec(RecordState& s, RecordHost& host) {
 
 WriteOutcome writeRecord(RecordState& s, RecordHost& host, const std::string& bytes) {
     Dialogs& dialogs = host.dialogs();
-    if (driveOfReady(s.RecPath)) {
-        auto onDisk = loadFile(s.RecPath);
-        if (s.KnownPath != s.RecPath || !onDisk || *onDisk != s.KnownBytes) {
-            if (!dialogs.yes(kChangedText, kSaveErrorTitle)) return WriteOutcome::Quit;
-        }
-    }
+    const bool hadLock = s.lock.held();
     // The lock moves to the new file before it takes the record's place, so
     // no other station finds the record free in between.
     auto moveLock = [&](const std::string& tempHostPath) -> Result {
         if (!s.lock.held()) return Result::success();
         return s.lock.moveTo(tempHostPath, s.RecPath);
     };
+    // A client that took the old file away but cannot rename the new one while
+    // it is open: the lock lets go of it so it can be put in place, and is
+    // taken again on the record there.
+    auto releaseLock = [&](const std::string&) { s.lock.release(); };
+    bool anyway = false;  // the user chose to save over another station's change
     for (;;) {
-        const Result r = saveFileAtomic(s.RecPath, bytes, moveLock);
-        if (r) break;
+        // Without the record's lock (a file system that keeps none) the look
+        // at the file and the rename over it are one step among the stations,
+        // so of two saves at once the later always sees the earlier's change;
+        // no box is shown while the step is held.
+        SaveLockFile exclusive = s.lock.held() ? SaveLockFile() : SaveLockFile::take(s.RecPath);
+        if (!anyway && driveOfReady(s.RecPath)) {
+            auto onDisk = loadFile(s.RecPath);
+            if (s.KnownPath != s.RecPath || !onDisk || *onDisk != s.KnownBytes) {
+                exclusive.release();
+                if (!dialogs.yes(kChangedText, kSaveErrorTitle)) return WriteOutcome::Quit;
+                anyway = true;
+                continue;
+            }
+        }
+        const Result r = saveFileAtomic(s.RecPath, bytes, moveLock, releaseLock);
+        exclusive.release();
+        if (r) {
+            if (hadLock && !s.lock.held()) (void)s.lock.acquire(s.RecPath);
+            break;
+        }
         // The lock may have gone with the file that was not put in place.
-        if (s.lock.held()) s.lock.acquire(s.RecPath);
-        const bool notReady = !driveOfReady(s.RecPath) || ioError(r);
-        const std::string text =
-            notReady ? std::string(kDiskNotReadySave) : s.RecPath + " Cannot be Saved.  Yes=Retry  No=Quit WITHOUT Saving.";
-        if (!dialogs.yes(text, kSaveErrorTitle)) return WriteOutcome::Quit;
+        if (hadLock) (void)s.lock.acquire(s.RecPath);
+        if (!dialogs.yes(saveFailureText(s.RecPath, r), kSaveErrorTitle)) return WriteOutcome::Quit;
     }
     s.KnownPath = s.RecPath;
     s.KnownBytes = bytes;
     return WriteOutcome::Written;
 }
 
+std::string saveFailureText(const std::string& recPath, const Result& failure) {
+    if (!driveOfReady(recPath) || failure.code == EIO) return kDiskNotReadySave;
+    // The station may not change the file: no retry will help until that
+    // changes, and the box says so rather than that the save failed.
+    if (fileExists(recPath) && !stationMayWrite(recPath))
+        return shownText(recPath) + " cannot be written.  Yes=Retry  No=Quit WITHOUT Saving.";
+    return shownText(recPath) + " Cannot be Saved: " + failureReason(failure) + ".  Yes=Retry  No=Quit WITHOUT Saving.";
+}
+
 Result writeRecordField(RecordState& s, int line1, int col1, int width, std::string_view value) {
     if (line1 < 1 || line1 > kLineCount || col1 < 1 || col1 + width - 1 > kLineWidth)
         return Result::failure("not a field of the record");
     if (!fileExists(s.RecPath)) return Result::failure("the record file is not there");
+    if (!stationMayWrite(s.RecPath)) return Result::failure("not allowed", EACCES);
     auto file = RecordFile::openReadWrite(s.RecPath, RecordShape{kLineLength, kLineCount, true});
     if (!file) return Result::failure("the record file cannot be opened for writing");
     std::string rec = file->read(line1);
@@ -195,6 +227,14 @@ Result writeRecordField(RecordState& s, int line1, int col1, int width, std::str
 void ReloadBlk(RecordState& s, RecordHost& host) {
     s.RecText = host.editorText();
     auto file = loadFile(s.RecPath);
+    // Lines taken by their offsets from a file whose lines have slipped would
+    // be pieces of two lines: the editor keeps its own.
+    if (const ShapeFault fault = file ? checkRecordShape(*file) : ShapeFault{};
+        fault.kind == ShapeFault::BadLine) {
+        host.dialogs().ok(shownText(s.RecPath) + " is damaged: line " + numberText(long(fault.line)) +
+                          " is not 80 characters and CR LF.");
+        file.reset();
+    }
     if (file) {
         for (long n = s.BlkStart; n <= s.BlkEnd; ++n) {
             const std::size_t at = std::size_t(recordOffset(int(n), 1));

@@ -17,6 +17,8 @@ namespace ltc::record {
 inline constexpr const char* kLoadErrorTitle = "Bedfolio File Already In Use By Another User";
 inline constexpr const char* kSaveErrorTitle = "Bedfolio File Already in Use by Another User";
 inline constexpr const char* kInUseText = "File Already in Use.  Will Open for Read & Print Only.";
+// After the record's path: a record this station may not write.
+inline constexpr const char* kNotWritableText = " cannot be written.  Will Open for Read & Print Only.";
 inline constexpr const char* kChangedText = "File Already in Use.  Yes=Save File Anyway.  No=Quit WITHOUT Saving.";
 inline constexpr const char* kDiskNotReadyLoad = "Disk is Not Ready.  Check Network Connection.";
 inline constexpr const char* kDiskNotReadySave = "Disk is Not Ready.  Yes=Retry  No=Quit WITHOUT Saving.";
@@ -50,6 +52,9 @@ enum class WriteOutcome { Written, Quit };
 // changed since this station last loaded or wrote it, retries a failed save
 // when asked, and keeps the station's lock on the file it leaves in place.
 WriteOutcome writeRecord(RecordState& s, RecordHost& host, const std::string& bytes);
+// The failed save's box: the drive not ready, a file this station may not
+// write, or the save that failed and why (the disk full, not allowed, ...).
+std::string saveFailureText(const std::string& recPath, const Result& failure);
 
 // One field of one line written straight into the record file, as record
 // line1 of 82 bytes with the rest of the record as the file holds it. The file

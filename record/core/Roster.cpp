@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/CodePage.h"
 #include "platform/core/Fields.h"
+#include "platform/core/ReferenceList.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/StationPath.h"
 #include "record/core/RecordLines.h"
@@ -39,46 +41,72 @@ std::string rosterResidentId(const std::string& rosterRecord) {
     return cutBeforeBlank(field(rosterRecord, 33, 7), 2);
 }
 
+namespace {
+
+// A roster holds no more positions than this; nothing past them is read.
+constexpr int kMostPositions = 999;
+
+void tellCannotWrite(RecordState& s, RecordHost& host, const std::string& path) {
+    tellOnce(s, host, "roster cannot be written " + path, shownText(path) + " cannot be written.");
+}
+
+// The roster as it stands, for a record written into it by offset: only a
+// file whose records already end in CR LF at their boundaries, since a record
+// written into one whose line ends are off would land across lines. Any
+// other is said once and left as it is: it is the admission program's.
+std::optional<ReferenceList> rosterToWrite(RecordState& s, RecordHost& host, const std::string& path) {
+    const ReferenceList list = readReferenceList(path, kRosterRecordLength, kMostPositions);
+    if (list && list.asStored && !list.longer) return list;
+    if (list.status == ReferenceList::Status::Missing)
+        tellCannotWrite(s, host, path);
+    else if (!list || !list.asStored)
+        tellOnce(s, host, "roster damaged " + path, damagedListMessage(path, list) + "  The roster was not updated.");
+    else
+        tellOnce(s, host, "roster damaged " + path,
+                 shownText(path) + " holds more than " + numberText(long(kMostPositions)) +
+                     " positions; the roster was not updated.");
+    return std::nullopt;
+}
+
+}  // namespace
+
 RosterWrite writeRosterRecord(RecordState& s, RecordHost& host,
                               const std::function<void(std::string&)>& change, RosterCopy copy) {
+    // The position is checked before any file is touched: one the roster
+    // cannot hold is no position at all.
     const int rosRec = s.setup.RosRec;
-    if (rosRec < 1) return RosterWrite::NoPosition;
+    if (rosRec < 1 || rosRec > kMostPositions) return RosterWrite::NoPosition;
     const std::string path = rosterPath(s);
     if (!stationFileExists(path)) return RosterWrite::NoRoster;
-    auto roster = RecordFile::openReadWrite(path, kRosterRecordLength);
-    if (!roster) {
-        tellOnce(s, host, "roster cannot be written " + path, path + " cannot be written.");
-        return RosterWrite::Failed;
-    }
+    const std::optional<ReferenceList> roster = rosterToWrite(s, host, path);
+    if (!roster) return RosterWrite::Failed;
     // A roster is the admission program's: this station never adds a position.
-    if (roster->recordCount() < rosRec) return RosterWrite::NoRecord;
-    std::string rec = roster->read(rosRec);
+    if (roster->records() < rosRec) return RosterWrite::NoRecord;
+    std::string rec = roster->record(rosRec);
     // The position names the resident; a position left over from another
     // resident must not take this one's status and alerts.
     const std::string id = rosterResidentId(rec);
-    if (roster->readFailed() || trimRight(s.ResId()).empty() || id != s.ResId()) {
+    if (trimRight(s.ResId()).empty() || id != s.ResId()) {
         tellOnce(s, host, "roster of another resident " + s.ResId(),
-                 path + " record " + numberText(long(rosRec)) + " does not belong to " + s.ResId() +
-                     "; the roster was not updated.");
+                 shownText(path) + " record " + numberText(long(rosRec)) + " does not belong to " +
+                     shownText(s.ResId()) + "; the roster was not updated.");
         return RosterWrite::NotTheResident;
     }
     change(rec);
-    if (!roster->write(rosRec, rec)) {
-        tellOnce(s, host, "roster cannot be written " + path, path + " cannot be written.");
+    auto file = RecordFile::openReadWrite(path, RecordShape{kRosterRecordLength, kMostPositions, false});
+    if (!file || !file->write(rosRec, rec)) {
+        tellCannotWrite(s, host, path);
         return RosterWrite::Failed;
     }
-    roster.reset();
+    file.reset();
 
     if (copy == RosterCopy::Also) {
         const std::string copyPath = rosterCopyPath(s);
         if (!samePath(copyPath, path) && stationFileExists(copyPath)) {
-            auto second = RecordFile::openReadWrite(copyPath, kRosterRecordLength);
             // The copy mirrors the main roster record for record; it too is never extended.
-            if (second && second->recordCount() >= rosRec) {
-                if (!second->write(rosRec, rec))
-                    tellOnce(s, host, "roster cannot be written " + copyPath, copyPath + " cannot be written.");
-            } else if (!second) {
-                tellOnce(s, host, "roster cannot be written " + copyPath, copyPath + " cannot be written.");
+            if (const auto second = rosterToWrite(s, host, copyPath); second && second->records() >= rosRec) {
+                auto copyFile = RecordFile::openReadWrite(copyPath, RecordShape{kRosterRecordLength, kMostPositions, false});
+                if (!copyFile || !copyFile->write(rosRec, rec)) tellCannotWrite(s, host, copyPath);
             }
         }
     }
@@ -145,16 +173,20 @@ NextresOutcome nextres(RecordState& s, RecordHost& host) {
     const int direction = s.LoadState == kPreviousResident ? -1 : 1;
     const int unit = s.setup.UnitNo;
     if (unit < 1 || unit >= int(s.setup.UnitLast.size())) return NextresOutcome::NoOther;
-    auto roster = RecordFile::openRead(rosterPath(s), kRosterRecordLength);
-    if (!roster) return NextresOutcome::NoOther;
-    const long positions = roster->recordCount();
+    const std::string path = rosterPath(s);
     const int last = std::min(s.setup.UnitLast[std::size_t(unit)], kLastHandedPosition);
+    // Positions read across slipped lines would name the wrong residents.
+    const ReferenceList roster = readReferenceList(path, kRosterRecordLength, last < 1 ? 1 : last);
+    if (roster.status == ReferenceList::Status::Damaged)
+        tellOnce(s, host, "roster damaged " + path, damagedListMessage(path, roster));
+    if (!roster) return NextresOutcome::NoOther;
+    const long positions = roster.records();
 
     std::string id;
     int found = 0;
     for (int candidate = s.setup.RosRec + direction; candidate >= 1 && candidate <= last; candidate += direction) {
         if (candidate > positions) continue;  // past the roster's end: an empty position
-        const std::string rec = roster->read(candidate);
+        const std::string rec = roster.record(candidate);
         if (field(rec, 33, 7) == "       ") continue;
         id = rosterResidentId(rec);
         // A resident without a record file cannot be opened: passed over.
@@ -162,11 +194,10 @@ NextresOutcome nextres(RecordState& s, RecordHost& host) {
         found = candidate;
         break;
     }
-    roster.reset();
     if (found == 0) return NextresOutcome::NoOther;
 
     if (!writeResidentHandover(s.setup, found, id)) {
-        host.dialogs().ok(s.setup.setupPath + " cannot be written.");
+        host.dialogs().ok(shownText(s.setup.setupPath) + " cannot be written.");
         return NextresOutcome::NotHanded;
     }
     // The resident left behind is free for other stations again.

@@ -69,6 +69,7 @@ SetfacOutcome setfac(RecordState& s, RecordHost& host) {
     s.RecFile = s.RecPath;
 
     s.VisLines = screenLayout(s.ScrMode()).VisLines;
+    host.layOutWindow();
     s.LoadState = kLoadFromDisk;
     return SetfacOutcome::Ready;
 }

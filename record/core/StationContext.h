@@ -14,7 +14,8 @@ enum class SetfacOutcome {
     End,    // the program must end (a box has said why, or the record file is missing)
 };
 
-// Reads the station setup and fixes every value of the station context.
+// Reads the station setup and fixes every value of the station context; the
+// window is laid out again for the screen mode.
 SetfacOutcome setfac(RecordState& s, RecordHost& host);
 
 // The window by screen mode. Zero means the design value stays.

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/core/CodePage.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/ReferenceList.h"
 #include "platform/core/StationPath.h"
 #include "record/core/RecordLines.h"
 
 namespace ltc::record {
 
 namespace {
-
-constexpr RecordShape kSummaryShape{kLineLength, 0, false};
 
 // No entry date in columns 2-3: the line is free.
 bool emptyEntryLine(std::string_view record, int line1) { return recordField(record, line1, 2, 2) == "  "; }
@@ -62,34 +62,50 @@ SummaryOutcome UpdNN(RecordState& s, RecordHost& host) {
     // The record is saved: whatever becomes of its summary, nothing is left unsaved.
     s.Dirty = 0;
     const std::string path = summaryPath(s);
+    auto tell = [&](const std::string& key, const std::string& text) {
+        if (s.ToldOnce.insert(key).second) host.dialogs().ok(text);
+    };
 
-    std::optional<std::string> base;
-    if (stationFileExists(path)) base = loadRecordText(path, kSummaryShape);
-    else {
-        base = loadFile(s.CTmplPath);
-        if (!base) {
-            if (s.ToldOnce.insert("condensed template").second) host.dialogs().ok(s.CTmplPath + " NOT FOUND");
+    // The summary as it stands, else the condensed template: at most the
+    // lines a summary holds, and only in shape, since every line is written
+    // by its offset. A damaged one is said and left as it is.
+    std::string base;
+    if (stationFileExists(path)) {
+        const ReferenceList summary = readReferenceList(path, kLineLength, kLineCount);
+        if (!summary) {
+            tell("summary not saved",
+                 summary.status == ReferenceList::Status::Damaged
+                     ? damagedListMessage(path, summary) + "  It was not updated."
+                     : shownText(path) + " could not be saved.");
+            return SummaryOutcome::NotSaved;
+        }
+        base = summary.bytes;
+    } else {
+        const ReferenceList tmpl = readReferenceList(s.CTmplPath, kLineLength, kLineCount);
+        if (!tmpl) {
+            tell("condensed template", tmpl.status == ReferenceList::Status::Damaged
+                                           ? damagedListMessage(s.CTmplPath, tmpl)
+                                           : shownText(s.CTmplPath) + " NOT FOUND");
             return SummaryOutcome::NoTemplate;
         }
         // The template is copied as it stands, then written into by records.
-        if (!recordsInShape(*base, kSummaryShape)) *base = shapeRecords(*base, kSummaryShape);
-    }
-    if (!base) {
-        if (s.ToldOnce.insert("summary not saved").second) host.dialogs().ok(path + " could not be saved.");
-        return SummaryOutcome::NotSaved;
+        base = tmpl.bytes;
     }
 
     // The record as this station just wrote it, else as the file holds it.
     std::optional<std::string> record;
     if (s.KnownPath == s.RecFile) record = s.KnownBytes;
-    else record = loadFile(s.RecFile);
+    else record = loadFile(s.RecFile, std::size_t(kRecordBytes));
     if (!record) {
-        if (s.ToldOnce.insert("summary not saved").second) host.dialogs().ok(path + " could not be saved.");
+        tell("summary not saved", shownText(path) + " could not be saved.");
         return SummaryOutcome::NotSaved;
     }
 
-    if (!saveFileAtomic(path, condensedSummary(*record, std::move(*base)))) {
-        if (s.ToldOnce.insert("summary not saved").second) host.dialogs().ok(path + " could not be saved.");
+    if (const Result saved = saveFileAtomic(path, condensedSummary(*record, std::move(base))); !saved) {
+        // A summary this station may not write is never replaced.
+        tell("summary not saved", saved.code == EACCES || saved.code == EPERM || saved.code == EROFS
+                                      ? shownText(path) + " cannot be written."
+                                      : shownText(path) + " could not be saved.");
         return SummaryOutcome::NotSaved;
     }
     return SummaryOutcome::Saved;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/core/CodePage.h"
 #include "platform/core/Fields.h"
 #include "record/core/Caret.h"
 #include "record/core/RecordLines.h"
@@ -12,7 +13,7 @@ namespace ltc::record {
 
 namespace {
 
-std::string cannotBeSaved(const std::string& path) { return path + " Cannot be Saved."; }
+std::string cannotBeSaved(const std::string& path) { return shownText(path) + " Cannot be Saved."; }
 
 }  // namespace
 

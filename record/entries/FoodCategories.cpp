@@ -1,6 +1,8 @@
 #include "record/entries/FoodCategories.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/ReferenceList.h"
 #include "record/core/RecordState.h"
 
 namespace ltc::record {
@@ -10,14 +12,17 @@ std::string foodCategoryPath(const RecordState& s) {
     return fileExists(facility) ? facility : s.slot(6) + "\\nocats.1";
 }
 
-std::string categoryMissingMessage(const std::string& path) { return path + " Food Category File NOT FOUND."; }
+std::string categoryMissingMessage(const std::string& path) {
+    return shownText(path) + " Food Category File NOT FOUND.";
+}
 
 std::optional<std::string> putcats(RecordState& s, RecordHost& host) {
     const std::string path = foodCategoryPath(s);
-    std::optional<std::string> text;
-    if (fileExists(path)) text = loadFile(path, std::size_t(kFoodCategoryLines) * kLineLength);
-    if (!text) host.dialogs().ok(categoryMissingMessage(path));
-    return text;
+    const ReferenceList list = readReferenceList(path, kLineLength, kFoodCategoryLines);
+    if (list) return list.bytes;
+    if (list.status == ReferenceList::Status::Damaged) host.dialogs().ok(damagedListMessage(path, list));
+    else host.dialogs().ok(categoryMissingMessage(path));
+    return std::nullopt;
 }
 
 }  // namespace ltc::record

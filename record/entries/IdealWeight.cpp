@@ -7,7 +7,9 @@
 #include <optional>
 
 #include "platform/core/Fields.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/ReferenceList.h"
 #include "record/core/Caret.h"
 #include "record/core/RecordLines.h"
 #include "record/entries/EntryNumbers.h"
@@ -69,19 +71,20 @@ Range hamwi(const RecordState& s, char frame) {
 
 // The text charts: rows 4-62, sex letter, height, then low/high for small,
 // medium and large frames. The last row that fits counts.
-std::optional<Range> textChart(const RecordFile& file, const RecordState& s, char frame, bool mediumOnly) {
+constexpr int kLastChartRow = 62;
+
+std::optional<Range> textChart(const ReferenceList& chart, const RecordState& s, char frame, bool mediumOnly) {
     std::optional<Range> out;
     const long keyHeight = wholeNumber(s.HeightIn);
     int lowCol = 15;
     if (!mediumOnly && frame == 'S') lowCol = 7;
     if (!mediumOnly && frame == 'L') lowCol = 23;
-    for (long n = 4; n <= 62; ++n) {
-        const std::string row = file.read(n);
+    for (long n = 4; n <= kLastChartRow; ++n) {
+        const std::string row = chart.record(n);
         if (row[0] != s.SexCode) continue;
         if (wholeNumber(singleValue(field(row, 3, 3))) != keyHeight) continue;
         out = Range{bound16(singleValue(field(row, lowCol, 3))), bound16(singleValue(field(row, lowCol + 4, 3)))};
     }
-    if (file.readFailed()) out.reset();
     return out;
 }
 
@@ -138,7 +141,7 @@ std::string numericChartPath(const RecordState& s) { return s.slot(23) + "\\wcha
 std::string threeFrameChartPath(const RecordState& s) { return s.slot(23) + "\\wchart." + s.FacCode(); }
 std::string mediumChartPath(const RecordState& s) { return s.slot(23) + "\\wch." + s.FacCode(); }
 
-std::string chartMissingMessage(const std::string& path) { return path + " Weight Chart File NOT FOUND."; }
+std::string chartMissingMessage(const std::string& path) { return shownText(path) + " Weight Chart File NOT FOUND."; }
 
 void GetDemo(RecordState& s, RecordHost& host) {
     rfline(s, host);
@@ -149,10 +152,11 @@ void GetDemo(RecordState& s, RecordHost& host) {
     s.AgeYears = (age >= 1 && age <= 300) ? int(age) : 65;
     const float height = singleValue(heightField(t));
     s.HeightIn = (height >= 40 && height <= 99) ? height : 65.0f;
+    // A negative weight or bound typed is out of range: ignored, as if blank.
     s.WeightLb = numberAt(t, 128, 2, 5);
-    if (s.WeightLb < 40) s.WeightLb = numberAt(t, 4, 34, 5);
-    s.IbwLow = bound16(numberAt(t, kIbwLine, 8, 6));
-    s.IbwHigh = bound16(numberAt(t, kIbwLine, 16, 7));
+    if (s.WeightLb < 40) s.WeightLb = std::max(0.0f, numberAt(t, 4, 34, 5));
+    s.IbwLow = bound16(std::max(0.0f, numberAt(t, kIbwLine, 8, 6)));
+    s.IbwHigh = bound16(std::max(0.0f, numberAt(t, kIbwLine, 16, 7)));
     s.IbwMid = midpoint(s.IbwLow, s.IbwHigh);
     writePercentIbw(s, s.IbwMid);
 }
@@ -177,8 +181,14 @@ void CalcIBW(RecordState& s, RecordHost& host) {
                                  : method == 4 ? mediumChartPath(s)
                                                : numericChartPath(s);
         const bool text = method == 3 || method == 4;
-        if (auto file = RecordFile::openRead(path, text ? kTextChartRecord : kNumericChartRecord)) {
-            range = text ? textChart(*file, s, frame, method == 4) : numericChart(*file, s, frame);
+        if (text) {
+            // A chart whose rows have slipped would give another height's range.
+            const ReferenceList chart = readReferenceList(path, kTextChartRecord, kLastChartRow);
+            if (chart) range = textChart(chart, s, frame, method == 4);
+            else if (chart.status == ReferenceList::Status::Damaged) host.dialogs().ok(damagedListMessage(path, chart));
+            else host.dialogs().message(BoxKind::OK, chartMissingMessage(path));
+        } else if (auto file = RecordFile::openRead(path, kNumericChartRecord)) {
+            range = numericChart(*file, s, frame);
         } else {
             host.dialogs().message(BoxKind::OK, chartMissingMessage(path));
         }

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "platform/core/Fields.h"
-#include "platform/core/RecordFile.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/ReferenceList.h"
 #include "record/core/Caret.h"
 #include "record/core/RecordLines.h"
 #include "record/entries/EntryDates.h"
@@ -37,26 +38,37 @@ struct Limits {
 
 float numberIn(std::string_view line, const ResultField& f) { return singleValue(field(line, f.col1, f.width)); }
 
-std::string rangeFile(const RecordState& s) {
-    for (int slot : {39, 15})
-        for (const std::string& code : {s.FacCode(), std::string("1")}) {
-            const std::string path = s.slot(slot) + "\\nlab." + code;
-            if (fileExists(path)) return path;
-        }
-    return {};
-}
+// The rows of limits stand in records 6-9; nothing after them is read.
+constexpr int kRangeRecords = 9;
 
-std::optional<Limits> readLimits(const std::string& path, bool women) {
-    auto file = RecordFile::openRead(path, kRangeRecordLength);
-    if (!file) return std::nullopt;
-    const std::string low = file->read(women ? 8 : 6);
-    const std::string high = file->read(women ? 9 : 7);
+Limits limitsOf(const ReferenceList& list, bool women) {
+    const std::string low = list.record(women ? 8 : 6);
+    const std::string high = list.record(women ? 9 : 7);
     Limits l;
     for (int i = 0; i < kResults; ++i) {
         l.low[std::size_t(i)] = numberIn(low, kResultFields[std::size_t(i)]);
         l.high[std::size_t(i)] = numberIn(high, kResultFields[std::size_t(i)]);
     }
     return l;
+}
+
+// The first range file of the search order that holds the four rows; a file
+// too short for them, an empty one among them, counts as not there: its
+// blank limits would flag every result "H". A damaged one is said and ends
+// the search: nothing is flagged from it or from a file behind it.
+std::optional<Limits> readLimits(RecordState& s, RecordHost& host, bool women) {
+    for (int slot : {39, 15})
+        for (const std::string& code : {s.FacCode(), std::string("1")}) {
+            const std::string path = s.slot(slot) + "\\nlab." + code;
+            const ReferenceList list = readReferenceList(path, kRangeRecordLength, kRangeRecords);
+            if (list.status == ReferenceList::Status::Damaged) {
+                host.dialogs().ok(damagedListMessage(path, list));
+                return std::nullopt;
+            }
+            if (list && list.records() >= kRangeRecords) return limitsOf(list, women);
+        }
+    host.dialogs().ok(shownText(s.slot(39) + "\\nlab." + s.FacCode()) + " Lab Range File NOT FOUND.");
+    return std::nullopt;
 }
 
 // Twice sodium and potassium, plus BUN / 2.8 and glucose / 18; its first
@@ -99,17 +111,12 @@ void flagLine(RecordState& s, std::string& line, const Limits& limits, bool phen
 void FlagLabs(RecordState& s, RecordHost& host) {
     if (s.ReadOnly) return;  // opened for reading and printing only: no entry changes the text
     s.Dirty = 1;
-    const std::string path = rangeFile(s);
-    std::optional<Limits> limits;
     const std::string text = host.editorText();
     const std::string sex = sexCode(text);
-    if (!path.empty()) limits = readLimits(path, sex == "F" || sex == "f");
-    if (!limits) {
-        // Without the ranges nothing can be flagged; unflagged results must
-        // not pass for normal ones.
-        host.dialogs().ok(s.slot(39) + "\\nlab." + s.FacCode() + " Lab Range File NOT FOUND.");
-        return;
-    }
+    // Without the ranges nothing can be flagged; unflagged results must not
+    // pass for normal ones, so the box says why.
+    const std::optional<Limits> limits = readLimits(s, host, sex == "F" || sex == "f");
+    if (!limits) return;
     s.RecText = text;
     std::string head = recordField(s.RecText, 130, 74, 5);
     for (char& c : head) c = char(std::toupper((unsigned char)c));

@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "platform/core/Fields.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/ReferenceList.h"
 #include "platform/core/VbKeys.h"
 #include "record/core/RecordLines.h"
 
@@ -165,12 +167,14 @@ void PickList::Load() {
     w_.setPickCaption(set_.loadingCaption);
     s_.SearchPos = 1;
     const std::string path = s_.slot(39) + set_.listFile;
-    auto list = loadFile(path);
-    if (!list) list = std::string();
-    w_.listBox().setText(*list);
+    // The entries are found by line offsets: a list whose lines have slipped
+    // would place another entry than the one highlighted, so it stays empty.
+    const ReferenceList list = readReferenceList(path, set_.listLine, kMostListLines);
+    w_.listBox().setText(list.bytes);
     w_.setPickCaption(s_.SavCap);
     w_.showPick();
-    if (list->empty()) host_.dialogs().message(BoxKind::OK, path + set_.listMissing);
+    if (list.status == ReferenceList::Status::Damaged) host_.dialogs().message(BoxKind::OK, damagedListMessage(path, list));
+    else if (list.bytes.empty()) host_.dialogs().message(BoxKind::OK, shownText(path) + set_.listMissing);
 
     FixedEditModel& lb = w_.listBox();
     long line = lb.SelStart() / set_.listLine + 1;

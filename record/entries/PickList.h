@@ -23,6 +23,10 @@ struct PickSlotFields {
     int textCol, textWidth;
 };
 
+// The most list lines read: far beyond a facility's lists, far short of
+// whatever a broken file may hold.
+inline constexpr int kMostListLines = 30000;
+
 struct PickSettings {
     const char* windowName;        // "ICD9", "Meds"
     const char* designCaption;

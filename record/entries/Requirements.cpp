@@ -49,13 +49,16 @@ Adjustment readAdjustment(std::string copy) {
     return a;
 }
 
+// An adjustment that would leave less than no energy is out of range and
+// ignored, as the entries ignore every out-of-range number.
 float apply(float kcal, const Adjustment& a) {
+    float out = kcal;
     switch (a.op) {
-    case Adjustment::Add: return kcal + a.amount;
-    case Adjustment::Subtract: return kcal - a.amount;
-    case Adjustment::Multiply: return kcal * a.amount;
+    case Adjustment::Add: out = kcal + a.amount; break;
+    case Adjustment::Subtract: out = kcal - a.amount; break;
+    case Adjustment::Multiply: out = kcal * a.amount; break;
     }
-    return kcal;
+    return out < 0 ? kcal : out;
 }
 
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Fields.h"
 #include "record/core/Caret.h"
+#include "record/core/DoneBox.h"
 #include "record/core/RecordLines.h"
 #include "record/core/RecordStore.h"
 
@@ -18,13 +19,15 @@ constexpr int kFirstRiskAnswer = 156;
 std::string workingDate(const RecordState& s) { return padCut(s.setup.StationStr[1], 8); }
 
 // The working date into line 37 at col1; the caret back where the editor
-// last found a caret stop.
+// last found a caret stop. Its button turns white once the record holds the
+// stamp: on a record open for reading only it stays orange.
 void stampVerified(RecordState& s, RecordHost& host, const char* button, int col1) {
-    host.setButtonBackColor(button, kStampDone);
+    const bool writes = !s.ReadOnly;
+    if (writes) host.setButtonBackColor(button, kStampDone);
     s.Dirty = 1;
     host.setEditorHidden(true);
     std::string text = host.editorText();
-    if (!s.ReadOnly) setRecordField(text, kVerifyLine, col1, 8, workingDate(s));
+    if (writes) setRecordField(text, kVerifyLine, col1, 8, workingDate(s));
     host.setEditorText(std::move(text));
     host.setSelStart(int(s.CaretTo));
     host.setEditorHidden(false);
@@ -34,7 +37,7 @@ void stampVerified(RecordState& s, RecordHost& host, const char* button, int col
 
 void VerDiet(RecordState& s, RecordHost& host) {
     stampVerified(s, host, "Command14", 45);
-    host.dialogs().ok(kDietVerified);
+    tellDone(s, host, kDietVerified);
     LoadRec(s, host);
     host.focusEditor();
     host.setSelLength(1);
@@ -42,7 +45,7 @@ void VerDiet(RecordState& s, RecordHost& host) {
 
 void VerCog(RecordState& s, RecordHost& host) {
     stampVerified(s, host, "Command15", 65);
-    host.dialogs().ok(kCogVerified);
+    tellDone(s, host, kCogVerified);
     host.focusEditor();
     host.setSelLength(1);
 }

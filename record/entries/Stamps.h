@@ -4,6 +4,8 @@
 // of the mini nutritional risk assessment, which stands upright in column 69
 // of lines 152-154 (month, day, year). Each takes the working date, turns its
 // orange button white for the rest of the run and marks the record changed.
+// On a record open for reading and printing only nothing is stamped, and the
+// verifications neither say they were done nor turn their buttons white.
 #include "record/core/RecordHost.h"
 #include "record/core/RecordState.h"
 

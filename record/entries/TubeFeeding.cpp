@@ -1,11 +1,14 @@
 #include "record/entries/TubeFeeding.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <cstdint>
 #include <optional>
 
 #include "platform/core/Fields.h"
-#include "platform/core/RecordFile.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/ReferenceList.h"
 #include "record/core/Caret.h"
 #include "record/core/RecordLines.h"
 #include "record/entries/EntryNumbers.h"
@@ -44,11 +47,19 @@ float applyOperator(float running, char op, float operand) {
     }
 }
 
+// An amount of the entry line, out of range below 0.
+float amountAt(std::string_view text, int line1, int col1) { return fieldNumber(text, line1, col1, 4); }
+
+// A negative amount is out of range and ignored: as the first value it counts
+// 0, as an operand its step leaves the running value; a line that comes out
+// below 0 gives no volume.
 float lineAmount(std::string_view text, int line1) {
-    float v = fieldNumber(text, line1, 53, 4);
-    v = applyOperator(v, recordField(text, line1, 58, 1)[0], fieldNumber(text, line1, 60, 4));
-    v = applyOperator(v, recordField(text, line1, 65, 1)[0], fieldNumber(text, line1, 67, 4));
-    return v;
+    float v = std::max(0.0f, amountAt(text, line1, 53));
+    for (const auto& [opCol, valueCol] : {std::pair{58, 60}, std::pair{65, 67}}) {
+        const float operand = amountAt(text, line1, valueCol);
+        if (operand >= 0) v = applyOperator(v, recordField(text, line1, opCol, 1)[0], operand);
+    }
+    return std::max(0.0f, v);
 }
 
 // Rounded down into the 32 bits the intake line's values are kept in.
@@ -64,17 +75,22 @@ long floorWhole(float v) {
 // could not be read.
 std::optional<Formula> readFormula(RecordState& s, RecordHost& host, long n) {
     const std::string path = formulaFilePath(s);
-    auto file = RecordFile::openRead(path, kFormulaRecordLength);
-    if (!file) {
+    const ReferenceList list = readReferenceList(path, kFormulaRecordLength, kFormulaHeadRecords + kLastFormula);
+    if (list.status == ReferenceList::Status::Damaged) {
+        // Densities read across misaligned lines would be another formula's.
+        host.dialogs().ok(damagedListMessage(path, list));
+        return std::nullopt;
+    }
+    if (!list) {
         host.dialogs().ok(formulaFileMissingMessage(path));
         return std::nullopt;
     }
     const long record = n + kFormulaHeadRecords;
-    if (file->recordCount() < record) {
+    if (list.records() < record) {
         host.dialogs().ok(formulaMissingMessage(n, path));
         return std::nullopt;
     }
-    const std::string rec = file->read(record);
+    const std::string rec = list.record(record);
     Formula f;
     f.kcalPerMl = singleValue(field(rec, 33, 4));
     f.proteinPerLitre = singleValue(field(rec, 38, 5));
@@ -86,10 +102,10 @@ std::optional<Formula> readFormula(RecordState& s, RecordHost& host, long n) {
 
 std::string formulaFilePath(const RecordState& s) { return s.slot(39) + "\\drovik"; }
 
-std::string formulaFileMissingMessage(const std::string& path) { return path + " Formula File NOT FOUND."; }
+std::string formulaFileMissingMessage(const std::string& path) { return shownText(path) + " Formula File NOT FOUND."; }
 
 std::string formulaMissingMessage(long formula, const std::string& path) {
-    return "Formula " + std::to_string(formula) + " NOT FOUND in " + path + ".";
+    return "Formula " + std::to_string(formula) + " NOT FOUND in " + shownText(path) + ".";
 }
 
 void CalcTF(RecordState& s, RecordHost& host) {
@@ -115,8 +131,8 @@ void CalcTF(RecordState& s, RecordHost& host) {
         // Continuous feeding (under 10 hours or round the clock) runs evenly
         // over the shifts; otherwise day and night take up to 8 hours each
         // and the evening shift the hours past 16.
-        const float rate = fieldNumber(t, 21, 53, 4);
-        const float hours = fieldNumber(t, 21, 60, 4);
+        const float rate = std::max(0.0f, fieldNumber(t, 21, 53, 4));
+        const float hours = std::max(0.0f, fieldNumber(t, 21, 60, 4));
         float fed[3];
         if (hours < 10 || hours == 24) {
             fed[0] = fed[1] = fed[2] = volume / 3;

@@ -5,6 +5,7 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/FormBuilder.h"
 #include "platform/gui/Fonts.h"
+#include "platform/gui/WindowPlace.h"
 
 namespace ltc::record {
 
@@ -30,13 +31,16 @@ const ControlSpec kForm2Controls[] = {
 
 }  // namespace
 
+std::span<const ControlSpec> form2Controls() { return kForm2Controls; }
+
 Form2::Form2(RecordState& s, RecordHost& host, QWidget* parent)
     : QWidget(parent, Qt::Window), host_(host), logic_(s, host) {
     setObjectName("Form2");
     setWindowTitle("Last Assessment Dates");
     setFont(fontFor(T, 9.75, true));
-    buildControls(this, kForm2Controls);
+    buildControls(this, form2Controls());
     setFixedSize(twipsToPixels(2970), twipsToPixels(3990));
+    centreWhenOpened(*this);
     const char* names[kDateBoxes] = {"Text1", "Text2", "Text3", "Text4", "Text5"};
     for (int i = 0; i < kDateBoxes; ++i) {
         boxes_[std::size_t(i)] = control<TextBox>(this, names[i]);

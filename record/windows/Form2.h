@@ -3,7 +3,9 @@
 // written back into the record editor by "&OK" and by the frame's close
 // alike; there is no cancel. Modeless over form1.
 #include <QWidget>
+#include <span>
 
+#include "platform/gui/FormBuilder.h"
 #include "record/entries/LastDates.h"
 
 namespace ltc {
@@ -11,6 +13,9 @@ class TextBox;
 }
 
 namespace ltc::record {
+
+// The table of Form2's controls, in the window's order.
+std::span<const ControlSpec> form2Controls();
 
 class Form2 : public QWidget {
     Q_OBJECT

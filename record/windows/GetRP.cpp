@@ -3,6 +3,7 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/FormBuilder.h"
 #include "platform/gui/Fonts.h"
+#include "platform/gui/WindowPlace.h"
 
 namespace ltc::record {
 
@@ -27,13 +28,16 @@ const ControlSpec kGetRPControls[] = {
 
 }  // namespace
 
+std::span<const ControlSpec> getRPControls() { return kGetRPControls; }
+
 GetRP::GetRP(RecordState& s, RecordHost& host, QWidget* parent)
     : QWidget(parent, Qt::Window), s_(s), host_(host) {
     setObjectName("GetRP");
     setWindowTitle("Assemble Raps");
     setFont(fontFor(C, 9.75));
-    buildControls(this, kGetRPControls);
+    buildControls(this, getRPControls());
     setFixedSize(twipsToPixels(5235), twipsToPixels(1275));
+    centreWhenOpened(*this);
     Text1 = control<TextBox>(this, "Text1");
     Text2 = control<TextBox>(this, "Text2");
     Text3 = control<TextBox>(this, "Text3");

@@ -4,7 +4,9 @@
 // launcher. Modeless over form1.
 #include <QWidget>
 #include <functional>
+#include <span>
 
+#include "platform/gui/FormBuilder.h"
 #include "record/core/RecordHost.h"
 #include "record/entries/RapSettings.h"
 
@@ -13,6 +15,9 @@ class TextBox;
 }
 
 namespace ltc::record {
+
+// The table of GetRP's controls, in the window's order.
+std::span<const ControlSpec> getRPControls();
 
 class GetRP : public QWidget {
     Q_OBJECT

@@ -5,8 +5,10 @@
 #include "platform/core/VbKeys.h"
 #include "platform/gui/CodePageText.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/ExitPicture.h"
 #include "platform/gui/FixedEditView.h"
 #include "platform/gui/Fonts.h"
+#include "platform/gui/WindowPlace.h"
 
 namespace ltc::record {
 
@@ -84,10 +86,23 @@ constexpr const char* kMedsSlotButtons[] = {"Command3",  "Command4",  "Command5"
                                             "Command8",  "Command9",  "Command10", "Command11",
                                             "Command12", "Command13", "Command14", "Command15"};
 
+// The window's controls in the order PickForm builds them.
+std::vector<ControlSpec> pickControls(std::span<const ControlSpec> boxes, std::span<const ControlSpec> controls) {
+    std::vector<ControlSpec> all;
+    for (std::span<const ControlSpec> part : {std::span<const ControlSpec>(kSearchControls), boxes,
+                                              std::span<const ControlSpec>(kPlaceControls), controls,
+                                              std::span<const ControlSpec>(kCloseControls)})
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
 // Rows the boxes show whole lines of.
 int rowsOf(int heightTwips, double points) { return std::max(1, int(heightTwips / (points * 20 * 1.25))); }
 
 }  // namespace
+
+std::vector<ControlSpec> icd9Controls() { return pickControls(kIcd9Boxes, kIcd9Controls); }
+std::vector<ControlSpec> medsControls() { return pickControls(kMedsBoxes, kMedsControls); }
 
 PickForm::PickForm(const PickSettings& settings, std::span<const ControlSpec> boxes, std::span<const ControlSpec> controls,
                    std::span<const char* const> slotButtons, const char* deleteButton, RecordState& s,
@@ -102,6 +117,7 @@ PickForm::PickForm(const PickSettings& settings, std::span<const ControlSpec> bo
     buildControls(this, controls);
     buildControls(this, kCloseControls);
     setFixedSize(twipsToPixels(kPickWidth), twipsToPixels(kPickHeight));
+    centreWhenOpened(*this);
     RichTextBox2 = control<FixedEditView>(this, "RichTextBox2");
     RichTextBox3 = control<FixedEditView>(this, "RichTextBox3");
     Text1 = control<TextBox>(this, "Text1");
@@ -135,6 +151,7 @@ PickForm::PickForm(const PickSettings& settings, std::span<const ControlSpec> bo
     for (std::size_t i = 0; i < slotButtons.size(); ++i)
         control<CommandButton>(this, slotButtons[i])->onClick = [&L, i] { L.PlaceInSlot(int(i) + 1); };
     control<CommandButton>(this, deleteButton)->onClick = [&L] { L.DeleteSlot(); };
+    control<CommandButton>(this, "Command6")->setIcon(exitPicture());
     control<CommandButton>(this, "Command6")->onClick = [&L] { L.Close(); };
     control<CommandButton>(this, "Command1")->onClick = [&L] { L.Close(); };
 }

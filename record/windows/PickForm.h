@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "platform/gui/FormBuilder.h"
 #include "record/entries/PickList.h"
@@ -17,6 +18,10 @@ class TextBox;
 }  // namespace ltc
 
 namespace ltc::record {
+
+// The controls of ICD9 and of Meds as their windows build them, in order.
+std::vector<ControlSpec> icd9Controls();
+std::vector<ControlSpec> medsControls();
 
 class PickForm : public QWidget, public PickWindow {
     Q_OBJECT

@@ -3,15 +3,19 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPlainTextEdit>
+#include <cstdlib>
 #include <span>
 
+#include "platform/core/SharedDrive.h"
 #include "platform/core/StationPath.h"
 #include "platform/core/VbKeys.h"
 #include "platform/gui/CodePageText.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/ExitPicture.h"
 #include "platform/gui/FixedEditView.h"
 #include "platform/gui/FormBuilder.h"
 #include "platform/gui/SingleInstance.h"
+#include "platform/gui/WindowPlace.h"
 #include "record/core/Blocks.h"
 #include "record/core/Caret.h"
 #include "record/core/CompletionTest.h"
@@ -36,10 +40,20 @@ namespace ltc::record {
 namespace {
 constexpr Rgb kMdsRed = Rgb::fromVb(0x0000FF);
 constexpr Rgb kMdsWhite = Rgb::fromVb(0xFFFFFF);
+
+// A control's row of the window's table: its design place, size and font.
+const ControlSpec& designOf(std::string_view name) {
+    for (const ControlSpec& row : std::span<const ControlSpec>(kForm1Controls, kForm1ControlCount))
+        if (name == row.name) return row;
+    std::abort();  // every name asked for stands in the table
+}
 }  // namespace
 
 form1::form1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs) {
     setObjectName("form1");
+    // A window of fixed size that the user cannot move: no maximize button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     installEntryCalls(state_);
     buildWindow();
 }
@@ -63,6 +77,7 @@ void form1::buildWindow() {
     Label1->setWordWrap(false);
     Label2->setWordWrap(false);
 
+    Command11->setIcon(exitPicture());
     Command11->onClick = [this] { Command11_Click(); };
     Command52->onClick = [this] { Command11_Click(); };
     Command42->onClick = [this] {
@@ -92,9 +107,11 @@ void form1::buildWindow() {
     control<CommandButton>(this, "Command33")->onClick = [this] {
         if (!ended_) Command33_Click();
     };
-    // The food categories: a light red box over the editor, hidden until asked for.
-    Text3 = new QPlainTextEdit(this);
+    // The food categories: a light red box over the editor, hidden until asked
+    // for. It only shows the facility's list: nothing is typed or pasted into it.
+    Text3 = new MultiLineTextBox(this);
     Text3->setObjectName("Text3");
+    Text3->setReadOnly(true);
     Text3->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -168,9 +185,11 @@ StartUpOutcome form1::startUp() {
         endProgram();
         return StartUpOutcome::Ended;
     }
+    // Said once a run: a drive whose locks stay on this station cannot show
+    // another station's open record as in use.
+    warnAboutLocalLocks({state_.slot(2) + "\\data" + state_.FacCode()}, dialogs_);
     // The colour tells of the resident current at start-up only.
     Command49->setBackColor(mdsMarked(state_) ? kMdsRed : kMdsWhite);
-    layOut();
 
     show();
     RichTextBox1->setFocus();
@@ -180,23 +199,26 @@ StartUpOutcome form1::startUp() {
     return ended_ ? StartUpOutcome::Ended : StartUpOutcome::Running;
 }
 
-void form1::layOut() {
+void form1::layOutWindow() {
+    // A mode that keeps a design value gives back the table's, so a station
+    // setup run that changes the mode leaves the window as the start-up in
+    // that mode would.
     const ScreenLayout l = screenLayout(state_.ScrMode());
     const int height = l.windowHeight > 0 ? l.windowHeight : kForm1Height;
     setFixedSize(twipsToPixels(l.windowWidth), twipsToPixels(height));
-    move(0, y());
+    // The user cannot move the window; its left edge stands at 0.
+    keepPlace(*this, QPoint(0, y()));
     placeTwips(RichTextBox1, 0, cellsToTwipsY(10), cellsToTwipsX(l.editorCols), cellsToTwipsY(l.editorRows));
     FixedEditModel& m = RichTextBox1->model();
     m.setVisibleRows(l.VisLines);
     if (l.rightMargin > 0) m.setRightMargin(l.rightMargin);
-    if (l.fontSize > 0) m.setSelFontSize(l.fontSize);
-    placeTwips(Label1, cellsToTwipsX(l.label1Left), 0, 276, 240);
-    if (l.scratchButtonsTop > 0) {
-        const char* names[] = {"Command27", "Command28", "Command29"};
-        const int lefts[] = {1, 4, 7};
-        for (int i = 0; i < 3; ++i)
-            placeTwips(control<QWidget>(this, names[i]), cellsToTwipsX(lefts[i]), cellsToTwipsY(l.scratchButtonsTop), 255,
-                       255);
+    m.setSelFontSize(l.fontSize > 0 ? l.fontSize : designOf("RichTextBox1").size);
+    const ControlSpec& label1 = designOf("Label1");
+    placeTwips(Label1, cellsToTwipsX(l.label1Left), label1.y, label1.width, label1.height);
+    for (const char* name : {"Command27", "Command28", "Command29"}) {
+        const ControlSpec& b = designOf(name);
+        const int top = l.scratchButtonsTop > 0 ? cellsToTwipsY(l.scratchButtonsTop) : b.y;
+        placeTwips(control<QWidget>(this, name), b.x, top, b.width, b.height);
     }
 }
 

@@ -4,7 +4,6 @@
 // is the logic's host, and forwards every event to the logic.
 #include <QWidget>
 
-class QPlainTextEdit;
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +16,7 @@ class CommandButton;
 class FixedEditView;
 class ImageBox;
 class Label;
+class MultiLineTextBox;
 class SingleInstance;
 }  // namespace ltc
 
@@ -78,6 +78,7 @@ public:
     void setLabel1(const std::string& text) override;
     void setLabel2(const std::string& text) override;
     bool setPicture(const std::string& stationPath) override;
+    void layOutWindow() override;
     void setButtonBackColor(std::string_view name, Rgb color) override;
     Dialogs& dialogs() override { return dialogs_; }
     DateTime now() override;
@@ -88,7 +89,6 @@ protected:
 
 private:
     void buildWindow();
-    void layOut();
     void RichTextBox1_GotFocus(Qt::FocusReason reason);
     void RichTextBox1_KeyDown(int& KeyCode, int Shift);
     void RichTextBox1_KeyUp(int KeyCode, int Shift);
@@ -117,7 +117,7 @@ private:
     CommandButton* Command52 = nullptr;
     CommandButton* Command42 = nullptr;
     CommandButton* Command49 = nullptr;
-    QPlainTextEdit* Text3 = nullptr;  // the food categories, read-only beside the record
+    MultiLineTextBox* Text3 = nullptr;  // the food categories, read-only beside the record
     ICD9* icd9_ = nullptr;
     Meds* meds_ = nullptr;
     Form2* form2_ = nullptr;

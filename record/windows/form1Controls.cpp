@@ -9,9 +9,12 @@ constexpr Rgb kRed = Rgb::fromVb(0x0000FF);
 constexpr Rgb kWhite = Rgb::fromVb(0xFFFFFF);
 }  // namespace
 
-// Places in twips; the start-up's controls at their design places (character
-// cells of 120 x 240 twips). The buttons whose work comes later stand above
-// the editor, disabled.
+// Places in twips; the start-up's controls and "N&0 Cats" at their design
+// places (character cells of 120 x 240 twips). The other buttons stand in
+// rows above the editor, clear of one another: "N&0 Cats" (2040,480) takes
+// the middle of the second and third rows' third and fourth places, so
+// "Fac Ac&Quired" ends the first row and "&4-Catheter" and "&5-Restraint"
+// end the second.
 const ControlSpec kForm1Controls[] = {
     // name            kind                   caption         x     y     w     h   font              size  bold  back
     {"RichTextBox1", Kind::Editor,          "",              0, 2400, 9960, 5760, "MonoG",          12,   true},
@@ -38,10 +41,10 @@ const ControlSpec kForm1Controls[] = {
     {"Command9", Kind::Button, "F9=Likes", 6475, 0, 900, 375, "MS Sans Serif", 8.25, true},
     {"Command10", Kind::Button, "F10=Meals", 0, 390, 900, 375, "MS Sans Serif", 8.25, true},
     {"Command17", Kind::Button, "F11=Vital", 925, 390, 900, 375, "MS Sans Serif", 8.25, true},
-    {"Command34", Kind::Button, "Fac Ac&Quired", 1850, 390, 900, 375, "MS Sans Serif", 8.25, true, NoColor, NoColor,
+    {"Command34", Kind::Button, "Fac Ac&Quired", 7400, 0, 900, 375, "MS Sans Serif", 8.25, true, NoColor, NoColor,
      " Jump to Section of Bedfolio to Enroll as Facility Acquired Decub and/or Preventative Measures "},
-    {"Command35", Kind::Button, "&4-Catheter", 2775, 390, 900, 375, "MS Sans Serif", 8.25, true},
-    {"Command36", Kind::Button, "&5-Restraint", 7400, 390, 900, 375, "MS Sans Serif", 8.25, true},
+    {"Command35", Kind::Button, "&4-Catheter", 7400, 390, 900, 375, "MS Sans Serif", 8.25, true},
+    {"Command36", Kind::Button, "&5-Restraint", 8325, 390, 900, 375, "MS Sans Serif", 8.25, true},
     {"Command18", Kind::Button, "F12=PrCp", 3700, 390, 900, 375, "MS Sans Serif", 8.25, true},
     {"Command19", Kind::Button, "ST&/OT/Hsp", 4625, 390, 900, 375, "MS Sans Serif", 8.25, true},
     {"Command20", Kind::Button, "&8-RAPs", 5550, 390, 900, 375, "MS Sans Serif", 8.25, true},

@@ -4,6 +4,8 @@
 // record, which it only reads, is refused.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "FluidFixture.h"
 #include "LineEnds.h"
 #include "ScriptedFluidHost.h"
@@ -71,6 +73,66 @@ TEST_F(Shapes, WorksheetAndHydSetWritesLandOnTheirRecords) {
         EXPECT_EQ(baseline.size(), k.shape.lineEndEvery ? kHydBytes : 100u);
     }
     for (const auto& t : host.boxes.texts()) EXPECT_EQ(t.find("cannot be"), std::string::npos) << t;
+}
+
+// A worksheet or template whose line ends are all gone: whole lines of 80
+// are its lines; anything else cannot be cut into lines and is refused with
+// its message, the files left as they are.
+TEST_F(Shapes, WorksheetAndTemplateWithoutLineEnds) {
+    std::vector<std::string> lines = test::templateLines();
+    lines[1] = "Worksheet kept by the nurse";
+    lines[36] = test::put(lines[36], 33, "1500");
+    const std::string sheet = test::joinLines(lines);
+    const std::string sheetWhole = test::replaceAll(sheet, "\r\n", "");
+    const std::string sheetCut = sheetWhole.substr(0, 80 * 40 + 13);
+    const std::string tmpl = test::joinLines(test::templateLines());
+    const std::string tmplWhole = test::replaceAll(tmpl, "\r\n", "");
+    const std::string tmplCut = tmplWhole.substr(0, 80 * 77 - 1);
+    struct Case {
+        const char* name;
+        std::string worksheet;  // empty: none yet, built from the template
+        std::string templ;
+        std::string loadedAs;   // empty: refused
+        std::string refused;    // the file named in the message
+    };
+    const Case kCases[] = {
+        {"worksheet of whole lines", sheetWhole, tmpl, sheet, ""},
+        {"worksheet not whole lines", sheetCut, tmpl, "", test::worksheetPath("10234")},
+        {"template of whole lines", "", tmplWhole, "built", ""},
+        {"template not whole lines", "", tmplCut, "", test::kTemplatePath},
+    };
+    // What the worksheet is built as from the template in its own shape.
+    std::string built;
+    {
+        test::FixtureStation ref;
+        test::layStation(ref);
+        FluidState r;
+        ASSERT_EQ(setfac(r.setup, SetupFlavour::Menu, kSipcalcSlots), SetupStatus::Ok);
+        ref.write(test::kTemplatePath, tmpl);
+        ASSERT_EQ(loadHYD(r, host), LoadHyd::Loaded);
+        built = r.HydText;
+    }
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        test::ScriptedFluidHost h;
+        st.write(test::kTemplatePath, c.templ);
+        std::filesystem::remove(st.hostPath(test::worksheetPath("10234")));
+        if (!c.worksheet.empty()) st.write(test::worksheetPath("10234"), c.worksheet);
+        FluidState run = s;
+        const LoadHyd loaded = loadHYD(run, h);
+        if (c.loadedAs.empty()) {
+            EXPECT_EQ(loaded, LoadHyd::End);
+            EXPECT_EQ(h.boxes.texts(), std::vector<std::string>{
+                                           c.refused + " is damaged: it has no line ends and is not whole lines of 80 characters."});
+            EXPECT_EQ(st.read(test::worksheetPath("10234")), c.worksheet) << "nothing written";
+            EXPECT_EQ(st.read(test::kTemplatePath), c.templ);
+            continue;
+        }
+        ASSERT_EQ(loaded, LoadHyd::Loaded);
+        EXPECT_EQ(run.HydText, c.loadedAs == "built" ? built : c.loadedAs);
+        ASSERT_TRUE(saveHYD(run));
+        EXPECT_EQ(st.read(test::worksheetPath("10234")), run.HydText);
+    }
 }
 
 TEST_F(Shapes, ADamagedRecordStopsTheProgramBeforeAnyWorksheet) {

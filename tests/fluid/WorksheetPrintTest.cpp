@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "FluidFixture.h"
 #include "ScriptedFluidHost.h"
 #include "fluid/Worksheet.h"
@@ -105,6 +107,35 @@ TEST_F(Prints, SignAfterTypingANewBreakfastAmount) {
     EXPECT_EQ(std::vector<double>({rule2.x1, rule2.y1, rule2.x2, rule2.y2}), std::vector<double>({5700, 3800, 5700, 7800}));
 }
 
+TEST_F(Prints, SignTextsKeepInsideTheBorderAndTheirColumn) {
+    // A diet order of 80 characters: 18 points would take 14400 twips.
+    s.DietText = "NPO  JEVITY 1.2 AT 60CC/HR X 20 HRS  FREE WATER 200CC Q6H  FLUSH 30CC BEFORE MEDS";
+    ASSERT_FALSE(printSignRun(s, host));
+    ASSERT_EQ(host.printed.size(), 1u);
+    const RecordedDocument& doc = host.printed[0];
+    const double border = 11500 - kSignBorderInset - kRoomAir, rule = 5700 - kRoomAir;
+    const std::vector<std::string> dietary = {"Total From Dietary", "900 cc/day", "Brk: 300 cc", "Lch: 300 cc",
+                                              "Sup: 300 cc"};
+    int texts = 0;
+    for (const auto& c : doc.calls) {
+        if (c.kind != CallKind::Text) continue;
+        SCOPED_TRACE(c.bytes);
+        ++texts;
+        ASSERT_TRUE(c.fit.has_value());
+        const bool left = std::find(dietary.begin(), dietary.end(), c.bytes) != dietary.end();
+        EXPECT_EQ(c.fit->right, left ? rule : border);
+        const FontState f = drawnFont(c);
+        EXPECT_LE(c.x1 + double(trimRight(drawnBytes(c)).size()) * f.size * 10 * (f.narrow ? 0.87 : 1), c.fit->right);
+    }
+    EXPECT_EQ(texts, 14 + 22);
+    // The diet line whole, at 14 points in the narrow cut (the plain steps
+    // end at 12.5 points, still too wide); the journal keeps its 18 points.
+    const RecordedCall* diet = doc.findText("Diet: " + s.DietText);
+    ASSERT_NE(diet, nullptr);
+    EXPECT_EQ(diet->font.size, 18);
+    EXPECT_EQ(*diet->fit, (TextFit{14, true, diet->bytes.size(), border}));
+}
+
 TEST_F(Prints, SignHeadlineAndCentring) {
     struct Case {
         const char* name;
@@ -139,7 +170,7 @@ public:
     explicit FixedWidthSurface(double width) : width_(width) {}
 
 protected:
-    double measureWidth(std::string_view) override { return width_; }
+    double measureWidth(const FontState&, std::string_view) override { return width_; }
 
 private:
     double width_;

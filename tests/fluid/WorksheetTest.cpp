@@ -155,7 +155,7 @@ TEST_F(WorksheetStation, LoadFailuresAreToldAndEnd) {
          [](test::FixtureStation& f) { std::filesystem::remove(f.hostPath(test::kTemplatePath)); },
          "c:\\qmt\\fluidtpl\\hyd.1 NOT FOUND"},
         {"a template too short",
-         [](test::FixtureStation& f) { f.write(test::kTemplatePath, std::string(82 * 70, ' ')); },
+         [](test::FixtureStation& f) { f.write(test::kTemplatePath, test::joinLines(std::vector<std::string>(70, ""))); },
          "c:\\qmt\\fluidtpl\\hyd.1 NOT FOUND"},
         {"no record file",
          [](test::FixtureStation& f) { std::filesystem::remove(f.hostPath(test::recordPath("10234"))); },

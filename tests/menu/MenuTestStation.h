@@ -6,6 +6,7 @@
 
 #include "FixtureStation.h"
 #include "MenuDayText.h"
+#include "menu/core/MenuState.h"
 
 namespace ltc::menu::test {
 using namespace ltc::test;
@@ -72,6 +73,19 @@ inline std::string messageFile(const std::string& firstLine) {
     std::string out = record(firstLine, 132);
     for (int i = 2; i <= 10; ++i) out += record("", 132);
     return out;
+}
+
+// The program state a MenuStation's setup file gives: facility 4 ("Maple
+// Grove") with its folder slots; slot 6 as given.
+inline MenuState menuStationOf(const std::string& slot6 = kMenuSlot) {
+    MenuState st;
+    st.Setup.FacCode = "4";
+    st.Setup.FacName = "Maple Grove";
+    st.Setup.FolderTab.assign(44, "");
+    for (int i = 1; i <= 43; ++i) st.Setup.FolderTab[std::size_t(i)] = slotPath(i);
+    st.Setup.FolderTab[6] = slot6;
+    st.MenuFac = "4";
+    return st;
 }
 
 // What a station needs to start: the setup file, the diet file, the

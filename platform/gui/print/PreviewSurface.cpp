@@ -42,33 +42,30 @@ void PreviewSurface::setSize(double widthTwips, double heightTwips) {
     image_ = std::move(sized);
 }
 
-namespace {
-
-void paintOne(QImage& image, const RecordedCall& call) {
-    QPainter p(&image);
-    paintCall(p, call, kPreviewDpi);
+void PreviewSurface::paint(RecordedCall call) {
+    {
+        QPainter p(&image_);
+        paintCall(p, call, kPreviewDpi);
+    }
+    drawing_.push_back(std::move(call));
 }
 
-}  // namespace
-
-void PreviewSurface::drawText(double x, double y, std::string_view bytes) {
-    auto c = surfaceCall(*this, CallKind::Text, x, y, 0, 0);
-    c.bytes = std::string(bytes);
-    paintOne(image_, c);
+void PreviewSurface::drawText(double x, double y, std::string_view bytes, const TextFit* fit) {
+    paint(textCall(*this, x, y, bytes, fit));
 }
 
 void PreviewSurface::drawLine(double x1, double y1, double x2, double y2) {
-    paintOne(image_, surfaceCall(*this, CallKind::Line, x1, y1, x2, y2));
+    paint(surfaceCall(*this, CallKind::Line, x1, y1, x2, y2));
 }
 
 void PreviewSurface::drawBox(double x1, double y1, double x2, double y2) {
-    paintOne(image_, surfaceCall(*this, CallKind::Box, x1, y1, x2, y2));
+    paint(surfaceCall(*this, CallKind::Box, x1, y1, x2, y2));
 }
 
 void PreviewSurface::drawFilledBox(double x1, double y1, double x2, double y2, Rgb color) {
     auto c = surfaceCall(*this, CallKind::FillBox, x1, y1, x2, y2);
     c.fillColor = color;
-    paintOne(image_, c);
+    paint(std::move(c));
 }
 
 bool PreviewSurface::drawPicture(std::string_view fileBytes, double x, double y, double w,
@@ -82,15 +79,21 @@ bool PreviewSurface::drawPicture(std::string_view fileBytes, double x, double y,
     p.drawImage(QRectF(x / kTwipsPerPixel, y / kTwipsPerPixel, w / kTwipsPerPixel,
                        h / kTwipsPerPixel),
                 img);
+    auto c = surfaceCall(*this, CallKind::Picture, x, y, w, h);
+    c.decoded = true;
+    drawing_.push_back(std::move(c));
     return true;
 }
 
-void PreviewSurface::clearPage() { image_.fill(QColor(paper_.red, paper_.green, paper_.blue)); }
-
-double PreviewSurface::measureWidth(std::string_view bytes) {
-    return surfaceTextWidth(font(), bytes, &image_, kPreviewDpi);
+void PreviewSurface::clearPage() {
+    image_.fill(QColor(paper_.red, paper_.green, paper_.blue));
+    drawing_.clear();
 }
 
-double PreviewSurface::measureHeight() { return surfaceTextHeight(font(), &image_, kPreviewDpi); }
+double PreviewSurface::measureWidth(const FontState& font, std::string_view bytes) {
+    return surfaceTextWidth(font, bytes, &image_, kPreviewDpi);
+}
+
+double PreviewSurface::measureHeight(const FontState& font) { return surfaceTextHeight(font, &image_, kPreviewDpi); }
 
 }  // namespace ltc

@@ -11,6 +11,7 @@
 #include <QPrinterInfo>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -86,6 +87,34 @@ long nextSequence(const fs::path& folder) {
     return highest + 1;
 }
 
+// A print killed before its document was whole leaves "<digits>-printing"
+// (and perhaps its journal's ".txt.part"); one this old belongs to no print
+// still running, so it goes when the next print takes its number, as the
+// atomic save clears its temporaries.
+constexpr auto kUnfinishedStaleAfter = std::chrono::minutes(10);
+
+bool unfinishedName(const std::string& n) {
+    std::size_t i = 0;
+    while (i < n.size() && n[i] >= '0' && n[i] <= '9') ++i;
+    if (i == 0) return false;
+    const std::string rest = n.substr(i);
+    const std::string part = ".txt.part";
+    return rest == "-printing" ||
+           (rest.size() > part.size() && rest[0] == '-' && rest.compare(rest.size() - part.size(), part.size(), part) == 0);
+}
+
+void removeUnfinished(const fs::path& folder) {
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fec;
+        if (!unfinishedName(it->path().filename().string()) || it->is_symlink(fec) || !it->is_regular_file(fec))
+            continue;
+        const auto when = it->last_write_time(fec);
+        if (!fec && now - when >= kUnfinishedStaleAfter) fs::remove(it->path(), fec);
+    }
+}
+
 std::string sequenceText(long seq) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04ld", seq);
@@ -151,6 +180,7 @@ Result QtPrintSurface::finishDocument() {
         // The sequence number is taken by creating its file exclusively, so
         // two programs printing at once never take the same one; the document
         // is written under that name and gets its own when it is whole.
+        removeUnfinished(d_->folder);
         long seq = nextSequence(d_->folder);
         for (int tries = 0;; ++tries, ++seq) {
             partPath = d_->folder / (sequenceText(seq) + "-printing");
@@ -204,10 +234,8 @@ Result QtPrintSurface::finishDocument() {
 
 void QtPrintSurface::discardDocument() { d_->calls.clear(); }
 
-void QtPrintSurface::drawText(double x, double y, std::string_view bytes) {
-    auto c = surfaceCall(*this, CallKind::Text, x, y, 0, 0);
-    c.bytes = std::string(bytes);
-    d_->calls.push_back(std::move(c));
+void QtPrintSurface::drawText(double x, double y, std::string_view bytes, const TextFit* fit) {
+    d_->calls.push_back(textCall(*this, x, y, bytes, fit));
 }
 
 void QtPrintSurface::drawLine(double x1, double y1, double x2, double y2) {
@@ -241,12 +269,12 @@ void QtPrintSurface::clearPage() {
     if (documentOpen()) d_->calls.push_back(surfaceCall(*this, CallKind::Clear, 0, 0, 0, 0));
 }
 
-double QtPrintSurface::measureWidth(std::string_view bytes) {
-    return surfaceTextWidth(font(), bytes, &d_->measurePrinter(), d_->measureDpi());
+double QtPrintSurface::measureWidth(const FontState& font, std::string_view bytes) {
+    return surfaceTextWidth(font, bytes, &d_->measurePrinter(), d_->measureDpi());
 }
 
-double QtPrintSurface::measureHeight() {
-    return surfaceTextHeight(font(), &d_->measurePrinter(), d_->measureDpi());
+double QtPrintSurface::measureHeight(const FontState& font) {
+    return surfaceTextHeight(font, &d_->measurePrinter(), d_->measureDpi());
 }
 
 }  // namespace ltc

@@ -49,14 +49,14 @@ protected:
     void openDocument() override;
     Result finishDocument() override;
     void discardDocument() override;
-    void drawText(double x, double y, std::string_view bytes) override;
+    void drawText(double x, double y, std::string_view bytes, const TextFit* fit) override;
     void drawLine(double x1, double y1, double x2, double y2) override;
     void drawBox(double x1, double y1, double x2, double y2) override;
     void drawFilledBox(double x1, double y1, double x2, double y2, Rgb color) override;
     bool drawPicture(std::string_view fileBytes, double x, double y, double w, double h) override;
     void clearPage() override;
-    double measureWidth(std::string_view bytes) override;
-    double measureHeight() override;
+    double measureWidth(const FontState& font, std::string_view bytes) override;
+    double measureHeight(const FontState& font) override;
 
 private:
     struct Impl;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace ltc {
 
@@ -50,28 +51,59 @@ QFont surfaceFont(const FontState& fs, const QPaintDevice* device, double dpi) {
     f.setBold(fs.bold);
     f.setItalic(fs.italic);
     f.setUnderline(fs.underline);
+    // The window kit's narrow cut: a condensed face where one is installed,
+    // else the face drawn narrower; the metrics follow either way.
+    if (fs.narrow) f.setStretch(QFont::SemiCondensed);
     // Printed widths must agree with the measured ones whatever the device
     // hints; the layout of the printouts is computed from these widths.
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
 
+namespace {
+
+// A print measures far more often than it changes its font (a text fitted
+// into its room is measured at its size first, and mostly fits): the metrics
+// are made again only when the font or the device changes.
+const QFontMetricsF& metricsFor(const FontState& font, const QPaintDevice* device, double dpi) {
+    struct Last {
+        FontState state;
+        const QPaintDevice* device = nullptr;
+        double dpi = 0, logicalDpi = 0;
+        std::optional<QFontMetricsF> metrics;
+    };
+    thread_local Last last;
+    const double logicalDpi = device ? device->logicalDpiY() : dpi;
+    if (!last.metrics || !(last.state == font) || last.device != device || last.dpi != dpi ||
+        last.logicalDpi != logicalDpi) {
+        last.state = font;
+        last.device = device;
+        last.dpi = dpi;
+        last.logicalDpi = logicalDpi;
+        last.metrics.emplace(surfaceFont(font, device, dpi), const_cast<QPaintDevice*>(device));
+    }
+    return *last.metrics;
+}
+
+}  // namespace
+
 double surfaceTextWidth(const FontState& font, std::string_view bytes, const QPaintDevice* device,
                         double dpi) {
-    QFontMetricsF fm(surfaceFont(font, device, dpi), const_cast<QPaintDevice*>(device));
-    return fm.horizontalAdvance(surfaceText(bytes)) * printFontWidthScale(font.name) * 1440.0 / dpi;
+    return metricsFor(font, device, dpi).horizontalAdvance(surfaceText(bytes)) * printFontWidthScale(font.name) *
+           1440.0 / dpi;
 }
 
 double surfaceTextHeight(const FontState& font, const QPaintDevice* device, double dpi) {
-    QFontMetricsF fm(surfaceFont(font, device, dpi), const_cast<QPaintDevice*>(device));
-    return fm.height() * 1440.0 / dpi;
+    return metricsFor(font, device, dpi).height() * 1440.0 / dpi;
 }
 
 void paintCall(QPainter& p, const RecordedCall& c, double dpi) {
     p.save();
     switch (c.kind) {
     case CallKind::Text: {
-        if (c.bytes.empty()) break;
+        const std::string_view bytes = drawnBytes(c);
+        if (bytes.empty()) break;
+        const FontState font = drawnFont(c);
         // A page sets its font far less often than it draws text: the font
         // and its ascent are made again only when the state changes.
         struct LastFont {
@@ -83,17 +115,17 @@ void paintCall(QPainter& p, const RecordedCall& c, double dpi) {
         };
         thread_local LastFont last;
         const double logicalDpi = p.device() ? p.device()->logicalDpiY() : dpi;
-        if (!last.valid || !(last.state == c.font) || last.dpi != dpi || last.logicalDpi != logicalDpi) {
-            last.state = c.font;
+        if (!last.valid || !(last.state == font) || last.dpi != dpi || last.logicalDpi != logicalDpi) {
+            last.state = font;
             last.dpi = dpi;
             last.logicalDpi = logicalDpi;
-            last.font = surfaceFont(c.font, p.device(), dpi);
+            last.font = surfaceFont(font, p.device(), dpi);
             last.ascent = QFontMetricsF(last.font, p.device()).ascent();
             last.valid = true;
         }
         p.setFont(last.font);
         const double ascent = last.ascent;
-        QString text = surfaceText(c.bytes);
+        QString text = surfaceText(bytes);
         QPointF topLeft(dev(c.x1, dpi), dev(c.y1, dpi));
         // Text never fills its background: the printer object keeps its font
         // transparent, so lines set closer than their height keep their

@@ -153,7 +153,59 @@ TEST_F(WholeProgram, EditorKeysReachTheWorksheetRules) {
     EXPECT_FALSE(form.ended());
 }
 
+// The window's access keys work while the worksheet editor has the focus,
+// as they do from every other control.
+TEST_F(WholeProgram, AccessKeysWorkFromTheEditor) {
+    struct Key {
+        const char* name;
+        Qt::Key key;
+        std::function<void(const fs::path& prints, const ScriptedDialogs& shown, bool ended)> check;
+    };
+    const Key kKeys[] = {
+        {"Alt+P prints the worksheet", Qt::Key_P,
+         [](const fs::path& prints, const ScriptedDialogs&, bool) { EXPECT_TRUE(fs::exists(prints / "0001-PDF.pdf")); }},
+        {"Alt+S prints the sign", Qt::Key_S,
+         [](const fs::path& prints, const ScriptedDialogs&, bool) {
+             EXPECT_NE(slurp(prints / "0001-PDF.txt").find("cc Fluid Restriction"), std::string::npos);
+         }},
+        {"Alt+R asks to reset", Qt::Key_R,
+         [](const fs::path&, const ScriptedDialogs& shown, bool) {
+             EXPECT_EQ(shown.texts(), std::vector<std::string>{" ERASE and Setup Worksheet ?"});
+         }},
+        {"Alt+X ends", Qt::Key_X, [](const fs::path&, const ScriptedDialogs&, bool ended) { EXPECT_TRUE(ended); }},
+    };
+    for (const auto& k : kKeys) {
+        SCOPED_TRACE(k.name);
+        for (const auto& e : fs::directory_iterator(printFolder)) fs::remove(e.path());
+        ScriptedDialogs boxes{"sipcalc"};
+        Printers printers = Printers::virtualOnly(printFolder, {"PDF"});
+        Form1 form(boxes, printers);
+        bool ended = false;
+        form.onEnd = [&] { ended = true; };
+        ASSERT_TRUE(form.load());
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+        ASSERT_TRUE(editor->hasFocus());
+        QTest::keyClick(editor, k.key, Qt::AltModifier);
+        // A button's access key presses it and lets go a moment later.
+        QTest::qWait(300);
+        k.check(printFolder, boxes, ended);
+    }
+}
+
 // The built program under the offscreen platform, answering its boxes from a file.
+TEST_F(WholeProgram, TheRedExitButtonShowsTheExitPicture) {
+    Printers printers = Printers::virtualOnly(printFolder, {"PDF"});
+    Form1 form(dialogs, printers);
+    form.onEnd = [] {};
+    ASSERT_TRUE(form.load());
+    auto* red = control<CommandButton>(&form, "Command6");
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->text(), "");
+    EXPECT_FALSE(red->icon().isNull());
+}
+
 struct BinaryCase {
     const char* name;
     std::function<void(test::FixtureStation&)> station;

@@ -178,6 +178,8 @@ TEST(Loadfil, DayFilesOfAnotherShapeAreBroughtToShape) {
     for (int n = 1; n <= 130; ++n) longLines += (n == 5 ? goodLine + "OVERFLOW" : menuLine(tmpl, n).substr(0, 224)) + "\r\n";
     extraLines = tmpl.substr(0, 4 * 226) + goodLine + "\r\n" + tmpl.substr(5 * 226) + "line 131\r\n";
     noEnd = tmpl.substr(0, 4 * 226) + " B * HOTCER";
+    std::string wholeWithoutEnds;
+    for (int n = 1; n <= 130; ++n) wholeWithoutEnds += n == 5 ? goodLine : menuLine(tmpl, n).substr(0, 224);
     std::string expectGood = tmpl.substr(0, 4 * 226) + goodLine + "\r\n" + tmpl.substr(5 * 226);
     std::string expectNoEnd = tmpl.substr(0, 4 * 226) + line224(" B * HOTCER") + "\r\n" + tmpl.substr(5 * 226);
     struct Case { const char* name; std::string bytes; std::string grid; };
@@ -189,6 +191,7 @@ TEST(Loadfil, DayFilesOfAnotherShapeAreBroughtToShape) {
         {"a line beyond 130 is dropped", extraLines, expectGood},
         {"a last line without line end is padded", noEnd, expectNoEnd},
         {"an empty file is the template", "", tmpl},
+        {"whole lines without line ends are cut at 224", wholeWithoutEnds, expectGood},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -340,8 +343,16 @@ TEST(Loadfil, FailedLoadKeepsTheGridsDayAndSettings) {
         std::string message;
         LoadStatus status;
         bool markerBefore, markerAfter;
+        std::string dayBytes = {};  // the day file asked for, when it is to exist
     };
+    // No line ends and not whole lines: where its lines end is not known.
+    std::string damaged;
+    for (int n = 1; n <= 60; ++n) damaged += menuLine(makeTemplate("D"), n).substr(0, 224);
+    damaged += "half a line";
     const Case kCases[] = {
+        {"day 2 has no line ends and is not whole lines", "2", "1", "",
+         kMenu + "\\smenu4\\M2T1.4 is damaged: it has no line ends and is not whole lines of 224 characters.",
+         LoadStatus::DayFileMissing, false, false, damaged},
         {"no template of set 5", "2", "5", "", kMenu + "\\smenu1\\stemp5.1 NOT FOUND", LoadStatus::TemplateMissing,
          false, false},
         {"menu facility 3 has no folder, print marker put in place meanwhile", "2", "1", "3",
@@ -358,6 +369,8 @@ TEST(Loadfil, FailedLoadKeepsTheGridsDayAndSettings) {
         ASSERT_EQ(s.st.NetPrn, c.markerBefore ? 1 : 0);
         if (c.markerAfter) s.fs.write(kPrNet, "");
         else std::filesystem::remove(s.fs.hostPath(kPrNet));
+        const std::string asked = kMenu + "\\smenu4\\M" + c.day + "T" + c.set + ".4";
+        if (!c.dayBytes.empty()) s.fs.write(asked, c.dayBytes);
         s.typeAt(226 * 4 + 18, "Oatmeal");
         const std::string before = s.grid.text();
         const std::string caption = s.st.Caption;
@@ -389,6 +402,7 @@ TEST(Loadfil, FailedLoadKeepsTheGridsDayAndSettings) {
         // And the edits still go to the grid's own file.
         EXPECT_EQ(savecpl(s.st, s.dlg, s.grid), SaveStatus::Saved);
         EXPECT_EQ(s.fs.read(s.dayFile), before);
+        if (!c.dayBytes.empty()) EXPECT_EQ(s.fs.read(asked), c.dayBytes) << "the damaged day is left as it is";
     }
 }
 

@@ -528,6 +528,23 @@ TEST(BlankOut, AsksOnlyOnMenuLinesAndNeedsYes) {
     }
 }
 
+// A caret past the day's last line (Ctrl+End, a click below the text) stands
+// on no line: the answer Yes writes nothing, and no set file grows a record.
+TEST(BlankOut, PastTheLastLineNothingIsWritten) {
+    Station s;
+    s.fs.write(dayPath("4", 3, 9), setFile(9, "FAC4 SET9"));
+    std::vector<std::string> before;
+    for (int set = 1; set <= 9; ++set) before.push_back(s.fs.read(dayPath("4", 3, set)));
+    for (int caret : {130 * 226, 130 * 226 + 1}) {
+        SCOPED_TRACE(caret);
+        s.grid.setSelStart(caret);
+        s.host.dlg.addAnswer("Yes");
+        BlankOut(s.st, s.host);
+        EXPECT_TRUE(s.host.dlg.shown().empty()) << "nothing to ask";
+        for (int set = 1; set <= 9; ++set) EXPECT_EQ(s.fs.read(dayPath("4", 3, set)), before[std::size_t(set - 1)]) << set;
+    }
+}
+
 TEST(BlankOut, SavesUnsavedEditsFirst) {
     Station s;
     std::string t = s.grid.text();
@@ -594,7 +611,10 @@ TEST(RecordShape, EveryRecordWriteLandsOnItsRecord) {
             k.run(s);
             const std::string after = s.fs.read(k.path);
             EXPECT_TRUE(recordsInShape(after, k.shape));
-            if (e.sameLines) {
+            // A set file whose line ends are all gone but whose lines are
+            // whole keeps every line too.
+            const bool wholeLines = e.sameLines || (k.shape.lineEndEvery && std::string(e.name) == "no line ends");
+            if (wholeLines) {
                 if (baseline.empty()) baseline = after;
                 EXPECT_EQ(after, baseline) << "every line written where it stands";
             } else if (k.shape.lineEndEvery) {
@@ -611,6 +631,36 @@ TEST(RecordShape, EveryRecordWriteLandsOnItsRecord) {
                 EXPECT_EQ(field(after, 51, 3), "9  ");
             }
         }
+    }
+}
+
+// A set file whose line ends are all gone and that is not whole lines cannot
+// be cut into its lines: a re-spread or blank-out tells it once, writes
+// nothing into it (nor into the house menu's set instead) and does the rest.
+TEST(RecordShape, ADamagedSetFileIsToldAndLeftAsItIs) {
+    struct Kind {
+        const char* name;
+        void (*run)(Station& s);
+    };
+    const Kind kKinds[] = {
+        {"re-spread", [](Station& s) { s.caretOn(4); Respread(s.st, s.host); }},
+        {"blank-out", [](Station& s) { s.caretOn(4); s.host.dlg.addAnswer("Yes"); BlankOut(s.st, s.host); }},
+    };
+    const std::string set2 = dayPath("4", 3, 2);
+    const std::string damaged = test::replaceAll(setFile(2, "FAC4 SET2"), "\r\n", "").substr(0, 224 * 50 + 7);
+    for (const auto& k : kKinds) {
+        SCOPED_TRACE(k.name);
+        Station s;
+        s.fs.write(set2, damaged);
+        s.fs.write(dayPath("1", 3, 2), setFile(2, "FAC1 SET2"));
+        k.run(s);
+        std::vector<std::string> told;
+        for (const auto& t : s.host.dlg.texts())
+            if (t.find("damaged") != std::string::npos) told.push_back(t);
+        EXPECT_EQ(told, std::vector<std::string>{set2 + " is damaged: it has no line ends and is not whole lines of 224 characters."});
+        EXPECT_EQ(s.fs.read(set2), damaged);
+        EXPECT_EQ(s.fs.read(dayPath("1", 3, 2)), setFile(2, "FAC1 SET2")) << "the house menu does not stand in";
+        EXPECT_NE(s.fs.read(dayPath("4", 3, 3)), setFile(3, "FAC4 SET3")) << "the other sets are done";
     }
 }
 

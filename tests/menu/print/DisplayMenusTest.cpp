@@ -287,6 +287,81 @@ TEST(PrFancy, FontsAfterTheSignature) {
     }
 }
 
+// Ink width of a text as the recording surface drew it (trailing blanks
+// take no room).
+double drawnWidth(const RecordedCall& c) {
+    const FontState f = drawnFont(c);
+    return double(trimRight(drawnBytes(c)).size()) * f.size * 10 * (f.narrow ? 0.87 : 1);
+}
+
+TEST(PrFancy, TextsKeepToTheirColumnsAndTheTitleToTheSignature) {
+    struct Case {
+        const char* name;
+        bool signed_;
+        const char* shift;  // Text17
+        const char* facName;
+        double titleRight, titleSize;
+    };
+    const Case kCases[] = {
+        {"no signature: the title has the page", false, "", "Saint Bartholomew Nursing Ctr", 15840, 18},
+        {"the title ends before the picture, drawn smaller", true, "", "Saint Bartholomew Nursing Ctr",
+         200 + 11400 - kRoomAir, 17},
+        {"a short title keeps its size", true, "", "Maple Grove", 200 + 11400 - kRoomAir, 18},
+        // (Not further than the headings' X is from their column lines:
+        // the headings stay where they are.)
+        {"the columns and the picture move with the sideways shift", true, "60", "Saint Bartholomew Nursing Ctr",
+         260 + 11400 - kRoomAir, 17.5},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Display t;
+        t.range(1, 7);
+        t.st.Setup.FacName = c.facName;
+        t.st.Boxes.Form1.Text14 = "12-28-26";  // the widest dates: "Wednesday  12-31-26"
+        t.st.Boxes.Form1.Text17 = c.shift;
+        if (c.signed_) {
+            t.st.SigOK = 1;
+            t.st.SigInit = "jmr";
+            t.fs.write("c:\\qmt\\slot12\\SIG\\jmr1.bmp", ltc::test::solidPicture("BMP", Qt::blue));
+        }
+        for (int d = 1; d <= 7; ++d)
+            t.day(d, false, {{4, itemRecord("ENTREE", "1", {"WWWWWWWWWWWWWWWWWWWWWWWWW"}, false, 'B')}});
+        t.run();
+        ASSERT_EQ(t.printed().size(), 1u);
+        const RecordedDocument& d = *t.printed()[0];
+        const double L = t.st.PgLeft;
+
+        const RecordedCall* tt = d.findText(std::string(c.facName) + " Menu for Week 1");
+        ASSERT_NE(tt, nullptr);
+        ASSERT_TRUE(tt->fit.has_value());
+        EXPECT_EQ(tt->fit->right, c.titleRight);
+        EXPECT_EQ(tt->fit->size, c.titleSize);
+        EXPECT_EQ(tt->font.size, 18);  // the journal keeps the heading's size
+        EXPECT_LE(tt->x1 + drawnWidth(*tt), c.titleRight);
+
+        // Every heading, label and item of column c ends before its next
+        // column line (Saturday's before the frame's right edge).
+        int checked = 0;
+        for (const auto& call : d.calls) {
+            if (call.kind != CallKind::Text || &call == tt || call.y1 >= t.st.PgBottom || call.y1 < t.st.PgTop) continue;
+            int col = 1;
+            while (col < 7 && call.x1 >= L + 2140 * col) ++col;
+            const double right = col < 7 ? L + 2140 * col - kRoomAir : 15140 - 50 - kRoomAir;
+            SCOPED_TRACE(call.bytes);
+            ASSERT_TRUE(call.fit.has_value());
+            EXPECT_EQ(call.fit->right, right);
+            EXPECT_LE(call.x1 + drawnWidth(call), right);
+            ++checked;
+        }
+        EXPECT_EQ(checked, 7 * 3 + 7 + 7);  // labels, headings, items
+        // 19 characters at 11 points are 2090 twips: more than its column
+        // leaves it from X 6700 (less with a shift of 60, which just fits).
+        const RecordedCall* wed = d.findText("Wednesday  12-31-26");
+        ASSERT_NE(wed, nullptr);
+        EXPECT_EQ(wed->fit->size, *c.shift ? 11 : 10.5);
+    }
+}
+
 TEST(PrFancy, BlocksRowsAndFilters) {
     // Breakfast: an item, a rule line, a blank item, an unstarred item, a
     // starred one. Lunch gets 27 items; supper one; the records between the
@@ -334,7 +409,9 @@ TEST(PrFancy, BlocksRowsAndFilters) {
 // recording rule is 10).
 struct WideSurface : RecordingSurface {
     explicit WideSurface(double perChar) : perChar_(perChar) {}
-    double measureWidth(std::string_view bytes) override { return double(bytes.size()) * fontSize() * perChar_; }
+    double measureWidth(const FontState& font, std::string_view bytes) override {
+        return double(bytes.size()) * font.size * perChar_;
+    }
     double perChar_;
 };
 

@@ -81,19 +81,25 @@ TEST(GetSig, PictureFallbacks) {
 TEST(GetSig, Placements) {
     struct Case {
         const char* name;
-        int SigPv;
+        int SigPv, PrnKind;
         double px, py, tx, ty;
         double size;
+        double right;  // where the line's room ends
     };
     const Case kCases[] = {
-        {"text placement keeps the sheet's size", 0, 200 + 11400, 0, 15140 - 1900, 50, 8},
-        {"any value but 1 is the text placement", 7, 200 + 11400, 0, 15140 - 1900, 50, 8},
-        {"drawing placement at 10 points", 1, 200 + 11200, 200, 200 + 13050, 250, 10},
+        {"text placement keeps the sheet's size", 0, 0, 200 + 11400, 0, 15140 - 1900, 50, 8, 15140},
+        {"any value but 1 is the text placement", 7, 1, 200 + 11400, 0, 15140 - 1900, 50, 8, 15140},
+        // Above the graphical spread sheet, up to its frame's right edge,
+        // whatever page frame the last print left.
+        {"drawing placement at 10 points", 1, 0, 200 + 11200, 200, 200 + 13050, 250, 10, 200 + 15810 - 650},
+        {"drawing placement on a printer of kind 1", 1, 1, 200 + 11200, 200, 200 + 13050, 250, 10,
+         200 + 15210 - 650},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         Sig s;
         s.st.SigPv = c.SigPv;
+        s.st.PrnKind = c.PrnKind;
         s.fs.write(kSig + "jmr7.jpg", ltc::test::solidPicture("BMP", Qt::blue));
         GetSig(s.st, s.surface, kAt7);
         const auto calls = s.calls();
@@ -105,7 +111,23 @@ TEST(GetSig, Placements) {
         EXPECT_EQ(calls[1].x1, c.tx);
         EXPECT_EQ(calls[1].y1, c.ty);
         EXPECT_EQ(calls[1].font, (FontState{"Times New Roman", c.size, false, false, false}));
+        ASSERT_TRUE(calls[1].fit.has_value());
+        EXPECT_EQ(calls[1].fit->right, c.right);
     }
+}
+
+TEST(GetSig, ALongLineIsDrawnSmallerInItsRoom) {
+    Sig s;
+    s.st.SigInfo = "RD LD #4471 CDM";  // 25 characters with the date: 2000 twips at 8 points
+    s.fs.write(kSig + "jmr7.jpg", ltc::test::solidPicture("BMP", Qt::blue));
+    const auto at = GetSig(s.st, s.surface, kAt7);
+    ASSERT_TRUE(at.has_value());
+    EXPECT_EQ(at->textRight, 15140);
+    const auto calls = s.calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].font.size, 8);
+    EXPECT_EQ(calls[1].fit->size, 7.5);  // 1875 of the 1900 twips to the frame's edge
+    EXPECT_EQ(s.surface.fontSize(), 8);
 }
 
 TEST(GetSig, NothingWithoutSigOK) {

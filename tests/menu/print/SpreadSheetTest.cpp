@@ -4,6 +4,8 @@
 // print run's jobs.
 #include <gtest/gtest.h>
 
+#include "PictureBytes.h"
+
 #include "ScriptedMenuHost.h"
 #include "SheetFixtures.h"
 #include "menu/print/SpreadSheet.h"
@@ -19,8 +21,8 @@ const DateTime kClock{2026, 12, 1, 9, 41, 37};
 // fit can be set by the length of its item text.
 class TrimmedSurface : public RecordingSurface {
 protected:
-    double measureWidth(std::string_view bytes) override {
-        return double(trimRight(bytes).size()) * fontSize() * 10;
+    double measureWidth(const FontState& font, std::string_view bytes) override {
+        return double(trimRight(bytes).size()) * font.size * 10 * (font.narrow ? 0.87 : 1);
     }
 };
 
@@ -325,6 +327,118 @@ TEST(SpreadSheetRows, VersionOneFillInBlanksAndJetColumnSeven) {
     const RecordedCall* c = textAt(jet.draw(), 350 + 12980, 970);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->font.size, 8);
+}
+
+TEST(SpreadSheetRows, CellsEndAtTheirColumnLineOrFillInBlank) {
+    struct Case {
+        const char* name;
+        int prVer;
+        const char* category;
+        double rights[7];  // from PgLeft, where each cell's room ends; 0: no cell
+        double fillInRights[2];
+    };
+    const double frame = 15810 - 650 - kRoomAir;
+    const Case kCases[] = {
+        {"standard layout: the next column line", 0, "DESSERT",
+         {2190 - kRoomAir, 4340 - kRoomAir, 6490 - kRoomAir, 8640 - kRoomAir, 10790 - kRoomAir, 12940 - kRoomAir,
+          frame},
+         {0, 0}},
+        {"version 1: six columns", 1, "DESSERT",
+         {2470 - kRoomAir, 4900 - kRoomAir, 7330 - kRoomAir, 9760 - kRoomAir, 12190 - kRoomAir, frame, 0},
+         {0, 0}},
+        {"version 1 with fill-in blanks: columns 1 and 3 end where they begin", 1, "VEGETABL",
+         {1860 - kRoomAir, 4900 - kRoomAir, 6750 - kRoomAir, 9760 - kRoomAir, 12190 - kRoomAir, frame, 0},
+         {2470 - kRoomAir, 7330 - kRoomAir}},
+    };
+    for (const Case& k : kCases) {
+        SCOPED_TRACE(k.name);
+        Page p;
+        p.st.PrVer = k.prVer;
+        p.lines[4] = itemRecord(k.category, "", {std::string(25, 'W')}, true, 'B');
+        const RecordedDocument& d = p.draw();
+        std::vector<const RecordedCall*> row;
+        for (const auto& c : d.calls)
+            if (c.kind == CallKind::Text && c.y1 == 970) row.push_back(&c);
+        std::size_t i = 0;
+        for (double right : k.rights) {
+            if (right == 0) continue;
+            ASSERT_LT(i, row.size());
+            ASSERT_TRUE(row[i]->fit.has_value());
+            EXPECT_EQ(row[i]->fit->right, 350 + right) << i;
+            EXPECT_LE(row[i]->x1 + drawnFont(*row[i]).size * 10 * (drawnFont(*row[i]).narrow ? 0.87 : 1) *
+                                       double(trimRight(drawnBytes(*row[i])).size()),
+                      350 + right)
+                << i;
+            ++i;
+        }
+        for (double right : k.fillInRights) {
+            if (right == 0) continue;
+            ASSERT_LT(i, row.size());
+            EXPECT_EQ(row[i]->bytes, " _____");
+            EXPECT_EQ(row[i]->fit->right, 350 + right);
+            ++i;
+        }
+        EXPECT_EQ(i, row.size());
+    }
+}
+
+TEST(SpreadSheetPage, TopLineTextsEndBeforeTheirNeighbours) {
+    struct Case {
+        const char* name;
+        bool signed_;
+        const char* top;
+        double titleRight, dietitianRight;  // from PgLeft (350)
+        bool titleSmaller;
+    };
+    const double frame = 15810 - 650 - kRoomAir;
+    const Case kCases[] = {
+        {"the title ends before \"Dietitian:\", which ends before the picture", true, "0", 10400 - kRoomAir,
+         11200 - kRoomAir, true},
+        {"without a signature \"Dietitian:\" has the band to the frame's edge", false, "0", 10400 - kRoomAir, frame,
+         true},
+        {"a top margin takes \"Dietitian:\" off the title's line: the picture ends it", true, "600",
+         11200 - kRoomAir, frame, true},
+        {"and without a signature the frame's edge, where the title fits", false, "600", frame, frame, false},
+    };
+    for (const Case& k : kCases) {
+        SCOPED_TRACE(k.name);
+        Page p;
+        p.st.PgLeft = 350;  // as loadPv leaves it before the drawing
+        p.st.Boxes.Form8.Text2 = k.top;
+        p.st.Boxes.Form8.Text3 = "WINTER CYCLE MENU OF THE MAPLE GROVE CARE CENTER";
+        p.st.Setup.StationStr[1] = "12-01-26";
+        if (k.signed_) {
+            p.st.SigOK = 1;
+            p.st.SigInit = "jmr";
+            p.fs.write("c:\\qmt\\slot12\\SIG\\jmr1.bmp", ltc::test::solidPicture("BMP", Qt::blue));
+        }
+        const RecordedDocument& d = p.draw();
+        const RecordedCall* title = d.findText("WINTER CYCLE MENU OF THE MAPLE GROVE CARE CENTER");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->fit->right, 350 + k.titleRight);
+        // 48 characters: wider than the room at 24 points, never moved.
+        EXPECT_EQ(title->x1, 350 + (15810 - 48 * 240) / 2 - 300);
+        EXPECT_EQ(title->fit->size < 24, k.titleSmaller);
+        EXPECT_LE(title->x1 + double(title->fit->length) * title->fit->size * 10 * (title->fit->narrow ? 0.87 : 1),
+                  title->fit->right);
+        const RecordedCall* dietitian = d.findText("Dietitian:");
+        ASSERT_NE(dietitian, nullptr);
+        EXPECT_EQ(dietitian->fit->right, 350 + k.dietitianRight);
+        EXPECT_EQ(d.findText("WEEK:   1  Sunday")->fit->right, 350 + 10400 - kRoomAir);
+    }
+}
+
+TEST(SpreadSheetPage, MessageBesideTheAlternates) {
+    Page p;
+    p.st.Boxes.Form1.Text5 = std::string(130, 'M') + "\r\n";
+    const RecordedDocument& d = p.draw();
+    const RecordedCall* m = d.findText(std::string(130, 'M'));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->fit->right, 350 + 7200 - kRoomAir);
+    // 130 characters in the 7170 twips to the alternates: 5.5 points.
+    EXPECT_EQ(*m->fit, (TextFit{5.5, false, 130, 350 + 7200 - kRoomAir}));
+    EXPECT_EQ(d.findText("LUNCH ALTERNATES")->fit->right, 350 + 12000 - kRoomAir);
+    EXPECT_EQ(d.findText("SUPPER ALTERNATES")->fit->right, 350 + 15810 - 650 - kRoomAir);
 }
 
 // ---- loadPv ----

@@ -89,6 +89,26 @@ TEST(EmailPageForms, CellsWidthsAndEscaping) {
         appendEscaped(e, c.text);
         EXPECT_EQ(e, c.escaped);
     }
+
+    // A file's bytes in a cell: the control bytes as blanks, as the upload
+    // writes them, so none ends a line of the page or reaches the browser.
+    out.clear();
+    appendHeaderCell(out, std::string("A\x01\tB\r\n\x7f<", 8));
+    EXPECT_EQ(out, th("A  B   &lt;", 160));
+    out.clear();
+    bool highlighted = false;
+    appendAnalysisCell(out, std::string("1\x00\x1b" "3\n", 5), highlighted);
+    EXPECT_EQ(out, td("1  3 "));
+    std::string day = menuDay(1, 1);
+    day.replace(std::size_t(3 * 226 + 18), 8, std::string("Tea\r\n\x07\x00s", 8));
+    std::string page;
+    ASSERT_TRUE(appendMenuTable(page, day, "Title", never()));
+    EXPECT_NE(page.find("Tea    s"), std::string::npos);
+    for (char c : page) {
+        const auto b = static_cast<unsigned char>(c);
+        EXPECT_TRUE(b >= 32 || c == '\r' || c == '\n') << int(b);
+    }
+    EXPECT_EQ(page.find("Tea\r"), std::string::npos);
 }
 
 TEST(EmailPageForms, AnalysisCellTexts) {

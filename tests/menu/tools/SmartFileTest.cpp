@@ -103,7 +103,9 @@ TEST(SmartFileLines, InsertAndDeleteKeepTheLength) {
     const std::vector<Case> kCases = {
         {"insert on line 10 of a full list", 525, true, 10, insertAt10, ofs(10, 5)},
         {"insert on line 525 moves nothing", 525, true, 525, {{525, 525}}, ofs(525, 5)},
-        {"insert past line 525 does nothing", 530, true, 527, {}, ofs(527, 5)},
+        // The grid holds lines 1-525 of a longer file: the caret past them
+        // stands at the text's end.
+        {"insert past line 525 does nothing", 530, true, 527, {}, 525 * kSmartLine},
         {"insert in the heading shifts it into the entries", 525, true, 2, headingInsert, ofs(2, 5)},
         {"delete on line 4 leaves two templates", 525, false, 4, deleteAt4, ofs(4, 2)},
         {"insert in a short file drops its last line", 100, true, 10, shortInsert, ofs(10, 5)},
@@ -113,8 +115,9 @@ TEST(SmartFileLines, InsertAndDeleteKeepTheLength) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
         SmartRig r;
-        const std::string original = numberedSmart(c.lines);
-        r.load(original);
+        const std::string file = numberedSmart(c.lines);
+        r.load(file);
+        const std::string original = file.substr(0, std::size_t(525 * kSmartLine));
         const std::string empty = c.lines >= 525 ? lineOf(original, 525) : std::string(46, ' ') + "\r\n";
         r.smartWindow.model.setSelStart(ofs(c.caretLine, 5));
         if (c.insert) r.smartEditor.Command2_Click();

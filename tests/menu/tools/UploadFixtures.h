@@ -87,24 +87,23 @@ inline std::string dayPath(int day, int set = 1) {
     return kDays + "\\M" + std::to_string(day) + "T" + std::to_string(set) + ".4";
 }
 
-// A station with the template of set 1, the program state on it and the
-// upload's windows.
-struct UploadRig {
-    MenuStation station;
-    MenuState st;
+// The program state of a station laid out as MenuStation lays it, and the
+// upload's windows on it.
+struct UploadWindows {
+    MenuState st = menuStationOf();
     ScriptedMenuHost host{"mealplot", {}, &st};
     SmartState smart;
     SmartGridWindow smartWindow;
     SmartEditor smartEditor{st, host, smart, smartWindow};
     UploadWin window;
     TextUpload upload{st, host, window, smartEditor, smart};
+};
 
-    UploadRig() {
-        st.Setup.FacCode = "4";
-        st.Setup.FolderTab.assign(44, "");
-        for (int i = 1; i <= 43; ++i) st.Setup.FolderTab[std::size_t(i)] = slotPath(i);
-        st.MenuFac = "4";
-    }
+// A station with the template of set 1, the program state on it and the
+// upload's windows.
+struct UploadRig : UploadWindows {
+    MenuStation station;
+
     // The main window on day (saved first), as the boxes name it.
     void loadDayBox(int day) {
         st.Boxes.Form1.Text1 = std::to_string(day);

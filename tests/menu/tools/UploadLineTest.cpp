@@ -59,6 +59,34 @@ TEST(UploadFile, NormalisedIntoRecordsOf80) {
     }
 }
 
+// The rewriting fed piece by piece, as the run reads a file, makes what it
+// makes of the whole text, wherever the pieces end: inside a quoted field,
+// between a CR and its LF, inside a field too long for its record.
+TEST(UploadFile, NormalisedPieceByPieceAsFromTheWholeText) {
+    const std::vector<std::string> texts = {
+        "Baked Chicken,Mashed Potatoes\r\n\"Chicken, Baked\",Peas\r\n\"Ham\" slice,Corn\r\n",
+        "   Green Beans,    Rice\r\nab,Corn,x,,\r\nab ,Pie\r\nRice\x01\x02\x03\r\nPeas\nCorn\rBeets",
+        std::string(81, 'A') + "\x01\x02," + std::string(82, 'B') + " \x03\r\n" + std::string(83, 'C') + "  ," +
+            std::string(84, 'D') + "\x01\r\n" + std::string(3, 'E') + "\x01\r\n" + std::string(300, 'F'),
+        "\"unclosed quote, still a field\r\nlast\x02",
+    };
+    for (const auto& t : texts) {
+        const std::string whole = normalizeUpload(t);
+        for (std::size_t size : {1u, 2u, 3u, 7u, 64u}) {
+            SCOPED_TRACE(size);
+            UploadNormalizer n;
+            for (std::size_t at = 0; at < t.size(); at += size) n.feed(std::string_view(t).substr(at, size));
+            n.finish();
+            EXPECT_EQ(n.records(), whole);
+        }
+    }
+    EXPECT_EQ(normalizeUpload(std::string(83, 'C') + "  "), rec80(std::string(80, 'C')));
+    EXPECT_EQ(normalizeUpload("AB\x01"), "") << "three characters, one of them a control";
+    EXPECT_EQ(normalizeUpload("ABC\x01"), rec80("ABC"));
+    EXPECT_EQ(normalizeUpload("ABCD\x01\x02"), rec80("ABCD"));
+    EXPECT_EQ(normalizeUpload("ABCD \x02\x03"), rec80("ABCD ")) << "only two are dropped";
+}
+
 TEST(UploadFile, RecordsAsTheRunReadsThem) {
     const std::string good = rec80("Orange Juice");
     const std::string text = good + rec80(std::string("Tab\there ") + char(179) + char(196) + "\x7f" + "\xe9") +

@@ -5,6 +5,8 @@
 // around a copy, the smart file's edits kept).
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "UploadFixtures.h"
 #include "platform/core/Fields.h"
 
@@ -173,6 +175,49 @@ TEST(UploadRun, AnOtherShapedFileIsRewrittenFirst) {
     EXPECT_EQ(r.item(5, 11), item("Scrambled Eggs"));
     // No temporary file of its own is left beside it, nor a fixed one elsewhere.
     EXPECT_FALSE(r.fs().exists("c:\\xxx"));
+}
+
+// A large upload file that must be rewritten: rewritten whole when its
+// records fit an upload (50 MB of line feeds make none: only line ends go),
+// or left as the user has it, with a message, when they do not; never cut.
+TEST(UploadRun, ALargeFileIsRewrittenWholeOrLeftAsItIs) {
+    constexpr std::size_t k50MB = std::size_t(50) << 20;
+    std::string vendor;
+    while (vendor.size() < k50MB) vendor += "Roast Beef with Gravy, Mashed Potatoes, Green Beans\n";
+    std::string random(k50MB, ' ');
+    std::uint64_t x = 88172645463325252ull;
+    for (char& c : random) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        c = char(x & 0xff);
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool refused;
+    };
+    const Case kCases[] = {
+        {"50 MB of vendor text", vendor, true},
+        {"50 MB of random bytes", random, true},
+        {"50 MB of line feeds", std::string(k50MB, '\n'), false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        RunRig r;
+        r.fs().write(kUpload, c.bytes);
+        r.run();
+        const std::string after = r.fs().read(kUpload);
+        if (c.refused) {
+            EXPECT_EQ(r.host.dlg.texts(), std::vector<std::string>{
+                                              kUpload + " makes more than 32000 lines, more than an upload reads. It was not changed."});
+            EXPECT_EQ(after, c.bytes);
+        } else {
+            EXPECT_TRUE(r.host.dlg.texts().empty());
+            EXPECT_EQ(after, "") << "only line ends were removed";
+        }
+        EXPECT_EQ(r.upload.phase(), TextUpload::Phase::Idle);
+    }
 }
 
 TEST(UploadRun, TheToDaysAreChecked) {

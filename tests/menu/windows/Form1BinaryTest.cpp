@@ -103,10 +103,10 @@ TEST(MealplotProgram, ASecondCopyEndsWithoutTouchingAFile) {
     first.start(kProgram, {});
     ASSERT_TRUE(first.waitForStarted());
     // The first copy is up once it has made the day it shows and stored the
-    // boxes as its preview opened.
+    // boxes as its preview opened (a loaded machine may take a while).
     const auto day1 = fs.hostPath(kMenuSlot + "\\smenu4\\M1T1.4");
     const auto menuSet = fs.hostPath(kProgSlot + "\\setup\\MenuSet.4");
-    for (int i = 0; i < 200 && !(std::filesystem::exists(day1) && std::filesystem::exists(menuSet)); ++i)
+    for (int i = 0; i < 1200 && !(std::filesystem::exists(day1) && std::filesystem::exists(menuSet)); ++i)
         QThread::msleep(50);
     ASSERT_TRUE(std::filesystem::exists(day1));
     QThread::msleep(200);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "ControlTableCheck.h"
 #include "MenuTestStation.h"
 #include "menu/core/MenuState.h"
 #include "menu/print/SpreadSheet.h"
@@ -140,6 +141,26 @@ TEST(Form8, AFailedJobIsReportedOnceAndThePreviewComesBack) {
     EXPECT_EQ(r.st.PvFile, dayPath(1, 1));
 }
 
+// The print run keeps the preview's caption itself: the caption the main
+// window keeps while its own long operations show progress (SavCap) stays
+// the main window's, and what a blank-out or a failed load puts back there.
+TEST(Form8, ThePrintRunKeepsItsOwnCaption) {
+    Rig r;
+    ASSERT_TRUE(r.start());
+    const std::string mainCaption = r.st.Caption;
+    r.st.SavCap = mainCaption;
+    r.click8("Command2");
+    EXPECT_EQ(r.pv()->windowTitle(), kForm8Caption);
+    EXPECT_EQ(r.st.SavCap, mainCaption);
+    // A blank-out whose reload cannot find the set's template puts back the
+    // kept caption: the main window's own.
+    std::filesystem::remove(r.station.fs.hostPath(kMenuSlot + "\\stemp1.4"));
+    r.form->grid().setSelStart(226 * 3 + 20);
+    r.dlg.addAnswer("Yes");
+    QTest::mouseClick(control<CommandButton>(r.form.get(), "Command7"), Qt::LeftButton);
+    EXPECT_EQ(r.form->windowTitle().toStdString(), mainCaption);
+}
+
 TEST(Form8, SetTwoThenEditMenuSavesSetOneAndShowsSetTwo) {
     Rig r;
     ASSERT_TRUE(r.start());
@@ -217,6 +238,142 @@ TEST(Form8, FrameSidesLandOnPixelColumns26And1034) {
     EXPECT_TRUE(ink(1034));
     EXPECT_FALSE(ink(22));
     EXPECT_FALSE(ink(1038));
+}
+
+// The window and its controls where its design puts them; the preview page
+// and the viewport's bars are laid out by every drawing.
+TEST(Form8, ControlTableAsDesigned) {
+    Rig r;
+    ASSERT_TRUE(r.start());
+    using ltc::test::DesignRow;
+    constexpr const char* C = "CB8";
+    const DesignRow kDesign[] = {
+        {"Command2", "&Print", 50, 0, 735, 375, "CB10", 11.25, true},
+        {"Text7", "", 840, 0, 430, 350, C, 9.75},
+        {"Text8", "", 1320, 0, 430, 350, C, 9.75},
+        {"Text9", "", 1800, 0, 300, 350, C, 9.75},
+        {"Label4", "&Start Day", 2280, 0, 735, 300, C, 9.75},
+        {"Text5", "", 3020, 0, 615, 315, C, 9.75},
+        {"Text6", "", 3620, 0, 300, 315, C, 9.75},
+        {"Label1", "Left/Top Margins", 4060, 0, 1200, 255, C, 9.75},
+        {"Text1", "", 5280, 0, 600, 315, C, 9.75},
+        {"Text2", "", 5880, 0, 615, 315, C, 9.75},
+        {"Label3", "Menu &Day", 6680, 0, 735, 300, C, 9.75},
+        {"Text4", "", 7440, 0, 615, 315, C, 9.75, true},
+        {"UpDown1", "", 8060, 0, 240, 375},
+        {"Label5", "&Ver", 8400, 0, 375, 300, C, 9.75},
+        {"Text10", "", 8800, 0, 375, 330, C, 9.75},
+        {"Command8", "", 11040, 0, 780, 375},
+        {"Command7", "&x", 11160, 0, 375, 300},
+        {"Label2", "Menu Title", 50, 450, 735, 300, C, 9.75},
+        {"Text3", "", 840, 450, 3855, 330, C, 9.75},
+        {"Check1", "Portions on Non-Calc Diets", 4800, 360, 1215, 450, C, 9.75},
+        {"Command3", "Set &1", 6120, 400, 735, 330},
+        {"Command4", "Set &2", 6840, 400, 735, 330},
+        {"Command5", "Set &3", 7560, 400, 735, 330},
+        {"Command1", "&Edit Menu", 8400, 400, 1335, 375, "Times New Roman", 12, true},
+        {"Picture2", "", 1200, 1080, 12015, 8535, C, 9.75, false, true},
+    };
+    ltc::test::expectTableMatches(form8Controls(), kDesign, r.pv());
+    EXPECT_EQ(r.pv()->size(), QSize(twipsToPixels(17910), twipsToPixels(10620)));
+    EXPECT_EQ(r.pv()->pos(), QPoint(twipsToPixels(45), twipsToPixels(330)));
+    EXPECT_EQ(control<QWidget>(r.pv(), "Picture2")->toolTip(), " Format Date as MM-DD-YY ");
+}
+
+// After a drawing the viewport and its bars stand where the screen mode puts
+// them, the page at the viewport's corner; the bars, moved to their ends,
+// bring each corner of the page into the viewport.
+TEST(Form8, ScrollBarsMoveThePageToItsCorners) {
+    struct Case {
+        int mode;
+        QRect viewport, hbar, vbar;
+    };
+    const Case kCases[] = {
+        {2, twipsRect(0, 800, 11520, 7600), twipsRect(0, 8370, 11520, 255), twipsRect(11520, 800, 255, 7820)},
+        {3, twipsRect(0, 800, 15019, 11520), twipsRect(0, 8370, 11520, 255), twipsRect(15048, 800, 255, 11520)},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.mode);
+        Rig r;
+        r.station.fs.write(test::kSetupPath, test::setupFile(c.mode));
+        ASSERT_TRUE(r.start());
+        auto* viewport = control<QWidget>(r.pv(), "Picture2");
+        auto* page = control<PictureBox>(viewport, "Picture1");
+        auto* hbar = control<ScrollBar>(r.pv(), "HScroll1");
+        auto* vbar = control<ScrollBar>(r.pv(), "VScroll1");
+        ASSERT_TRUE(viewport && page && hbar && vbar);
+        EXPECT_EQ(viewport->geometry(), c.viewport);
+        EXPECT_EQ(hbar->geometry(), c.hbar);
+        EXPECT_EQ(vbar->geometry(), c.vbar);
+        EXPECT_EQ(page->geometry(), QRect(0, 0, twipsToPixels(16340), twipsToPixels(11520)));
+        for (ScrollBar* bar : {hbar, vbar}) {
+            EXPECT_EQ(bar->minimum(), -100);
+            EXPECT_EQ(bar->maximum(), 5760);
+            EXPECT_EQ(bar->singleStep(), 100);
+            EXPECT_EQ(bar->pageStep(), 600);
+            EXPECT_EQ(bar->Value(), 0);
+        }
+
+        // The bars' ends by the keyboard, as a user takes them there.
+        const auto to = [&](ScrollBar* bar, Qt::Key end) {
+            bar->setFocus();
+            QTest::keyClick(bar, end);
+        };
+        const QRect inside(QPoint(0, 0), viewport->size());
+        to(hbar, Qt::Key_End);
+        to(vbar, Qt::Key_End);
+        EXPECT_EQ(page->pos(), QPoint(-twipsToPixels(5760), -twipsToPixels(5760)));
+        EXPECT_TRUE(inside.contains(page->geometry().bottomRight()));
+        // What the viewport shows there: paper inside the page's corner, none past it.
+        const QImage shown = viewport->grab().toImage();
+        const QPoint corner = page->geometry().bottomRight();
+        EXPECT_EQ(shown.pixel(corner - QPoint(2, 2)), qRgb(255, 255, 255));
+        EXPECT_NE(shown.pixel(corner + QPoint(3, 3)), qRgb(255, 255, 255));
+
+        to(hbar, Qt::Key_Home);
+        EXPECT_EQ(page->x(), twipsToPixels(100));
+        EXPECT_TRUE(inside.contains(page->geometry().bottomLeft()));
+        to(vbar, Qt::Key_Home);
+        EXPECT_EQ(page->pos(), QPoint(twipsToPixels(100), twipsToPixels(100)));
+        EXPECT_TRUE(inside.contains(page->geometry().topLeft()));
+        to(hbar, Qt::Key_End);
+        EXPECT_TRUE(inside.contains(page->geometry().topRight()));
+
+        // The next drawing puts both bars and the page back at the corner.
+        r.enterIn8("Text4", "2");
+        EXPECT_EQ(hbar->Value(), 0);
+        EXPECT_EQ(vbar->Value(), 0);
+        EXPECT_EQ(page->pos(), QPoint(0, 0));
+    }
+}
+
+// Enter in the print range boxes only ends the typing; in the other boxes it
+// stores the settings and draws again.
+TEST(Form8, EnterInThePrintRangeBoxesDrawsNothing) {
+    Rig r;
+    ASSERT_TRUE(r.start());
+    const std::string menuSet = test::kProgSlot + "\\setup\\MenuSet.4";
+    const struct {
+        const char* box;
+        bool draws;
+    } kCases[] = {
+        {"Text7", false}, {"Text8", false}, {"Text9", false}, {"Text1", true}, {"Text2", true},
+        {"Text3", true},  {"Text4", true},  {"Text5", true},  {"Text6", true}, {"Text10", true},
+    };
+    int n = 0;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.box);
+        // The day shown changes on disk: only a drawing shows it.
+        r.station.fs.write(dayPath(1, 1), namedDay(500 + n++, 1));
+        const QImage before = r.pv()->page().image();
+        const std::string stored = r.station.fs.read(menuSet);
+        TextBox* box = r.box8(c.box);
+        if (!c.draws) box->setText("2");  // a new range: stored only by the next putset
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(r.pv()->page().image() != before, c.draws);
+        if (!c.draws) EXPECT_EQ(r.station.fs.read(menuSet), stored);
+        EXPECT_TRUE(r.dlg.shown().empty());
+    }
 }
 
 }  // namespace

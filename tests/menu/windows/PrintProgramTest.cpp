@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "MenuTestStation.h"
+#include "VirtualDisplay.h"
 #include "platform/core/Fields.h"
 
 namespace ltc::menu {
@@ -29,35 +30,6 @@ std::string readHost(const fs::path& p) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-// A virtual X display of its own: Xvfb picks a free number and tells it.
-struct VirtualDisplay {
-    QProcess xvfb;
-    QString display;
-    VirtualDisplay() {
-        xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"});
-        if (!xvfb.waitForStarted(5000)) return;
-        for (int i = 0; i < 100 && display.isEmpty(); ++i) {
-            xvfb.waitForReadyRead(100);
-            const QString out = QString::fromUtf8(xvfb.readAllStandardOutput()).trimmed();
-            if (!out.isEmpty()) display = ":" + out;
-        }
-    }
-    ~VirtualDisplay() {
-        xvfb.terminate();
-        if (!xvfb.waitForFinished(3000)) xvfb.kill();
-    }
-};
-
-std::string xdotool(const QString& display, const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display);
-    p.setProcessEnvironment(env);
-    p.start("xdotool", args);
-    p.waitForFinished(15000);
-    return p.readAllStandardOutput().trimmed().toStdString();
 }
 
 std::string pdftotext(const fs::path& pdf, const QStringList& options) {
@@ -136,9 +108,10 @@ std::string menuSet(int from, int to, bool display) {
 // Starts the program on the station, clicks "&Print" and waits for the
 // journals of the pages; the dialogs it showed are in dialogs.log.
 std::vector<fs::path> printFromProgram(test::MenuStation& station, std::size_t pages) {
-    VirtualDisplay x;
-    EXPECT_FALSE(x.display.isEmpty()) << "Xvfb did not start";
-    if (x.display.isEmpty()) return {};
+    ltc::test::VirtualDisplay x;
+    const bool started = x.start(1600, 1200);
+    EXPECT_TRUE(started) << x.error().toStdString();
+    if (!started) return {};
     auto& fsx = station.fs;
     const auto prints = fsx.root() / "prints";
     std::ofstream(fsx.root() / "answers") << "";
@@ -150,33 +123,23 @@ std::vector<fs::path> printFromProgram(test::MenuStation& station, std::size_t p
     env.insert("STATION_DIALOG_LOG", QString::fromStdString((fsx.root() / "dialogs.log").string()));
     env.insert("STATION_PRINT_TO", QString::fromStdString(prints.string()));
     env.insert("STATION_NOW", "2026-12-01T09:41:37");
-    env.insert("DISPLAY", x.display);
+    env.insert("DISPLAY", x.name());
     env.insert("QT_QPA_PLATFORM", "xcb");
     program.setProcessEnvironment(env);
     program.start(kProgram, {});
     EXPECT_TRUE(program.waitForStarted());
 
-    std::string window;
-    for (int i = 0; i < 100 && window.empty(); ++i) {
-        window = xdotool(x.display, {"search", "--onlyvisible", "--name", "Menu for Menu Day"});
-        if (window.empty()) QThread::msleep(100);
-    }
-    EXPECT_FALSE(window.empty()) << "the main window did not show";
-    window = window.substr(0, window.find('\n'));
+    const QString window = x.findWindow("Menu for Menu Day");
+    EXPECT_FALSE(window.isEmpty()) << "the main window did not show";
     // The preview opens over the main window: "&Edit Menu" takes it away.
-    std::string preview;
-    for (int i = 0; i < 100 && preview.empty(); ++i) {
-        preview = xdotool(x.display, {"search", "--onlyvisible", "--name", "Menu Spread Sheet Preview"});
-        if (preview.empty()) QThread::msleep(100);
-    }
-    EXPECT_FALSE(preview.empty()) << "the preview did not show";
-    if (preview.empty()) return {};
-    preview = preview.substr(0, preview.find('\n'));
+    const QString preview = x.findWindow("Menu Spread Sheet Preview");
+    EXPECT_FALSE(preview.isEmpty()) << "the preview did not show";
+    if (preview.isEmpty()) return {};
     QThread::msleep(300);
-    xdotool(x.display, {"mousemove", "--window", QString::fromStdString(preview), "604", "39", "click", "1"});
+    x.xdotool({"mousemove", "--window", preview, "604", "39", "click", "1"});
     QThread::msleep(500);
     // "&Print" is the top-left button.
-    xdotool(x.display, {"mousemove", "--window", QString::fromStdString(window), "18", "11", "click", "1"});
+    x.xdotool({"mousemove", "--window", window, "18", "11", "click", "1"});
 
     auto journals = [&] {
         std::vector<fs::path> out;
@@ -204,7 +167,11 @@ JournalTexts journalTexts(const fs::path& journal) {
     for (std::string l; std::getline(lines, l);) {
         if (l.rfind("text\t", 0) != 0) continue;
         out.lines.push_back(l);
-        out.text += l.substr(l.rfind('\t') + 1) + "\n";
+        // The text field as written (a text drawn smaller in its room has
+        // one field more after it).
+        std::size_t at = 0;
+        for (int i = 0; i < 7; ++i) at = l.find('\t', at) + 1;
+        out.text += l.substr(at, l.find('\t', at) - at) + "\n";
     }
     // Escaped bytes (\xB3, \xC4) stand apart from the words around them.
     out.text = std::regex_replace(out.text, std::regex(R"(\\x[0-9A-F]{2})"), " ");

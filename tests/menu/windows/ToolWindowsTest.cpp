@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QWindow>
 #include <QTest>
 #include <filesystem>
 #include <functional>
@@ -14,7 +19,12 @@
 #include "tools/ToolsFixtures.h"
 #include "menu/windows/Form1.h"
 #include "menu/windows/Form2.h"
+#include "menu/windows/Form3.h"
 #include "menu/windows/Form4.h"
+#include "menu/windows/Form5.h"
+#include "menu/windows/Form6.h"
+#include "menu/windows/Form7.h"
+#include "menu/windows/Form8.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Fields.h"
 #include "platform/gui/Controls.h"
@@ -160,6 +170,74 @@ TEST(ToolWindows, TheIndexsCloseBoxSavesItsChanges) {
     EXPECT_FALSE(f4->isVisible());
     EXPECT_EQ(r.read(kIndex).substr(82 * 9 + 7, 5), "ROAST");
     EXPECT_TRUE(f4->indexGrid().text().empty());
+}
+
+// A click on "&Category" puts the focus on the category list, as Alt+C
+// does: Down then chooses the next category.
+TEST(ToolWindows, ACategoryLabelClickThenDownChangesTheCategory) {
+    Rig r;
+    Form2* f2 = r.openList();
+    ASSERT_NE(f2, nullptr);
+    auto* combo = control<QComboBox>(f2, "Combo1");
+    ASSERT_EQ(combo->currentText(), "Entree");
+    ASSERT_NE(f2->focusWidget(), combo->lineEdit());
+    QTest::mouseClick(control<Label>(f2, "Label2"), Qt::LeftButton);
+    QWidget* focused = f2->focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, Qt::Key_Down);
+    EXPECT_EQ(combo->currentText(), "Starch");
+}
+
+// Every red exit button of mealplot's windows shows the exit picture.
+TEST(ToolWindows, EveryRedExitButtonShowsItsPicture) {
+    Rig r;
+    r.openList();
+    r.click(r.form.get(), "Command8");
+    r.form->Command6_Click();
+    const struct {
+        const char* window;
+        QWidget* w;
+        const char* button;
+    } kButtons[] = {
+        {"Form1", r.form.get(), "Command13"}, {"Form2", r.form->form2(), "Command1"},
+        {"Form3", r.form->form3(), "Command11"}, {"Form4", r.form->form4(), "Command1"},
+        {"Form5", r.form->form5(), "Command2"}, {"Form6", r.form->form6(), "Command1"},
+        {"Form7", &r.form->form7(), "Command2"}, {"Form8", r.form->preview(), "Command8"},
+    };
+    for (const auto& b : kButtons) {
+        SCOPED_TRACE(b.window);
+        ASSERT_NE(b.w, nullptr);
+        auto* button = control<CommandButton>(b.w, b.button);
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->icon().isNull());
+    }
+}
+
+// The copy and e-mail windows open centred on the screen (so does the
+// upload window); the preview, which the user cannot move, has neither a
+// minimize nor a maximize button and goes back to its place when moved.
+TEST(ToolWindows, CentredWindowsAndThePreviewsPlace) {
+    Rig r;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    r.form->Command6_Click();
+    r.form->Command10_Click();
+    r.form->Command9_Click();
+    for (QWidget* w : std::initializer_list<QWidget*>{r.form->form3(), &r.form->form7(), r.form->form5()}) {
+        ASSERT_NE(w, nullptr);
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_LE((w->frameGeometry().center() - screen.center()).manhattanLength(), 2);
+    }
+
+    Form8* pv = r.form->preview();
+    ASSERT_NE(pv, nullptr);
+    const Qt::WindowFlags flags = pv->windowFlags();
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    const QPoint place(twipsToPixels(45), twipsToPixels(330));
+    EXPECT_EQ(pv->pos(), place);
+    pv->windowHandle()->setFramePosition(place + QPoint(200, 100));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pv->pos() == place; }, 2000));
 }
 
 }  // namespace

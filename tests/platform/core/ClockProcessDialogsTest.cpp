@@ -83,7 +83,7 @@ TEST(ExecCmd, BrowserCommandFromEnvironment) {
     {
         ScopedEnv env("STATION_BROWSER", "/usr/bin/true");
         EXPECT_EQ(browserCommand(), "/usr/bin/true");
-        EXPECT_EQ(ExecCmd(browserCommand(), "page.htm"), 0);
+        EXPECT_EQ(ExecBrowser("page.htm"), 0);
     }
     unsetenv("STATION_BROWSER");
     EXPECT_EQ(browserCommand(), "xdg-open");

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -157,23 +158,34 @@ TEST(RecordShapes, CheckedAndBroughtToShape) {
         const char* name;
         std::string bytes;
         bool linesInShape, settingsInShape;
-        std::string shapedLines;
+        std::string shapedLines;  // empty: damaged, refused
     };
     const Case kCases[] = {
         {"CR LF", "AAAA\r\nBBBB\r\nCCCC\r\n", true, true, "AAAA\r\nBBBB\r\nCCCC\r\n"},
         {"LF only", "AAAA\nBBBB\nCCCC\n", false, false, "AAAA\r\nBBBB\r\nCCCC\r\n"},
         {"CR only", "AAAA\rBBBB\rCCCC\r", false, false, "AAAA\r\nBBBB\r\nCCCC\r\n"},
-        {"no line ends", "AAAAAABBBBBB", false, true, "AAAA\r\n    \r\n    \r\n"},
+        {"no line ends, whole lines", "AAAABBBBCCCC", false, true, "AAAA\r\nBBBB\r\nCCCC\r\n"},
+        {"no line ends, two whole lines", "AAAABBBB", false, true, "AAAA\r\nBBBB\r\n    \r\n"},
+        {"no line ends, not whole lines", "AAAAAABBBBB", false, true, ""},
+        {"no line ends, more lines than the format", "AAAABBBBCCCCDDDD", false, true, ""},
+        {"no line ends, less than a line", "AA", false, true, ""},
         {"short", "AA\r\n", false, false, "AA  \r\n    \r\n    \r\n"},
+        {"empty", "", false, true, "    \r\n    \r\n    \r\n"},
         {"long lines", "AAAAAAAA\r\nB\r\n", false, false, "AAAA\r\nB   \r\n    \r\n"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(recordsInShape(c.bytes, lines), c.linesInShape);
         EXPECT_EQ(recordsInShape(c.bytes, settings), c.settingsInShape);
-        EXPECT_EQ(shapeRecords(c.bytes, lines), c.shapedLines);
+        EXPECT_EQ(shapeDamaged(c.bytes, lines), c.shapedLines.empty());
+        EXPECT_FALSE(shapeDamaged(c.bytes, settings)) << "a settings file's records may lack their line ends";
+        if (!c.shapedLines.empty()) EXPECT_EQ(shapeRecords(c.bytes, lines), c.shapedLines);
         EXPECT_TRUE(recordsInShape(shapeRecords(c.bytes, settings), settings));
     }
+    EXPECT_EQ(shapeRecords("AAAABBBB", lines, "tttt\r\nuuuu\r\nvvvv\r\n"), "AAAA\r\nBBBB\r\nvvvv\r\n")
+        << "whole lines without line ends: the missing ones from the fill";
+    EXPECT_EQ(damagedShapeMessage("c:\\menu\\M1T1.1", RecordShape{226, 130, true}),
+              "c:\\menu\\M1T1.1 is damaged: it has no line ends and is not whole lines of 224 characters.");
     EXPECT_EQ(shapeRecords("AAAA\n", lines, "tttt\r\nuuuu\r\nvvvv\r\n"), "AAAA\r\nuuuu\r\nvvvv\r\n")
         << "missing lines come from the fill";
     // The record check that readers of read-only files use.
@@ -183,4 +195,105 @@ TEST(RecordShapes, CheckedAndBroughtToShape) {
     EXPECT_EQ(checkRecordLines("AAAA\nBBBB\n", 4, 3), 1);
     EXPECT_EQ(checkRecordLines("AAAA\r\nB\rBB\r\n", 4, 3), 2) << "a CR inside a line";
     EXPECT_EQ(checkRecordLines("AAA\n\r\nBBBB\r\n", 4, 3), 1) << "an LF inside a line";
+}
+
+namespace {
+
+struct ReadCase {
+    const char* name;
+    std::string stored;
+    std::optional<std::string> read;  // nothing: refused
+    bool damaged;
+};
+
+}  // namespace
+
+// Both ways into a file for record writes, the reading one and the one that
+// opens the file itself, bring it to shape or refuse it alike; what comes
+// back of a text of lines is its format's lines, nothing beyond.
+TEST(RecordShapes, TheReadersForRecordWritesShapeOrRefuse) {
+    const RecordShape lines{6, 3, true};
+    const ReadCase kCases[] = {
+        {"in shape", "AAAA\r\nBBBB\r\nCCCC\r\n", "AAAA\r\nBBBB\r\nCCCC\r\n", false},
+        {"in shape, more after its lines", "AAAA\r\nBBBB\r\nCCCC\r\nDDDD\r\nmore", "AAAA\r\nBBBB\r\nCCCC\r\n", false},
+        {"LF only", "AAAA\nBBBB\n", "AAAA\r\nBBBB\r\nffff\r\n", false},
+        {"whole lines without line ends", "AAAABBBBCCCC", "AAAA\r\nBBBB\r\nCCCC\r\n", false},
+        {"no line ends and not whole lines", "AAAABBBBCC", std::nullopt, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        FixtureStation st;
+        st.write("c:\\f\\file", c.stored);
+        bool damaged = !c.damaged;
+        std::string asStored;
+        const auto read = loadRecordText("c:\\f\\file", lines, [] { return std::string("ffff\r\nffff\r\nffff\r\n"); },
+                                         &asStored, &damaged);
+        EXPECT_EQ(read, c.read);
+        EXPECT_EQ(damaged, c.damaged);
+        EXPECT_EQ(asStored, c.stored);
+        EXPECT_EQ(st.read("c:\\f\\file"), c.stored) << "reading writes nothing";
+
+        auto file = RecordFile::openReadWrite("c:\\f\\file", lines);
+        EXPECT_EQ(file.has_value(), !c.damaged);
+        if (c.damaged) EXPECT_EQ(st.read("c:\\f\\file"), c.stored) << "a damaged file is left as it is";
+    }
+    FixtureStation st;
+    EXPECT_FALSE(loadRecordText("c:\\f\\missing", lines));
+}
+
+TEST(FileHead, AWindowHoldsItsLinesAndItsSaveKeepsTheRest) {
+    struct Case {
+        const char* name;
+        std::string stored;
+        std::string head;
+        bool more;
+    };
+    const Case kCases[] = {
+        {"fewer lines than the window holds", "a\r\nb\r\n", "a\r\nb\r\n", false},
+        {"just its lines", "a\r\nb\r\nc\r\n", "a\r\nb\r\nc\r\n", false},
+        {"more lines", "a\r\nb\r\nc\r\nd\r\ne", "a\r\nb\r\nc\r\n", true},
+        {"LF only", "a\nb\nc\nd\n", "a\nb\nc\n", true},
+        {"CR only", "a\rb\rc\rd\r", "a\rb\rc\r", true},
+        {"past the limit", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "aaaaaaaaaaaaaaaaaaaa", true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        FixtureStation st;
+        st.write("c:\\f\\list", c.stored);
+        const auto head = loadFileHead("c:\\f\\list", 3, 20);
+        ASSERT_TRUE(head);
+        EXPECT_EQ(head->bytes, c.head);
+        EXPECT_EQ(head->more, c.more);
+        // The window's edits are of the same length; the file keeps what
+        // follows them.
+        std::string edited = head->bytes;
+        edited[0] = 'X';
+        ASSERT_TRUE(saveFileHead("c:\\f\\list", edited, head->bytes.size()));
+        EXPECT_EQ(st.read("c:\\f\\list"), "X" + c.stored.substr(1));
+    }
+    FixtureStation st;
+    st.write("c:\\f\\other", "");
+    EXPECT_FALSE(loadFileHead("c:\\f\\missing", 3, 20));
+    ASSERT_TRUE(saveFileHead("c:\\f\\new", "fresh", 5)) << "a file that is not there has no rest to keep";
+    EXPECT_EQ(st.read("c:\\f\\new"), "fresh");
+}
+
+TEST(FileHead, AFileIsReadPieceByPiece) {
+    FixtureStation st;
+    std::string big;
+    for (int i = 0; i < 200000; ++i) big += char('a' + i % 26);
+    st.write("c:\\f\\big", big);
+    std::string again;
+    std::size_t largest = 0;
+    ASSERT_TRUE(readFilePieces("c:\\f\\big", [&](std::string_view piece) {
+        again += piece;
+        largest = std::max(largest, piece.size());
+        return true;
+    }));
+    EXPECT_EQ(again, big);
+    EXPECT_LT(largest, big.size());
+    int pieces = 0;
+    ASSERT_TRUE(readFilePieces("c:\\f\\big", [&](std::string_view) { return ++pieces < 2; }));
+    EXPECT_EQ(pieces, 2) << "the reader stops the reading";
+    EXPECT_FALSE(readFilePieces("c:\\f\\missing", [](std::string_view) { return true; }));
 }

@@ -185,7 +185,9 @@ TEST(Fonts, TheTablesFamiliesAreInstalled) {
         SCOPED_TRACE(face);
         const auto substitute = fontSubstitute(face);
         ASSERT_TRUE(substitute.has_value());
-        EXPECT_EQ(QFontInfo(fontFor(face, 9, true)).family().toStdString(), substitute->family);
+        // A family installed from two foundries is named with its foundry.
+        EXPECT_EQ(QFontInfo(fontFor(face, 9, true)).family().section(QStringLiteral(" ["), 0, 0).toStdString(),
+                  substitute->family);
     }
 }
 
@@ -246,10 +248,10 @@ TEST(FormBuilder, ALabelsAccessKeyFocusesTheNextControl) {
 TEST(FormBuilder, CaptionsTooWideForTheirBoxAreDrawnSmallerToFit) {
     struct Case { ControlSpec row; bool shrinks; };
     const Case kCases[] = {
-        {{"Command7", Kind::Button, "Blan&K Out", 8304, 744, 795, 312, "CB8", 9.75}, true},
+        {{"Command5", Kind::Button, "F1=Sp&Read", 4200, 744, 885, 312, "CB8", 9.75}, true},
         {{"Command1", Kind::GraphicalButton, "&UpLoad", 0, 0, 615, 312, "CB8", 9.75, false, Rgb{128, 255, 128}},
          true},
-        {{"Label5", Kind::FramedLabel, "Start Date", 6552, 432, 888, 270, "cb11", 9}, true},
+        {{"Label3", Kind::FramedLabel, "Menu &Day", 6680, 0, 735, 300, "CB8", 9.75}, true},
         {{"Check1", Kind::CheckBox, "&House", 2532, 48, 675, 288, "CB8", 9.75}, true},
         {{"Command3", Kind::Button, "&x", 8760, 0, 240, 225, "CB8", 11.25}, false},
         {{"Label3", Kind::FramedLabel, "S&Et", 6084, 0, 375, 330, "Times New Roman", 9, true}, false},
@@ -281,6 +283,99 @@ TEST(FormBuilder, CaptionsTooWideForTheirBoxAreDrawnSmallerToFit) {
         }
         EXPECT_LE(width(w->font()), captionRoom(w, w->font())) << "fits in the font it is drawn in";
     }
+}
+
+// Captions that change while the program runs (the caret line's number, the
+// resident's room and name, a box laid out again by the screen mode) fit as
+// the table's captions do, always from the table's size.
+TEST(FormBuilder, CaptionsSetLaterAreFittedFromTheTablesSize) {
+    QWidget form;
+    auto* label = qobject_cast<Label*>(createControl(&form, {"Label1", Kind::Label, "", 9360, 0, 276, 240, "MS Sans Serif", 8.25, true}));
+    auto* button = qobject_cast<CommandButton*>(createControl(&form, {"Command1", Kind::Button, "&x", 0, 0, 1300, 375, "CB8", 9.75}));
+    ASSERT_TRUE(label && button);
+    form.show();
+    struct Step {
+        const char* name;
+        QWidget* control;
+        const char* caption;
+        int widthTwips;  // 0: as it is
+        bool atTableSize;
+    };
+    const Step kSteps[] = {
+        {"a number that fits", label, "24 ", 0, true},
+        {"a longer one, its blank not counted", label, "131 ", 0, true},
+        {"too long for the label", label, "1310", 0, false},
+        {"short again: back to the table's size", label, "7 ", 0, true},
+        {"a button's caption too long", button, "Place in &Next Blank", 0, false},
+        {"the button made wide enough", button, "Place in &Next Blank", 3000, true},
+        {"and narrow again", button, "Place in &Next Blank", 1300, false},
+    };
+    for (const auto& step : kSteps) {
+        SCOPED_TRACE(step.name);
+        if (auto* l = qobject_cast<Label*>(step.control)) l->setCaption(step.caption);
+        else qobject_cast<CommandButton*>(step.control)->setCaption(step.caption);
+        if (step.widthTwips) step.control->resize(twipsToPixels(step.widthTwips), step.control->height());
+        const QFont table = tableFont(step.control);
+        EXPECT_EQ(step.control->font().pointSizeF() == table.pointSizeF() &&
+                      step.control->font().stretch() == table.stretch(),
+                  step.atTableSize);
+        EXPECT_TRUE(captionFits(step.control));
+    }
+}
+
+// A list fits its widest entry whenever its entries change: a station's
+// long printer names draw smaller, a list of short ones at the table's size.
+TEST(FormBuilder, ListsFitTheirWidestEntry) {
+    QWidget form;
+    auto* list = qobject_cast<QComboBox*>(createControl(&form, {"Combo1", Kind::ComboBox, "", 7020, 0, 1740, 330, "CB8", 9.75}));
+    ASSERT_NE(list, nullptr);
+    form.show();
+    const double table = tableFont(list).pointSizeF();
+    list->addItems({"PDF", "Kitchen LaserJet 4250", "Office"});
+    list->setCurrentIndex(1);
+    EXPECT_LT(list->font().pointSizeF(), table);
+    const double room = captionRoom(list, list->font());
+    EXPECT_LE(QFontMetricsF(list->font(), list).horizontalAdvance(list->itemText(1)), room)
+        << list->font().pointSizeF() << " points";
+    list->clear();
+    list->addItems({"PDF", "Office"});
+    EXPECT_DOUBLE_EQ(list->font().pointSizeF(), table);
+}
+
+// Ink in the first few columns of a control's picture.
+int inkAtTheLeft(QWidget* w, int columns) {
+    const QImage img = w->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < columns; ++x)
+            if (qGray(img.pixel(x, y)) < 96) ++dark;
+    return dark;
+}
+
+// A caption no size fits is cut at the control's edge: a centred label shows
+// its start rather than losing both ends; a check box tall enough for two
+// lines breaks the caption instead, at a size larger than one line needs.
+TEST(FormBuilder, CaptionsNothingFitsAreCutOrBroken) {
+    QWidget form;
+    auto* label = qobject_cast<Label*>(
+        createControl(&form, {"Label2", Kind::CentredLabel, "WWW................................", 0, 0, 600, 255, "CB8", 9.75}));
+    auto* tall = qobject_cast<CheckBox*>(
+        createControl(&form, {"Check1", Kind::CheckBox, "Portions on Non-Calc Diets", 0, 400, 1215, 450, "CB8", 9.75}));
+    auto* flat = qobject_cast<CheckBox*>(
+        createControl(&form, {"Check9", Kind::CheckBox, "Portions on Non-Calc Diets", 0, 1000, 1215, 255, "CB8", 9.75}));
+    ASSERT_TRUE(label && tall && flat);
+    form.show();
+    EXPECT_FALSE(captionFits(label));
+    EXPECT_GT(inkAtTheLeft(label, 8), 10) << "the start of the caption shows at the label's left";
+
+    EXPECT_TRUE(tall->wordWrap());
+    EXPECT_FALSE(flat->wordWrap()) << "one line's height: no second line";
+    EXPECT_GT(tall->font().pointSizeF(), flat->font().pointSizeF());
+    const QFontMetricsF m(tall->font(), tall);
+    const double room = captionRoom(tall, tall->font());
+    const QRectF lines = m.boundingRect(QRectF(0, 0, room, 1000), Qt::TextWordWrap, tall->text());
+    EXPECT_LE(lines.width(), room);
+    EXPECT_LE(lines.height() - m.descent(), tall->height());
 }
 
 }  // namespace

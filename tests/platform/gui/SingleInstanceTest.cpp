@@ -19,6 +19,8 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "platform/core/StationPath.h"
 #include "support/FixtureStation.h"
@@ -40,14 +42,31 @@ TEST(SingleInstanceChild, SecondStart) {
     std::ofstream(mark, std::ios::binary) << (another ? "another copy answered" : "no other copy");
 }
 
+// Unsets a variable for the scope and puts it back after.
+class UnsetEnv {
+public:
+    explicit UnsetEnv(const char* name) : name_(name) {
+        if (const char* v = std::getenv(name)) old_ = v;
+        unsetenv(name);
+    }
+    ~UnsetEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
 struct SecondStart {
     int exitCode = 0;
     std::string mark;  // what the child's guard found; empty when it never got there
 };
 
 // Starts the second process on a station root and waits for it, keeping this
-// process's window answering meanwhile.
-SecondStart runSecondStart(const QString& stationRoot) {
+// process's window answering meanwhile; extra variables go to its
+// environment.
+SecondStart runSecondStart(const QString& stationRoot, const std::vector<std::pair<QString, QString>>& extra = {}) {
     QTemporaryDir markDir;
     const QString markPath = markDir.filePath(QStringLiteral("mark"));
     SecondStart result;
@@ -56,6 +75,7 @@ SecondStart runSecondStart(const QString& stationRoot) {
     env.insert(kChildVar, markPath);
     env.insert("STATION_ROOT", stationRoot);
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    for (const auto& [name, value] : extra) env.insert(name, value);
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=SingleInstanceChild.SecondStart")});
@@ -95,6 +115,41 @@ TEST(SingleInstance, ASecondStartBringsTheFirstWindowForwardAndEnds) {
     EXPECT_TRUE(window.isVisible());
 }
 
+// The second copy may be given another temporary folder (each session of a
+// station its own): the guard lives in the user's runtime folder, else in a
+// folder of the station root, so the two copies still meet.
+TEST(SingleInstance, ACopyWithAnotherTemporaryFolderStillFindsTheFirst) {
+    struct Case {
+        const char* name;
+        bool runtimeFolder;
+    };
+    const Case kCases[] = {{"the user's runtime folder", true}, {"no runtime folder: the station root's", false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root, tmpA, tmpB, runtime;
+        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        test::ScopedEnv env("STATION_ROOT", root.path().toStdString());
+        test::ScopedEnv tmp("TMPDIR", tmpA.path().toStdString());
+        std::optional<test::ScopedEnv> xdg;
+        std::optional<UnsetEnv> noXdg;
+        if (c.runtimeFolder) xdg.emplace("XDG_RUNTIME_DIR", runtime.path().toStdString());
+        else noXdg.emplace("XDG_RUNTIME_DIR");
+        SingleInstance guard(kProgram);
+        ASSERT_FALSE(guard.anotherIsRunning());
+        const QString name = SingleInstance::serverName(kProgram);
+        EXPECT_TRUE(name.startsWith(c.runtimeFolder ? runtime.path() + "/" : QDir(root.path()).canonicalPath() + "/"))
+            << name.toStdString();
+        EXPECT_FALSE(name.startsWith(tmpA.path())) << name.toStdString();
+
+        std::vector<std::pair<QString, QString>> extra = {{"TMPDIR", tmpB.path()}};
+        if (c.runtimeFolder) extra.emplace_back("XDG_RUNTIME_DIR", runtime.path());
+        const SecondStart second = runSecondStart(root.path(), extra);
+        EXPECT_EQ(second.exitCode, 0);
+        EXPECT_EQ(second.mark, "another copy answered");
+        EXPECT_EQ(guard.activations(), 1);
+    }
+}
+
 TEST(SingleInstance, AnotherStationRootRunsItsOwnCopy) {
     QTemporaryDir rootA, rootB;
     test::ScopedEnv env("STATION_ROOT", rootA.path().toStdString());
@@ -106,22 +161,6 @@ TEST(SingleInstance, AnotherStationRootRunsItsOwnCopy) {
     EXPECT_EQ(second.mark, "no other copy");
     EXPECT_EQ(guard.activations(), 0);
 }
-
-// Unsets a variable for the scope and puts it back after.
-class UnsetEnv {
-public:
-    explicit UnsetEnv(const char* name) : name_(name) {
-        if (const char* v = std::getenv(name)) old_ = v;
-        unsetenv(name);
-    }
-    ~UnsetEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(SingleInstance, TheCopyIsKeyedByTheFolderTheFilesComeFrom) {
     namespace fs = std::filesystem;
@@ -162,7 +201,7 @@ TEST(SingleInstance, TheSocketLeftByACopyThatDiedIsTakenOver) {
     QTemporaryDir root;
     test::ScopedEnv env("STATION_ROOT", root.path().toStdString());
     const QString name = SingleInstance::serverName(kProgram);
-    const QByteArray path = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + name);
+    const QByteArray path = QFile::encodeName(name);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     ASSERT_LT(std::size_t(path.size()), sizeof(addr.sun_path));

@@ -35,8 +35,8 @@ TEST(TextBoxFit, TheLongestContentFitsAtTheLargestSizeThatHoldsIt) {
     };
     const Case kCases[] = {
         {{"Text14", Kind::Overtype, "", 7440, 408, 744, 312, "Thin", 9.75, true}, 8, "01-03-27", true},
-        {{"Text16", Kind::Overtype, "", 5400, 744, 375, 312, "CB8", 9.75}, 3, "128", true},
-        {{"Text22", Kind::Overtype, "", 9600, 420, 735, 312, "CB8", 9.75}, 0, "12-15-26", true},
+        {{"Text15", Kind::Overtype, "", 5100, 744, 300, 312, "CB8", 9.75}, 3, "128", true},
+        {{"Text19", Kind::Overtype, "", 9600, 744, 1455, 312, "CB8", 9.75}, 0, "Jane Doe RD LD 4455667", true},
         {{"Text9", Kind::TextBox, "", 2460, 744, 1695, 315, "CB8", 9.75}, 3, "1", false},
         {{"Text6", Kind::Overtype, "", 1380, 0, 375, 330, "Times New Roman", 9.75}, 1, "2", false},
     };

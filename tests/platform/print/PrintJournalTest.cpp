@@ -56,6 +56,51 @@ TEST(PrintJournal, OneLinePerKindOfCall) {
     }
 }
 
+// What a test reads back from a virtual printer's journal is the call the
+// journal was written from, as far as the journal keeps it.
+TEST(PrintJournal, LinesReadBackIntoTheirCalls) {
+    const std::string kLines[] = {
+        "text\t0,450\tSVGC\t8\t0\t0\t0\t\\xB3 BEEF\\x09\\ \\xC4\\xC4\\x7F\\x1F~",
+        "text\t21,11240.5\tCB8\t9.75\t0\t1\t0\tMech Soft",
+        "text\t0,0\tTimes New Roman\t24\t1\t0\t1\t",
+        "text\t6700,430\tCB8\t11\t1\t0\t0\tWednesday  12-31-26\tdrawn=9.5",
+        "text\t600,3000\tTimes New Roman\t18\t1\t0\t0\tDiet: NPO\tdrawn=12.5 narrow cut=7",
+        "box\t72,672,11428,14328\tTimes New Roman\t24\t1\t0\t1\twidth=20 color=192,192,192",
+        "line\t400,3800,11100,3800\tTimes New Roman\t24\t1\t0\t1\twidth=1 color=0,0,0",
+        "fill\t400,600,15480,950\tTimes New Roman\t24\t1\t0\t1\tcolor=210,250,250",
+        "picture\t11550,0,1600,350\tTimes New Roman\t24\t1\t0\t1\tdecoded",
+        "picture\t11550,0,1600,350\tTimes New Roman\t24\t1\t0\t1\tnot decoded",
+        "clear\t\tTimes New Roman\t24\t1\t0\t1\t",
+    };
+    for (const auto& line : kLines) {
+        SCOPED_TRACE(line);
+        const auto call = parseJournalLine(line);
+        ASSERT_TRUE(call.has_value());
+        EXPECT_EQ(journalLine(*call), line);
+    }
+    const auto cut = parseJournalLine(kLines[4]);
+    EXPECT_EQ(drawnBytes(*cut), "Diet: N");
+    EXPECT_EQ(drawnFont(*cut), (FontState{"Times New Roman", 12.5, true, false, false, true}));
+    EXPECT_EQ(parseJournalLine(kLines[0])->bytes, "\xB3 BEEF\t\\ \xC4\xC4\x7F\x1F~");
+
+    const char* const kNotJournal[] = {
+        "",
+        "text\t0,450\tSVGC\t8\t0\t0\t0",                        // a field short
+        "word\t0,450\tSVGC\t8\t0\t0\t0\tA",                      // no such kind
+        "text\t0\tSVGC\t8\t0\t0\t0\tA",                          // one coordinate
+        "text\t0,450\tSVGC\t8\t2\t0\t0\tA",                      // bold neither 0 nor 1
+        "text\t0,450\tSVGC\t8\t0\t0\t0\tA\tdrawn=x",             // no size drawn
+        "text\t0,450\tSVGC\t8\t0\t0\t0\tABC\tdrawn=7 cut=4",     // cut past the text
+        "line\t0,0,1,1\tSVGC\t8\t0\t0\t0\tcolor=0,0,0",           // no width
+        "fill\t0,0,1,1\tSVGC\t8\t0\t0\t0\tcolor=0,0,300",         // no colour
+        "box\t0,0,1,1\tSVGC\t8\t0\t0\t0\twidth=1 color=0,0,0\tmore",  // only texts have a ninth
+    };
+    for (const char* line : kNotJournal) {
+        SCOPED_TRACE(line);
+        EXPECT_FALSE(parseJournalLine(line).has_value());
+    }
+}
+
 TEST(PrintJournal, NumbersWithoutNeedlessDigits) {
     EXPECT_EQ(journalNumber(0), "0");
     EXPECT_EQ(journalNumber(-200), "-200");

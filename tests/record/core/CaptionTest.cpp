@@ -4,6 +4,9 @@
 
 #include "RecordFixture.h"
 #include "ScriptedRecordHost.h"
+#include "platform/core/VbKeys.h"
+#include "record/core/KeyMap.h"
+#include "record/core/RecordLines.h"
 
 namespace ltc::record {
 namespace {
@@ -105,6 +108,41 @@ TEST(PutPic, LabelAndThePictureTried) {
         PutPic(s, host);
         EXPECT_EQ(host.label2, " 112-A Eleanor Whitfield");
         EXPECT_EQ(host.picture, c.expected);
+    }
+}
+
+// Ctrl+Alt+O ends the overtype marker: OvType 0 and the caption's first
+// character a blank; on a record open for reading only the marker stands
+// after the caption's warning, which stays whole. The key goes on to the
+// editor, and nothing else changes.
+TEST(CtrlAltO, TheOvertypeMarkerBlanked) {
+    const struct {
+        const char* name;
+        int ovType;
+        bool readOnly;
+        std::string caption, after;
+    } kCases[] = {
+        {"marker", 1, false, "*112-A Eleanor Whitfield", " 112-A Eleanor Whitfield"},
+        {"no marker: the first character all the same", 0, false, "112-A Eleanor", " 12-A Eleanor"},
+        {"read only", 1, true, "Read & Print Only: *112-A Eleanor", "Read & Print Only:  112-A Eleanor"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        RecordState s;
+        s.OvType = c.ovType;
+        s.ReadOnly = c.readOnly;
+        ScriptedRecordHost host;
+        host.setEditorText(standardRecord());
+        host.setSelStart(int(recordOffset(24, 2)));
+        host.caption = c.caption;
+        s.CurLine = 24;
+        int key = vbKeyO, shift = vbCtrlMask | vbAltMask;
+        KeyDown(s, host, key, shift);
+        EXPECT_EQ(s.OvType, 0);
+        EXPECT_EQ(host.caption, c.after);
+        EXPECT_EQ(key, vbKeyO);
+        EXPECT_EQ(host.editorText(), standardRecord());
+        EXPECT_EQ(s.Dirty, 0);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "RecordFixture.h"
 #include "ScriptedRecordHost.h"
+#include "TwoStations.h"
 #include "record/core/Caption.h"
 #include "record/core/RecordLines.h"
 #include "record/core/StationContext.h"
@@ -199,7 +200,7 @@ TEST_F(LoadedRecord, FailedSaveKeepsTheOldBytes) {
     };
     const std::string before = onDisk();
     const std::string cannot =
-        "c:\\qmt\\resdata\\data4\\10234.~4 Cannot be Saved.  Yes=Retry  No=Quit WITHOUT Saving.";
+        "c:\\qmt\\resdata\\data4\\10234.~4 Cannot be Saved: the disk is full.  Yes=Retry  No=Quit WITHOUT Saving.";
 
     type(61, 11, "mine");
     limitWrites(true);
@@ -342,23 +343,6 @@ TEST(LoadRecFailures, UnreadableRecordIsTriedRecordByRecordThenEnds) {
     EXPECT_EQ(host.editorText(), " LOADING Bedfolio Line by Line ..........");
     EXPECT_FALSE(st.exists(recordPath()));
 }
-
-// Two stations whose drive c is the same shared folder.
-class TwoStations : public ::testing::Test {
-protected:
-    void SetUp() override {
-        layStation(first);
-        fs::remove_all(second.root() / "c");
-        fs::create_directory_symlink(first.root() / "c", second.root() / "c");
-    }
-    // Runs f with STATION_ROOT on the given station.
-    template <class F>
-    void on(FixtureStation& st, F f) {
-        ScopedEnv root("STATION_ROOT", st.root().string());
-        f();
-    }
-    FixtureStation first, second;
-};
 
 TEST_F(TwoStations, TheSecondIsToldAndWritesNothing) {
     RecordState s1, s2;

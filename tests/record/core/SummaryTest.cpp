@@ -105,8 +105,13 @@ std::vector<Case> cases() {
         for (int n = 1; n <= 30; ++n) lines[std::size_t(n - 1)] = "short summary line " + std::to_string(n);
         out.push_back({"a summary shorter than its lines grows by whole records", {}, {}, false, fixedLines(lines, 80)});
     }
-    out.push_back({"a summary with bare line feeds is put in shape first", {}, {}, false,
-                   "line one\nline two\nline three\n"});
+    {
+        // Its lines whole, only their ends bare line feeds; a summary whose
+        // lines are not whole is said and left alone (the reference list test).
+        std::string bare = fixedLines({"line one", "line two", "line three"}, 80);
+        for (std::size_t at = bare.find("\r\n"); at != std::string::npos; at = bare.find("\r\n", at)) bare.erase(at, 1);
+        out.push_back({"a summary with bare line feeds is put in shape first", {}, {}, false, bare});
+    }
     return out;
 }
 

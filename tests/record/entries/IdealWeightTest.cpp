@@ -175,7 +175,7 @@ TEST(CalcIBW, BoundsHeldAtSixteenBits) {
     calc.s.RecText = calc.host.editorText();
     GetDemo(calc.s, calc.host);
     EXPECT_EQ(calc.s.IbwLow, 32767);
-    EXPECT_EQ(calc.s.IbwHigh, -32768);
+    EXPECT_EQ(calc.s.IbwHigh, 0) << "a negative bound is out of range: none";
     Calc amp(2);
     amp.load(size(kWoman, {.amputation = "9999999"}));
     CalcIBW(amp.s, amp.host);

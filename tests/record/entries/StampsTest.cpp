@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "EntryStation.h"
+#include "TwoStations.h"
 
 namespace ltc::record {
 namespace {
@@ -87,6 +88,56 @@ TEST_F(Stamps, F6WithOnlyTheMonthBlankRedatesAll) {
     EXPECT_EQ(fieldOf(153, 69, 2), "14");
     EXPECT_EQ(fieldOf(154, 69, 2), "02");
     EXPECT_EQ(host.selStart(), recordOffset(156, 69));
+}
+
+// Two stations on one record: the one holding it stamps and says so; the one
+// that opened it for reading and printing only shows no box, keeps its
+// buttons orange and writes nothing.
+TEST_F(TwoStations, OnlyTheHoldingStationStampsAndSaysSo) {
+    RecordState s1, s2;
+    ScriptedRecordHost h1, h2;
+    on(first, [&] {
+        ASSERT_EQ(setfac(s1, h1), SetfacOutcome::Ready);
+        ASSERT_EQ(LoadRec(s1, h1), LoadOutcome::Done);
+        installEntryCalls(s1);
+    });
+    on(second, [&] {
+        ASSERT_EQ(setfac(s2, h2), SetfacOutcome::Ready);
+        ASSERT_EQ(LoadRec(s2, h2), LoadOutcome::Done);
+        ASSERT_TRUE(s2.ReadOnly);
+        installEntryCalls(s2);
+    });
+    const auto press = [](RecordState& s, ScriptedRecordHost& h, int code) {
+        s.LoadState = kNothingPending;
+        h.boxes = ActingDialogs{};
+        h.setSelStart(int(recordOffset(40, 11)));
+        s.CurLine = 40;
+        int k = code, sh = vbCtrlMask;
+        KeyDown(s, h, k, sh);
+    };
+    const std::string date = s1.setup.StationStr[1];
+    for (const VerifyCase& c : kVerifyCases) {
+        SCOPED_TRACE(c.name);
+        on(second, [&] {
+            const std::string before = h2.editorText();
+            press(s2, h2, c.key);
+            EXPECT_TRUE(h2.boxes.texts().empty());
+            EXPECT_EQ(h2.editorText(), before);
+            EXPECT_EQ(h2.buttonColors.count(c.button), 0u);
+            EXPECT_EQ(SaveRec(s2, h2), SaveOutcome::ReadOnly);
+        });
+        EXPECT_EQ(recordField(first.read(recordPath()), 37, c.col, 8), "        ");
+        on(first, [&] {
+            press(s1, h1, c.key);
+            EXPECT_EQ(h1.boxes.texts(), std::vector<std::string>{c.message});
+            EXPECT_EQ(recordField(h1.editorText(), 37, c.col, 8), date);
+            EXPECT_EQ(h1.buttonColors[c.button], kWhite);
+        });
+    }
+    on(first, [&] { EXPECT_EQ(SaveRec(s1, h1), SaveOutcome::Saved); });
+    const std::string saved = first.read(recordPath());
+    EXPECT_EQ(recordField(saved, 37, 45, 8), date);
+    EXPECT_EQ(recordField(saved, 37, 65, 8), date);
 }
 
 }  // namespace

@@ -117,6 +117,16 @@ const std::vector<Case>& cases() {
         {"a weight below 1 lb is none", kWorkedExample + at(128, 2, ".5   "),
          fed("1200", "180", "1440", "", "66.6", "1152") + intake("60", "60", "60", "480", "240", "480", "1380") +
              kNoParenteral},
+        {"a negative rate is out of range: no formula volume",
+         at(128, 2, "150") + at(20, 5, "2") + amount(21, "-60", "x", "20") + amount(22, "30", "x", "6"),
+         fed("0", "180", "0", "0", "0", "180") + intake("60", "60", "60", "0", "0", "0", "180") + kNoParenteral},
+        {"a negative operand is ignored, and a line below nothing gives none",
+         at(128, 2, "150") + at(20, 5, "2") + amount(21, "60", "x", "-20", "x", "20") + amount(22, "30", "-", "99"),
+         fed("1200", "0", "1440", "21.12", "66.6", "972") + intake("0", "0", "0", "400", "400", "400", "1200") +
+             kNoParenteral},
+        {"a negative parenteral volume is none", kWorkedExample + amount(24, "-999") + at(24, 48, "10"),
+         fed("1200", "180", "1440", "21.12", "66.6", "1152") + intake("60", "60", "60", "480", "240", "480", "1380") +
+             kNoParenteral},
         {"no formula list: said, and the formula part left out",
          kWorkedExample,
          std::vector<Field>{{16, 29, 6, "0"}, {16, 36, 5, "0"}, {17, 29, 6, "0"}, {18, 29, 6, "0"}} + kNoParenteral,

@@ -1,7 +1,11 @@
 // The record's own dialogs in process: the pick lists, the last assessment
 // dates and the RAP settings, opened from form1's buttons and driven by keys
 // and clicks.
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
+#include <functional>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -222,6 +226,55 @@ TEST_F(OwnDialogs, RapSettingsStartTheRapProgram) {
     EXPECT_EQ(st.read(getrap).substr(0, 5), " 72.1");
     EXPECT_FALSE(st.exists(winrap));
     EXPECT_EQ(programs.errors(), "");
+}
+
+// The four dialogs open centred on the screen; moved by the user and closed
+// by their buttons, they open where they were left. The main window, which
+// the user cannot move, has no maximize button and goes back to its place.
+TEST_F(OwnDialogs, DialogsOpenCentredAndTheMainWindowKeepsItsPlace) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto offCentre = [&](const QWidget* w) {
+        return (w->frameGeometry().center() - screen.center()).manhattanLength();
+    };
+    const auto click = [](QWidget* w, const char* button) {
+        QTest::mouseClick(control<CommandButton>(w, button), Qt::LeftButton);
+    };
+    struct Opening {
+        const char* name;
+        std::function<QWidget*()> open;
+        const char* closeButton;  // the dialog's own
+    };
+    const Opening kDialogs[] = {
+        {"Form2", [&]() -> QWidget* { form.Command19_Click(); return form.form2(); }, "Command1"},
+        {"GetRP", [&]() -> QWidget* { form.Command20_Click(); return form.getRP(); }, "Command3"},
+        {"ICD9", [&]() -> QWidget* { form.Command13_Click(); return form.icd9(); }, "Command1"},
+        {"Meds", [&]() -> QWidget* { form.Command12_Click(); return form.meds(); }, "Command1"},
+    };
+    for (const Opening& d : kDialogs) {
+        SCOPED_TRACE(d.name);
+        QWidget* w = d.open();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->isVisible());
+        EXPECT_LE(offCentre(w), 2);
+        w->move(7, 9);
+        click(w, d.closeButton);
+        ASSERT_FALSE(w->isVisible());
+        EXPECT_EQ(d.open(), w);
+        EXPECT_EQ(w->pos(), QPoint(7, 9));
+        w->close();  // by the frame: the next opening is a window made anew
+        d.open();
+        EXPECT_LE(offCentre(w), 2);
+        w->close();
+    }
+
+    const Qt::WindowFlags flags = form.windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(form.x(), 0);
+    const QPoint place = form.pos();
+    form.windowHandle()->setFramePosition(place + QPoint(120, 80));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.pos() == place; }, 2000));
 }
 
 // The demo's road: "D&iagnosis", "diab", Enter, "Place in &Next Blank", Esc

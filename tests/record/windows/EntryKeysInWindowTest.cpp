@@ -3,6 +3,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "Form1Window.h"
 #include "RecordFixture.h"
 #include "platform/core/Dialogs.h"
 #include "platform/gui/FixedEditView.h"
@@ -41,8 +42,9 @@ std::string rangeFile() {
     return fixedLines(rows, 80);
 }
 
-TEST(EntryKeysInWindow, TubeFeedingMealRowAndLabLineThenEsc) {
-    FixtureStation st;
+using EntryKeysInWindow = Form1Window;
+
+TEST_F(EntryKeysInWindow, TubeFeedingMealRowAndLabLineThenEsc) {
     ScopedEnv now("STATION_NOW", "2026-12-15T09:30:00");
     layStation(st);
     st.write("c:\\qmt\\ref\\drovik", formulaList());
@@ -52,12 +54,7 @@ TEST(EntryKeysInWindow, TubeFeedingMealRowAndLabLineThenEsc) {
                                      {22, 53, "30   x 6"}, {131, 2, "12-01-26"}, {131, 22, "35"}, {131, 28, "96"}})
         start = withLine(start, line1, col1, text);
     st.write(recordPath(), start);
-    ScriptedDialogs dialogs{"carebook"};
-    form1 form(dialogs);
-    bool ended = false;
-    form.onEnd = [&] { ended = true; };
-    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
-    auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+    ASSERT_NO_FATAL_FAILURE(startForm());
 
     form.setSelStart(int(recordOffset(21, 53)));
     form.state().CurLine = 21;

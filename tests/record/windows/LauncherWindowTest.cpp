@@ -95,9 +95,8 @@ TEST_F(LaunchWindow, RightButtonOnTheAssessmentPrintsAtOnce) {
 // Typing, Alt+Z with a program that writes line 60, Esc: the typed entry and
 // the program's both reach the record file.
 TEST(CarebookLaunch, TypedEntryAndTheProgramsChangeBothKept) {
-    ASSERT_TRUE(onPath("Xvfb") && onPath("xdotool")) << "needs Xvfb and xdotool (scripts/test installs them)";
     VirtualDisplay display;
-    ASSERT_TRUE(display.start()) << "Xvfb did not start";
+    ASSERT_TRUE(display.start()) << display.error().toStdString();
     FixtureStation st;
     layStation(st);
     SiblingPrograms progs(st, kPrograms);

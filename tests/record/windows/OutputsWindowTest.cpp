@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "CarebookProcess.h"
+#include "Form1Window.h"
 #include "RecordFixture.h"
 #include "ScriptedRecordHost.h"
 #include "Siblings.h"
@@ -30,8 +31,9 @@ namespace {
 
 using namespace test;
 
-TEST(OutputsInWindow, TypeThenEmailThenEsc) {
-    FixtureStation st;
+using OutputsInWindow = Form1Window;
+
+TEST_F(OutputsInWindow, TypeThenEmailThenEsc) {
     layStation(st);
     st.write("c:\\qmt\\email\\keep", "");
     const auto script = st.root() / "browser.sh";
@@ -42,12 +44,7 @@ TEST(OutputsInWindow, TypeThenEmailThenEsc) {
     }
     chmod(script.c_str(), 0755);
     ScopedEnv browser("STATION_BROWSER", script.string());
-    ScriptedDialogs dialogs{"carebook"};
-    form1 form(dialogs);
-    bool ended = false;
-    form.onEnd = [&] { ended = true; };
-    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
-    auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+    ASSERT_NO_FATAL_FAILURE(startForm());
     QTest::keyClicks(editor, "xyz");  // line 24 from column 2
     auto* email = control<CommandButton>(&form, "Command40");
     ASSERT_TRUE(email->isEnabled());
@@ -100,20 +97,15 @@ void expectDatedLabLineWithLetter(const std::string& rec) {
     EXPECT_EQ(recordField(rec, int(found), 2, 8), "12-14-26");
 }
 
-TEST(OutputsInWindow, AltAWithCode62ThenALetterThenEsc) {
+TEST_F(OutputsInWindow, AltAWithCode62ThenALetterThenEsc) {
     const SetupOptions o = pinnedDates();
     const std::string want = afterLabsJumpAndALetter(o);
-    FixtureStation st;
     layStation(st, o);
     st.write("c:\\qmt\\prog\\setup\\HYDSet.4", "");
     SiblingPrograms progs(st, "c:\\qmt\\prog");
     progs.install({"bravol"});
     progs.setScenario("bravol\tcode\t62\n");
-    ScriptedDialogs dialogs{"carebook"};
-    form1 form(dialogs);
-    form.onEnd = [] {};
-    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
-    auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+    ASSERT_NO_FATAL_FAILURE(startForm());
     QTest::keyClick(editor, Qt::Key_A, Qt::AltModifier);
     // The code took the caret to the first free lab line.
     const int line = editor->SelStart() / 82 + 1;
@@ -130,11 +122,10 @@ TEST(OutputsInWindow, AltAWithCode62ThenALetterThenEsc) {
 // The built program on a virtual display: Alt+A with a test bravol that
 // leaves code 62, a letter, Esc.
 TEST(CarebookOutputs, AltAOnAVirtualDisplay) {
-    ASSERT_TRUE(onPath("Xvfb") && onPath("xdotool")) << "needs Xvfb and xdotool (scripts/test installs them)";
     const SetupOptions o = pinnedDates();
     const std::string want = afterLabsJumpAndALetter(o);
     VirtualDisplay display;
-    ASSERT_TRUE(display.start()) << "Xvfb did not start";
+    ASSERT_TRUE(display.start()) << display.error().toStdString();
     FixtureStation st;
     layStation(st, o);
     st.write("c:\\qmt\\prog\\setup\\HYDSet.4", "");

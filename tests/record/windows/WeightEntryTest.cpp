@@ -3,6 +3,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "Form1Window.h"
 #include "RecordFixture.h"
 #include "platform/core/Dialogs.h"
 #include "platform/gui/FixedEditView.h"
@@ -28,8 +29,9 @@ std::string withField(std::string text, int line1, int col1, const std::string& 
     return text;
 }
 
-TEST(WeightEntryInWindow, EnterFlagsTheLossAndEscKeepsTheAlertInRecordAndRoster) {
-    FixtureStation st;
+using WeightEntryInWindow = Form1Window;
+
+TEST_F(WeightEntryInWindow, EnterFlagsTheLossAndEscKeepsTheAlertInRecordAndRoster) {
     layStation(st);
     std::string record = standardRecord();
     record = withField(record, 75, 2, "01-01-02");
@@ -40,12 +42,7 @@ TEST(WeightEntryInWindow, EnterFlagsTheLossAndEscKeepsTheAlertInRecordAndRoster)
     const std::string roster = rosterLine("10101") + rosterLine("10102") + rosterLine("10234") + rosterLine("10105");
     st.write(kUnitRoster, roster);
 
-    ScriptedDialogs dialogs{"carebook"};
-    form1 form(dialogs);
-    bool ended = false;
-    form.onEnd = [&] { ended = true; };
-    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
-    auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+    ASSERT_NO_FATAL_FAILURE(startForm());
     form.setSelStart(int(recordOffset(76, 11)));
     form.state().CurLine = 76;
     QTest::keyClick(editor, Qt::Key_Return);

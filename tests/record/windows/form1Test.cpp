@@ -16,9 +16,11 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <sstream>
+#include <map>
 #include <thread>
 
 #include "CarebookProcess.h"
+#include "Form1Window.h"
 #include "RecordFixture.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/RecordLock.h"
@@ -83,6 +85,68 @@ TEST_F(WholeProgram, EachScreenMode) {
         EXPECT_TRUE(dialogs.shown().empty());
         EXPECT_FALSE(form.ended());
     }
+}
+
+// Ctrl+S runs the station setup program and reads the setup again: a new
+// screen mode lays the window out as the start-up in that mode does (sizes,
+// visible lines, the editor's font, the caret label and the "&1" row).
+TEST_F(WholeProgram, CtrlSIntoAnotherScreenModeLaysTheWindowOutAsTheStartUp) {
+    struct Layout {
+        QSize window;
+        QRect editor, label1, one, two, three;
+        int visLines = 0;
+        double points = 0;
+        bool operator==(const Layout&) const = default;
+    };
+    const auto layoutOf = [](form1& f) {
+        auto* editor = control<FixedEditView>(&f, "RichTextBox1");
+        return Layout{f.size(),
+                      editor->geometry(),
+                      control<QWidget>(&f, "Label1")->geometry(),
+                      control<QWidget>(&f, "Command27")->geometry(),
+                      control<QWidget>(&f, "Command28")->geometry(),
+                      control<QWidget>(&f, "Command29")->geometry(),
+                      editor->model().visibleRows(),
+                      editor->model().fontSize()};
+    };
+    const auto setMode = [&](int mode) {
+        SetupOptions o;
+        o.scrMode = mode;
+        st.write(kSetupPath, setupFile(o));
+    };
+    std::map<int, Layout> atStart;
+    for (int mode = 1; mode <= 3; ++mode) {
+        setMode(mode);
+        form1 f(dialogs);
+        f.onEnd = [] {};
+        ASSERT_EQ(f.startUp(), StartUpOutcome::Running);
+        atStart[mode] = layoutOf(f);
+    }
+    ASSERT_FALSE(atStart[1] == atStart[2]);
+    ASSERT_FALSE(atStart[2] == atStart[3]);
+    ASSERT_NE(atStart[1].one, atStart[2].one);
+
+    for (const auto [from, to] : {std::pair{1, 3}, {3, 1}, {2, 1}, {3, 2}, {1, 2}}) {
+        SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
+        setMode(from);
+        form1 f(dialogs);
+        f.onEnd = [] {};
+        ASSERT_EQ(f.startUp(), StartUpOutcome::Running);
+        setMode(to);  // as the station setup program leaves it
+        QTest::keyClick(control<FixedEditView>(&f, "RichTextBox1"), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(f.state().ScrMode(), to);
+        const Layout now = layoutOf(f);
+        EXPECT_EQ(now.window, atStart[to].window);
+        EXPECT_EQ(now.editor, atStart[to].editor);
+        EXPECT_EQ(now.label1, atStart[to].label1);
+        EXPECT_EQ(now.one, atStart[to].one);
+        EXPECT_EQ(now.two, atStart[to].two);
+        EXPECT_EQ(now.three, atStart[to].three);
+        EXPECT_EQ(now.visLines, atStart[to].visLines);
+        EXPECT_EQ(now.points, atStart[to].points);
+        EXPECT_EQ(f.state().VisLines, atStart[to].visLines);
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(WholeProgram, AChangeThenEscSavesTheRecord) {
@@ -399,9 +463,8 @@ void startFocused(ProgramRun& r, FixtureStation& st, const VirtualDisplay& displ
 }
 
 TEST(CarebookBinary, TypingOnAVirtualDisplayThenEsc) {
-    if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/test installs them)";
     VirtualDisplay display;
-    ASSERT_TRUE(display.start()) << "Xvfb did not start";
+    ASSERT_TRUE(display.start()) << display.error().toStdString();
     FixtureStation st;
     layStation(st);
     ProgramRun r;
@@ -418,9 +481,8 @@ TEST(CarebookBinary, TypingOnAVirtualDisplayThenEsc) {
 // The jumps on a virtual display: F1, Alt+5 (the restraint button's access
 // key) and F9, each followed by a letter, then Esc.
 TEST(CarebookBinary, JumpsThenTypingOnAVirtualDisplay) {
-    if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/test installs them)";
     VirtualDisplay display;
-    ASSERT_TRUE(display.start()) << "Xvfb did not start";
+    ASSERT_TRUE(display.start()) << display.error().toStdString();
     FixtureStation st;
     layStation(st);
     ProgramRun r;
@@ -440,6 +502,40 @@ TEST(CarebookBinary, JumpsThenTypingOnAVirtualDisplay) {
     want = withLine(want, 50, 2, "c");
     EXPECT_EQ(st.read(recordPath()), want);
     EXPECT_EQ(slurp(r.log), "");
+}
+
+// Every file of the station with what it holds, so a test can tell nothing
+// was written.
+std::map<std::string, std::string> stationFiles(const FixtureStation& st) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(st.root() / "c"))
+        if (e.is_regular_file()) out[e.path().string()] = slurp(e.path());
+    return out;
+}
+
+// A second copy on the same station asks the first to come forward and ends
+// at once, before it touches a file or shows a box; the first runs on.
+TEST(CarebookBinary, ASecondCopyEndsWithoutTouchingAFile) {
+    FixtureStation st;
+    layStation(st);
+    ProgramRun one;
+    start(one, st, "");
+    ASSERT_TRUE(waitFor([&] {
+        RecordLock probe;
+        return probe.acquire(recordPath()) == RecordLock::Outcome::InUse;
+    })) << "the first copy never opened the record";
+    const auto before = stationFiles(st);
+
+    ProgramRun two;
+    start(two, st, "OK\n");
+    ASSERT_TRUE(two.p.waitForFinished(20000)) << "the second copy did not end";
+    EXPECT_EQ(two.p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(two.p.exitCode(), 0);
+    EXPECT_EQ(one.p.state(), QProcess::Running);
+    EXPECT_EQ(stationFiles(st), before);
+    EXPECT_EQ(slurp(two.log), "");
+    one.p.kill();
+    one.p.waitForFinished(10000);
 }
 
 TEST(CarebookBinary, SecondStationIsToldAndTheLockDiesWithTheFirst) {
@@ -643,15 +739,11 @@ struct TwoResidents {
     std::string first, second, roster, setup;
 };
 
-TEST(ResidentSwitch, TypeCtrlRightTypeCtrlLeftEsc) {
-    FixtureStation st;
+using ResidentSwitch = Form1Window;
+
+TEST_F(ResidentSwitch, TypeCtrlRightTypeCtrlLeftEsc) {
     TwoResidents unit(st);
-    ScriptedDialogs dialogs{"carebook"};
-    form1 form(dialogs);
-    bool ended = false;
-    form.onEnd = [&] { ended = true; };
-    ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
-    auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+    ASSERT_NO_FATAL_FAILURE(startForm());
 
     QTest::keyClicks(editor, "abc");  // line 24, column 2
     QTest::keyClick(editor, Qt::Key_Right, Qt::ControlModifier);
@@ -685,11 +777,10 @@ TEST(ResidentSwitch, TypeCtrlRightTypeCtrlLeftEsc) {
 // The built program on a virtual display: a typed change, Ctrl+Right, Esc;
 // and with a roster record that names someone else, the box and no roster write.
 TEST(CarebookBinary, CtrlRightOnAVirtualDisplay) {
-    if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/test installs them)";
     for (bool stale : {false, true}) {
         SCOPED_TRACE(stale ? "position 3 names another resident" : "the resident's own position");
         VirtualDisplay display;
-        ASSERT_TRUE(display.start()) << "Xvfb did not start";
+        ASSERT_TRUE(display.start()) << display.error().toStdString();
         FixtureStation st;
         TwoResidents unit(st);
         if (stale) {

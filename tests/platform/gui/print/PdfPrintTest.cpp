@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -208,6 +209,24 @@ TEST_F(VirtualPrinters, ASequenceTakenByAnotherPrintIsNeverTakenAgain) {
     EXPECT_EQ(filesIn(folder()), (std::vector<std::string>{"0002-PDF.pdf", "0003-printing", "0004-Kitchen.pdf",
                                                            "0004-Kitchen.txt"}))
         << "written under its sequence's own name, renamed when whole";
+}
+
+// A print killed before its document was whole leaves its numbered file (and
+// perhaps its journal's part); the next print that takes a number clears
+// those older than ten minutes and leaves a print still under way alone.
+TEST_F(VirtualPrinters, UnfinishedDocumentsOfKilledPrintsAreClearedLater) {
+    fs::create_directories(folder());
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(11);
+    for (const char* name : {"0003-printing", "0004-PDF.txt.part", "0002-PDF.pdf", "0007-printing"}) {
+        std::ofstream(folder() / name) << "";
+        if (std::string(name) != "0007-printing") fs::last_write_time(folder() / name, old);
+    }
+    auto s = QtPrintSurface::forPdf(folder(), "PDF");
+    s->textAt(0, 0, "x");
+    ASSERT_TRUE(s->endDoc().ok);
+    EXPECT_EQ(filesIn(folder()),
+              (std::vector<std::string>{"0002-PDF.pdf", "0007-printing", "0008-PDF.pdf", "0008-PDF.txt"}))
+        << "old leftovers gone, the finished document and the print under way kept";
 }
 
 TEST_F(VirtualPrinters, PrinterNameCannotLeaveTheFolder) {

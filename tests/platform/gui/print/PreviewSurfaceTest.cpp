@@ -202,3 +202,48 @@ TEST(PreviewSurface, NarrowedFacesFitTheirWidestLines) {
 
 }  // namespace
 }  // namespace ltc
+
+namespace ltc {
+namespace {
+
+// The last dark pixel of the picture's top quarter, by column.
+int inkEnd(const QImage& img) {
+    int end = -1;
+    for (int x = 0; x < img.width(); ++x)
+        for (int y = 0; y < img.height() / 4; ++y)
+            if (qGray(img.pixel(x, y)) < 128) end = x;
+    return end;
+}
+
+// A text fitted into its room paints what its fit says: the smaller size and
+// the narrow cut in their own widths, a cut text only its start; the ink
+// stays inside the room in every face.
+TEST(PreviewSurface, AFittedTextPaintsInsideItsRoom) {
+    for (const char* face : {"Times New Roman", "CB8", "SVGC"}) {
+        for (double room : {3000.0, 1500.0, 600.0}) {
+            SCOPED_TRACE(std::string(face) + " in " + std::to_string(int(room)));
+            PreviewSurface s(6000, 3000);
+            s.setFontName(face);
+            s.setFontSize(12);
+            s.setFontBold(true);
+            const std::string text = "Wednesday  12-31-26";
+            const TextFit fit = s.textIn(300, 100, text, 300 + room);
+            FontState drawn = s.font();
+            drawn.size = fit.size;
+            drawn.narrow = fit.narrow;
+            const double width = s.textWidthIn(drawn, std::string_view(text).substr(0, fit.length));
+            EXPECT_LE(300 + width, 300 + room);
+            const int end = inkEnd(s.image());
+            EXPECT_LE(end, int((300 + room) / PreviewSurface::kTwipsPerPixel) + 1);
+            EXPECT_GT(end, int((300 + width) / PreviewSurface::kTwipsPerPixel) - 4);
+            // The picture keeps the call that made it.
+            ASSERT_EQ(s.drawing().size(), 1u);
+            EXPECT_EQ(s.drawing()[0].fit, fit);
+            s.clear();
+            EXPECT_TRUE(s.drawing().empty());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ltc

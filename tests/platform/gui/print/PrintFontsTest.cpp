@@ -24,7 +24,8 @@ TEST(PrintFonts, TheTablesFamiliesAreInstalled) {
         ASSERT_TRUE(substitute.has_value());
         EXPECT_EQ(printFontFamily(face), substitute->family);
         QFontInfo info(surfaceFont(FontState{face, 10, false, false, false}, &device, 96));
-        EXPECT_EQ(info.family().toStdString(), substitute->family);
+        // A family installed from two foundries is named with its foundry.
+        EXPECT_EQ(info.family().section(QStringLiteral(" ["), 0, 0).toStdString(), substitute->family);
     }
     EXPECT_EQ(printFontFamily("Liberation Sans"), "Liberation Sans");
     EXPECT_EQ(printFontFamily("Thin2"), "Thin2");

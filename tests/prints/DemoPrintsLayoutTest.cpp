@@ -1,0 +1,261 @@
+// Every print of the demo station as it ships, read back from the surface
+// that drew it (the virtual printer's journal, the preview's own record) and
+// checked for texts that cross their room: the display menus, the text and
+// graphical spread sheets, the preview, the item lists, and the bedside sign
+// and worksheet of every resident. (carebook prints no page of its own: its
+// printouts are made by the suite's sibling programs.)
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "FixtureStation.h"
+#include "PrintLayout.h"
+#include "ScriptedFluidHost.h"
+#include "ScriptedMenuHost.h"
+#include "common/StationSetup.h"
+#include "fluid/Worksheet.h"
+#include "fluid/WorksheetPrint.h"
+#include "menu/core/MenuState.h"
+#include "menu/core/StartUp.h"
+#include "menu/print/SpreadSheet.h"
+#include "menu/print/TextSheet.h"
+#include "menu/tools/ItemListEditor.h"
+#include "platform/core/RecordFile.h"
+#include "platform/gui/print/PreviewSurface.h"
+#include "platform/gui/print/QtPrintSurface.h"
+#include "platform/gui/print/SurfacePainting.h"
+#include "platform/print/PrintJournal.h"
+
+#include <QFontMetricsF>
+#include <QPrinter>
+
+namespace ltc {
+namespace {
+
+namespace fs = std::filesystem;
+using test::LayoutMeasure;
+using test::LayoutPage;
+
+constexpr double kLetterShort = 12240, kLetterLong = 15840;  // twips
+// The day the demo's signature is dated, and any other day (no signature).
+const DateTime kSignedDay{2026, 12, 15, 9, 41, 37};
+const DateTime kUnsignedDay{2026, 12, 16, 9, 41, 37};
+
+// Widths as the surface measures them; the capitals as it draws them on the
+// device of the given resolution.
+LayoutMeasure measureOf(PrintSurface& surface, const QPaintDevice* device, double dpi) {
+    return {[&surface](const FontState& f, std::string_view b) { return surface.textWidthIn(f, b); },
+            [device, dpi](const FontState& f) {
+                const QFontMetricsF m(surfaceFont(f, device, dpi), const_cast<QPaintDevice*>(device));
+                const double twips = 1440.0 / dpi;
+                return LayoutMeasure::Band{(m.ascent() - m.capHeight()) * twips, m.ascent() * twips};
+            }};
+}
+
+// The kind of device a virtual printer draws on.
+QPrinter& pdfDevice() {
+    static QPrinter* printer = [] {
+        auto* p = new QPrinter(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setFullPage(true);
+        return p;
+    }();
+    return *printer;
+}
+
+std::string readHost(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The demo station copied into a fixture station, a folder for the virtual
+// printer and a printer like it to measure with.
+class DemoPrints : public ::testing::Test {
+protected:
+    DemoPrints() {
+        const fs::path demo = fs::path(LTC_SOURCE_DIR) / "demo/station";
+        fs::copy(demo / "c", station.root() / "c", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+
+    void SetUp() override { ASSERT_TRUE(fs::exists(station.root() / "c/qmt/setup/F.VKT")) << "the demo station is missing"; }
+
+    // A virtual printer writing into the print folder.
+    std::unique_ptr<PrintSurface> printer() { return QtPrintSurface::forPdf(prints, "PDF"); }
+
+    // The pages the virtual printer wrote since the last call, from their
+    // journals, named after the print.
+    std::vector<LayoutPage> printedPages(const std::string& print, double width, double height) {
+        std::vector<fs::path> journals;
+        if (fs::is_directory(prints))
+            for (const auto& e : fs::directory_iterator(prints))
+                if (e.path().extension() == ".txt") journals.push_back(e.path());
+        std::sort(journals.begin(), journals.end());
+        std::vector<LayoutPage> pages;
+        for (const fs::path& j : journals) {
+            if (std::find(read_.begin(), read_.end(), j) != read_.end()) continue;
+            read_.push_back(j);
+            LayoutPage page{print + " page " + std::to_string(pages.size() + 1) + " (" + j.filename().string() + ")",
+                            {}, width, height};
+            std::istringstream lines(readHost(j));
+            for (std::string l; std::getline(lines, l);) {
+                const auto call = parseJournalLine(l);
+                EXPECT_TRUE(call.has_value()) << l;
+                if (call) page.calls.push_back(*call);
+            }
+            pages.push_back(std::move(page));
+        }
+        return pages;
+    }
+
+    // The faults of the pages, each page measured as the surface that drew it.
+    static std::vector<std::string> faultsOf(const std::vector<LayoutPage>& pages, const LayoutMeasure& m) {
+        std::vector<std::string> all;
+        for (const auto& p : pages) {
+            const auto f = test::layoutFaults(p, m);
+            all.insert(all.end(), f.begin(), f.end());
+        }
+        return all;
+    }
+
+    static std::string listed(const std::vector<std::string>& faults) {
+        std::string out;
+        for (const auto& f : faults) out += f + "\n";
+        return out;
+    }
+
+    // mealplot started on the demo station on the day given, printing to
+    // the virtual printer.
+    struct MealplotHost : menu::test::ScriptedMenuHost {
+        DemoPrints* owner = nullptr;
+        std::unique_ptr<PrintSurface> surfaceForCurrent() override { return owner->printer(); }
+    };
+    void startMealplot(menu::MenuState& st, MealplotHost& host, const DateTime& day) {
+        host.owner = this;
+        host.printers = {"PDF"};
+        host.clock = day;
+        ASSERT_EQ(menu::runStartUp(st, host), menu::StartUpOutcome::Running);
+        // The demo's signature is dated 12-15-2026.
+        ASSERT_EQ(st.SigOK, day.day == kSignedDay.day ? 1 : 0);
+    }
+    // The days a print is checked on: with the signature and without it
+    // (the headings then keep the title's face).
+    static constexpr const DateTime* kDays[] = {&kSignedDay, &kUnsignedDay};
+    static std::string dayName(const DateTime* day) { return day == &kSignedDay ? " signed" : " unsigned"; }
+
+    test::FixtureStation station;
+    const fs::path prints = station.root() / "prints";
+    // A virtual printer that prints nothing, and its kind of device.
+    std::unique_ptr<QtPrintSurface> meter = QtPrintSurface::forPdf(station.root() / "unused", "PDF");
+    const LayoutMeasure onPrinter = measureOf(*meter, &pdfDevice(), pdfDevice().resolution());
+
+private:
+    std::vector<fs::path> read_;
+};
+
+TEST_F(DemoPrints, TextSpreadSheets) {
+    menu::MenuState st;
+    MealplotHost host;
+    startMealplot(st, host, kSignedDay);
+    st.Boxes.Form1.Check4 = 0;
+    menu::Command1_Click(st, host);
+    EXPECT_TRUE(host.dlg.shown().empty());
+    const auto pages = printedPages("text spread sheet", kLetterLong, kLetterShort);
+    ASSERT_FALSE(pages.empty());
+    const auto faults = faultsOf(pages, onPrinter);
+    EXPECT_TRUE(faults.empty()) << listed(faults);
+}
+
+TEST_F(DemoPrints, DisplayMenus) {
+    std::vector<std::string> faults;
+    for (const DateTime* day : kDays) {
+        menu::MenuState st;
+        MealplotHost host;
+        startMealplot(st, host, *day);
+        st.Boxes.Form1.Check4 = 1;
+        menu::Command1_Click(st, host);
+        EXPECT_TRUE(host.dlg.shown().empty());
+        const auto pages = printedPages("display menus" + dayName(day), kLetterLong, kLetterShort);
+        ASSERT_FALSE(pages.empty());
+        const auto f = faultsOf(pages, onPrinter);
+        faults.insert(faults.end(), f.begin(), f.end());
+    }
+    EXPECT_TRUE(faults.empty()) << listed(faults);
+}
+
+TEST_F(DemoPrints, GraphicalSpreadSheetsAndThePreview) {
+    std::vector<std::string> faults;
+    for (const DateTime* day : kDays) {
+        menu::MenuState st;
+        MealplotHost host;
+        startMealplot(st, host, *day);
+
+        // The preview as the start-up leaves it, drawn on its picture.
+        PreviewSurface picture(menu::kPreviewPageWidth, menu::kPreviewPageHeight);
+        st.PvMode = 1;
+        ASSERT_EQ(menu::loadPv(st, host, picture), menu::PvOutcome::Drawn);
+        const LayoutMeasure onScreen = measureOf(picture, &picture.image(), 1440.0 / PreviewSurface::kTwipsPerPixel);
+        const LayoutPage shown{"preview of day " + std::to_string(st.PvDay) + dayName(day), picture.drawing(),
+                               picture.scaleWidth(), picture.scaleHeight()};
+        const auto f = test::layoutFaults(shown, onScreen);
+        faults.insert(faults.end(), f.begin(), f.end());
+
+        // The preview's print run of the days and sets its boxes name.
+        const auto surface = printer();
+        ASSERT_TRUE(menu::printPreviewRun(st, host, *surface, {}));
+        const auto pages = printedPages("graphical spread sheet" + dayName(day), kLetterLong, kLetterShort);
+        ASSERT_FALSE(pages.empty());
+        const auto printed = faultsOf(pages, onPrinter);
+        faults.insert(faults.end(), printed.begin(), printed.end());
+        EXPECT_TRUE(host.dlg.shown().empty());
+    }
+    EXPECT_TRUE(faults.empty()) << listed(faults);
+}
+
+TEST_F(DemoPrints, ItemLists) {
+    std::vector<std::string> faults;
+    int lists = 0;
+    for (const auto& e : fs::directory_iterator(station.root() / "c/qmt/menu")) {
+        const std::string ext = e.path().extension().string();
+        if (ext != ".ML" && ext != ".FF") continue;
+        ++lists;
+        const auto surface = printer();
+        ASSERT_GE(menu::printItemList(*surface, readHost(e.path())), 0) << e.path();
+        const auto f = faultsOf(printedPages("item list " + e.path().filename().string(), kLetterShort, kLetterLong),
+                                onPrinter);
+        faults.insert(faults.end(), f.begin(), f.end());
+    }
+    EXPECT_GT(lists, 10);
+    EXPECT_TRUE(faults.empty()) << listed(faults);
+}
+
+TEST_F(DemoPrints, BedsideSignsAndWorksheetsOfEveryResident) {
+    std::vector<std::string> faults;
+    int residents = 0;
+    for (const auto& e : fs::directory_iterator(station.root() / "c/qmt/resdata/data4")) {
+        SCOPED_TRACE(e.path().filename().string());
+        fluid::FluidState s;
+        ASSERT_EQ(setfac(s.setup, SetupFlavour::Menu, kSipcalcSlots), SetupStatus::Ok);
+        s.setup.ResId = e.path().stem().string();
+        fluid::test::ScriptedFluidHost host;
+        host.printer = [this] { return printer(); };
+        ASSERT_EQ(fluid::openHYD(s, host), fluid::LoadHyd::Loaded);
+        ++residents;
+        EXPECT_FALSE(fluid::printSignRun(s, host));
+        EXPECT_FALSE(fluid::printWorksheet(s, host));
+        EXPECT_TRUE(host.boxes.shown().empty());
+        const auto pages = printedPages("sign and worksheet of " + s.ResId(), kLetterShort, kLetterLong);
+        EXPECT_EQ(pages.size(), 2u);
+        const auto f = faultsOf(pages, onPrinter);
+        faults.insert(faults.end(), f.begin(), f.end());
+    }
+    EXPECT_GE(residents, 5);
+    EXPECT_TRUE(faults.empty()) << listed(faults);
+}
+
+}  // namespace
+}  // namespace ltc

@@ -1,0 +1,284 @@
+// The record's save on the shared drive of several stations: a client whose
+// rename does not replace, the lock between stations, and two saves at once.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <grp.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "RecordFixture.h"
+#include "ScriptedRecordHost.h"
+#include "ShareClients.h"
+#include "platform/core/Fields.h"
+#include "platform/core/RecordFile.h"
+#include "platform/core/RecordLock.h"
+#include "record/core/RecordLines.h"
+#include "record/core/RecordStore.h"
+#include "record/core/StationContext.h"
+#include "record/core/Summary.h"
+
+namespace ltc::record {
+namespace {
+
+using namespace test;
+namespace fs = std::filesystem;
+
+// A station of the fixture: the station setup read and the record loaded.
+struct Station {
+    RecordState s;
+    ScriptedRecordHost host;
+    bool open() { return setfac(s, host) == SetfacOutcome::Ready && LoadRec(s, host) == LoadOutcome::Done; }
+    void type(int line1, const std::string& text) {
+        host.model.setText(withField(host.model.text(), line1, 11, text));
+        s.Dirty = 1;
+    }
+};
+
+TEST(SaveOnAShare, ARenameThatUnlinksTheRecordStillSavesItAndKeepsTheLock) {
+    FixtureStation st;
+    layStation(st);
+    Station a;
+    ASSERT_TRUE(a.open());
+    ASSERT_TRUE(a.s.lock.held());
+
+    ScopedRename rename(unlinkingRename);
+    for (const char* entry : {"first entry", "second entry"}) {
+        SCOPED_TRACE(entry);
+        a.type(61, entry);
+        EXPECT_EQ(SaveRec(a.s, a.host), SaveOutcome::Saved);
+        EXPECT_TRUE(a.host.boxes.shown().empty()) << "no box: the save worked";
+        ASSERT_TRUE(st.exists(recordPath()));
+        EXPECT_EQ(recordField(st.read(recordPath()), 61, 11, 12), padCut(entry, 12));
+        // Another station still finds the record held.
+        RecordLock other;
+        EXPECT_EQ(other.acquire(recordPath()), RecordLock::Outcome::InUse);
+    }
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(st.hostPath("c:\\qmt\\resdata\\data4")))
+        files += e.path().filename().string()[0] == '.' ? 1 : 0;
+    EXPECT_EQ(files, 0) << "no temporary file is left";
+}
+
+
+// ---- two stations on one record ----
+
+std::string recordOnDisk() { return loadFile(recordPath()).value_or(std::string()); }
+
+// Bits a station run in a child process reports in its exit code.
+enum Report : int {
+    kOpened = 1,
+    kReadOnly = 2,
+    kToldInUse = 4,
+    kToldNotWritable = 8,
+    kSaveWroteNothing = 16,
+    kReplaceRefused = 32,
+};
+
+// The second station opens the record, types and saves, and tries to replace
+// the file through the file layer; what it found.
+int secondStation() {
+    Station b;
+    int report = 0;
+    const std::string before = recordOnDisk();
+    if (b.open()) report |= kOpened;
+    if (b.s.ReadOnly) report |= kReadOnly;
+    for (const auto& text : b.host.boxes.texts()) {
+        if (text == kInUseText) report |= kToldInUse;
+        if (text == recordPath() + kNotWritableText) report |= kToldNotWritable;
+    }
+    b.type(61, "second station");
+    if (SaveRec(b.s, b.host) == SaveOutcome::ReadOnly && recordOnDisk() == before) report |= kSaveWroteNothing;
+    // Straight through the file layer the file is not replaced either, though
+    // its folder would let this station rename over it.
+    if (!saveFileAtomic(recordPath(), "replaced") && recordOnDisk() == before) report |= kReplaceRefused;
+    return report;
+}
+
+// The same as another user of the machine; -1 when no other user can be taken.
+int secondStationAs(uid_t uid, gid_t gid) {
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setresgid(gid, gid, gid) != 0 || setresuid(uid, uid, uid) != 0) _exit(255);
+        _exit(secondStation());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
+    return WEXITSTATUS(status);
+}
+
+// The station tree open to every user, the record's folder writable by all:
+// only the record's own permissions keep another user's station from it.
+void openToEveryone(FixtureStation& st) {
+    for (const auto& e : fs::recursive_directory_iterator(st.root()))
+        if (e.is_directory()) fs::permissions(e.path(), fs::perms::all);
+    fs::permissions(st.root(), fs::perms::all);
+}
+
+TEST(TwoStationsOneRecord, AStationThatMayNotWriteTheRecordOpensItForReadingOnly) {
+    FixtureStation st;
+    layStation(st);
+    openToEveryone(st);
+    Station a;
+    ASSERT_TRUE(a.open());
+    ASSERT_TRUE(a.s.lock.held());
+    EXPECT_FALSE(a.s.ReadOnly);
+
+    const int asNobody = secondStationAs(65534, 65534);
+    if (asNobody >= 0) {
+        // The record is the first station's user's; the second may read it only.
+        EXPECT_EQ(asNobody, kOpened | kReadOnly | kToldInUse | kSaveWroteNothing | kReplaceRefused)
+            << "another user's station sees the first station's hold";
+        a.s.lock.release();
+        EXPECT_EQ(secondStationAs(65534, 65534), kOpened | kReadOnly | kToldNotWritable | kSaveWroteNothing | kReplaceRefused)
+            << "held by no one, it is still not that user's to write";
+        ASSERT_TRUE(a.open());
+    }
+    // The record made read-only for everyone: the second station (this user
+    // too) opens it for reading only, and is told the first holds it.
+    fs::permissions(st.hostPath(recordPath()), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(secondStation(), kOpened | kReadOnly | kToldInUse | kSaveWroteNothing | kReplaceRefused);
+    a.s.lock.release();
+    EXPECT_EQ(secondStation(), kOpened | kReadOnly | kToldNotWritable | kSaveWroteNothing | kReplaceRefused);
+}
+
+TEST(TwoStationsOneRecord, ASummaryThisStationMayNotWriteIsNotReplaced) {
+    FixtureStation st;
+    layStation(st);
+    Station a;
+    ASSERT_TRUE(a.open());
+    const std::string summary = "c:\\qmt\\resdata\\data4\\10234N.N4";
+    st.write(summary, condensedTemplate("KEPT AS IT IS"));
+    fs::permissions(st.hostPath(summary), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    a.type(61, "entry");
+    EXPECT_EQ(SaveRec(a.s, a.host), SaveOutcome::Saved);
+    EXPECT_EQ(a.host.boxes.texts(), std::vector<std::string>{summary + " cannot be written."});
+    EXPECT_EQ(st.read(summary), condensedTemplate("KEPT AS IT IS"));
+    EXPECT_EQ(recordField(st.read(recordPath()), 61, 11, 5), "entry") << "the record itself is saved";
+}
+
+// Two stations whose file system keeps no locks (neither holds the record)
+// press Esc at the same moment: the later save always sees the earlier's
+// change and asks, so no edit is lost without a box.
+TEST(TwoStationsOneRecord, TwoSavesAtOnceWithoutTheLockAreToldApart) {
+    constexpr int kRounds = 20;
+    int toldApart = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        FixtureStation st;
+        layStation(st);
+        Station a, b;
+        ASSERT_TRUE(a.open());
+        a.s.lock.release();
+        ASSERT_TRUE(b.open());
+        b.s.lock.release();
+        ASSERT_FALSE(a.s.ReadOnly || b.s.ReadOnly);
+        a.type(61, "station A");
+        b.type(62, "station B");
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        // Exit codes: 0 saved without a box, 1 asked and quit, 2 anything else.
+        auto save = [&go](Station& me) -> pid_t {
+            const pid_t pid = fork();
+            if (pid != 0) return pid;
+            char c;
+            (void)!read(go[0], &c, 1);
+            me.host.boxes.addAnswer("No");
+            const SaveOutcome out = SaveRec(me.s, me.host);
+            if (out == SaveOutcome::Saved && me.host.boxes.shown().empty()) _exit(0);
+            if (out == SaveOutcome::Quit && me.host.boxes.texts() == std::vector<std::string>{kChangedText}) _exit(1);
+            _exit(2);
+        };
+        const pid_t pa = save(a), pb = save(b);
+        ASSERT_GT(pa, 0);
+        ASSERT_GT(pb, 0);
+        (void)!write(go[1], "xx", 2);
+        int sa = 0, sb = 0;
+        waitpid(pa, &sa, 0);
+        waitpid(pb, &sb, 0);
+        close(go[0]);
+        close(go[1]);
+        const int ea = WIFEXITED(sa) ? WEXITSTATUS(sa) : 3, eb = WIFEXITED(sb) ? WEXITSTATUS(sb) : 3;
+        const std::string onDisk = st.read(recordPath());
+        const bool aKept = recordField(onDisk, 61, 11, 9) == "station A";
+        const bool bKept = recordField(onDisk, 62, 11, 9) == "station B";
+        if ((ea == 0 && eb == 1 && aKept && !bKept) || (ea == 1 && eb == 0 && bKept && !aKept)) ++toldApart;
+        else ADD_FAILURE() << "round " << round << ": exits " << ea << " and " << eb << ", A kept " << aKept
+                           << ", B kept " << bKept;
+    }
+    EXPECT_EQ(toldApart, kRounds);
+}
+
+// A save killed while it held the lock file leaves it behind; the next save
+// is not kept from the record by it.
+TEST(SaveLockFiles, OneLeftByAKilledSaveNeverBlocksTheNext) {
+    FixtureStation st;
+    layStation(st);
+    const std::string lockFile = "c:\\qmt\\resdata\\data4\\.~lock.10234.~4#";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SaveLockFile held = SaveLockFile::take(recordPath());
+        const char ok = held.held() ? 'y' : 'n';
+        (void)!write(ready[1], &ok, 1);
+        for (;;) pause();
+    }
+    char ok = 0;
+    ASSERT_EQ(read(ready[0], &ok, 1), 1);
+    EXPECT_EQ(ok, 'y');
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    ASSERT_TRUE(st.exists(lockFile)) << "the killed save left its lock file";
+
+    // A process of this machine that is gone holds nothing: taken at once,
+    // however long a lock file of another station would be waited for.
+    {
+        SaveLockFile next = SaveLockFile::take(recordPath(), std::chrono::hours(1));
+        EXPECT_TRUE(next.held());
+    }
+    EXPECT_FALSE(st.exists(lockFile)) << "a save removes its own lock file";
+
+    // One of another station, which this one cannot look into: stale once it
+    // has stood unchanged for the time a save may take.
+    st.write(lockFile, "another-station 00000000-0000-0000-0000-000000000000 4242 cafe.0\n");
+    {
+        SaveLockFile next = SaveLockFile::take(recordPath(), std::chrono::milliseconds(50));
+        EXPECT_TRUE(next.held());
+    }
+    EXPECT_FALSE(st.exists(lockFile));
+    close(ready[0]);
+    close(ready[1]);
+}
+
+TEST(SaveOnAShare, TheFailedSaveBoxSaysWhy) {
+    FixtureStation st;
+    layStation(st);
+    const std::string path = recordPath();
+    struct Case {
+        const char* name;
+        Result failure;
+        std::string text;
+    };
+    const Case kCases[] = {
+        {"a full disk", Result::failure("No space left on device", ENOSPC),
+         path + " Cannot be Saved: the disk is full.  Yes=Retry  No=Quit WITHOUT Saving."},
+        {"a folder this station may not write", Result::failure("Permission denied", EACCES),
+         path + " Cannot be Saved: not allowed.  Yes=Retry  No=Quit WITHOUT Saving."},
+        {"a device error", Result::failure("Input/output error", EIO), kDiskNotReadySave},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(saveFailureText(path, c.failure), c.text);
+    }
+    fs::permissions(st.hostPath(path), fs::perms::owner_read);
+    EXPECT_EQ(saveFailureText(path, Result::failure("not allowed", EACCES)),
+              path + " cannot be written.  Yes=Retry  No=Quit WITHOUT Saving.");
+}
+
+}  // namespace
+}  // namespace ltc::record

@@ -1,0 +1,85 @@
+#!/bin/bash
+# The stations on a real SMB share: Samba 4 on a loopback, the share holding a
+# copy of the demo's drive c, the built programs on station roots over it.
+#   - the kernel's cifs client, twice (nosharesock: two SMB sessions, as two
+#     stations have), in a user-mode Linux guest booted on this machine's own
+#     file tree, since a container's kernel may have no cifs client;
+#   - a FUSE client over the Samba client library (smbnetfs), on this machine
+#     in a network and mount namespace of its own.
+# Each scenario prints its outcome and time.
+#   tests/share/run.sh <build folder> [word]   only the scenarios whose name holds the word
+# Exit 0 all passed, 1 a scenario failed, 77 skipped (the reason printed):
+# not root, or what it needs is not installed. The kernel client's mounts
+# keep closed files' handles 10 s (closetimeo=10, in place of 1 s: the guest
+# is slow); SHARE_MOUNT_OPTIONS adds options after that (closetimeo=0, nobrl ...).
+# SHARE_VERBOSE=1 prints each step, SHARE_KEEP=1 keeps the work folder.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
+build=$(cd "${1:?usage: tests/share/run.sh <build folder> [text]}" && pwd)
+only=${2:-}
+bin=$build/bin
+
+skip() {
+    echo "share test skipped: $*"
+    exit 77
+}
+[ "$(id -u)" -eq 0 ] || skip "it must run as root (Samba, the mounts, the guest)"
+for tool in linux.uml smbd smbpasswd mount.cifs smbnetfs fusermount unshare Xvfb xdotool python3 ip; do
+    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (user-mode-linux samba smbclient cifs-utils kmod smbnetfs fuse iproute2)"
+done
+[ -c /dev/fuse ] || skip "/dev/fuse is missing"
+ls /usr/lib/uml/modules/*/kernel/fs/smb/client/cifs.ko >/dev/null 2>&1 ||
+    skip "the guest kernel's cifs module is missing from /usr/lib/uml/modules"
+for p in mealplot carebook; do
+    [ -x "$bin/$p" ] || { echo "share test: $bin/$p is not built"; exit 1; }
+done
+
+# Not under /tmp: the guest lays a folder of its own over /tmp.
+work=$(mktemp -d /var/tmp/ltc-share.XXXXXX)
+guest_pid=
+finish() {
+    [ -n "$guest_pid" ] && kill "$guest_pid" 2>/dev/null
+    # The guest's and the namespace's mounts went with them; what is left is files.
+    [ -n "${SHARE_KEEP:-}" ] && echo "share: kept $work" || rm -rf "$work"
+}
+trap finish EXIT
+mkdir -p "$work/out"
+status=0
+started=$(date +%s)
+
+# The FUSE client first: it takes seconds, the guest a minute or more.
+fuse_log=$work/out/fuse.log
+timeout --kill-after=10 120 unshare --mount --net --propagation private \
+    bash "$here/fuse-side.sh" "$work" "$bin" "$top/demo/station" "$only" 2>&1 | tee "$fuse_log" | grep '^share'
+fuse_rc=${PIPESTATUS[0]}
+if [ ! -e "$work/out/fuse.results" ]; then
+    echo "share: the FUSE side did not run its scenario:"
+    tail -20 "$fuse_log"
+    status=1
+fi
+[ "$fuse_rc" -eq 0 ] || status=1
+
+# The kernel client in the guest. mem is the most it may take; it touches far less.
+source "$here/samba.sh"
+samba_conf "$work/prepared"
+samba_user "$work/prepared" || { echo "share: smbpasswd failed"; exit 1; }
+guest_log=$work/out/guest.log
+timeout --kill-after=10 720 linux.uml mem=1536M root=/dev/root rootfstype=hostfs rootflags=/ rw \
+    init="$here/guest-init.sh" con0=null,fd:1 con=null ssl=null \
+    SHARE_WORK="$work" SHARE_HERE="$here" SHARE_BIN="$bin" SHARE_DEMO="$top/demo/station" \
+    SHARE_PASSDB="$work/prepared/private/passdb.tdb" \
+    SHARE_ONLY="$only" SHARE_MOUNT_OPTIONS="${SHARE_MOUNT_OPTIONS:-}" SHARE_VERBOSE="${SHARE_VERBOSE:-}" </dev/null >"$guest_log" 2>&1 &
+guest_pid=$!
+tail -n +1 -f "$guest_log" --pid=$guest_pid 2>/dev/null | grep --line-buffered -a '^share\|^guest'
+wait "$guest_pid"
+guest_pid=
+if [ "$(cat "$work/out/kernel.rc" 2>/dev/null)" != 0 ]; then
+    status=1
+    if [ ! -e "$work/out/kernel.results" ]; then
+        echo "share: the guest did not run its scenarios:"
+        grep -a -v '^\s*$' "$guest_log" | tail -25
+    fi
+fi
+printf 'share: %ds in all\n' $(($(date +%s) - started))
+exit $status

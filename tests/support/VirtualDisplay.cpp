@@ -1,0 +1,91 @@
+#include "VirtualDisplay.h"
+
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <chrono>
+#include <thread>
+
+namespace ltc::test {
+
+bool waitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 400; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return done();
+}
+
+bool onPath(const char* program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
+
+VirtualDisplay::~VirtualDisplay() {
+    if (xvfb_.state() == QProcess::NotRunning) return;
+    xvfb_.terminate();
+    if (!xvfb_.waitForFinished(10000)) {
+        xvfb_.kill();
+        xvfb_.waitForFinished(5000);
+    }
+}
+
+bool VirtualDisplay::start(int width, int height) {
+    for (const char* program : {"Xvfb", "xdotool"}) {
+        if (!onPath(program)) {
+            error_ = QString("needs %1 (scripts/test installs it)").arg(program);
+            return false;
+        }
+    }
+    const QString screen = QString("%1x%2x24").arg(width).arg(height);
+    xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"});
+    if (!xvfb_.waitForStarted(10000)) {
+        error_ = "Xvfb did not start";
+        return false;
+    }
+    for (int i = 0; i < 200 && !xvfb_.canReadLine(); ++i) xvfb_.waitForReadyRead(100);
+    const QByteArray number = xvfb_.readLine().trimmed();
+    if (number.isEmpty()) {
+        error_ = "Xvfb named no display";
+        return false;
+    }
+    name_ = ":" + QString::fromLatin1(number);
+    return true;
+}
+
+QString VirtualDisplay::xdotool(const QStringList& args) const {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", name_);
+    p.setProcessEnvironment(env);
+    p.start("xdotool", args);
+    p.waitForFinished(30000);
+    return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+}
+
+QString VirtualDisplay::findWindow(const QString& title) const {
+    QString window;
+    waitFor([&] {
+        window = xdotool({"search", "--onlyvisible", "--name", title}).section('\n', 0, 0);
+        return !window.isEmpty();
+    });
+    return window;
+}
+
+bool VirtualDisplay::focusWindow(const QString& title) const {
+    const QString window = findWindow(title);
+    if (window.isEmpty()) return false;
+    xdotool({"windowfocus", "--sync", window});
+    return true;
+}
+
+QRect VirtualDisplay::geometry(const QString& window) const {
+    // X=, Y=, WIDTH=, HEIGHT= one a line.
+    int x = 0, y = 0, w = 0, h = 0;
+    for (const QString& line : xdotool({"getwindowgeometry", "--shell", window}).split('\n')) {
+        const QString key = line.section('=', 0, 0), value = line.section('=', 1);
+        if (key == "X") x = value.toInt();
+        else if (key == "Y") y = value.toInt();
+        else if (key == "WIDTH") w = value.toInt();
+        else if (key == "HEIGHT") h = value.toInt();
+    }
+    return w > 0 && h > 0 ? QRect(x, y, w, h) : QRect();
+}
+
+}  // namespace ltc::test
