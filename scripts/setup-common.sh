@@ -28,6 +28,9 @@ install_missing() {
 # to it, so another clone or work tree of the suite reuses the same objects.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$top}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+# The precompiled headers are cached too: their macros and time stamps are
+# taken as CMake makes them.
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
