@@ -19,6 +19,7 @@
 #include "menu/core/MenuState.h"
 #include "menu/tools/CopyDays.h"
 #include "platform/core/RecordFile.h"
+#include "support/Aims.h"
 
 namespace fs = std::filesystem;
 using namespace ltc;
@@ -124,15 +125,18 @@ int main() {
                 kFirstTo);
     std::printf("%-10s %5s %6s %9s %9s %6s %12s %9s\n", "run", "days", "files", "run s", "saves s", "ratio",
                 "run ms/day", "captions");
+    ltc::bench::Aims aims;
     for (int days : {28, 182, 364}) {
         layToDays();
         const Figures whole = measure(st, wholeDays(days), days, 9);
         std::printf("%-10s %5d %6d %9.3f %9.3f %6.2f %12.3f %9d\n", "whole day", days, whole.files, whole.run,
                     whole.saves, whole.run / whole.saves, 1000 * whole.run / days, whole.captions);
+        aims.add("whole days, " + std::to_string(days) + " days", whole.run / whole.saves, 1.3);
         layToDays();
         const Figures lines = measure(st, lineCopy(days), days, 3);
         std::printf("%-10s %5d %6d %9.3f %9.3f %6.2f %12.3f %9d\n", "lines", days, lines.files, lines.run,
                     lines.saves, lines.run / lines.saves, 1000 * lines.run / days, lines.captions);
+        aims.add("line copies, " + std::to_string(days) + " days", lines.run / lines.saves, 1.5);
     }
     std::printf("aim: whole days at most 1.3, line copies at most 1.5 times the saves, flat per day\n");
 
@@ -161,5 +165,6 @@ int main() {
         std::printf("files differing from the record-by-record result: %d of %d\n", differing, week * 3);
     }
     fs::remove_all(root);
+    aims.print();
     return differing == 0 ? 0 : 1;
 }

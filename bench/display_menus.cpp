@@ -30,6 +30,7 @@
 #include "platform/core/Dialogs.h"
 #include "platform/core/FixedEditModel.h"
 #include "platform/print/RecordingSurface.h"
+#include "support/Aims.h"
 
 using namespace ltc;
 using namespace ltc::menu;
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
     }
 
     std::printf("display menus, set 1, diet column 1, virtual PDF printer\n");
+    ltc::bench::Aims aims;
     std::printf("%6s %7s %10s %10s %7s %13s %13s %9s\n", "days", "pages", "print s", "plain s", "ratio",
                 "print ms/page", "plain ms/page", "caption");
     for (int days : {28, 364, 999}) {
@@ -146,9 +148,11 @@ int main(int argc, char** argv) {
         std::printf("%6d %7zu %10.3f %10.3f %7.2f %13.2f %13.2f %9s\n", days, pages, printSeconds, plainSeconds,
                     printSeconds / plainSeconds, 1000 * printSeconds / double(pages),
                     1000 * plainSeconds / double(pages), host.wrongCaption == 0 ? "kept" : "LOST");
+        aims.add(std::to_string(days) + " days", printSeconds / plainSeconds, 1.5);
         if (!host.dlg.shown().empty()) std::printf("  messages: %zu\n", host.dlg.shown().size());
     }
     std::printf("aim: ratio at most 1.5, the cost per page flat\n");
     fs::remove_all(base);
+    aims.print();
     return 0;
 }

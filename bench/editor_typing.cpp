@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/gui/FixedEditView.h"
+#include "support/Aims.h"
 
 namespace {
 
@@ -137,6 +138,7 @@ int main(int argc, char** argv) {
         {"rows shown", 1300, false},
         {"whole text", 130, true},
     };
+    ltc::bench::Aims aims;
     for (const Run& r : runs) {
         // "rows shown": the 26 rows from line 40 on, where the view rests.
         const auto keys = r.wholeText ? scatteredKeys(0, r.lines) : scatteredKeys(40, kRows);
@@ -146,6 +148,10 @@ int main(int argc, char** argv) {
         std::printf("%-10s %5d lines: FixedEditView %8.1f us/key (%5.2f rows painted/key)  "
                     "QPlainTextEdit %8.1f us/key  ratio ours/plain %.2f\n",
                     r.where, r.lines, ours / 1000, double(painted) / kKeys, plain / 1000, ours / plain);
+        // Typing on the rows shown is what the editor must do as cheaply as
+        // Qt's own; a key that scrolls repaints the whole view in both.
+        if (!r.wholeText) aims.add("rows shown, " + std::to_string(r.lines) + " lines", ours / plain, 1);
     }
+    aims.print();
     return 0;
 }

@@ -1,8 +1,10 @@
 // The three e-mail pages (menu days, daily analyses, summary) of days 1-364,
 // sets 1-4, column 1 of a generated station, the browser /bin/true, against
 // reading the same input files and writing the same page bytes, in one run:
-// both, their ratio and the cost per day at 7, 28 and 364 days. A page grows
-// by appending only, so the cost per day stays flat as the range grows.
+// both, their ratio and the cost per day at 7, 28 and 364 days. The ratio the
+// aim is for leaves out the three starts of the browser, timed apart, which
+// writing the bytes does not pay. A page grows by appending only, so the
+// cost per day stays flat as the range grows.
 //
 //     email_pages
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include "platform/core/FixedEditModel.h"
 #include "platform/core/Process.h"
 #include "platform/core/RecordFile.h"
+#include "support/Aims.h"
 
 using namespace ltc;
 using namespace ltc::menu;
@@ -139,6 +142,7 @@ int main() {
     std::printf("three starts of /bin/true alone: %.3f s\n", browserSeconds);
     std::printf("%5s %12s %10s %10s %12s %7s %12s %12s %12s\n", "days", "page bytes", "1st click", "clicks s",
                 "read+write s", "ratio", "ms/day", "less browser", "baseline");
+    ltc::bench::Aims aims;
     for (int days : {7, 28, kDays}) {
         BenchHost host;
         EmailPages pages(st, host, host);
@@ -186,11 +190,16 @@ int main() {
                     pagesSeconds, baseSeconds, pagesSeconds / baseSeconds, pagesSeconds * 1000 / days,
                     (pagesSeconds - browserSeconds) * 1000 / days, baseSeconds * 1000 / days);
         if (!host.dlg.shown().empty()) std::printf("  message: %s\n", host.dlg.shown().front().text.c_str());
+        // The browser is another program the click starts and waits for;
+        // writing the same bytes starts none, so its starts are left out.
+        aims.add(std::to_string(days) + " days, the browser's starts apart",
+                 (pagesSeconds - browserSeconds) / baseSeconds, 2);
         std::printf("      menu page %zu bytes; captions %ld, event handlings %ld per click\n", pageBytes[0].size(),
                     host.captions / 3, host.events / 3);
     }
     std::printf("aim: a ratio of at most 2, the cost per day (less the browser) flat; the first click of a\n"
                 "program also pays for the fresh memory its pages are built in\n");
     fs::remove_all(root);
+    aims.print();
     return 0;
 }

@@ -32,6 +32,7 @@
 #include "platform/gui/print/PreviewSurface.h"
 #include "platform/gui/print/QtPrintSurface.h"
 #include "platform/print/RecordingSurface.h"
+#include "support/Aims.h"
 
 using namespace ltc;
 using namespace ltc::menu;
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
     setenv("STATION_ROOT", (base / "station").c_str(), 1);
 
     std::printf("graphical spread sheets, sets 1-3, virtual PDF printer\n");
+    ltc::bench::Aims aims;
     std::printf("%6s %7s %10s %10s %7s %13s %13s\n", "days", "pages", "print s", "plain s", "ratio",
                 "print ms/page", "plain ms/page");
     for (int days : {28, 364}) {
@@ -163,6 +165,7 @@ int main(int argc, char** argv) {
         const double pages = double(recording.documents().size());
         std::printf("%6d %7.0f %10.3f %10.3f %7.2f %13.2f %13.2f\n", days, pages, printSeconds, plainSeconds,
                     printSeconds / plainSeconds, 1000 * printSeconds / pages, 1000 * plainSeconds / pages);
+        aims.add(std::to_string(days) + " days", printSeconds / plainSeconds, 1.5);
         if (!host.dlg.shown().empty()) std::printf("  messages: %zu\n", host.dlg.shown().size());
     }
 
@@ -178,5 +181,6 @@ int main(int argc, char** argv) {
                 1000 * seconds(std::chrono::steady_clock::now() - t0) / redraws);
     std::printf("aim: ratio at most 1.5, the cost per page flat; a redraw well within 100 ms\n");
     fs::remove_all(base);
+    aims.print();
     return 0;
 }

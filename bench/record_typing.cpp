@@ -3,6 +3,7 @@
 // the same offsets: 10,000 printable keys at scattered caret stops, once over
 // the top of the record and once over its end, to show that a key costs the
 // same wherever it lands.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -15,6 +16,7 @@
 #include "record/core/Caret.h"
 #include "record/core/KeyMap.h"
 #include "record/core/RecordLines.h"
+#include "support/Aims.h"
 
 using namespace ltc;
 using namespace ltc::record;
@@ -23,6 +25,12 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kKeys = 10000;
+constexpr int kRuns = 15;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 std::vector<long> caretStops(const std::string& rec, const std::string& tmpl, int firstLine, int lastLine) {
     std::vector<long> stops;
@@ -69,19 +77,27 @@ double modelRun(const std::vector<long>& at, const std::string& rec) {
 int main() {
     const std::string rec = record::test::standardRecord();
     const std::string tmpl = record::test::templateText();
-    std::printf("%d printable keys at scattered caret stops of a %zu-byte record\n", kKeys, rec.size());
+    std::printf("%d printable keys at scattered caret stops of a %zu-byte record, median of %d runs\n", kKeys,
+                rec.size(), kRuns);
     {  // warm up caches and allocator once, untimed
         const auto at = caretStops(rec, tmpl, 2, 60);
         keyMapRun(at, rec, tmpl);
         modelRun(at, rec);
     }
+    ltc::bench::Aims aims;
     std::printf("%-22s %14s %14s %8s\n", "lines", "key map ms", "setSelText ms", "ratio");
     for (auto [first, last] : {std::pair{2, 60}, std::pair{770, 830}}) {
         const auto at = caretStops(rec, tmpl, first, last);
-        const double keys = keyMapRun(at, rec, tmpl);
-        const double model = modelRun(at, rec);
-        std::printf("%4d-%-17d %14.2f %14.2f %8.2f\n", first, last, keys, model, keys / model);
+        std::vector<double> keys, model;
+        for (int r = 0; r < kRuns; ++r) {
+            keys.push_back(keyMapRun(at, rec, tmpl));
+            model.push_back(modelRun(at, rec));
+        }
+        const double k = median(keys), m = median(model);
+        std::printf("%4d-%-17d %14.2f %14.2f %8.2f\n", first, last, k, m, k / m);
+        aims.add("lines " + std::to_string(first) + "-" + std::to_string(last), k / m, 1.5);
     }
     std::printf("aim: at most 1.5 times, and the same over the top and the end of the record\n");
+    aims.print();
     return 0;
 }

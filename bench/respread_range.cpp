@@ -30,6 +30,7 @@
 #include "platform/core/RecordFile.h"
 #include "platform/core/StationPath.h"
 #include "support/GeneratedStation.h"
+#include "support/Aims.h"
 
 namespace fs = std::filesystem;
 using namespace ltc;
@@ -178,5 +179,8 @@ int main(int argc, char** argv) {
                 plainSeconds * days / plainDays / spreadSeconds);
     std::printf("files differing from the record-by-record result: %d of %d\n", differing, plainDays * 9);
     std::printf("messages shown: %zu\n", host.dlg.shown().size());
+    ltc::bench::Aims aims;
+    aims.add("to the copy over older copies", spreadSeconds / overCopySeconds, 3);
+    aims.print();
     return differing == 0 ? 0 : 1;
 }

@@ -33,6 +33,7 @@
 #include "platform/print/RecordingSurface.h"
 #include "PrintBenchHost.h"
 #include "support/GeneratedStation.h"
+#include "support/Aims.h"
 
 using namespace ltc;
 using namespace ltc::menu;
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
     std::printf("text spread sheets, sets 1-4, virtual PDF printer\n");
     // Wall-clock seconds, and the ratio of the processor time both took (less
     // sensitive to a busy machine).
+    ltc::bench::Aims aims;
     std::printf("%6s %7s %10s %10s %7s %12s %12s %9s %8s\n", "days", "pages", "print s", "plain s", "ratio",
                 "print ms/day", "plain ms/day", "caption", "cpu rat.");
     for (int days : {28, 91, 364}) {
@@ -133,9 +135,11 @@ int main(int argc, char** argv) {
         std::printf("%6d %7zu %10.3f %10.3f %7.2f %12.2f %12.2f %9s %8.2f\n", days, recording.documents().size(),
                     printSeconds, plainSeconds, printSeconds / plainSeconds, 1000 * printSeconds / days,
                     1000 * plainSeconds / days, host.wrongCaption == 0 ? "kept" : "LOST", printCpu / plainCpu);
+        aims.add(std::to_string(days) + " days", printSeconds / plainSeconds, 1.5);
         if (!host.dlg.shown().empty()) std::printf("  messages: %zu\n", host.dlg.shown().size());
     }
     std::printf("aim: ratio at most 1.5, the cost per day flat\n");
     fs::remove_all(base);
+    aims.print();
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "menu/tools/SmartFile.h"
 #include "menu/tools/TextUpload.h"
 #include "platform/core/RecordFile.h"
+#include "support/Aims.h"
 
 namespace fs = std::filesystem;
 using namespace ltc;
@@ -149,6 +150,7 @@ int main() {
                 "ratio", "run us/line", "captions");
     int problems = 0;
     int toDay = 1;
+    ltc::bench::Aims aims;
     for (int days : {28, kYear}) {
         writeHost(qmt / "menu" / "VENDOR.TXT", vendorFile(days));
         std::vector<std::string> written;
@@ -162,6 +164,7 @@ int main() {
         const long lines = long(days) * long(dayOrder().size() + 1);
         std::printf("%-6s %5d %7ld %6d %9.3f %9.3f %6.2f %12.2f %9d\n", "text", days, lines, f.files, f.run,
                     f.saves, f.run / f.saves, 1e6 * f.run / double(lines), f.captions);
+        aims.add("text, " + std::to_string(days) + " days", f.run / f.saves, 2);
         if (!f.problem.empty()) ++problems, std::printf("  %s\n", f.problem.c_str());
         toDay += days;
     }
@@ -181,9 +184,11 @@ int main() {
         const Figures f = runUpload(b, written, false);
         std::printf("%-6s %5d %7s %6d %9.3f %9.3f %6.2f %12s %9d\n", "copy", kYear, "-", f.files, f.run, f.saves,
                     f.run / f.saves, "-", f.captions);
+        aims.add("copy, " + std::to_string(kYear) + " days", f.run / f.saves, 1.3);
         if (!f.problem.empty()) ++problems, std::printf("  %s\n", f.problem.c_str());
     }
     std::printf("aim: text mode at most 2 times, copy mode 1.3 times the saves, flat per line\n");
     fs::remove_all(root);
+    aims.print();
     return problems == 0 ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds each fuzz target (fuzz_*.cpp) with clang's libFuzzer, AddressSanitizer
 # and UndefinedBehaviorSanitizer, and runs it for a few seconds.
-#   fuzz/run.sh [output folder]        FUZZ_SECONDS (default 5), FUZZ_CXX (default clang++)
+#   fuzz/run.sh [output folder]        FUZZ_SECONDS (default 5), FUZZ_CXX (default clang++),
+#                                      FUZZ_JOBS (compilations at once, default all processors)
 # A target is built from the suite's plain (Qt-free) sources of platform/core and
 # common; lines in the target add to that:
 #   // fuzz also: <path or glob> ...   more sources (e.g. menu/core/*.cpp)
@@ -10,8 +11,8 @@
 #   // fuzz max_len: <bytes>           the longest input (default 8192; a day file is 29380)
 # A target may also write seeds of its own into $FUZZ_SEED_DIR (the corpus) from
 # LLVMFuzzerInitialize: FuzzStation.h's writeSeeds gives a file in each of its
-# line-end shapes, which no mutation reaches from a CR LF file. Targets are built with -DLTC_SOURCE_DIR so they can read
-# the demo station.
+# line-end shapes, which no mutation reaches from a CR LF file. The targets' own
+# files are built with -DLTC_SOURCE_DIR so they can read the demo station.
 #
 # The targets, one per file reader and the writes that follow it (new readers
 # of later work add their target here, as a fuzz_<name>.cpp of its own):
@@ -49,46 +50,106 @@ for f in "$top"/platform/core/*.cpp "$top"/common/*.cpp; do
 done
 
 status=0
-# The targets build side by side (each compiles the sources it names), then
-# run one after another.
+# The targets share their objects: each source of the tree is compiled once
+# for each set of flags (the plain one, and one per "fuzz pkg" line, since the
+# libraries' flags reach every source), into obj/<set>/, and each target links
+# its own file with the objects it names. A generated ninja file runs it, so
+# only what changed is built again (its header dependencies included), on
+# FUZZ_JOBS jobs at once.
 jobs=${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}
-build_one() {
-    local target=$1 name extra pkgs pkgflags bin
-    name=$(basename "$target" .cpp)
-    extra=()
-    while read -r path; do
-        for f in $top/$path; do [ -e "$f" ] && extra+=("$f"); done
-    done < <(sed -n 's#^// fuzz also: ##p' "$target" | tr ' ' '\n' | sed '/^$/d')
-    pkgs=$(sed -n 's#^// fuzz pkg: ##p' "$target" | tr '\n' ' ')
-    pkgflags=()
-    if [ -n "${pkgs// /}" ]; then
-        # Qt asks for position-independent code.
-        read -r -a pkgflags < <(pkg-config --cflags --libs $pkgs)
-        pkgflags+=(-fPIC)
-    fi
-    bin="$out/$name"
-    # Rebuild only when a source or header changed since the last build.
-    if [ ! -x "$bin" ] || [ -n "$(find "$top/platform/core" "$top/common" "$top/menu" "$top/fluid" "$top/record" "$top/platform/print" "$top/tests/record" "$here" \
-            -newer "$bin" \( -name '*.cpp' -o -name '*.h' \) -print -quit 2>/dev/null)" ]; then
-        echo "fuzz: building $name"
-        rm -f "$bin"
-        if ! "$cxx" -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-                -DLTC_SOURCE_DIR="\"$top\"" -I"$top" -I"$here" "$target" "${base[@]}" "${extra[@]}" \
-                "${pkgflags[@]}" -o "$bin" >"$out/$name.build.log" 2>&1; then
-            echo "fuzz: $name does not build" >&2
-            cat "$out/$name.build.log" >&2
-            return 1
-        fi
-    fi
+sanitize=(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
+compile=(-std=c++20 -g -O1 "${sanitize[@]}" -I"$top" -I"$here")
+# A compiler cache, where installed, keeps the objects across clean builds.
+launcher=
+command -v ccache >/dev/null 2>&1 && launcher=ccache
+
+# Paths of a build line and shell words of a command, as ninja reads them.
+ninja_paths() {
+    local w out=
+    for w in "$@"; do
+        w=${w//\$/\$\$}
+        w=${w// /\$ }
+        w=${w//:/\$:}
+        out+="$w "
+    done
+    printf '%s' "${out% }"
 }
-pids=()
-for target in "$here"/fuzz_*.cpp; do
-    [ -e "$target" ] || continue
-    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
-    build_one "$target" &
-    pids+=($!)
+ninja_words() {
+    local w out=
+    for w in "$@"; do
+        w=$(printf '%q' "$w")
+        out+="${w//\$/\$\$} "
+    done
+    printf '%s' "${out% }"
+}
+
+ninja_file="$out/build.ninja"
+targets=()
+{
+    echo "# Made by fuzz/run.sh on each run."
+    echo "rule object"
+    echo "  command = $launcher $cxx \$flags -fsanitize=fuzzer-no-link -MD -MF \$out.d -c \$in -o \$out"
+    echo "  depfile = \$out.d"
+    echo "  deps = gcc"
+    echo "  description = fuzz: compiling \$in"
+    echo "rule target"
+    echo "  command = $launcher $cxx \$flags -fsanitize=fuzzer -MD -MF \$out.d \$in \$libs -o \$out"
+    echo "  depfile = \$out.d"
+    echo "  deps = gcc"
+    echo "  description = fuzz: building \$out"
+    declare -A made=()
+    for target in "$here"/fuzz_*.cpp; do
+        [ -e "$target" ] || continue
+        name=$(basename "$target" .cpp)
+        extra=()
+        while read -r path; do
+            for f in $top/$path; do [ -e "$f" ] && extra+=("$f"); done
+        done < <(sed -n 's#^// fuzz also: ##p' "$target" | tr ' ' '\n' | sed '/^$/d')
+        pkgs=$(sed -n 's#^// fuzz pkg: ##p' "$target" | tr '\n' ' ' | xargs)
+        cflags=() libs=() set=plain
+        if [ -n "$pkgs" ]; then
+            # Qt asks for position-independent code.
+            read -r -a cflags < <(pkg-config --cflags $pkgs)
+            read -r -a libs < <(pkg-config --libs $pkgs)
+            cflags+=(-fPIC)
+            set=$(printf '%s' "$pkgs" | tr -c 'A-Za-z0-9' '_')
+        fi
+        objects=()
+        declare -A listed=()
+        for f in "${base[@]}" "${extra[@]}"; do
+            rel=${f#"$top"/}
+            [ -n "${listed[$rel]:-}" ] && continue
+            listed[$rel]=1
+            obj="obj/$set/${rel%.cpp}.o"
+            objects+=("$obj")
+            if [ -z "${made[$obj]:-}" ]; then
+                made[$obj]=1
+                echo "build $(ninja_paths "$obj"): object $(ninja_paths "$f")"
+                echo "  flags = $(ninja_words "${compile[@]}" "${cflags[@]}")"
+            fi
+        done
+        unset listed
+        echo "build $(ninja_paths "$name"): target $(ninja_paths "$target" "${objects[@]}")"
+        echo "  flags = $(ninja_words "${compile[@]}" -DLTC_SOURCE_DIR="\"$top\"" "${cflags[@]}")"
+        echo "  libs = $(ninja_words "${libs[@]}")"
+        targets+=("$name")
+    done
+} >"$ninja_file"
+
+# Every target that can be built is; one that cannot is named, with the
+# compiler's words, and no older build of it is run.
+if ! ninja -C "$out" -f build.ninja -k 0 -j "$jobs" "${targets[@]}" >"$out/build.log" 2>&1; then
+    grep -v '^\[' "$out/build.log" >&2 || true
+    status=1
+fi
+for name in "${targets[@]}"; do
+    if ! ninja -C "$out" -f build.ninja -n "$name" 2>/dev/null | grep -q 'no work to do'; then
+        echo "fuzz: $name does not build" >&2
+        rm -f "$out/$name"
+        status=1
+    fi
 done
-for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+grep -o 'fuzz: building [a-z_]*' "$out/build.log" | sort -u || true
 
 for target in "$here"/fuzz_*.cpp; do
     [ -e "$target" ] || continue

@@ -6,7 +6,7 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-liberation2 fonts-urw-base35 poppler-utils xvfb xdotool
           python3-html5lib qt6-qpa-plugins clang libclang-rt-14-dev cups cups-client printer-driver-cups-pdf
-          ccache)
+          ccache lld)
 
 install_missing() {
     local missing=()
@@ -28,6 +28,9 @@ install_missing() {
 # to it, so another clone or work tree of the suite reuses the same objects.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$top}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+# The precompiled headers are cached too: their macros and time stamps are
+# taken as CMake makes them.
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
@@ -42,14 +45,19 @@ build_suite() {
 
 # The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer
 # into build-asan/: any finding ends the program that made it (and so fails
-# its test). -O1 keeps the build and the runs quick enough for small machines.
+# its test). -O1 keeps the build and the runs quick enough for small machines;
+# line tables (-g1) are all a report needs to name functions, files and lines.
+# Only what its tests run is built: no benchmarks (the fuzz targets are
+# fuzz/run.sh's own).
 build_sanitized() {
     local jobs flags
     jobs=${LTC_BUILD_JOBS:-$(nproc 2>/dev/null || echo 2)}
-    flags="-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all"
+    flags="-O1 -g1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all"
     if [ ! -f "$top/build-asan/CMakeCache.txt" ]; then
-        cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLTC_BENCHMARKS=OFF \
             -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" "${launcher[@]}"
+    elif ! grep -q '^LTC_BENCHMARKS:BOOL=OFF$' "$top/build-asan/CMakeCache.txt"; then
+        cmake -S "$top" -B "$top/build-asan" -DLTC_BENCHMARKS=OFF
     fi
     cmake --build "$top/build-asan" --parallel "$jobs"
 }

@@ -92,19 +92,23 @@ Form1::Form1(MenuState& state, Dialogs& dialogs, Printers printers, QWidget* par
     printers_ = std::move(printers);
 }
 
-Form1::Form1(MenuState& state, Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent), state_(state), dialogs_(dialogs) {
+Form1::Form1(MenuState& state, Dialogs& dialogs, QWidget* parent) : Form1(state, dialogs, parent, false) {}
+
+Form1::Form1(MenuState& state, Dialogs& dialogs, PaintFirst) : Form1(state, dialogs, nullptr, true) {}
+
+Form1::Form1(MenuState& state, Dialogs& dialogs, QWidget* parent, bool paintFirst)
+    : QWidget(parent), state_(state), dialogs_(dialogs), paintFirst_(paintFirst) {
     onQuit = [](int code) { QCoreApplication::exit(code); };
     build();
     gridEditor_ = std::make_unique<GridEditor>(state_, *this);
     itemSearch_ = std::make_unique<ItemSearch>(state_, *this);
     bindBoxes();
     wireEvents();
-    form8_ = new Form8(state_, *this);
     boxesToControls();
-    form4_ = new Form4(state_, *this, index_, this);
-    form6_ = new Form6(state_, *this, smart_, this);
-    form5_ = new Form5(state_, *this, *form6_, smart_, this);
+    if (!paintFirst_) {
+        form4();
+        form5();
+    }
 }
 
 Form1::~Form1() {
@@ -375,16 +379,17 @@ void Form1::Command2_Click() {
 }
 
 void Form1::Command8_Click() {
-    form4_->show();
-    form4_->index().LoadI();
+    form4()->show();
+    form4()->index().LoadI();
 }
 
-void Form1::Command9_Click() { form5_->showUpload(); }
+void Form1::Command9_Click() { form5()->showUpload(); }
 
 bool Form1::saveToolWindows() {
     if (form2_ && !form2_->editor().SaveMlist()) return false;
-    if (!form6_->editor().saveSmart()) return false;
-    return form4_->index().saveIndex();
+    // A tool window not made yet holds nothing to save.
+    if (form6_ && !form6_->editor().saveSmart()) return false;
+    return !form4_ || form4_->index().saveIndex();
 }
 
 // ---- the exit path ----
@@ -451,13 +456,54 @@ bool Form1::startUp() {
 }
 
 void Form1::openPreview() {
-    Command12_Click();
     previewOpened_ = true;
+    if (paintFirst_ && !firstPaintDone_) previewPending_ = true;
+    else Command12_Click();
+}
+
+void Form1::paintEvent(QPaintEvent* e) {
+    QWidget::paintEvent(e);
+    if (!paintFirst_ || firstPaintDone_) return;
+    firstPaintDone_ = true;
+    // Once this paint is on the screen: the tool windows, then the preview
+    // the start-up opens over this window.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            form4();
+            form5();
+            if (previewPending_) {
+                previewPending_ = false;
+                Command12_Click();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+Form4* Form1::form4() {
+    if (!form4_) form4_ = new Form4(state_, *this, index_, this);
+    return form4_;
+}
+
+Form6* Form1::form6() {
+    if (!form6_) form6_ = new Form6(state_, *this, smart_, this);
+    return form6_;
+}
+
+Form5* Form1::form5() {
+    if (!form5_) form5_ = new Form5(state_, *this, *form6(), smart_, this);
+    return form5_;
+}
+
+Form8* Form1::preview() {
+    if (!form8_) form8_ = new Form8(state_, *this);
+    return form8_;
 }
 
 // ---- the preview ----
 
 void Form1::Command12_Click() {
+    preview();
     state_.PvMode = 1;
     form8_->SetObj();
     state_.Boxes.Form8.Text4 = state_.Boxes.Form1.Text1;

@@ -58,6 +58,12 @@ public:
     // unless one is given.
     Form1(MenuState& state, Dialogs& dialogs, QWidget* parent = nullptr);
     Form1(MenuState& state, Dialogs& dialogs, Printers printers, QWidget* parent = nullptr);
+    // The program's own window, painted first: what its first paint does not
+    // need (the tool windows, and the preview the start-up's last step opens
+    // over this window) is made once this window has been painted, so it
+    // follows that paint instead of delaying it.
+    struct PaintFirst {};
+    Form1(MenuState& state, Dialogs& dialogs, PaintFirst);
     ~Form1() override;
 
     // The start-up (the window's Load): false when the program must end; the
@@ -93,7 +99,7 @@ public:
     // Runs a print: one at a time, the windows repaint only, and a close
     // asked for meanwhile acts at its end.
     void whilePrinting(const std::function<void()>& run);
-    Form8* preview() const { return form8_; }
+    Form8* preview();  // made when first asked for
 
     MenuState& state() { return state_; }
     // The printers of the station; the program's printer is Combo1's.
@@ -128,16 +134,18 @@ public:
     // The item list window while it is loaded (nullptr after its close box
     // unloaded it) and the index window.
     Form2* form2() { return form2_; }
-    Form4* form4() { return form4_; }
+    Form4* form4();  // the tool windows: made when first asked for, if not yet
     // "&UpLoad": the upload window shown, focus on its first box.
     void Command9_Click();
-    Form5* form5() { return form5_; }
-    Form6* form6() { return form6_; }
+    Form5* form5();
+    Form6* form6();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
+    Form1(MenuState& state, Dialogs& dialogs, QWidget* parent, bool paintFirst);
     void showCaption();
 
     void build();
@@ -164,6 +172,9 @@ private:
     std::vector<std::pair<CheckBox*, int Form1Boxes::*>> checkBoxes_;
     Form8* form8_ = nullptr;  // the preview window, a window of its own
     bool previewOpened_ = false;
+    bool paintFirst_ = false;
+    bool firstPaintDone_ = false;
+    bool previewPending_ = false;  // the start-up's preview waits for the first paint
     StartUpOutcome outcome_ = StartUpOutcome::Running;
     bool exiting_ = false;
     bool printing_ = false;

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("mealplot");
     ltc::menu::MenuState state;
     ltc::QtDialogs dialogs;
-    ltc::menu::Form1 form(state, dialogs);
+    ltc::menu::Form1 form(state, dialogs, ltc::menu::Form1::PaintFirst{});
     dialogs.setParent(&form);
     // A second copy ends quietly; a start-up stopped by a missing file ends
     // after its message.

@@ -9,7 +9,7 @@ void FixedEditModel::setText(std::string text) {
     color_.clear();
     underline_.clear();
     rebuildLines();
-    caret_ = anchor_ = 0;
+    placeSelection(0, 0);
     firstVisible_ = 0;
     emitChange(Layout | Lines | Selection | Scroll, 0, lineCount() - 1);
 }
@@ -21,9 +21,15 @@ void FixedEditModel::rebuildLines() {
         lineStarts_.push_back(int(at + 1));
     for (int line = 0; line < lineCount(); ++line)
         maxContent_ = std::max(maxContent_, lineContentLength(line));
+    // Lines of one width (a CR LF text of whole lines, or its last line
+    // shorter) let lineOf divide instead of search.
+    lastLine_ = lineCount() - 1;
+    uniformWidth_ = lineCount() > 1 ? lineStarts_[1] : 0;
+    for (int line = 2; uniformWidth_ > 0 && line < lineCount(); ++line)
+        if (lineStarts_[std::size_t(line)] != line * uniformWidth_) uniformWidth_ = 0;
 }
 
-int FixedEditModel::lineOf(int offset) const {
+int FixedEditModel::searchLine(int offset) const {
     offset = clampOffset(offset);
     auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
     return int(it - lineStarts_.begin()) - 1;
@@ -57,16 +63,14 @@ int FixedEditModel::clampOffset(int offset) const {
 void FixedEditModel::moveTo(int caret, int anchor, bool scroll) {
     caret = clampOffset(caret);
     anchor = clampOffset(anchor);
-    const int oldLo = lineOf(std::min(caret_, anchor_));
-    const int oldHi = lineOf(std::max(caret_, anchor_));
-    const bool moved = caret != caret_ || anchor != anchor_;
-    caret_ = caret;
-    anchor_ = anchor;
-    if (moved) {
+    if (caret != caret_ || anchor != anchor_) {
+        const int oldLo = std::min(caretLine_, anchorLine_);
+        const int oldHi = std::max(caretLine_, anchorLine_);
+        placeSelection(caret, anchor);
         // The lines the selection left and the lines it reached: a caret that
         // jumps far repaints two lines, not all between.
-        const int newLo = lineOf(std::min(caret_, anchor_));
-        const int newHi = lineOf(std::max(caret_, anchor_));
+        const int newLo = std::min(caretLine_, anchorLine_);
+        const int newHi = std::max(caretLine_, anchorLine_);
         if (newHi + 1 < oldLo || oldHi + 1 < newLo) {
             emitChange(Selection, oldLo, oldHi);
             emitChange(Selection, newLo, newHi);
@@ -75,6 +79,13 @@ void FixedEditModel::moveTo(int caret, int anchor, bool scroll) {
         }
     }
     if (scroll) ensureCaretVisible();
+}
+
+void FixedEditModel::placeSelection(int caret, int anchor) {
+    caret_ = caret;
+    anchor_ = anchor;
+    caretLine_ = lineOf(caret);
+    anchorLine_ = anchor == caret ? caretLine_ : lineOf(anchor);
 }
 
 void FixedEditModel::setSelStart(int offset) {
@@ -86,6 +97,12 @@ void FixedEditModel::setSelLength(int length) {
     const int start = SelStart();
     const int end = clampOffset(start + std::max(0, length));
     moveTo(end, start, false);
+}
+
+void FixedEditModel::select(int start, int length) {
+    start = clampOffset(start);
+    moveTo(clampOffset(start + std::max(0, length)), start, false);
+    ensureLineVisible(anchorLine_);
 }
 
 void FixedEditModel::moveCaret(int offset, bool extend) {
@@ -100,7 +117,7 @@ std::string FixedEditModel::SelText() const {
 void FixedEditModel::setSelText(std::string_view bytes) {
     const int start = SelStart();
     const int count = SelLength();
-    const int firstLine = lineOf(start);
+    const int firstLine = std::min(caretLine_, anchorLine_);
     const bool sameShape = int(bytes.size()) == count &&
                            std::find(bytes.begin(), bytes.end(), '\n') == bytes.end() &&
                            std::find(text_.begin() + start, text_.begin() + start + count, '\n') ==
@@ -114,8 +131,8 @@ void FixedEditModel::setSelText(std::string_view bytes) {
         std::copy(bytes.begin(), bytes.end(), text_.begin() + start);
         if (!color_.empty()) std::fill_n(color_.begin() + start, count, look);
         if (!underline_.empty()) std::fill_n(underline_.begin() + start, count, under);
-        caret_ = anchor_ = start + count;
-        emitChange(Lines | Selection, firstLine, lineOf(caret_));
+        placeSelection(start + count, start + count);
+        emitChange(Lines | Selection, firstLine, caretLine_);
     } else {
         const int oldLines = lineCount();
         text_.replace(std::size_t(start), std::size_t(count), bytes);
@@ -128,7 +145,7 @@ void FixedEditModel::setSelText(std::string_view bytes) {
             underline_.insert(underline_.begin() + start, bytes.size(), under);
         }
         rebuildLines();
-        caret_ = anchor_ = start + int(bytes.size());
+        placeSelection(start + int(bytes.size()), start + int(bytes.size()));
         unsigned kinds = Lines | Selection;
         if (lineCount() != oldLines) kinds |= Layout;
         emitChange(kinds, firstLine, std::max(oldLines, lineCount()) - 1);
@@ -198,10 +215,11 @@ void FixedEditModel::setVisibleRows(int rows) {
     emitChange(Layout | Lines, 0, lineCount() - 1);
 }
 
-void FixedEditModel::ensureCaretVisible() {
-    // Whole lines, only as far as needed: a caret below the view puts its line
-    // on the bottom row, above the view on the top row.
-    const int line = lineOf(caret_);
+void FixedEditModel::ensureCaretVisible() { ensureLineVisible(caretLine_); }
+
+void FixedEditModel::ensureLineVisible(int line) {
+    // Whole lines, only as far as needed: a line below the view comes to the
+    // bottom row, above the view to the top row.
     int first = firstVisible_;
     if (line < first) {
         first = line;

@@ -7,6 +7,7 @@
 // read and replace the bytes at the caret, and typing is the handler's
 // setSelText over the one character it means to overwrite. No Qt: the view
 // (FixedEditView) paints it.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -49,7 +50,12 @@ public:
     // CR LF has one more, empty line after it, where the caret can rest at the
     // very end of the text.
     int lineCount() const { return int(lineStarts_.size()); }
-    int lineOf(int offset) const;
+    int lineOf(int offset) const {
+        // A fixed-form text (every grid and record) has lines of one width:
+        // the line is found by division, which every caret move asks for.
+        if (uniformWidth_ > 0) return offset <= 0 ? 0 : std::min(offset / uniformWidth_, lastLine_);
+        return searchLine(offset);
+    }
     int lineStart(int line) const;
     // Characters of the line before its CR LF (what is shown and where the
     // caret may stand by the view's own keys).
@@ -69,6 +75,9 @@ public:
     int SelLength() const { return caret_ < anchor_ ? anchor_ - caret_ : caret_ - anchor_; }
     // Selects from SelStart on (clamped to the text's end); does not scroll.
     void setSelLength(int length);
+    // setSelStart(start) then setSelLength(length) as one move: the view
+    // scrolls to start's line and repaints once.
+    void select(int start, int length);
     std::string SelText() const;
     // Replaces the selection from code (the only way the text changes); the
     // caret goes after the new bytes, selection length 0, scrolled into view.
@@ -118,14 +127,22 @@ private:
     void emitChange(unsigned kinds, int firstLine, int lastLine);
     int clampOffset(int offset) const;
     void moveTo(int caret, int anchor, bool scroll);
+    // Sets the caret and anchor and the lines they lie on.
+    void placeSelection(int caret, int anchor);
+    void ensureLineVisible(int line);
+    int searchLine(int offset) const;
 
     std::string text_;
     std::vector<int> lineStarts_{0};
+    int uniformWidth_ = 0;  // the one line width when every line has it, else 0
+    int lastLine_ = 0;
     int maxContent_ = 0;
     std::vector<uint32_t> color_;      // per byte as &HBBGGRR, empty while all black
     std::vector<uint8_t> underline_;   // per byte, empty while none
     int caret_ = 0;
     int anchor_ = 0;
+    int caretLine_ = 0;  // the lines caret_ and anchor_ lie on
+    int anchorLine_ = 0;
     int firstVisible_ = 0;
     int visibleRows_ = 20;
     double fontSize_ = 9.0;

@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <system_error>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -459,17 +460,24 @@ void AtomicSaveBatch::removeStaleTemporaries(const std::string& folder, const st
     if (it == staleTemporaries_.end()) {
         // The folder is looked at once per batch: a day range saves thousands
         // of files in one folder.
+        // Only a name shaped like a temporary file is looked at further: a
+        // folder of records holds hundreds of other files.
         std::multimap<std::string, std::string> found;
-        std::error_code ec;
-        const auto now = fs::file_time_type::clock::now();
-        for (fs::directory_iterator d(folder, ec), end; !ec && d != end; d.increment(ec)) {
-            const std::string n = d->path().filename().string();
-            if (n.size() < kTempSuffix + 2 || n[0] != '.' || n[n.size() - kTempSuffix] != '.') continue;
-            std::error_code tec;
-            if (!d->is_regular_file(tec) || d->is_symlink(tec)) continue;
-            const auto when = d->last_write_time(tec);
-            if (tec || now - when < kStaleAfter) continue;
-            found.emplace(n.substr(1, n.size() - 1 - kTempSuffix), d->path().string());
+        const auto now = std::chrono::system_clock::now();
+        if (DIR* dir = ::opendir(folder.c_str())) {
+            while (const dirent* d = ::readdir(dir)) {
+                const std::string_view n(d->d_name);
+                if (n.size() < kTempSuffix + 2 || n[0] != '.' || n[n.size() - kTempSuffix] != '.') continue;
+                struct stat st {};
+                if (::fstatat(::dirfd(dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+                    continue;
+                const auto when = std::chrono::system_clock::time_point(
+                    std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                        std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+                if (now - when < kStaleAfter) continue;
+                found.emplace(std::string(n.substr(1, n.size() - 1 - kTempSuffix)), folder + "/" + std::string(n));
+            }
+            ::closedir(dir);
         }
         it = staleTemporaries_.emplace(folder, std::move(found)).first;
     }

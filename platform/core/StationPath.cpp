@@ -54,11 +54,15 @@ bool driveReady(char drive) {
 }
 
 // The entry of folder dir whose name is name: the exact name first, else the
-// first case-insensitive match in sorted order.
-static std::optional<fs::path> matchEntry(const fs::path& dir, const std::string& name) {
+// first case-insensitive match in sorted order. linked: whether the entry is
+// a symbolic link.
+static std::optional<fs::path> matchEntry(const fs::path& dir, const std::string& name, bool& linked) {
     std::error_code ec;
     fs::path exact = dir / name;
-    if (fs::exists(fs::symlink_status(exact, ec))) return exact;
+    if (const fs::file_status st = fs::symlink_status(exact, ec); fs::exists(st)) {
+        linked = fs::is_symlink(st);
+        return exact;
+    }
     std::vector<std::string> hits;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::string n = it->path().filename().string();
@@ -66,16 +70,31 @@ static std::optional<fs::path> matchEntry(const fs::path& dir, const std::string
     }
     if (hits.empty()) return std::nullopt;
     std::sort(hits.begin(), hits.end());
-    return dir / hits.front();
+    fs::path match = dir / hits.front();
+    linked = fs::is_symlink(fs::symlink_status(match, ec));
+    return match;
 }
 
-static std::optional<fs::path> resolveFolders(const StationPathParts& parts, std::size_t count) {
-    if (!driveReady(parts.drive)) return std::nullopt;
-    fs::path at = driveFolder(parts.drive);
+// The folders and entries of parts below its drive's folder, the first count
+// of them. plain: none of them is a link (nor "."), so the entry lies where
+// its names say, inside the drive.
+struct Matched {
+    fs::path path;
+    fs::path drive;  // the drive's folder, as the path begins
+    bool plain = true;
+};
+
+static std::optional<Matched> resolveFolders(const StationPathParts& parts, std::size_t count) {
+    Matched at{driveFolder(parts.drive), {}};
+    at.drive = at.path;
+    std::error_code ec;
+    if (!fs::is_directory(at.drive, ec)) return std::nullopt;
     for (std::size_t i = 0; i < count; ++i) {
-        auto next = matchEntry(at, parts.components[i]);
+        bool linked = false;
+        auto next = matchEntry(at.path, parts.components[i], linked);
         if (!next) return std::nullopt;
-        at = *next;
+        at.path = *next;
+        if (linked || parts.components[i] == ".") at.plain = false;
     }
     return at;
 }
@@ -83,11 +102,20 @@ static std::optional<fs::path> resolveFolders(const StationPathParts& parts, std
 // The real location of an existing entry, when it lies inside the real
 // folder of its drive (the drive folder itself may be a link to a share);
 // a link that leads out of the drive, or nowhere, is not there.
-static std::optional<fs::path> realInsideDrive(const fs::path& entry, char drive) {
+static std::optional<fs::path> realInsideDrive(const Matched& entry) {
     std::error_code ec;
-    const fs::path real = fs::canonical(entry, ec);
+    const fs::path realDrive = fs::canonical(entry.drive, ec);
     if (ec) return std::nullopt;
-    const fs::path realDrive = fs::canonical(driveFolder(drive), ec);
+    if (entry.plain) {
+        // No link below the drive: the real path is the drive's real folder
+        // and the names as matched, each looked at once already.
+        fs::path real = realDrive;
+        const fs::path below = entry.path.lexically_relative(entry.drive);
+        if (below.empty() || *below.begin() == "..") return std::nullopt;
+        if (below != ".") real /= below;
+        return real;
+    }
+    const fs::path real = fs::canonical(entry.path, ec);
     if (ec) return std::nullopt;
     auto r = real.begin();
     for (auto d = realDrive.begin(); d != realDrive.end(); ++d, ++r) {
@@ -101,13 +129,15 @@ std::optional<fs::path> resolveExisting(std::string_view stationPath) {
     if (!parts) return std::nullopt;
     auto matched = resolveFolders(*parts, parts->components.size());
     if (!matched) return std::nullopt;
-    return realInsideDrive(*matched, parts->drive);
+    return realInsideDrive(*matched);
 }
 
 std::optional<fs::path> resolveProgram(std::string_view stationPath) {
     auto parts = splitStationPath(stationPath);
     if (!parts) return std::nullopt;
-    return resolveFolders(*parts, parts->components.size());
+    auto matched = resolveFolders(*parts, parts->components.size());
+    if (!matched) return std::nullopt;
+    return matched->path;
 }
 
 std::optional<fs::path> resolveForCreate(std::string_view stationPath) {
@@ -115,13 +145,15 @@ std::optional<fs::path> resolveForCreate(std::string_view stationPath) {
     if (!parts || parts->components.empty()) return std::nullopt;
     auto matched = resolveFolders(*parts, parts->components.size() - 1);
     if (!matched) return std::nullopt;
-    auto folder = realInsideDrive(*matched, parts->drive);
+    auto folder = realInsideDrive(*matched);
     std::error_code ec;
     if (!folder || !fs::is_directory(*folder, ec)) return std::nullopt;
     const std::string& name = parts->components.back();
     // An existing entry (a link too) is written where it really lies, so a
     // link stays a link and a save never reaches outside the drive.
-    if (auto existing = matchEntry(*matched, name)) return realInsideDrive(*existing, parts->drive);
+    bool linked = false;
+    if (auto existing = matchEntry(matched->path, name, linked))
+        return realInsideDrive(Matched{*existing, matched->drive, matched->plain && !linked && name != "."});
     return *folder / name;
 }
 

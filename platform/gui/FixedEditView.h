@@ -67,6 +67,7 @@ public:
     // The face shown (default DejaVu Sans Mono); bold and size come from the
     // model.
     void setFontFamily(const QString& family);
+    const QString& fontFamily() const { return family_; }
     // Row height and character width in pixels, as now laid out.
     double rowHeight() const;
     double charWidth() const;

@@ -53,8 +53,22 @@ namespace {
 constexpr long kFirstScan = 85;     // line 2, column 4
 constexpr long kLastScan = 68056;   // line 830, column 79
 
-bool isTextCharacter(unsigned char c) {
+constexpr bool isTextCharacter(unsigned char c) {
     return (c >= 32 && c <= 127) || c == 128 || c == 221 || c == 222 || c == 249 || c == 251 || c == 254;
+}
+
+// The same as a table: the caret scans ask it at every position they pass.
+struct TextCharacterTable {
+    bool is[256] = {};
+    constexpr TextCharacterTable() {
+        for (int c = 0; c < 256; ++c) is[c] = isTextCharacter((unsigned char)c);
+    }
+};
+constexpr TextCharacterTable kTextCharacter;
+
+// A caret stop at p of texts both at least `size` long.
+inline bool stopWithin(const char* rec, const char* tmpl, long size, long p) {
+    return p >= 0 && p < size && tmpl[p] == ' ' && kTextCharacter.is[(unsigned char)rec[p]];
 }
 
 // Up and Down into the requirements and tube-feeding lines land on the
@@ -105,8 +119,7 @@ void shiftField(RecordState& s, RecordHost& host, bool insert) {
 }  // namespace
 
 bool isCaretStop(std::string_view recText, std::string_view tmplText, long p) {
-    if (p < 0 || p >= long(recText.size()) || p >= long(tmplText.size())) return false;
-    return tmplText[std::size_t(p)] == ' ' && isTextCharacter((unsigned char)recText[std::size_t(p)]);
+    return stopWithin(recText.data(), tmplText.data(), long(std::min(recText.size(), tmplText.size())), p);
 }
 
 void SkipProt(RecordState& s, const RecordHost& host) {
@@ -120,13 +133,17 @@ void SkipProt(RecordState& s, const RecordHost& host) {
     if (backward) scanEnd = std::max(scanEnd, kFirstScan);
     else scanEnd = std::min(scanEnd, kLastScan);
     const long last = scanEnd + 10;
-    for (s.CaretScan = s.CaretPos; backward ? s.CaretScan >= last : s.CaretScan <= last; s.CaretScan += step) {
-        const long candidate = size != 1 ? snapped(s.CaretScan) : s.CaretScan;
-        if (isCaretStop(text, s.TmplText, candidate)) {
+    const long within = long(std::min(text.size(), s.TmplText.size()));
+    long scan = s.CaretPos;
+    for (; backward ? scan >= last : scan <= last; scan += step) {
+        const long candidate = size != 1 ? snapped(scan) : scan;
+        if (stopWithin(text.data(), s.TmplText.data(), within, candidate)) {
+            s.CaretScan = scan;
             s.CaretTo = candidate;
             return;
         }
     }
+    s.CaretScan = scan;
     s.CaretTo = scanEnd + 1;
 }
 

@@ -38,6 +38,11 @@ void PutSkc(RecordState& s, RecordHost& h) { run(s.entry.PutSkc, s, h); }
 void dupsk(RecordState& s, RecordHost& h) { run(s.entry.dupsk, s, h); }
 void RiskButton(RecordState& s, RecordHost& h) { run(s.entry.RiskButton, s, h); }
 
+bool isTypingKey(int KeyCode) {
+    return KeyCode == vbKeySpace || (KeyCode >= vbKey0 && KeyCode <= vbKey9) ||
+           (KeyCode >= vbKeyA && KeyCode <= vbKeyZ);
+}
+
 bool isBlockEnd(long line) {
     return line == 126 || line == 150 || line == 330 || line == 394 || line == 458 || line == 724;
 }
@@ -50,8 +55,7 @@ void caretMove(RecordState& s, RecordHost& host, int& KeyCode, long step) {
     if (s.CaretPos + step > 0) host.setSelStart(int(s.CaretPos + step));
     s.DateOk = step;
     SkipProt(s, host);
-    host.setSelStart(int(s.CaretTo));
-    host.setSelLength(1);
+    host.selectCharacter(int(s.CaretTo));
     if (s.LoadState == kEnterPressed) {
         host.setEditorHidden(false);
         host.focusEditor();
@@ -120,6 +124,10 @@ void idealWeightStep(RecordState& s, RecordHost& host, long offset) {
 void DietMsg(RecordHost& host) { host.dialogs().message(BoxKind::OK, kDietMessage); }
 
 KeyOutcome KeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
+    // A letter, digit or blank, alone or with Shift, is no command of any
+    // row: it goes on to the character handler. Most keys of a working day
+    // are these, so they are let through before the rows are tried.
+    if ((Shift & kCtrlAlt) == 0 && isTypingKey(KeyCode)) return KeyOutcome::Done;
     // The line rows test CurLine as last recorded, and as Enter's own rows
     // refresh it on the way down.
     const auto lines = [&s](long a, long b) { return s.CurLine >= a && s.CurLine <= b; };
@@ -365,8 +373,7 @@ void KeyPress(RecordState& s, RecordHost& host, int& KeyAscii) {
     if (s.HoldState == kScratchPadRunning) return;
     if (typed == vbKeyReturn) return;  // Enter was the key-down's
     SkipProt(s, host);
-    host.setSelStart(int(s.CaretTo));
-    host.setSelLength(1);
+    host.selectCharacter(int(s.CaretTo));
     // Only a caret stop takes a character: where the scan found none, the
     // caret moves on but the character is dropped, so no label, box line or
     // line end is ever written over.
@@ -376,8 +383,7 @@ void KeyPress(RecordState& s, RecordHost& host, int& KeyAscii) {
         s.Dirty = 1;
     }
     SkipProt(s, host);
-    host.setSelStart(int(s.CaretTo));
-    host.setSelLength(1);
+    host.selectCharacter(int(s.CaretTo));
 }
 
 void KeyUp(RecordState& s, RecordHost& host, int KeyCode, int) {

@@ -24,6 +24,12 @@ public:
     // Moves the caret, scrolling by whole lines only as far as needed.
     virtual void setSelStart(int offset) = 0;
     virtual void setSelLength(int length) = 0;
+    // The caret as a one-character selection at offset: setSelStart, then
+    // setSelLength 1, in one move of the editor (each key makes two).
+    virtual void selectCharacter(int offset) {
+        setSelStart(offset);
+        setSelLength(1);
+    }
     // Replaces the selected bytes (typing, Insert and Delete inside a field
     // give as many bytes as they select); the caret goes after them.
     virtual void setSelText(std::string_view bytes) = 0;

@@ -345,6 +345,7 @@ void form1::setEditorText(std::string text) { RichTextBox1->setText(std::move(te
 int form1::selStart() const { return RichTextBox1->SelStart(); }
 void form1::setSelStart(int offset) { RichTextBox1->setSelStart(offset); }
 void form1::setSelLength(int length) { RichTextBox1->setSelLength(length); }
+void form1::selectCharacter(int offset) { RichTextBox1->model().select(offset, 1); }
 void form1::setSelText(std::string_view bytes) { RichTextBox1->setSelText(bytes); }
 int form1::firstVisibleLine() const { return RichTextBox1->firstVisibleLine(); }
 void form1::setEditorHidden(bool hidden) { RichTextBox1->model().setFrozen(hidden); }

@@ -67,6 +67,7 @@ public:
     int selStart() const override;
     void setSelStart(int offset) override;
     void setSelLength(int length) override;
+    void selectCharacter(int offset) override;
     void setSelText(std::string_view bytes) override;
     int firstVisibleLine() const override;
     void setEditorHidden(bool hidden) override;

@@ -37,6 +37,7 @@ public:
     int selStart() const override { return model.SelStart(); }
     void setSelStart(int offset) override { model.setSelStart(offset); }
     void setSelLength(int length) override { model.setSelLength(length); }
+    void selectCharacter(int offset) override { model.select(offset, 1); }
     void setSelText(std::string_view bytes) override { model.setSelText(bytes); }
     int firstVisibleLine() const override { return model.firstVisibleLine(); }
     void setEditorHidden(bool hidden) override { model.setFrozen(hidden); }

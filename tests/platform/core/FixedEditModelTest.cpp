@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,91 @@ TEST(FixedEditModel, SettingTheTextResetsCaretAndView) {
     EXPECT_EQ(m.SelStart(), 0);
     EXPECT_EQ(m.SelLength(), 0);
     EXPECT_EQ(m.firstVisibleLine(), 0);
+}
+
+// The line of an offset as the text says it: the line ends before it.
+int linesBefore(const std::string& text, int offset) {
+    const std::size_t upTo = std::size_t(std::clamp(offset, 0, int(text.size())));
+    return int(std::count(text.begin(), text.begin() + std::ptrdiff_t(upTo), '\n'));
+}
+
+TEST(FixedEditModel, LineOfEveryOffsetWhateverTheLinesWidths) {
+    struct Case { const char* name; std::string text; };
+    const Case cases[] = {
+        {"lines of one width", gridText(20, 82)},
+        {"one line of another width in the middle", gridText(5, 82) + "short\r\n" + gridText(5, 82)},
+        {"a last line without its line end", gridText(4, 82) + "tail"},
+        {"a last line longer than the others", gridText(4, 82) + std::string(300, 'x')},
+        {"LF alone ends the lines", "ab\ncd\nef\n"},
+        {"the first line longer", std::string(100, 'a') + "\r\n" + gridText(3, 82)},
+        {"one line", "no line end"},
+        {"empty", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixedEditModel m;
+        m.setText(c.text);
+        for (int offset = -2; offset <= int(c.text.size()) + 2; ++offset)
+            ASSERT_EQ(m.lineOf(offset), linesBefore(c.text, offset)) << "offset " << offset;
+    }
+}
+
+TEST(FixedEditModel, CaretLinesFollowALineAddedOrTakenOut) {
+    FixedEditModel m;
+    m.setText(gridText(10, 82));
+    m.setVisibleRows(4);
+    // Overtype on line 8, then a line end typed into line 2: every line below
+    // moves down one, and the caret's line is the text's.
+    m.setSelStart(82 * 7 + 5);
+    m.setSelLength(1);
+    m.setSelText("z");
+    m.setSelStart(82 + 3);
+    m.setSelText("\r\n");
+    EXPECT_EQ(m.lineOf(m.SelStart()), linesBefore(m.text(), m.SelStart()));
+    // Line 2 is now two lines, so offset 82 x 8 + 10 lies on line 10.
+    m.setSelStart(82 * 8 + 10);
+    EXPECT_EQ(m.lineOf(m.SelStart()), 9);
+    EXPECT_EQ(m.firstVisibleLine(), 6);
+    // The line end taken out again: the lines stand as before.
+    m.setSelStart(82 + 3);
+    m.setSelLength(2);
+    m.setSelText("");
+    EXPECT_EQ(m.text().size(), gridText(10, 82).size());
+    m.setSelStart(82 * 9 + 1);
+    EXPECT_EQ(m.lineOf(m.SelStart()), 9);
+    EXPECT_EQ(m.firstVisibleLine(), 6);
+}
+
+TEST(FixedEditModel, SelectIsSelStartThenSelLengthInOneMove) {
+    struct Case { const char* name; int from, start, length; };
+    const Case cases[] = {
+        {"on a line above the view", 82 * 60, 82 * 3 + 2, 1},
+        {"on a line below the view", 82 * 2, 82 * 70 + 5, 1},
+        {"over a line end", 82 * 10, 82 * 11 - 1, 3},
+        {"past the end of the text", 0, 82 * 90, 4},
+        {"before the start", 82 * 5, -3, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixedEditModel twoMoves, oneMove;
+        int changes = 0;
+        for (FixedEditModel* m : {&twoMoves, &oneMove}) {
+            m->setText(gridText(80, 82));
+            m->setVisibleRows(20);
+            m->setSelStart(c.from);
+        }
+        oneMove.onChange = [&](const FixedEditModel::Change& ch) {
+            changes += (ch.kinds & FixedEditModel::Selection) != 0;
+        };
+        twoMoves.setSelStart(c.start);
+        twoMoves.setSelLength(c.length);
+        oneMove.select(c.start, c.length);
+        EXPECT_EQ(oneMove.SelStart(), twoMoves.SelStart());
+        EXPECT_EQ(oneMove.SelLength(), twoMoves.SelLength());
+        EXPECT_EQ(oneMove.caret(), twoMoves.caret());
+        EXPECT_EQ(oneMove.firstVisibleLine(), twoMoves.firstVisibleLine());
+        EXPECT_LE(changes, 2);  // the lines left and the lines reached, told once
+    }
 }
 
 }  // namespace

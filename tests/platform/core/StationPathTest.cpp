@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "FixtureStation.h"
 #include "platform/core/RecordFile.h"
@@ -75,4 +77,50 @@ TEST(StationPath, CreateReusesAnExistingCaseVariant) {
     // A new file needs its folder; nothing is made on the way.
     EXPECT_FALSE(saveFileAtomic("c:\\nofolder\\x", "y"));
     EXPECT_FALSE(st.exists("c:\\nofolder"));
+}
+
+// Resolution gives the entry's real location whatever the links on the way:
+// above the station root, at the drive folder, at a folder inside the drive,
+// or at a name matched without regard to case; a link out of the drive,
+// however it is reached, is not there.
+TEST(StationPath, ResolvesToTheRealLocationThroughLinksAnywhere) {
+    FixtureStation st;
+    st.write("c:\\qmt\\resdata\\data4\\10234.~4", "record");
+    st.write("c:\\qmt\\shared\\ctempl.4", "template");
+    const fs::path outside = st.root() / "elsewhere";
+    fs::create_directories(outside);
+    std::ofstream(outside / "secret") << "not the station's";
+    fs::create_directory_symlink(st.hostPath("c:\\qmt\\shared"), st.hostPath("c:\\qmt\\ref"));
+    fs::create_symlink(outside / "secret", st.hostPath("c:\\qmt\\resdata\\Leak"));
+    const fs::path linkedRoot = st.root().parent_path() / (st.root().filename().string() + "-link");
+    fs::create_directory_symlink(st.root(), linkedRoot);
+
+    struct Case { const char* name; bool throughLinkedRoot; const char* path; fs::path real; };
+    const Case cases[] = {
+        {"plain names", false, "c:\\qmt\\resdata\\data4\\10234.~4",
+         fs::canonical(st.hostPath("c:\\qmt\\resdata\\data4\\10234.~4"))},
+        {"names in another case", false, "C:\\QMT\\ResData\\DATA4\\10234.~4",
+         fs::canonical(st.hostPath("c:\\qmt\\resdata\\data4\\10234.~4"))},
+        {"the station root through a link", true, "c:\\qmt\\resdata\\data4\\10234.~4",
+         fs::canonical(st.hostPath("c:\\qmt\\resdata\\data4\\10234.~4"))},
+        {"a folder linked inside the drive", false, "c:\\qmt\\ref\\ctempl.4",
+         fs::canonical(st.hostPath("c:\\qmt\\shared\\ctempl.4"))},
+        {"the drive itself", false, "c:", fs::canonical(st.hostPath("c:"))},
+        {"a link out of the drive", false, "c:\\qmt\\resdata\\Leak", fs::path()},
+        {"a link out of the drive in another case", false, "c:\\qmt\\resdata\\leak", fs::path()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<ltc::test::ScopedEnv> root;
+        if (c.throughLinkedRoot) root.emplace("STATION_ROOT", linkedRoot.string());
+        const auto got = resolveExisting(c.path);
+        if (c.real.empty()) {
+            EXPECT_FALSE(got.has_value());
+            EXPECT_FALSE(loadFile(c.path).has_value());
+        } else {
+            ASSERT_TRUE(got.has_value());
+            EXPECT_EQ(*got, c.real);
+        }
+    }
+    fs::remove(linkedRoot);
 }
