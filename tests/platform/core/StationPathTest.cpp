@@ -116,7 +116,7 @@ TEST(StationPath, ResolvesToTheRealLocationThroughLinksAnywhere) {
         const auto got = resolveExisting(c.path);
         if (c.real.empty()) {
             EXPECT_FALSE(got.has_value());
-            EXPECT_FALSE(loadFile(c.path).has_value());
+            EXPECT_FALSE(loadFile(c.path, SIZE_MAX).has_value());
         } else {
             ASSERT_TRUE(got.has_value());
             EXPECT_EQ(*got, c.real);
