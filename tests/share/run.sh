@@ -61,13 +61,24 @@ fi
 [ "$fuse_rc" -eq 0 ] || status=1
 
 # The kernel client in the guest. mem is the most it may take; it touches far less.
+# The guest lays its own folders over /tmp and /run: a tree under either is
+# given to it as a copy under the work folder.
+guest_here=$here guest_bin=$bin guest_demo=$top/demo/station
+case "$top/" in
+/tmp/* | /run/*)
+    mkdir -p "$work/tree"
+    cp -a "$here" "$work/tree/share" && cp -a "$bin" "$work/tree/bin" && cp -a "$top/demo/station" "$work/tree/demo" ||
+        { echo "share: the tree could not be copied for the guest"; exit 1; }
+    guest_here=$work/tree/share guest_bin=$work/tree/bin guest_demo=$work/tree/demo
+    ;;
+esac
 source "$here/samba.sh"
 samba_conf "$work/prepared"
 samba_user "$work/prepared" || { echo "share: smbpasswd failed"; exit 1; }
 guest_log=$work/out/guest.log
 timeout --kill-after=10 720 linux.uml mem=1536M root=/dev/root rootfstype=hostfs rootflags=/ rw \
-    init="$here/guest-init.sh" con0=null,fd:1 con=null ssl=null \
-    SHARE_WORK="$work" SHARE_HERE="$here" SHARE_BIN="$bin" SHARE_DEMO="$top/demo/station" \
+    init="$guest_here/guest-init.sh" con0=null,fd:1 con=null ssl=null \
+    SHARE_WORK="$work" SHARE_HERE="$guest_here" SHARE_BIN="$guest_bin" SHARE_DEMO="$guest_demo" \
     SHARE_PASSDB="$work/prepared/private/passdb.tdb" \
     SHARE_ONLY="$only" SHARE_MOUNT_OPTIONS="${SHARE_MOUNT_OPTIONS:-}" SHARE_VERBOSE="${SHARE_VERBOSE:-}" </dev/null >"$guest_log" 2>&1 &
 guest_pid=$!
