@@ -144,7 +144,7 @@ TEST(SetfacSearch, FindsTheSetupFileInSearchOrder) {
                 EXPECT_EQ(findSetupFile(flavour, &folder), c.recordPath);
                 EXPECT_EQ(folder, c.recordFolder);
                 EXPECT_EQ(s.setupPath, c.recordPath);
-                if (std::string(c.recordPath) == "a:\\find.vkt") EXPECT_EQ(status, SetupStatus::Incomplete);
+                if (std::string(c.recordPath) == "a:\\find.vkt") { EXPECT_EQ(status, SetupStatus::Incomplete); }
                 else EXPECT_EQ(s.slot(1), c.recordFolder);
                 continue;
             }

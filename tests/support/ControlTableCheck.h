@@ -37,7 +37,7 @@ inline void expectTableMatches(std::span<const ControlSpec> table, std::span<con
         SCOPED_TRACE(d.name);
         const ControlSpec* row = rowOf(table, d.name);
         ASSERT_NE(row, nullptr) << "no row in the table";
-        if (d.caption) EXPECT_STREQ(row->caption, d.caption);
+        if (d.caption) { EXPECT_STREQ(row->caption, d.caption); }
         EXPECT_EQ(row->x, d.x);
         EXPECT_EQ(row->y, d.y);
         EXPECT_EQ(row->width, d.width);

@@ -418,7 +418,7 @@ TEST(Loadfil, FailedLoadKeepsTheGridsDayAndSettings) {
         // And the edits still go to the grid's own file.
         EXPECT_EQ(savecpl(s.st, s.dlg, s.grid), SaveStatus::Saved);
         EXPECT_EQ(s.fs.read(s.dayFile), before);
-        if (!c.dayBytes.empty()) EXPECT_EQ(s.fs.read(asked), c.dayBytes) << "the damaged day is left as it is";
+        if (!c.dayBytes.empty()) { EXPECT_EQ(s.fs.read(asked), c.dayBytes) << "the damaged day is left as it is"; }
     }
 }
 

@@ -199,8 +199,8 @@ TEST(Putset, TypedValueOfTheBoxWidthKeepsItsValue) {
         MenuState fresh = menuStationState();
         getset(fresh);
         std::string back = trimRight(c.get(fresh));
-        if (box == "Text1" && form == "Form1") EXPECT_EQ(back, "999");
-        else if (box == "Text2" && form == "Form1") EXPECT_EQ(back, "9");
+        if (box == "Text1" && form == "Form1") { EXPECT_EQ(back, "999"); }
+        else if (box == "Text2" && form == "Form1") { EXPECT_EQ(back, "9"); }
         else EXPECT_EQ(back, widest);
     }
 }

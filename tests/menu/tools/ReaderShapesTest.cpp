@@ -215,7 +215,7 @@ TEST(ReaderShapes, EveryReaderGivesTheCrLfResultOrTheFilesMessage) {
                 if (shape.big) sound.grow(r.path, kPastTheFormat);
                 expected = r.run(sound);
             }
-            if (!shape.damaged) ASSERT_TRUE(expected.boxes.empty()) << expected.boxes.front();
+            if (!shape.damaged) { ASSERT_TRUE(expected.boxes.empty()) << expected.boxes.front(); }
             Station s(r.path, shape.make(r.crlf, len));
             if (shape.big) s.grow(r.path, kBigFile);
             const std::string before = shape.big ? std::string() : s.fs.read(r.path);

@@ -371,7 +371,7 @@ TEST(Form8, EnterInThePrintRangeBoxesDrawsNothing) {
         if (!c.draws) box->setText("2");  // a new range: stored only by the next putset
         QTest::keyClick(box, Qt::Key_Return);
         EXPECT_EQ(r.pv()->page().image() != before, c.draws);
-        if (!c.draws) EXPECT_EQ(r.station.fs.read(menuSet), stored);
+        if (!c.draws) { EXPECT_EQ(r.station.fs.read(menuSet), stored); }
         EXPECT_TRUE(r.dlg.shown().empty());
     }
 }

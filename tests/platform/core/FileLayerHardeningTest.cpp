@@ -180,7 +180,7 @@ TEST(RecordShapes, CheckedAndBroughtToShape) {
         EXPECT_EQ(recordsInShape(c.bytes, settings), c.settingsInShape);
         EXPECT_EQ(shapeDamaged(c.bytes, lines), c.shapedLines.empty());
         EXPECT_FALSE(shapeDamaged(c.bytes, settings)) << "a settings file's records may lack their line ends";
-        if (!c.shapedLines.empty()) EXPECT_EQ(shapeRecords(c.bytes, lines), c.shapedLines);
+        if (!c.shapedLines.empty()) { EXPECT_EQ(shapeRecords(c.bytes, lines), c.shapedLines); }
         EXPECT_TRUE(recordsInShape(shapeRecords(c.bytes, settings), settings));
     }
     EXPECT_EQ(shapeRecords("AAAABBBB", lines, "tttt\r\nuuuu\r\nvvvv\r\n"), "AAAA\r\nBBBB\r\nvvvv\r\n")
@@ -236,7 +236,7 @@ TEST(RecordShapes, TheReadersForRecordWritesShapeOrRefuse) {
 
         auto file = RecordFile::openReadWrite("c:\\f\\file", lines);
         EXPECT_EQ(file.has_value(), !c.damaged);
-        if (c.damaged) EXPECT_EQ(st.read("c:\\f\\file"), c.stored) << "a damaged file is left as it is";
+        if (c.damaged) { EXPECT_EQ(st.read("c:\\f\\file"), c.stored) << "a damaged file is left as it is"; }
     }
     FixtureStation st;
     EXPECT_FALSE(loadRecordText("c:\\f\\missing", lines));

@@ -163,7 +163,7 @@ TEST(SharedDrive, AReadOfAReplacedFileIsMadeAgain) {
         look.wait = [&](std::chrono::milliseconds ms) { waits.push_back(ms); };
         const auto bytes = loadFileAsShared(day, 1000, look);
         EXPECT_EQ(bytes.has_value(), c.read);
-        if (c.read) EXPECT_EQ(*bytes, "the day as the share holds it");
+        if (c.read) { EXPECT_EQ(*bytes, "the day as the share holds it"); }
         EXPECT_EQ(listings, c.listings);
         ASSERT_EQ(int(waits.size()), c.waits);
         for (auto w : waits) {
