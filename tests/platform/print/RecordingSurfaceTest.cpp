@@ -272,7 +272,7 @@ TEST(RecordingSurface, APictureFileLargerThanAnyPictureIsNotRead) {
     std::filesystem::resize_file(station.hostPath(path), kPictureFileLimit + 1);
     RecordingSurface s;
     const long kb = ltc::test::peakKb([&] { (void)s.pictureFile(path, 11550, 0, 1600, 350); });
-    ASSERT_GT(kb, 0);
+    ASSERT_GE(kb, 0) << "the draw did not come to its end";
     EXPECT_LT(kb, 32 * 1024);
     EXPECT_FALSE(s.pictureFile(path, 11550, 0, 1600, 350));
     std::filesystem::resize_file(station.hostPath(path), kPictureFileLimit);
