@@ -58,7 +58,7 @@ status=0
 # FUZZ_JOBS jobs at once.
 jobs=${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}
 sanitize=(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
-compile=(-std=c++20 -g -O1 "${sanitize[@]}" -I"$top" -I"$here")
+compile=(-std=c++20 -g1 -O1 "${sanitize[@]}" -I"$top" -I"$here")
 # A compiler cache, where installed, keeps the objects across clean builds.
 launcher=
 command -v ccache >/dev/null 2>&1 && launcher=ccache
@@ -151,13 +151,21 @@ for name in "${targets[@]}"; do
 done
 grep -o 'fuzz: building [a-z_]*' "$out/build.log" | sort -u || true
 
+# The targets run side by side, as many at once as there are processors
+# (each is one process), and are reported in their order when all have ended.
+run_target() {
+    local name=$1 max_len=$2 corpus=$3 rc=0
+    (cd "$out" && FUZZ_SEED_DIR="$corpus" "$out/$name" -max_total_time="$seconds" -max_len="$max_len" \
+        -print_final_stats=1 "$corpus" >"$out/$name.log" 2>&1) || rc=$?
+    echo $rc >"$out/$name.rc"
+}
+ran=()
 for target in "$here"/fuzz_*.cpp; do
     [ -e "$target" ] || continue
     name=$(basename "$target" .cpp)
     max_len=$(sed -n 's#^// fuzz max_len: *##p' "$target" | head -n1)
     max_len=${max_len:-8192}
-    bin="$out/$name"
-    [ -x "$bin" ] || continue
+    [ -x "$out/$name" ] || continue
 
     corpus="$out/$name.corpus"
     mkdir -p "$corpus"
@@ -167,9 +175,15 @@ for target in "$here"/fuzz_*.cpp; do
         [ -f "$top/$path" ] && cp -f "$top/$path" "$corpus/seed-$(basename "$path")"
     done < <(sed -n 's#^// fuzz seed: ##p' "$target" | tr ' ' '\n' | sed '/^$/d')
 
+    rm -f "$out/$name.rc"
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+    run_target "$name" "$max_len" "$corpus" &
+    ran+=("$name")
+done
+wait
+for name in "${ran[@]}"; do
     log="$out/$name.log"
-    if (cd "$out" && FUZZ_SEED_DIR="$corpus" "$bin" -max_total_time="$seconds" -max_len="$max_len" \
-            -print_final_stats=1 "$corpus" >"$log" 2>&1); then
+    if [ "$(cat "$out/$name.rc" 2>/dev/null)" = 0 ]; then
         echo "fuzz: $name ran ${seconds}s: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?') inputs, no fault"
     else
         echo "fuzz: $name found a fault (log: $log)" >&2

@@ -53,11 +53,14 @@ build_sanitized() {
     local jobs flags
     jobs=${LTC_BUILD_JOBS:-$(nproc 2>/dev/null || echo 2)}
     flags="-O1 -g1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all"
+    # The Debug type's own flags (-g) would come after these and undo -g1.
     if [ ! -f "$top/build-asan/CMakeCache.txt" ]; then
         cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLTC_BENCHMARKS=OFF \
-            -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" "${launcher[@]}"
-    elif ! grep -q '^LTC_BENCHMARKS:BOOL=OFF$' "$top/build-asan/CMakeCache.txt"; then
-        cmake -S "$top" -B "$top/build-asan" -DLTC_BENCHMARKS=OFF
+            -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_CXX_FLAGS_DEBUG= \
+            -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" "${launcher[@]}"
+    elif ! grep -q '^LTC_BENCHMARKS:BOOL=OFF$' "$top/build-asan/CMakeCache.txt" ||
+         ! grep -q '^CMAKE_CXX_FLAGS_DEBUG:STRING=$' "$top/build-asan/CMakeCache.txt"; then
+        cmake -S "$top" -B "$top/build-asan" -DLTC_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG=
     fi
     cmake --build "$top/build-asan" --parallel "$jobs"
 }

@@ -63,7 +63,9 @@ int FixedEditModel::clampOffset(int offset) const {
 void FixedEditModel::moveTo(int caret, int anchor, bool scroll) {
     caret = clampOffset(caret);
     anchor = clampOffset(anchor);
-    if (caret != caret_ || anchor != anchor_) {
+    if ((caret != caret_ || anchor != anchor_) && !onChange) {
+        placeSelection(caret, anchor);
+    } else if (caret != caret_ || anchor != anchor_) {
         const int oldLo = std::min(caretLine_, anchorLine_);
         const int oldHi = std::max(caretLine_, anchorLine_);
         placeSelection(caret, anchor);
@@ -81,11 +83,21 @@ void FixedEditModel::moveTo(int caret, int anchor, bool scroll) {
     if (scroll) ensureCaretVisible();
 }
 
+int FixedEditModel::lineNear(int offset, int line) const {
+    // Most moves stay on the caret's line (typing, a one-character
+    // selection): that is known without dividing or searching.
+    if (uniformWidth_ > 0 && line >= 0 && line <= lastLine_) {
+        const int start = line * uniformWidth_;
+        if (offset >= start && (line == lastLine_ || offset < start + uniformWidth_)) return line;
+    }
+    return lineOf(offset);
+}
+
 void FixedEditModel::placeSelection(int caret, int anchor) {
     caret_ = caret;
     anchor_ = anchor;
-    caretLine_ = lineOf(caret);
-    anchorLine_ = anchor == caret ? caretLine_ : lineOf(anchor);
+    caretLine_ = lineNear(caret, caretLine_);
+    anchorLine_ = anchor == caret ? caretLine_ : lineNear(anchor, caretLine_);
 }
 
 void FixedEditModel::setSelStart(int offset) {
@@ -151,6 +163,41 @@ void FixedEditModel::setSelText(std::string_view bytes) {
         emitChange(kinds, firstLine, std::max(oldLines, lineCount()) - 1);
         firstVisible_ = std::min(firstVisible_, std::max(0, lineCount() - visibleRows_));
     }
+    ensureCaretVisible();
+}
+
+void FixedEditModel::replaceAt(int start, std::string_view bytes) {
+    start = clampOffset(start);
+    const int end = clampOffset(start + int(bytes.size()));
+    const bool overtype = end - start == int(bytes.size()) &&
+                          std::find(bytes.begin(), bytes.end(), '\n') == bytes.end() &&
+                          std::find(text_.begin() + start, text_.begin() + end, '\n') == text_.begin() + end;
+    if (!overtype) {  // the line table changes: the two steps as they are
+        select(start, int(bytes.size()));
+        setSelText(bytes);
+        return;
+    }
+    const int oldLo = std::min(caretLine_, anchorLine_);
+    const int oldHi = std::max(caretLine_, anchorLine_);
+    const int count = end - start;
+    const uint32_t look = color_.empty() || start >= length() ? vbBlack.vb() : color_[std::size_t(start)];
+    const uint8_t under = underline_.empty() || start >= length() ? 0 : underline_[std::size_t(start)];
+    std::copy(bytes.begin(), bytes.end(), text_.begin() + start);
+    if (!color_.empty()) std::fill_n(color_.begin() + start, count, look);
+    if (!underline_.empty()) std::fill_n(underline_.begin() + start, count, under);
+    placeSelection(end, end);
+    if (onChange) {
+        // The selection left its old lines; the bytes and caret are on
+        // start's line to the caret's.
+        const int firstLine = lineNear(start, caretLine_);
+        if (caretLine_ + 1 < oldLo || oldHi + 1 < firstLine) {
+            emitChange(Selection, oldLo, oldHi);
+            emitChange(Lines | Selection, firstLine, caretLine_);
+        } else {
+            emitChange(Lines | Selection, std::min(oldLo, firstLine), std::max(oldHi, caretLine_));
+        }
+    }
+    ensureLineVisible(lineNear(start, caretLine_));
     ensureCaretVisible();
 }
 

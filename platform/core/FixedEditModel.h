@@ -83,6 +83,9 @@ public:
     // caret goes after the new bytes, selection length 0, scrolled into view.
     // The new bytes take the look of the first byte they replace.
     void setSelText(std::string_view bytes);
+    // select(start, bytes.size()) then setSelText(bytes) as one move: the
+    // same text, caret and view, with one repaint of the line instead of two.
+    void replaceAt(int start, std::string_view bytes);
 
     // The moving end of the selection (where the view draws the caret) and its
     // fixed end; SelStart is the smaller of the two.
@@ -129,6 +132,8 @@ private:
     void moveTo(int caret, int anchor, bool scroll);
     // Sets the caret and anchor and the lines they lie on.
     void placeSelection(int caret, int anchor);
+    // lineOf(offset), asked first whether offset lies on `line`.
+    int lineNear(int offset, int line) const;
     void ensureLineVisible(int line);
     int searchLine(int offset) const;
 

@@ -125,6 +125,14 @@ bool isCaretStop(std::string_view recText, std::string_view tmplText, long p) {
 void SkipProt(RecordState& s, const RecordHost& host) {
     const std::string& text = host.editorText();
     s.CaretPos = std::max<long>(host.selStart(), kFirstScan);
+    const long within = long(std::min(text.size(), s.TmplText.size()));
+    // Typing and the caret's own moves most often start on a stop: the
+    // scan's first look, without setting up the scan.
+    if (s.DateOk == 0 && s.CaretPos <= kLastScan + 10 && stopWithin(text.data(), s.TmplText.data(), within, s.CaretPos)) {
+        s.CaretScan = s.CaretPos;
+        s.CaretTo = s.CaretPos;
+        return;
+    }
     s.CaretTo = 0;
     const bool backward = s.DateOk < 0;
     const long size = backward ? -s.DateOk : (s.DateOk == 0 ? 1 : s.DateOk);
@@ -133,7 +141,6 @@ void SkipProt(RecordState& s, const RecordHost& host) {
     if (backward) scanEnd = std::max(scanEnd, kFirstScan);
     else scanEnd = std::min(scanEnd, kLastScan);
     const long last = scanEnd + 10;
-    const long within = long(std::min(text.size(), s.TmplText.size()));
     long scan = s.CaretPos;
     for (; backward ? scan >= last : scan <= last; scan += step) {
         const long candidate = size != 1 ? snapped(scan) : scan;

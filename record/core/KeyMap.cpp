@@ -373,14 +373,15 @@ void KeyPress(RecordState& s, RecordHost& host, int& KeyAscii) {
     if (s.HoldState == kScratchPadRunning) return;
     if (typed == vbKeyReturn) return;  // Enter was the key-down's
     SkipProt(s, host);
-    host.selectCharacter(int(s.CaretTo));
     // Only a caret stop takes a character: where the scan found none, the
     // caret moves on but the character is dropped, so no label, box line or
     // line end is ever written over.
     if (typed >= 32 && typed <= 126 && !s.ReadOnly && isCaretStop(host.editorText(), s.TmplText, s.CaretTo)) {
         const char c = char(typed);
-        host.setSelText(std::string_view(&c, 1));
+        host.overtype(int(s.CaretTo), std::string_view(&c, 1));
         s.Dirty = 1;
+    } else {
+        host.selectCharacter(int(s.CaretTo));
     }
     SkipProt(s, host);
     host.selectCharacter(int(s.CaretTo));

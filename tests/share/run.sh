@@ -37,9 +37,10 @@ done
 
 # Not under /tmp: the guest lays a folder of its own over /tmp.
 work=$(mktemp -d /var/tmp/ltc-share.XXXXXX)
-guest_pid=
+guest_pid= fuse_pid=
 finish() {
     [ -n "$guest_pid" ] && kill "$guest_pid" 2>/dev/null
+    [ -n "$fuse_pid" ] && kill "$fuse_pid" 2>/dev/null && wait "$fuse_pid" 2>/dev/null
     # The guest's and the namespace's mounts went with them; what is left is files.
     [ -n "${SHARE_KEEP:-}" ] && echo "share: kept $work" || rm -rf "$work"
 }
@@ -48,17 +49,17 @@ mkdir -p "$work/out"
 status=0
 started=$(date +%s)
 
-# The FUSE client first: it takes seconds, the guest a minute or more.
+# The FUSE client runs beside the guest (each in folders, a network and X
+# displays of its own): it takes seconds, the guest a minute or more. Its
+# lines are shown when the guest is done.
 fuse_log=$work/out/fuse.log
-timeout --kill-after=10 120 unshare --mount --net --propagation private \
-    bash "$here/fuse-side.sh" "$work" "$bin" "$top/demo/station" "$only" 2>&1 | tee "$fuse_log" | grep '^share'
-fuse_rc=${PIPESTATUS[0]}
-if [ ! -e "$work/out/fuse.results" ]; then
-    echo "share: the FUSE side did not run its scenario:"
-    tail -20 "$fuse_log"
-    status=1
-fi
-[ "$fuse_rc" -eq 0 ] || status=1
+(
+    rc=0
+    timeout --kill-after=10 120 unshare --mount --net --propagation private \
+        bash "$here/fuse-side.sh" "$work" "$bin" "$top/demo/station" "$only" >"$fuse_log" 2>&1 || rc=$?
+    echo "$rc" >"$work/out/fuse.rc"
+) &
+fuse_pid=$!
 
 # The kernel client in the guest. mem is the most it may take; it touches far less.
 # The guest lays its own folders over /tmp and /run: a tree under either is
@@ -85,6 +86,15 @@ guest_pid=$!
 tail -n +1 -f "$guest_log" --pid=$guest_pid 2>/dev/null | grep --line-buffered -a '^share\|^guest'
 wait "$guest_pid"
 guest_pid=
+wait "$fuse_pid"
+fuse_pid=
+grep -a '^share' "$fuse_log"
+if [ ! -e "$work/out/fuse.results" ]; then
+    echo "share: the FUSE side did not run its scenario:"
+    tail -20 "$fuse_log"
+    status=1
+fi
+[ "$(cat "$work/out/fuse.rc" 2>/dev/null)" = 0 ] || status=1
 if [ "$(cat "$work/out/kernel.rc" 2>/dev/null)" != 0 ]; then
     status=1
     if [ ! -e "$work/out/kernel.results" ]; then

@@ -269,6 +269,63 @@ TEST(FixedEditModel, LineOfEveryOffsetWhateverTheLinesWidths) {
         m.setText(c.text);
         for (int offset = -2; offset <= int(c.text.size()) + 2; ++offset)
             ASSERT_EQ(m.lineOf(offset), linesBefore(c.text, offset)) << "offset " << offset;
+        // The caret's line as the moves find it, from the line it was on: a
+        // view of one row shows that line alone. Character by character, and
+        // in jumps back and forth across the text.
+        m.setVisibleRows(1);
+        const int size = int(c.text.size());
+        std::vector<int> walk;
+        for (int offset = -2; offset <= size + 2; ++offset) walk.push_back(offset);
+        for (int offset = 0; offset <= size; offset += 37) walk.insert(walk.end(), {size - offset, offset});
+        for (int offset : walk) {
+            m.setSelStart(offset);
+            ASSERT_EQ(m.firstVisibleLine(), linesBefore(c.text, offset)) << "caret at " << offset;
+            m.select(offset, 1);
+            ASSERT_EQ(m.firstVisibleLine(), linesBefore(c.text, offset)) << "one character at " << offset;
+        }
+    }
+}
+
+TEST(FixedEditModel, ReplaceAtIsSelectThenSetSelTextInOneMove) {
+    struct Case { const char* name; int from, start; std::string bytes; bool coloured; };
+    const Case cases[] = {
+        {"one character on the caret's line", 82 * 5 + 3, 82 * 5 + 10, "x", false},
+        {"one character far below the view", 82 * 2, 82 * 70 + 5, "y", true},
+        {"one character above the view", 82 * 60, 82 * 3 + 2, "z", false},
+        {"over the CR of a line end", 82 * 10, 82 * 11 - 2, "q", true},
+        {"a field of three", 0, 82 * 40 + 7, "abc", true},
+        {"the last character before the last line end", 0, 82 * 80 - 3, "e", false},
+        {"past the end", 0, 82 * 90, "p", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixedEditModel twoSteps, oneMove;
+        int oneMoveLines = 0;
+        for (FixedEditModel* m : {&twoSteps, &oneMove}) {
+            m->setText(gridText(80, 82));
+            m->setVisibleRows(20);
+            if (c.coloured) {
+                m->select(c.start, 1);
+                m->setSelColor(Rgb{255, 0, 0});
+            }
+            m->setSelStart(c.from);
+        }
+        oneMove.onChange = [&](const FixedEditModel::Change& ch) {
+            if ((ch.kinds & FixedEditModel::Lines) && ch.firstLine <= oneMove.lineOf(c.start) &&
+                ch.lastLine >= oneMove.lineOf(c.start))
+                ++oneMoveLines;
+        };
+        twoSteps.select(c.start, int(c.bytes.size()));
+        twoSteps.setSelText(c.bytes);
+        oneMove.replaceAt(c.start, c.bytes);
+        EXPECT_EQ(oneMove.text(), twoSteps.text());
+        EXPECT_EQ(oneMove.caret(), twoSteps.caret());
+        EXPECT_EQ(oneMove.anchor(), twoSteps.anchor());
+        EXPECT_EQ(oneMove.firstVisibleLine(), twoSteps.firstVisibleLine());
+        EXPECT_EQ(oneMove.lineCount(), twoSteps.lineCount());
+        for (int at = c.start - 1; at <= c.start + int(c.bytes.size()); ++at)
+            EXPECT_EQ(oneMove.colorAt(at), twoSteps.colorAt(at)) << "offset " << at;
+        EXPECT_GE(oneMoveLines, 1);  // the view is told to repaint the bytes' line
     }
 }
 
