@@ -126,7 +126,7 @@ TEST_F(WholeProgram, CtrlSIntoAnotherScreenModeLaysTheWindowOutAsTheStartUp) {
     ASSERT_FALSE(atStart[2] == atStart[3]);
     ASSERT_NE(atStart[1].one, atStart[2].one);
 
-    for (const auto [from, to] : {std::pair{1, 3}, {3, 1}, {2, 1}, {3, 2}, {1, 2}}) {
+    for (const auto& [from, to] : {std::pair{1, 3}, {3, 1}, {2, 1}, {3, 2}, {1, 2}}) {
         SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
         setMode(from);
         form1 f(dialogs);
