@@ -166,15 +166,16 @@ void FixedEditModel::setSelText(std::string_view bytes) {
     ensureCaretVisible();
 }
 
-void FixedEditModel::replaceAt(int start, std::string_view bytes) {
+void FixedEditModel::replaceAt(int start, std::string_view bytes, int nextStart, int nextLength) {
     start = clampOffset(start);
     const int end = clampOffset(start + int(bytes.size()));
     const bool overtype = end - start == int(bytes.size()) &&
                           std::find(bytes.begin(), bytes.end(), '\n') == bytes.end() &&
                           std::find(text_.begin() + start, text_.begin() + end, '\n') == text_.begin() + end;
-    if (!overtype) {  // the line table changes: the two steps as they are
+    if (!overtype) {  // the line table changes: the steps as they are
         select(start, int(bytes.size()));
         setSelText(bytes);
+        if (nextStart >= 0) select(nextStart, nextLength);
         return;
     }
     const int oldLo = std::min(caretLine_, anchorLine_);
@@ -186,19 +187,29 @@ void FixedEditModel::replaceAt(int start, std::string_view bytes) {
     if (!color_.empty()) std::fill_n(color_.begin() + start, count, look);
     if (!underline_.empty()) std::fill_n(underline_.begin() + start, count, under);
     placeSelection(end, end);
+    // The view scrolls as the steps would: to the bytes' line, to the caret
+    // after them, then to the next selection's start.
+    const int startLine = lineNear(start, caretLine_);
+    const int endLine = caretLine_;
+    if (nextStart >= 0) {
+        nextStart = clampOffset(nextStart);
+        placeSelection(clampOffset(nextStart + std::max(0, nextLength)), nextStart);
+    }
     if (onChange) {
-        // The selection left its old lines; the bytes and caret are on
-        // start's line to the caret's.
-        const int firstLine = lineNear(start, caretLine_);
-        if (caretLine_ + 1 < oldLo || oldHi + 1 < firstLine) {
+        // The selection left its old lines; the bytes and the selection now
+        // are on the lines from start's to the last of both.
+        const int lo = std::min({startLine, caretLine_, anchorLine_});
+        const int hi = std::max({endLine, caretLine_, anchorLine_});
+        if (hi + 1 < oldLo || oldHi + 1 < lo) {
             emitChange(Selection, oldLo, oldHi);
-            emitChange(Lines | Selection, firstLine, caretLine_);
+            emitChange(Lines | Selection, lo, hi);
         } else {
-            emitChange(Lines | Selection, std::min(oldLo, firstLine), std::max(oldHi, caretLine_));
+            emitChange(Lines | Selection, std::min(oldLo, lo), std::max(oldHi, hi));
         }
     }
-    ensureLineVisible(lineNear(start, caretLine_));
-    ensureCaretVisible();
+    ensureLineVisible(startLine);
+    ensureLineVisible(endLine);
+    if (nextStart >= 0) ensureLineVisible(anchorLine_);
 }
 
 void FixedEditModel::setSelColor(Rgb color) {

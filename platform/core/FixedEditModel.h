@@ -85,7 +85,9 @@ public:
     void setSelText(std::string_view bytes);
     // select(start, bytes.size()) then setSelText(bytes) as one move: the
     // same text, caret and view, with one repaint of the line instead of two.
-    void replaceAt(int start, std::string_view bytes);
+    // With nextStart given (0 or more), then select(nextStart, nextLength)
+    // in the same move.
+    void replaceAt(int start, std::string_view bytes, int nextStart = -1, int nextLength = 0);
 
     // The moving end of the selection (where the view draws the caret) and its
     // fixed end; SelStart is the smaller of the two.

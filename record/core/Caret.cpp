@@ -122,9 +122,10 @@ bool isCaretStop(std::string_view recText, std::string_view tmplText, long p) {
     return stopWithin(recText.data(), tmplText.data(), long(std::min(recText.size(), tmplText.size())), p);
 }
 
-void SkipProt(RecordState& s, const RecordHost& host) {
-    const std::string& text = host.editorText();
-    s.CaretPos = std::max<long>(host.selStart(), kFirstScan);
+void SkipProt(RecordState& s, const RecordHost& host) { SkipProtFrom(s, host.editorText(), host.selStart()); }
+
+void SkipProtFrom(RecordState& s, std::string_view text, long from) {
+    s.CaretPos = std::max<long>(from, kFirstScan);
     const long within = long(std::min(text.size(), s.TmplText.size()));
     // Typing and the caret's own moves most often start on a stop: the
     // scan's first look, without setting up the scan.

@@ -372,17 +372,23 @@ void KeyPress(RecordState& s, RecordHost& host, int& KeyAscii) {
     KeyAscii = 0;
     if (s.HoldState == kScratchPadRunning) return;
     if (typed == vbKeyReturn) return;  // Enter was the key-down's
-    SkipProt(s, host);
+    const std::string& text = host.editorText();
+    SkipProtFrom(s, text, host.selStart());
     // Only a caret stop takes a character: where the scan found none, the
     // caret moves on but the character is dropped, so no label, box line or
     // line end is ever written over.
-    if (typed >= 32 && typed <= 126 && !s.ReadOnly && isCaretStop(host.editorText(), s.TmplText, s.CaretTo)) {
+    if (typed >= 32 && typed <= 126 && !s.ReadOnly && isCaretStop(text, s.TmplText, s.CaretTo)) {
+        // The caret goes on from just after the character; that scan looks
+        // only past it, so it is made first and the write and the caret's
+        // move are one move of the editor.
         const char c = char(typed);
-        host.overtype(int(s.CaretTo), std::string_view(&c, 1));
+        const long at = s.CaretTo;
+        SkipProtFrom(s, text, at + 1);
+        host.overtype(int(at), std::string_view(&c, 1), int(s.CaretTo));
         s.Dirty = 1;
-    } else {
-        host.selectCharacter(int(s.CaretTo));
+        return;
     }
+    host.selectCharacter(int(s.CaretTo));
     SkipProt(s, host);
     host.selectCharacter(int(s.CaretTo));
 }

@@ -33,11 +33,13 @@ public:
     // Replaces the selected bytes (typing, Insert and Delete inside a field
     // give as many bytes as they select); the caret goes after them.
     virtual void setSelText(std::string_view bytes) = 0;
-    // selectCharacter(offset) then setSelText(bytes) in one move of the
-    // editor: a typed character written over the one at offset.
-    virtual void overtype(int offset, std::string_view bytes) {
+    // selectCharacter(offset), setSelText(bytes), then selectCharacter(next)
+    // in one move of the editor: a typed character written over the one at
+    // offset, and the caret on the next stop.
+    virtual void overtype(int offset, std::string_view bytes, int next) {
         selectCharacter(offset);
         setSelText(bytes);
+        selectCharacter(next);
     }
     virtual int firstVisibleLine() const = 0;  // 0-based
     // "Hidden": the editor paints nothing new until shown again.

@@ -347,7 +347,9 @@ void form1::setSelStart(int offset) { RichTextBox1->setSelStart(offset); }
 void form1::setSelLength(int length) { RichTextBox1->setSelLength(length); }
 void form1::selectCharacter(int offset) { RichTextBox1->model().select(offset, 1); }
 void form1::setSelText(std::string_view bytes) { RichTextBox1->setSelText(bytes); }
-void form1::overtype(int offset, std::string_view bytes) { RichTextBox1->model().replaceAt(offset, bytes); }
+void form1::overtype(int offset, std::string_view bytes, int next) {
+    RichTextBox1->model().replaceAt(offset, bytes, next, 1);
+}
 int form1::firstVisibleLine() const { return RichTextBox1->firstVisibleLine(); }
 void form1::setEditorHidden(bool hidden) { RichTextBox1->model().setFrozen(hidden); }
 void form1::focusEditor() { RichTextBox1->setFocus(); }

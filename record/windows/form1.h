@@ -68,7 +68,7 @@ public:
     void setSelStart(int offset) override;
     void setSelLength(int length) override;
     void selectCharacter(int offset) override;
-    void overtype(int offset, std::string_view bytes) override;
+    void overtype(int offset, std::string_view bytes, int next) override;
     void setSelText(std::string_view bytes) override;
     int firstVisibleLine() const override;
     void setEditorHidden(bool hidden) override;

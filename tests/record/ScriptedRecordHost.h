@@ -39,7 +39,7 @@ public:
     void setSelLength(int length) override { model.setSelLength(length); }
     void selectCharacter(int offset) override { model.select(offset, 1); }
     void setSelText(std::string_view bytes) override { model.setSelText(bytes); }
-    void overtype(int offset, std::string_view bytes) override { model.replaceAt(offset, bytes); }
+    void overtype(int offset, std::string_view bytes, int next) override { model.replaceAt(offset, bytes, next, 1); }
     int firstVisibleLine() const override { return model.firstVisibleLine(); }
     void setEditorHidden(bool hidden) override { model.setFrozen(hidden); }
     void focusEditor() override { ++focused; }

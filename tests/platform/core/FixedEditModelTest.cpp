@@ -286,22 +286,28 @@ TEST(FixedEditModel, LineOfEveryOffsetWhateverTheLinesWidths) {
     }
 }
 
-TEST(FixedEditModel, ReplaceAtIsSelectThenSetSelTextInOneMove) {
-    struct Case { const char* name; int from, start; std::string bytes; bool coloured; };
+TEST(FixedEditModel, ReplaceAtIsSelectSetSelTextAndSelectInOneMove) {
+    // next: where the one-character selection goes after the bytes (-1: the
+    // caret stays after them).
+    struct Case { const char* name; int from, start; std::string bytes; bool coloured; int next; };
     const Case cases[] = {
-        {"one character on the caret's line", 82 * 5 + 3, 82 * 5 + 10, "x", false},
-        {"one character far below the view", 82 * 2, 82 * 70 + 5, "y", true},
-        {"one character above the view", 82 * 60, 82 * 3 + 2, "z", false},
-        {"over the CR of a line end", 82 * 10, 82 * 11 - 2, "q", true},
-        {"a field of three", 0, 82 * 40 + 7, "abc", true},
-        {"the last character before the last line end", 0, 82 * 80 - 3, "e", false},
-        {"past the end", 0, 82 * 90, "p", false},
+        {"one character on the caret's line", 82 * 5 + 3, 82 * 5 + 10, "x", false, -1},
+        {"one character far below the view", 82 * 2, 82 * 70 + 5, "y", true, -1},
+        {"one character above the view", 82 * 60, 82 * 3 + 2, "z", false, -1},
+        {"over the CR of a line end", 82 * 10, 82 * 11 - 2, "q", true, -1},
+        {"a field of three", 0, 82 * 40 + 7, "abc", true, -1},
+        {"the last character before the last line end", 0, 82 * 80 - 3, "e", false, -1},
+        {"past the end", 0, 82 * 90, "p", false, -1},
+        {"typing: the next character selected", 82 * 5 + 3, 82 * 5 + 10, "x", true, 82 * 5 + 11},
+        {"typing at a field's end: the next line's field", 82 * 30, 82 * 30 + 78, "t", false, 82 * 31 + 4},
+        {"the next stop below the view", 0, 82 * 19 + 60, "n", false, 82 * 21 + 2},
+        {"the write far below, the next stop past the end", 82 * 2, 82 * 79 + 70, "w", false, 82 * 95},
+        {"past the end, then a selection", 0, 82 * 90, "p", false, 82 * 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FixedEditModel twoSteps, oneMove;
-        int oneMoveLines = 0;
-        for (FixedEditModel* m : {&twoSteps, &oneMove}) {
+        FixedEditModel steps, oneMove;
+        for (FixedEditModel* m : {&steps, &oneMove}) {
             m->setText(gridText(80, 82));
             m->setVisibleRows(20);
             if (c.coloured) {
@@ -310,22 +316,30 @@ TEST(FixedEditModel, ReplaceAtIsSelectThenSetSelTextInOneMove) {
             }
             m->setSelStart(c.from);
         }
-        oneMove.onChange = [&](const FixedEditModel::Change& ch) {
-            if ((ch.kinds & FixedEditModel::Lines) && ch.firstLine <= oneMove.lineOf(c.start) &&
-                ch.lastLine >= oneMove.lineOf(c.start))
-                ++oneMoveLines;
-        };
-        twoSteps.select(c.start, int(c.bytes.size()));
-        twoSteps.setSelText(c.bytes);
-        oneMove.replaceAt(c.start, c.bytes);
-        EXPECT_EQ(oneMove.text(), twoSteps.text());
-        EXPECT_EQ(oneMove.caret(), twoSteps.caret());
-        EXPECT_EQ(oneMove.anchor(), twoSteps.anchor());
-        EXPECT_EQ(oneMove.firstVisibleLine(), twoSteps.firstVisibleLine());
-        EXPECT_EQ(oneMove.lineCount(), twoSteps.lineCount());
+        std::vector<FixedEditModel::Change> told;
+        oneMove.onChange = [&](const FixedEditModel::Change& ch) { told.push_back(ch); };
+        steps.select(c.start, int(c.bytes.size()));
+        steps.setSelText(c.bytes);
+        if (c.next >= 0) steps.select(c.next, 1);
+        if (c.next >= 0) oneMove.replaceAt(c.start, c.bytes, c.next, 1);
+        else oneMove.replaceAt(c.start, c.bytes);
+        EXPECT_EQ(oneMove.text(), steps.text());
+        EXPECT_EQ(oneMove.caret(), steps.caret());
+        EXPECT_EQ(oneMove.anchor(), steps.anchor());
+        EXPECT_EQ(oneMove.firstVisibleLine(), steps.firstVisibleLine());
+        EXPECT_EQ(oneMove.lineCount(), steps.lineCount());
         for (int at = c.start - 1; at <= c.start + int(c.bytes.size()); ++at)
-            EXPECT_EQ(oneMove.colorAt(at), twoSteps.colorAt(at)) << "offset " << at;
-        EXPECT_GE(oneMoveLines, 1);  // the view is told to repaint the bytes' line
+            EXPECT_EQ(oneMove.colorAt(at), steps.colorAt(at)) << "offset " << at;
+        // The view is told to repaint the bytes' line and the lines of the
+        // selection now.
+        const auto repainted = [&](int line, unsigned kinds) {
+            return std::any_of(told.begin(), told.end(), [&](const FixedEditModel::Change& ch) {
+                return (ch.kinds & kinds) && ch.firstLine <= line && ch.lastLine >= line;
+            });
+        };
+        EXPECT_TRUE(repainted(oneMove.lineOf(c.start), FixedEditModel::Lines));
+        EXPECT_TRUE(repainted(oneMove.lineOf(oneMove.caret()), FixedEditModel::Selection));
+        EXPECT_TRUE(repainted(oneMove.lineOf(oneMove.anchor()), FixedEditModel::Selection));
     }
 }
 

@@ -137,6 +137,45 @@ TEST_F(Editor, TypingReplacesCaretStopsOnlyAndDropsWhatFindsNone) {
     EXPECT_EQ(s.Dirty, 1);
 }
 
+// The editor's one move for a typed character (the write and the caret on
+// the next stop) against the three steps it stands for, key by key, from
+// carets anywhere on the form: protected lines, field ends, labels, the
+// record's last lines.
+TEST(Typing, OneMoveOfTheEditorIsTheThreeSteps) {
+    struct StepByStep : ScriptedRecordHost {
+        using ScriptedRecordHost::ScriptedRecordHost;
+        void overtype(int offset, std::string_view bytes, int next) override {
+            RecordHost::overtype(offset, bytes, next);
+        }
+    };
+    RecordState one, steps;
+    one.TmplText = steps.TmplText = formTemplate();
+    ScriptedRecordHost oneHost(20);
+    StepByStep stepsHost(20);
+    oneHost.setEditorText(formRecord());
+    stepsHost.setEditorText(formRecord());
+    std::mt19937 rng(4711);
+    for (int i = 0; i < 3000; ++i) {
+        if (i % 7 == 0) {
+            const int p = i % 21 == 0 ? int(at(826, 1) + rng() % (6 * kLineLength)) : int(rng() % kRecordBytes);
+            oneHost.setSelStart(p);
+            stepsHost.setSelStart(p);
+        }
+        int a = 32 + int(rng() % 95), b = a;
+        KeyPress(one, oneHost, a);
+        KeyPress(steps, stepsHost, b);
+        ASSERT_EQ(oneHost.editorText(), stepsHost.editorText()) << "key " << i;
+        ASSERT_EQ(oneHost.model.caret(), stepsHost.model.caret()) << "key " << i;
+        ASSERT_EQ(oneHost.model.anchor(), stepsHost.model.anchor()) << "key " << i;
+        ASSERT_EQ(oneHost.firstVisibleLine(), stepsHost.firstVisibleLine()) << "key " << i;
+        ASSERT_EQ(one.CaretTo, steps.CaretTo) << "key " << i;
+        ASSERT_EQ(one.CaretPos, steps.CaretPos) << "key " << i;
+        ASSERT_EQ(one.CaretScan, steps.CaretScan) << "key " << i;
+        ASSERT_EQ(one.Dirty, steps.Dirty) << "key " << i;
+    }
+    EXPECT_NE(oneHost.editorText(), formRecord());  // it typed
+}
+
 TEST_F(Editor, TypingOnAProtectedPositionWritesTheNextCaretStop) {
     caretAt(at(30, 11));  // inside the label
     type("Z");
