@@ -129,7 +129,8 @@ void SkipProtFrom(RecordState& s, std::string_view text, long from) {
     const long within = long(std::min(text.size(), s.TmplText.size()));
     // Typing and the caret's own moves most often start on a stop: the
     // scan's first look, without setting up the scan.
-    if (s.DateOk == 0 && s.CaretPos <= kLastScan + 10 && stopWithin(text.data(), s.TmplText.data(), within, s.CaretPos)) {
+    if (s.DateOk == 0 && s.CaretPos <= kLastScan + 10 &&
+        stopWithin(text.data(), s.TmplText.data(), within, s.CaretPos)) {
         s.CaretScan = s.CaretPos;
         s.CaretTo = s.CaretPos;
         return;
