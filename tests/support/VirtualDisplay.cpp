@@ -10,8 +10,10 @@
 
 namespace ltc::test {
 
+// Up to a minute: a program built with the sanitizers, started while the
+// heaviest tests write their large files, took over 20 s to show its window.
 bool waitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 1200; ++i) {
         if (done()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
