@@ -64,7 +64,7 @@ void FixedEditModel::moveTo(int caret, int anchor, bool scroll) {
     caret = clampOffset(caret);
     anchor = clampOffset(anchor);
     if ((caret != caret_ || anchor != anchor_) && !onChange) {
-        placeSelection(caret, anchor);
+        placeSelection(caret, anchor);  // nobody to tell which lines
     } else if (caret != caret_ || anchor != anchor_) {
         const int oldLo = std::min(caretLine_, anchorLine_);
         const int oldHi = std::max(caretLine_, anchorLine_);
@@ -122,6 +122,19 @@ void FixedEditModel::moveCaret(int offset, bool extend) {
     moveTo(offset, extend ? anchor_ : offset, true);
 }
 
+bool FixedEditModel::overtypes(int start, int count, std::string_view bytes) const {
+    return int(bytes.size()) == count && std::find(bytes.begin(), bytes.end(), '\n') == bytes.end() &&
+           std::find(text_.begin() + start, text_.begin() + start + count, '\n') == text_.begin() + start + count;
+}
+
+void FixedEditModel::writeInPlace(int start, std::string_view bytes) {
+    if (bytes.empty()) return;
+    const int count = int(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), text_.begin() + start);
+    if (!color_.empty()) std::fill_n(color_.begin() + start + 1, count - 1, color_[std::size_t(start)]);
+    if (!underline_.empty()) std::fill_n(underline_.begin() + start + 1, count - 1, underline_[std::size_t(start)]);
+}
+
 std::string FixedEditModel::SelText() const {
     return text_.substr(std::size_t(SelStart()), std::size_t(SelLength()));
 }
@@ -130,22 +143,15 @@ void FixedEditModel::setSelText(std::string_view bytes) {
     const int start = SelStart();
     const int count = SelLength();
     const int firstLine = std::min(caretLine_, anchorLine_);
-    const bool sameShape = int(bytes.size()) == count &&
-                           std::find(bytes.begin(), bytes.end(), '\n') == bytes.end() &&
-                           std::find(text_.begin() + start, text_.begin() + start + count, '\n') ==
-                               text_.begin() + start + count;
-    const uint32_t look = color_.empty() || start >= length() ? vbBlack.vb() : color_[std::size_t(start)];
-    const uint8_t under = underline_.empty() || start >= length() ? 0 : underline_[std::size_t(start)];
-
-    if (sameShape) {
+    if (overtypes(start, count, bytes)) {
         // Overtype, the grids' every keystroke: bytes change in place, the
         // line table stands.
-        std::copy(bytes.begin(), bytes.end(), text_.begin() + start);
-        if (!color_.empty()) std::fill_n(color_.begin() + start, count, look);
-        if (!underline_.empty()) std::fill_n(underline_.begin() + start, count, under);
+        writeInPlace(start, bytes);
         placeSelection(start + count, start + count);
         emitChange(Lines | Selection, firstLine, caretLine_);
     } else {
+        const uint32_t look = color_.empty() || start >= length() ? vbBlack.vb() : color_[std::size_t(start)];
+        const uint8_t under = underline_.empty() || start >= length() ? 0 : underline_[std::size_t(start)];
         const int oldLines = lineCount();
         text_.replace(std::size_t(start), std::size_t(count), bytes);
         if (!color_.empty()) {
@@ -169,10 +175,7 @@ void FixedEditModel::setSelText(std::string_view bytes) {
 void FixedEditModel::replaceAt(int start, std::string_view bytes, int nextStart, int nextLength) {
     start = clampOffset(start);
     const int end = clampOffset(start + int(bytes.size()));
-    const bool overtype = end - start == int(bytes.size()) &&
-                          std::find(bytes.begin(), bytes.end(), '\n') == bytes.end() &&
-                          std::find(text_.begin() + start, text_.begin() + end, '\n') == text_.begin() + end;
-    if (!overtype) {  // the line table changes: the steps as they are
+    if (!overtypes(start, end - start, bytes)) {  // the line table changes: the steps as they are
         select(start, int(bytes.size()));
         setSelText(bytes);
         if (nextStart >= 0) select(nextStart, nextLength);
@@ -180,12 +183,7 @@ void FixedEditModel::replaceAt(int start, std::string_view bytes, int nextStart,
     }
     const int oldLo = std::min(caretLine_, anchorLine_);
     const int oldHi = std::max(caretLine_, anchorLine_);
-    const int count = end - start;
-    const uint32_t look = color_.empty() || start >= length() ? vbBlack.vb() : color_[std::size_t(start)];
-    const uint8_t under = underline_.empty() || start >= length() ? 0 : underline_[std::size_t(start)];
-    std::copy(bytes.begin(), bytes.end(), text_.begin() + start);
-    if (!color_.empty()) std::fill_n(color_.begin() + start, count, look);
-    if (!underline_.empty()) std::fill_n(underline_.begin() + start, count, under);
+    writeInPlace(start, bytes);
     placeSelection(end, end);
     // The view scrolls as the steps would: to the bytes' line, to the caret
     // after them, then to the next selection's start.

@@ -134,6 +134,12 @@ private:
     void moveTo(int caret, int anchor, bool scroll);
     // Sets the caret and anchor and the lines they lie on.
     void placeSelection(int caret, int anchor);
+    // Whether bytes written over the count bytes from start leave the lines
+    // as they are: as many bytes, and no line end among either.
+    bool overtypes(int start, int count, std::string_view bytes) const;
+    // Writes them there (where overtypes holds); they take the
+    // look of the first byte they replace.
+    void writeInPlace(int start, std::string_view bytes);
     // lineOf(offset), asked first whether offset lies on `line`.
     int lineNear(int offset, int line) const;
     void ensureLineVisible(int line);
