@@ -4,6 +4,8 @@
 #include <QStandardPaths>
 #include <chrono>
 #include <csignal>
+#include <fstream>
+#include <sstream>
 #include <sys/prctl.h>
 #include <thread>
 #include <unistd.h>
@@ -21,6 +23,55 @@ bool waitFor(const std::function<bool()>& done) {
 }
 
 bool onPath(const char* program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
+
+void sendOutputTo(QProcess& program, const std::filesystem::path& file) {
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.setStandardOutputFile(QString::fromStdString(file.string()));
+}
+
+namespace {
+
+std::string fileText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string firstLine(const std::filesystem::path& file) {
+    std::string line;
+    std::ifstream in(file);
+    std::getline(in, line);
+    return line;
+}
+
+}  // namespace
+
+std::string programState(QProcess& program, const std::filesystem::path& output) {
+    std::ostringstream out;
+    program.waitForFinished(0);
+    if (program.state() != QProcess::NotRunning) {
+        const std::filesystem::path proc = "/proc/" + std::to_string(program.processId());
+        out << "\nthe program is still running";
+        std::error_code ec;
+        for (const auto& task : std::filesystem::directory_iterator(proc / "task", ec)) {
+            // The state letter and the kernel function it sleeps in.
+            const std::string stat = firstLine(task.path() / "stat");
+            const auto close = stat.rfind(')');
+            out << "\n  thread " << task.path().filename().string() << ": "
+                << (close == std::string::npos ? stat : stat.substr(0, close + 3)) << ", waits in "
+                << firstLine(task.path() / "wchan");
+        }
+    } else if (program.exitStatus() == QProcess::CrashExit) {
+        out << "\nthe program ended by a signal";
+    } else {
+        out << "\nthe program ended with exit code " << program.exitCode();
+    }
+    std::string text = fileText(output);
+    if (text.size() > 3000) text = "..." + text.substr(text.size() - 3000);
+    out << "\nits output (" << output.string() << "):\n" << text;
+    return out.str();
+}
 
 VirtualDisplay::~VirtualDisplay() {
     if (xvfb_.state() == QProcess::NotRunning) return;

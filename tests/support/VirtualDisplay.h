@@ -6,7 +6,9 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <filesystem>
 #include <functional>
+#include <string>
 
 namespace ltc::test {
 
@@ -15,6 +17,16 @@ bool waitFor(const std::function<bool()>& done);
 
 // True when the program is found on PATH.
 bool onPath(const char* program);
+
+// Sends a program's output and errors to a file: left on pipes that no one
+// reads, they would stop the program once a pipe is full. Call it before
+// the program starts.
+void sendOutputTo(QProcess& program, const std::filesystem::path& file);
+
+// How a started program stands, for the message of a test that waited for
+// it in vain: still running, and what each of its threads waits in, or how
+// it ended; then the last lines of the output it wrote to the file.
+std::string programState(QProcess& program, const std::filesystem::path& output);
 
 class VirtualDisplay {
 public:

@@ -126,15 +126,28 @@ std::vector<fs::path> printFromProgram(test::MenuStation& station, std::size_t p
     env.insert("DISPLAY", x.name());
     env.insert("QT_QPA_PLATFORM", "xcb");
     program.setProcessEnvironment(env);
+    const auto output = fsx.root() / "program.out";
+    ltc::test::sendOutputTo(program, output);
     program.start(kProgram, {});
     EXPECT_TRUE(program.waitForStarted());
 
     const QString window = x.findWindow("Menu for Menu Day");
-    EXPECT_FALSE(window.isEmpty()) << "the main window did not show";
+    const auto end = [&] {
+        program.kill();
+        program.waitForFinished();
+    };
+    EXPECT_FALSE(window.isEmpty()) << "the main window did not show" << ltc::test::programState(program, output);
+    if (window.isEmpty()) {
+        end();
+        return {};
+    }
     // The preview opens over the main window: "&Edit Menu" takes it away.
     const QString preview = x.findWindow("Menu Spread Sheet Preview");
-    EXPECT_FALSE(preview.isEmpty()) << "the preview did not show";
-    if (preview.isEmpty()) return {};
+    EXPECT_FALSE(preview.isEmpty()) << "the preview did not show" << ltc::test::programState(program, output);
+    if (preview.isEmpty()) {
+        end();
+        return {};
+    }
     QThread::msleep(300);
     x.xdotool({"mousemove", "--window", preview, "604", "39", "click", "1"});
     QThread::msleep(500);
@@ -151,8 +164,7 @@ std::vector<fs::path> printFromProgram(test::MenuStation& station, std::size_t p
     };
     for (int i = 0; i < 200 && journals().size() < pages; ++i) QThread::msleep(100);
     QThread::msleep(500);
-    program.kill();
-    program.waitForFinished();
+    end();
     return journals();
 }
 

@@ -26,9 +26,12 @@ inline std::string slurp(const fs::path& p) {
 }
 
 struct ProgramRun {
-    fs::path answers, log;
+    fs::path answers, log, output;
     QProcess p;
 };
+
+// How the run stands, for a failure's message.
+inline std::string state(ProgramRun& r) { return ltc::test::programState(r.p, r.output); }
 
 // On the offscreen platform unless `display` names an X display.
 inline void start(ProgramRun& r, FixtureStation& st, const std::string& answers, const QString& display = {}) {
@@ -46,6 +49,8 @@ inline void start(ProgramRun& r, FixtureStation& st, const std::string& answers,
         env.insert("DISPLAY", display);
     }
     r.p.setProcessEnvironment(env);
+    r.output = st.root() / "program.out";
+    ltc::test::sendOutputTo(r.p, r.output);
     r.p.start(QString(LTC_BIN_DIR) + "/carebook", {});
     ASSERT_TRUE(r.p.waitForStarted(10000));
 }

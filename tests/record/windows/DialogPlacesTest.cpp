@@ -42,14 +42,14 @@ TEST(CarebookDialogs, OpenCentredOnTheScreen) {
         st.write("c:\\qmt\\ref\\Meds", fixedLines({"  MEDICATIONS", "", "", "", "     ASPIRIN"}, 80));
         ProgramRun r;
         start(r, st, "", display.name());
-        ASSERT_TRUE(display.focusWindow(kMainWindow)) << "no carebook window";
+        ASSERT_TRUE(display.focusWindow(kMainWindow)) << "no carebook window" << state(r);
         const QPoint middle(screen.width() / 2, screen.height() / 2);
         for (const Dialog& d : kDialogs) {
             SCOPED_TRACE(d.name);
-            ASSERT_TRUE(display.focusWindow(kMainWindow));
+            ASSERT_TRUE(display.focusWindow(kMainWindow)) << state(r);
             display.xdotool({"key", d.openKey});
             const QString window = display.findWindow(d.title);
-            ASSERT_FALSE(window.isEmpty()) << "the dialog did not open";
+            ASSERT_FALSE(window.isEmpty()) << "the dialog did not open" << state(r);
             const QRect place = display.geometry(window);
             ASSERT_FALSE(place.isEmpty());
             const QPoint off = place.topLeft() + QPoint(place.width() / 2, place.height() / 2) - middle;

@@ -105,7 +105,8 @@ TEST(CarebookLaunch, TypedEntryAndTheProgramsChangeBothKept) {
 
     ProgramRun r;
     start(r, st, "", display.name());
-    ASSERT_TRUE(display.focusWindow("Eleanor Whitfield")) << "no carebook window on " << display.name().toStdString();
+    ASSERT_TRUE(display.focusWindow("Eleanor Whitfield"))
+        << "no carebook window on " << display.name().toStdString() << state(r);
     display.xdotool({"type", "--delay", "30", "abc"});
     display.xdotool({"key", "--delay", "30", "alt+z"});
     ASSERT_TRUE(waitFor([&] { return progs.names().size() == 1; })) << "fenwa did not run";

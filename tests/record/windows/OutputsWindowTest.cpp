@@ -134,7 +134,8 @@ TEST(CarebookOutputs, AltAOnAVirtualDisplay) {
     progs.setScenario("bravol\tcode\t62\n");
     ProgramRun r;
     start(r, st, "", display.name());
-    ASSERT_TRUE(display.focusWindow("Eleanor Whitfield")) << "no carebook window on " << display.name().toStdString();
+    ASSERT_TRUE(display.focusWindow("Eleanor Whitfield"))
+        << "no carebook window on " << display.name().toStdString() << state(r);
     display.xdotool({"key", "--delay", "30", "alt+a"});
     ASSERT_TRUE(waitFor([&] { return progs.names().size() == 1; })) << "bravol did not run";
     std::this_thread::sleep_for(std::chrono::milliseconds(600));

@@ -459,7 +459,8 @@ TEST(CarebookBinary, DamagedRecordOpensForReadingOnly) {
 // Starts carebook on the display and gives its window the keyboard.
 void startFocused(ProgramRun& r, FixtureStation& st, const VirtualDisplay& display) {
     start(r, st, "", display.name());
-    ASSERT_TRUE(display.focusWindow("Eleanor Whitfield")) << "no carebook window on " << display.name().toStdString();
+    ASSERT_TRUE(display.focusWindow("Eleanor Whitfield"))
+        << "no carebook window on " << display.name().toStdString() << state(r);
 }
 
 TEST(CarebookBinary, TypingOnAVirtualDisplayThenEsc) {
