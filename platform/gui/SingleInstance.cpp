@@ -4,13 +4,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QWidget>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <string>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "platform/core/StationPath.h"
@@ -55,7 +60,13 @@ SingleInstance::SingleInstance(const QString& programName, QObject* parent)
     : QObject(parent), name_(serverName(programName)) {}
 
 SingleInstance::~SingleInstance() {
-    if (server_) server_->close();
+    if (server_ < 0) return;
+    delete waiting_;
+    ::close(server_);
+    // The name goes with this copy, unless a later one has taken it over.
+    struct stat st {};
+    const QByteArray path = QFile::encodeName(name_);
+    if (::lstat(path.constData(), &st) == 0 && st.st_ino == serverFile_) ::unlink(path.constData());
 }
 
 QString SingleInstance::serverName(const QString& programName) {
@@ -96,19 +107,87 @@ private:
     int fd_ = -1;
 };
 
-// Asks a running copy to come forward; false when none answers a connect.
-bool raiseRunningCopy(const QString& name) {
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(kTimeoutMs)) return false;
-    socket.write(kRaise);
-    socket.waitForBytesWritten(kTimeoutMs);
-    // Wait for the first copy to acknowledge, so this one ends only once the
-    // request has arrived.
-    socket.waitForReadyRead(kTimeoutMs);
-    socket.disconnectFromServer();
+// The socket's address; false when the path does not fit one.
+bool addressOf(const QByteArray& path, sockaddr_un& addr) {
+    addr = sockaddr_un{};
+    addr.sun_family = AF_UNIX;
+    if (path.isEmpty() || std::size_t(path.size()) >= sizeof(addr.sun_path)) return false;
+    std::memcpy(addr.sun_path, path.constData(), std::size_t(path.size()));
     return true;
 }
+
+// A stream socket whose blocking calls give up after the timeout.
+int timedSocket() {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    timeval timeout{kTimeoutMs / 1000, (kTimeoutMs % 1000) * 1000};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    return fd;
+}
+
+// Asks a running copy to come forward; false when none answers a connect.
+bool raiseRunningCopy(const QString& name) {
+    sockaddr_un addr;
+    if (!addressOf(QFile::encodeName(name), addr)) return false;
+    const int fd = timedSocket();
+    if (fd < 0) return false;
+    int rc;
+    while ((rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr)) != 0 && errno == EINTR) {
+    }
+    if (rc != 0) {
+        ::close(fd);
+        return false;
+    }
+    (void)!::send(fd, kRaise, sizeof kRaise - 1, MSG_NOSIGNAL);
+    // Wait for the first copy to acknowledge, so this one ends only once the
+    // request has arrived.
+    std::string answer;
+    char buf[16];
+    while (answer.find('\n') == std::string::npos) {
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        answer.append(buf, std::size_t(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+// One later start's request, read as it arrives; the connection ends once
+// it has been answered or has closed.
+class Request : public QObject {
+public:
+    Request(int fd, QObject* parent, std::function<void()> raise)
+        : QObject(parent), fd_(fd), notifier_(fd, QSocketNotifier::Read, this), raise_(std::move(raise)) {
+        connect(&notifier_, &QSocketNotifier::activated, this, &Request::readable);
+    }
+    ~Request() override { ::close(fd_); }
+
+private:
+    void readable() {
+        char buf[64];
+        for (;;) {
+            const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+            if (n <= 0) break;
+            // A request is a few bytes; more is no request of ours.
+            if (received_.size() < 64) received_.append(buf, std::min<std::size_t>(std::size_t(n), 64));
+            if (received_.find("raise") == std::string::npos) continue;
+            (void)!::send(fd_, "ok\n", 3, MSG_NOSIGNAL);
+            raise_();
+            break;
+        }
+        notifier_.setEnabled(false);
+        deleteLater();
+    }
+
+    int fd_;
+    QSocketNotifier notifier_;
+    std::function<void()> raise_;
+    std::string received_;
+};
 
 }  // namespace
 
@@ -116,32 +195,48 @@ bool SingleInstance::anotherIsRunning() {
     {
         StartLock lock(name_);
         if (raiseRunningCopy(name_)) return true;
-        server_ = new QLocalServer(this);
-        server_->setSocketOptions(QLocalServer::UserAccessOption);
-        bool listening = server_->listen(name_);
-        if (!listening && server_->serverError() == QAbstractSocket::AddressInUseError) {
-            // The connect above failed: a socket left by a copy that died.
-            QLocalServer::removeServer(name_);
-            listening = server_->listen(name_);
-        }
-        if (!listening) {
-            delete server_;
-            server_ = nullptr;
-        }
+        // No guard possible: run unguarded rather than not at all.
+        if (!listen()) return false;
     }
-    if (!server_) return false;  // no guard possible; run unguarded rather than not at all
-    connect(server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* s = server_->nextPendingConnection()) {
-            connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-            connect(s, &QLocalSocket::readyRead, this, [this, s] {
-                if (!s->readAll().contains("raise")) return;
-                s->write("ok\n");
-                s->flush();
-                bringForward();
-            });
-        }
-    });
+    waiting_ = new QSocketNotifier(server_, QSocketNotifier::Read, this);
+    connect(waiting_, &QSocketNotifier::activated, this, &SingleInstance::acceptWaiting);
     return false;
+}
+
+bool SingleInstance::listen() {
+    const QByteArray path = QFile::encodeName(name_);
+    // Bound under a name of its own, made the user's alone, then put in
+    // place: no other user can reach it in between. A file left at the name
+    // by a copy that died (no copy answered the connect above) is replaced.
+    const QByteArray fresh = path + ".new" + QByteArray::number(::getpid());
+    sockaddr_un addr;
+    if (!addressOf(fresh, addr)) return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return false;
+    ::unlink(fresh.constData());
+    struct stat st {};
+    const bool placed = ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0 &&
+                        ::chmod(fresh.constData(), 0600) == 0 && ::listen(fd, 16) == 0 &&
+                        ::rename(fresh.constData(), path.constData()) == 0 && ::lstat(path.constData(), &st) == 0;
+    if (!placed) {
+        ::unlink(fresh.constData());
+        ::close(fd);
+        return false;
+    }
+    server_ = fd;
+    serverFile_ = st.st_ino;
+    return true;
+}
+
+void SingleInstance::acceptWaiting() {
+    for (;;) {
+        const int fd = ::accept4(server_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR) continue;
+            return;  // none waiting (or none to be had now)
+        }
+        new Request(fd, this, [this] { bringForward(); });
+    }
 }
 
 void SingleInstance::bringForward() {

@@ -9,8 +9,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <sys/types.h>
 
-class QLocalServer;
+class QSocketNotifier;
 class QWidget;
 
 namespace ltc {
@@ -37,9 +38,15 @@ signals:
     void activated();
 
 private:
+    bool listen();
+    void acceptWaiting();
     void bringForward();
     QString name_;
-    QLocalServer* server_ = nullptr;
+    // The listening socket (a plain local socket: the start pays for no
+    // network library) and the file it is bound to.
+    int server_ = -1;
+    ino_t serverFile_ = 0;
+    QSocketNotifier* waiting_ = nullptr;
     QPointer<QWidget> window_;
     int activations_ = 0;
 };

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <utility>
@@ -193,6 +194,40 @@ TEST(SingleInstance, TheSocketOfACopyThatEndedDoesNotBlockTheNext) {
     }
     SingleInstance next(kProgram);
     EXPECT_FALSE(next.anotherIsRunning());
+}
+
+// The socket is the user's alone; a knock from any local socket client is
+// answered; the file goes with the copy.
+TEST(SingleInstance, TheSocketIsTheUsersAloneAnswersAKnockAndGoesWithTheCopy) {
+    QTemporaryDir root;
+    test::ScopedEnv env("STATION_ROOT", root.path().toStdString());
+    const QString name = SingleInstance::serverName(kProgram);
+    const QByteArray path = QFile::encodeName(name);
+    {
+        SingleInstance guard(kProgram);
+        ASSERT_FALSE(guard.anotherIsRunning());
+        struct stat st {};
+        ASSERT_EQ(::lstat(path.constData(), &st), 0);
+        EXPECT_TRUE(S_ISSOCK(st.st_mode));
+        EXPECT_EQ(st.st_mode & 077, 0u);
+        EXPECT_EQ(QDir(QFileInfo(name).path()).entryList({"*.new*"}, QDir::System | QDir::Files), QStringList());
+
+        QLocalSocket knock;
+        knock.connectToServer(name);
+        ASSERT_TRUE(knock.waitForConnected(2000));
+        knock.write("raise\n");
+        QByteArray answer;
+        QElapsedTimer timer;
+        timer.start();
+        while (!answer.contains('\n') && timer.elapsed() < 5000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            knock.waitForReadyRead(10);
+            answer += knock.readAll();
+        }
+        EXPECT_EQ(answer, "ok\n");
+        EXPECT_EQ(guard.activations(), 1);
+    }
+    EXPECT_FALSE(QFileInfo::exists(name)) << "the socket file goes with the copy";
 }
 
 // A copy that was killed leaves its socket file behind, with nobody
