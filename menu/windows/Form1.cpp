@@ -366,6 +366,7 @@ void Form1::boxesChanged() {
 void Form1::Command2_Click() {
     storeBoxes(state_, *this);
     saveDay(state_, *this);
+    makeLaidOutForm2();
     if (!form2_) {
         // A window made anew after its close box holds no list until it loads
         // one, and has its designed size.
@@ -470,6 +471,7 @@ void Form1::paintEvent(QPaintEvent* e) {
     QMetaObject::invokeMethod(
         this,
         [this] {
+            makeLaidOutForm2();
             form4();
             form5();
             if (previewPending_) {
@@ -563,11 +565,15 @@ void Form1::layOut(const ScreenLayout& layout) {
     placeTwips(Text5, 0, layout.text5Top, layout.text5Width, layout.text5Height);
     // The item list window: 16000 twips wide, its grid as wide as the main
     // grid and four rows taller.
-    if (!form2_) {
-        form2_ = new Form2(state_, *this, mlist_,
-                           Form2Size{16000, layout.gridWidth, layout.gridHeight + 4 * 240, layout.gridWidthUnits},
-                           this);
-    }
+    if (form2_) return;
+    laidOutForm2_ = Form2Size{16000, layout.gridWidth, layout.gridHeight + 4 * 240, layout.gridWidthUnits};
+    if (!paintFirst_ || firstPaintDone_) makeLaidOutForm2();
+}
+
+void Form1::makeLaidOutForm2() {
+    if (!laidOutForm2_) return;
+    if (!form2_) form2_ = new Form2(state_, *this, mlist_, *laidOutForm2_, this);
+    laidOutForm2_.reset();
 }
 
 std::unique_ptr<PrintSurface> Form1::surfaceForCurrent() { return printers().surfaceForCurrent(); }

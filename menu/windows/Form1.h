@@ -154,6 +154,9 @@ private:
     // Copies the settings boxes into the controls (after getset and loads).
     void boxesToControls();
     void exitPath();
+    // The item list window at the start-up's layout, once: at the layout, or
+    // after the first paint when the window paints first.
+    void makeLaidOutForm2();
 
     MenuState& state_;
     Dialogs& dialogs_;
@@ -183,6 +186,7 @@ private:
     ItemListState mlist_;
     IndexState index_;
     QPointer<Form2> form2_;
+    std::optional<Form2Size> laidOutForm2_;  // the layout's item list window, not made yet
     Form4* form4_ = nullptr;
     SmartState smart_;
     Form6* form6_ = nullptr;

@@ -119,6 +119,33 @@ TEST(ToolWindows, ListOpensSizedByTheStartUpAndAnewAtItsDesignedSize) {
     EXPECT_FALSE(again->listGrid().underlineAt(202 * 6 + 55));
 }
 
+// The program's window paints first: the item list window its start-up lays
+// out is made once that paint is done, or when asked for before it, at the
+// start-up's size either way.
+TEST(ToolWindows, TheLaidOutListWindowComesAfterTheFirstPaintOrWhenAskedFor) {
+    for (const bool askedFirst : {false, true}) {
+        SCOPED_TRACE(askedFirst ? "asked for before the first paint" : "after the first paint");
+        MenuStation station;
+        station.fs.write(kEntree, entreeList());
+        ltc::test::ScopedEnv printTo("STATION_PRINT_TO", (station.fs.root() / "prints").string());
+        MenuState st;
+        ScriptedDialogs dlg{"mealplot"};
+        Form1 form(st, dlg, Form1::PaintFirst{});
+        form.onQuit = [](int) {};
+        ASSERT_TRUE(form.startUp());
+        EXPECT_EQ(form.form2(), nullptr) << "the main window paints before any other is made";
+        if (askedFirst) {
+            form.Command2_Click();
+        } else {
+            form.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+            for (int i = 0; i < 200 && !form.form2(); ++i) QTest::qWait(10);
+        }
+        ASSERT_NE(form.form2(), nullptr);
+        EXPECT_EQ(form.form2()->width(), twipsToPixels(16000));
+    }
+}
+
 TEST(ToolWindows, SearchTypingAndTheExitPathSavesTheChangedList) {
     Rig r;
     Form2* f2 = r.openList();
