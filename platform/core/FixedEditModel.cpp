@@ -83,16 +83,6 @@ void FixedEditModel::moveTo(int caret, int anchor, bool scroll) {
     if (scroll) ensureCaretVisible();
 }
 
-int FixedEditModel::lineNear(int offset, int line) const {
-    // Most moves stay on the caret's line (typing, a one-character
-    // selection): that is known without dividing or searching.
-    if (uniformWidth_ > 0 && line >= 0 && line <= lastLine_) {
-        const int start = line * uniformWidth_;
-        if (offset >= start && (line == lastLine_ || offset < start + uniformWidth_)) return line;
-    }
-    return lineOf(offset);
-}
-
 void FixedEditModel::placeSelection(int caret, int anchor) {
     caret_ = caret;
     anchor_ = anchor;
@@ -184,14 +174,21 @@ void FixedEditModel::replaceAt(int start, std::string_view bytes, int nextStart,
     const int oldLo = std::min(caretLine_, anchorLine_);
     const int oldHi = std::max(caretLine_, anchorLine_);
     writeInPlace(start, bytes);
-    placeSelection(end, end);
     // The view scrolls as the steps would: to the bytes' line, to the caret
-    // after them, then to the next selection's start.
+    // after them, then to the next selection's start. The selection is
+    // placed once, where the steps leave it.
     const int startLine = lineNear(start, caretLine_);
-    const int endLine = caretLine_;
+    const int endLine = lineNear(end, startLine);
     if (nextStart >= 0) {
         nextStart = clampOffset(nextStart);
-        placeSelection(clampOffset(nextStart + std::max(0, nextLength)), nextStart);
+        const int nextEnd = clampOffset(nextStart + std::max(0, nextLength));
+        caret_ = nextEnd;
+        anchor_ = nextStart;
+        anchorLine_ = lineNear(nextStart, endLine);
+        caretLine_ = nextEnd == nextStart ? anchorLine_ : lineNear(nextEnd, anchorLine_);
+    } else {
+        caret_ = anchor_ = end;
+        caretLine_ = anchorLine_ = endLine;
     }
     if (onChange) {
         // The selection left its old lines; the bytes and the selection now
@@ -273,7 +270,7 @@ void FixedEditModel::setVisibleRows(int rows) {
 
 void FixedEditModel::ensureCaretVisible() { ensureLineVisible(caretLine_); }
 
-void FixedEditModel::ensureLineVisible(int line) {
+void FixedEditModel::scrollToLine(int line) {
     // Whole lines, only as far as needed: a line below the view comes to the
     // bottom row, above the view to the top row.
     int first = firstVisible_;

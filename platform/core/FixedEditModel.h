@@ -140,9 +140,21 @@ private:
     // Writes them there (where overtypes holds); they take the
     // look of the first byte they replace.
     void writeInPlace(int start, std::string_view bytes);
-    // lineOf(offset), asked first whether offset lies on `line`.
-    int lineNear(int offset, int line) const;
-    void ensureLineVisible(int line);
+    // lineOf(offset), asked first whether offset lies on `line`: most moves
+    // stay on the caret's line (typing, a one-character selection), which is
+    // known without dividing or searching.
+    int lineNear(int offset, int line) const {
+        if (uniformWidth_ > 0 && line >= 0 && line <= lastLine_) {
+            const int start = line * uniformWidth_;
+            if (offset >= start && (line == lastLine_ || offset < start + uniformWidth_)) return line;
+        }
+        return lineOf(offset);
+    }
+    // A line already in view asks for nothing.
+    void ensureLineVisible(int line) {
+        if (line < firstVisible_ || line >= firstVisible_ + visibleRows_) scrollToLine(line);
+    }
+    void scrollToLine(int line);
     int searchLine(int offset) const;
 
     std::string text_;

@@ -123,11 +123,11 @@ void idealWeightStep(RecordState& s, RecordHost& host, long offset) {
 
 void DietMsg(RecordHost& host) { host.dialogs().message(BoxKind::OK, kDietMessage); }
 
-KeyOutcome KeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
-    // A letter, digit or blank, alone or with Shift, is no command of any
-    // row: it goes on to the character handler. Most keys of a working day
-    // are these, so they are let through before the rows are tried.
-    if ((Shift & kCtrlAlt) == 0 && isTypingKey(KeyCode)) return KeyOutcome::Done;
+namespace {
+
+// The rows of the key-down handler, for a key that may be a command. Kept
+// out of KeyDown, so a typed character does not pay for setting them up.
+[[gnu::noinline]] KeyOutcome commandKeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
     // The line rows test CurLine as last recorded, and as Enter's own rows
     // refresh it on the way down.
     const auto lines = [&s](long a, long b) { return s.CurLine >= a && s.CurLine <= b; };
@@ -365,6 +365,16 @@ KeyOutcome KeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
         return consumed();
     }
     return KeyOutcome::Done;  // everything else is the editor's own
+}
+
+}  // namespace
+
+KeyOutcome KeyDown(RecordState& s, RecordHost& host, int& KeyCode, int& Shift) {
+    // A letter, digit or blank, alone or with Shift, is no command of any
+    // row: it goes on to the character handler. Most keys of a working day
+    // are these, so they are let through before the rows are tried.
+    if ((Shift & kCtrlAlt) == 0 && isTypingKey(KeyCode)) return KeyOutcome::Done;
+    return commandKeyDown(s, host, KeyCode, Shift);
 }
 
 void KeyPress(RecordState& s, RecordHost& host, int& KeyAscii) {
