@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <dirent.h>
 #include <system_error>
 
 namespace ltc {
@@ -63,10 +64,16 @@ static std::optional<fs::path> matchEntry(const fs::path& dir, const std::string
         linked = fs::is_symlink(st);
         return exact;
     }
+    // The names as the folder lists them, no path made of each: a folder of
+    // day files holds thousands, and this is asked before each new one.
     std::vector<std::string> hits;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string n = it->path().filename().string();
-        if (sameNameIgnoringCase(n, name)) hits.push_back(std::move(n));
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (const dirent* e = ::readdir(d)) {
+            const std::string_view n(e->d_name);
+            if (n.size() != name.size() || n == "." || n == "..") continue;
+            if (sameNameIgnoringCase(n, name)) hits.emplace_back(n);
+        }
+        ::closedir(d);
     }
     if (hits.empty()) return std::nullopt;
     std::sort(hits.begin(), hits.end());
