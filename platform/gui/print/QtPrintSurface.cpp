@@ -13,7 +13,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <fstream>
 #include <system_error>
@@ -72,47 +75,48 @@ std::string fileSafe(const std::string& name) {
     return out.empty() ? std::string("printer") : out;
 }
 
-// The sequence of the next document: one above the highest "<digits>-..." file
-// already in the folder, so documents of earlier runs are never overwritten.
-long nextSequence(const fs::path& folder) {
-    long highest = 0;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string n = it->path().filename().string();
-        std::size_t i = 0;
-        while (i < n.size() && n[i] >= '0' && n[i] <= '9') ++i;
-        if (i == 0 || i > 9 || i >= n.size() || n[i] != '-') continue;
-        highest = std::max(highest, std::stol(n.substr(0, i)));
-    }
-    return highest + 1;
-}
-
 // A print killed before its document was whole leaves "<digits>-printing"
 // (and perhaps its journal's ".txt.part"); one this old belongs to no print
 // still running, so it goes when the next print takes its number, as the
 // atomic save clears its temporaries.
 constexpr auto kUnfinishedStaleAfter = std::chrono::minutes(10);
 
-bool unfinishedName(const std::string& n) {
+bool unfinishedName(std::string_view n) {
     std::size_t i = 0;
     while (i < n.size() && n[i] >= '0' && n[i] <= '9') ++i;
     if (i == 0) return false;
-    const std::string rest = n.substr(i);
-    const std::string part = ".txt.part";
-    return rest == "-printing" ||
-           (rest.size() > part.size() && rest[0] == '-' && rest.compare(rest.size() - part.size(), part.size(), part) == 0);
+    const std::string_view rest = n.substr(i);
+    const std::string_view part = ".txt.part";
+    return rest == "-printing" || (rest.size() > part.size() && rest[0] == '-' && rest.ends_with(part));
 }
 
-void removeUnfinished(const fs::path& folder) {
-    std::error_code ec;
-    const auto now = fs::file_time_type::clock::now();
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code fec;
-        if (!unfinishedName(it->path().filename().string()) || it->is_symlink(fec) || !it->is_regular_file(fec))
-            continue;
-        const auto when = it->last_write_time(fec);
-        if (!fec && now - when >= kUnfinishedStaleAfter) fs::remove(it->path(), fec);
+// One look at the folder before each document: the unfinished documents of
+// killed prints removed, and the sequence of the next document given, one
+// above the highest "<digits>-..." file already there, so documents of
+// earlier runs are never overwritten. The names are read as the folder lists
+// them, with no path made of each: a year of sheets leaves thousands of files.
+long clearAndNumber(const fs::path& folder) {
+    long highest = 0;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 1;
+    const auto now = std::chrono::system_clock::now();
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view n(e->d_name);
+        std::size_t i = 0;
+        while (i < n.size() && n[i] >= '0' && n[i] <= '9') ++i;
+        if (i == 0) continue;
+        if (i <= 9 && i < n.size() && n[i] == '-')
+            highest = std::max(highest, std::stol(std::string(n.substr(0, i))));
+        if (!unfinishedName(n)) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        const auto when =
+            std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+        if (now - when >= kUnfinishedStaleAfter) ::unlinkat(::dirfd(dir), e->d_name, 0);
     }
+    ::closedir(dir);
+    return highest + 1;
 }
 
 std::string sequenceText(long seq) {
@@ -180,8 +184,7 @@ Result QtPrintSurface::finishDocument() {
         // The sequence number is taken by creating its file exclusively, so
         // two programs printing at once never take the same one; the document
         // is written under that name and gets its own when it is whole.
-        removeUnfinished(d_->folder);
-        long seq = nextSequence(d_->folder);
+        long seq = clearAndNumber(d_->folder);
         for (int tries = 0;; ++tries, ++seq) {
             partPath = d_->folder / (sequenceText(seq) + "-printing");
             const int fd = ::open(partPath.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
