@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -59,7 +60,7 @@ inline void setUpPlainPrinter(QPrinter& printer, const fs::path& file) {
 }
 
 // Counts the paints it was let do and those that found another caption than
-// the run's own.
+// the run's own, and the time they took (the plain pages paint no window).
 struct BenchHost : menu::MenuHost {
     BenchHost(menu::MenuState& s, QWidget& w, fs::path folder, const char* printingCaption)
         : st(s), window(w), out(std::move(folder)), caption(printingCaption) {}
@@ -70,17 +71,20 @@ struct BenchHost : menu::MenuHost {
     ScriptedDialogs dlg{"mealplot"};
     FixedEditModel model;
     long repaints = 0, wrongCaption = 0;
+    double repaintSeconds = 0;
 
     FixedEditModel& grid() override { return model; }
     Dialogs& dialogs() override { return dlg; }
     void captionChanged() override { window.setWindowTitle(QString::fromStdString(st.Caption)); }
     std::unique_ptr<PrintSurface> surfaceForCurrent() override { return QtPrintSurface::forPdf(out, "PDF"); }
     void repaintWhilePrinting() override {
+        const auto t0 = std::chrono::steady_clock::now();
         ++repaints;
         window.update();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                         QEventLoop::ExcludeSocketNotifiers);
         if (window.windowTitle() != QLatin1String(caption)) ++wrongCaption;
+        repaintSeconds += seconds(std::chrono::steady_clock::now() - t0);
     }
 };
 

@@ -108,8 +108,8 @@ int main(int argc, char** argv) {
     // Wall-clock seconds, and the ratio of the processor time both took (less
     // sensitive to a busy machine).
     ltc::bench::Aims aims;
-    std::printf("%6s %7s %10s %10s %7s %12s %12s %9s %8s\n", "days", "pages", "print s", "plain s", "ratio",
-                "print ms/day", "plain ms/day", "caption", "cpu rat.");
+    std::printf("%6s %7s %10s %10s %7s %12s %12s %9s %8s %10s %8s\n", "days", "pages", "print s", "plain s", "ratio",
+                "print ms/day", "plain ms/day", "caption", "cpu rat.", "repaint s", "less rp.");
     for (int days : {28, 91, 364}) {
         if (days > largest) break;
         const fs::path out = base / ("print" + std::to_string(days));
@@ -132,13 +132,15 @@ int main(int argc, char** argv) {
         const double plainSeconds = seconds(std::chrono::steady_clock::now() - t0);
         const double plainCpu = double(std::clock() - c0) / CLOCKS_PER_SEC;
 
-        std::printf("%6d %7zu %10.3f %10.3f %7.2f %12.2f %12.2f %9s %8.2f\n", days, recording.documents().size(),
-                    printSeconds, plainSeconds, printSeconds / plainSeconds, 1000 * printSeconds / days,
-                    1000 * plainSeconds / days, host.wrongCaption == 0 ? "kept" : "LOST", printCpu / plainCpu);
+        std::printf("%6d %7zu %10.3f %10.3f %7.2f %12.2f %12.2f %9s %8.2f %10.3f %8.2f\n", days,
+                    recording.documents().size(), printSeconds, plainSeconds, printSeconds / plainSeconds,
+                    1000 * printSeconds / days, 1000 * plainSeconds / days, host.wrongCaption == 0 ? "kept" : "LOST",
+                    printCpu / plainCpu, host.repaintSeconds, (printSeconds - host.repaintSeconds) / plainSeconds);
         aims.add(std::to_string(days) + " days", printSeconds / plainSeconds, 1.5);
         if (!host.dlg.shown().empty()) std::printf("  messages: %zu\n", host.dlg.shown().size());
     }
-    std::printf("aim: ratio at most 1.5, the cost per day flat\n");
+    std::printf("aim: ratio at most 1.5, the cost per day flat (repaint s: the window's paints, once per record;\n"
+                "less rp.: the ratio without them)\n");
     fs::remove_all(base);
     aims.print();
     return 0;
