@@ -1,6 +1,6 @@
 // The three e-mail pages (menu days, daily analyses, summary) of days 1-364,
 // sets 1-4, column 1 of a generated station, the browser /bin/true, against
-// reading the same input files and writing the same page bytes, in one run:
+// reading the same input files and writing the same bytes to the same pages, in one run:
 // both, their ratio and the cost per day at 7, 28 and 364 days. The ratio the
 // aim is for leaves out the three starts of the browser, timed apart, which
 // writing the bytes does not pay. A page grows by appending only, so the
@@ -38,6 +38,8 @@ namespace {
 
 constexpr int kDays = 364;
 constexpr int kSets = 4;
+constexpr int kRuns = 3;        // clicks and plain runs a range
+constexpr int kShortRuns = 15;  // up to 28 days, and the browser's starts alone
 
 // A daily analysis of 100 lines of 140: labels, values and one rule line.
 std::string dailyFile(int day, int set) {
@@ -115,7 +117,6 @@ int main() {
         }
         writeHost(zanthe / ("SC1S" + std::to_string(s) + ".4"), summaryFile(s));
     }
-    fs::create_directories(root / "c" / "copies");
     fs::create_directories(root / "c" / "qmt" / "prog" / "setup");
     setenv("STATION_ROOT", root.c_str(), 1);
     setenv("STATION_BROWSER", "/bin/true", 1);
@@ -132,13 +133,14 @@ int main() {
 
     // What the three starts of the browser cost by themselves.
     double browserSeconds = 1e9;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < kShortRuns; ++run) {
         const auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < 3; ++i) (void)ExecBrowser("page.htm");
         browserSeconds = std::min(browserSeconds, seconds(std::chrono::steady_clock::now() - t0));
     }
 
-    std::printf("e-mail pages of days 1-N, sets 1-%d, column 1; browser /bin/true; best of 3 clicks\n", kSets);
+    std::printf("e-mail pages of days 1-N, sets 1-%d, column 1; browser /bin/true; best of %d clicks\n"
+                "(%d up to 28 days)\n", kSets, kRuns, kShortRuns);
     std::printf("three starts of /bin/true alone: %.3f s\n", browserSeconds);
     std::printf("%5s %12s %10s %10s %12s %7s %12s %12s %12s\n", "days", "page bytes", "1st click", "clicks s",
                 "read+write s", "ratio", "ms/day", "less browser", "baseline");
@@ -155,7 +157,10 @@ int main() {
         b.Check1 = b.Check2 = b.Check3 = 1;
 
         double pagesSeconds = 1e9, firstSeconds = 0;
-        for (int run = 0; run < 3; ++run) {
+        // A short range's click is a few milliseconds, the browser's starts a
+        // good part of them: more clicks and saves steady the best of them.
+        const int runs = days <= 28 ? kShortRuns : kRuns;
+        for (int run = 0; run < runs; ++run) {
             const auto t0 = std::chrono::steady_clock::now();
             pages.Command1_Click();
             const double t = seconds(std::chrono::steady_clock::now() - t0);
@@ -163,8 +168,10 @@ int main() {
             pagesSeconds = std::min(pagesSeconds, t);
         }
 
-        // The same input read and the same bytes written, by the plainest
-        // means: each file read whole, each page saved whole.
+        // The same input read and the same bytes written to the same pages,
+        // by the plainest means: each file read whole, each page saved whole.
+        // A save looks through its folder for a killed save's leftovers, and
+        // the pages' folders hold the station's day and analysis files.
         const std::vector<std::string> pagePaths = {
             emailMenuPagePath(st, 1, "1"), analDayPagePath(st, 1, 1, std::to_string(kSets)),
             analSumPagePath(st, 1, 1, std::to_string(kSets))};
@@ -176,12 +183,12 @@ int main() {
         }
         const Inputs in = inputsFor(st, days);
         double baseSeconds = 1e9;
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < runs; ++run) {
             const auto t0 = std::chrono::steady_clock::now();
             std::size_t read = 0;
             for (const auto& f : in.files) read += loadFile(f, SIZE_MAX).value_or("").size();
             for (std::size_t i = 0; i < pagePaths.size(); ++i)
-                if (!saveFileAtomic("c:\\copies\\page" + std::to_string(i) + ".htm", pageBytes[i]))
+                if (!saveFileAtomic(pagePaths[i], pageBytes[i]))
                     std::printf("a page could not be written\n");
             baseSeconds = std::min(baseSeconds, seconds(std::chrono::steady_clock::now() - t0));
             if (read == 0) std::printf("no input read\n");
@@ -195,7 +202,7 @@ int main() {
         aims.add(std::to_string(days) + " days, the browser's starts apart",
                  (pagesSeconds - browserSeconds) / baseSeconds, 2);
         std::printf("      menu page %zu bytes; captions %ld, event handlings %ld per click\n", pageBytes[0].size(),
-                    host.captions / 3, host.events / 3);
+                    host.captions / runs, host.events / runs);
     }
     std::printf("aim: a ratio of at most 2, the cost per day (less the browser) flat; the first click of a\n"
                 "program also pays for the fresh memory its pages are built in\n");
