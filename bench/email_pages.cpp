@@ -1,10 +1,10 @@
 // The three e-mail pages (menu days, daily analyses, summary) of days 1-364,
 // sets 1-4, column 1 of a generated station, the browser /bin/true, against
-// reading the same input files and writing the same bytes to the same pages, in one run:
-// both, their ratio and the cost per day at 7, 28 and 364 days. The ratio the
-// aim is for leaves out the three starts of the browser, timed apart, which
-// writing the bytes does not pay. A page grows by appending only, so the
-// cost per day stays flat as the range grows.
+// reading the same input files and writing the same bytes to the same pages,
+// in one run: both, their ratio and the cost per day at 7, 28 and 364 days.
+// The ratio the aim is for leaves out the three starts of the browser, timed
+// apart, which writing the bytes does not pay. A page grows by appending
+// only, so the cost per day stays flat as the range grows.
 //
 //     email_pages
 #include <algorithm>
