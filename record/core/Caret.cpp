@@ -124,7 +124,7 @@ bool isCaretStop(std::string_view recText, std::string_view tmplText, long p) {
 
 void SkipProt(RecordState& s, const RecordHost& host) { SkipProtFrom(s, host.editorText(), host.selStart()); }
 
-void SkipProtFrom(RecordState& s, std::string_view text, long from) {
+bool SkipProtFrom(RecordState& s, std::string_view text, long from) {
     s.CaretPos = std::max<long>(from, kFirstScan);
     const long within = long(std::min(text.size(), s.TmplText.size()));
     // Typing and the caret's own moves most often start on a stop: the
@@ -133,7 +133,7 @@ void SkipProtFrom(RecordState& s, std::string_view text, long from) {
         stopWithin(text.data(), s.TmplText.data(), within, s.CaretPos)) {
         s.CaretScan = s.CaretPos;
         s.CaretTo = s.CaretPos;
-        return;
+        return true;
     }
     s.CaretTo = 0;
     const bool backward = s.DateOk < 0;
@@ -149,11 +149,12 @@ void SkipProtFrom(RecordState& s, std::string_view text, long from) {
         if (stopWithin(text.data(), s.TmplText.data(), within, candidate)) {
             s.CaretScan = scan;
             s.CaretTo = candidate;
-            return;
+            return true;
         }
     }
     s.CaretScan = scan;
     s.CaretTo = scanEnd + 1;
+    return false;
 }
 
 void InsChr(RecordState& s, RecordHost& host) { shiftField(s, host, true); }

@@ -25,8 +25,9 @@ bool isCaretStop(std::string_view recText, std::string_view tmplText, long p);
 // next caret stop within a window of about a line and a bit; CaretTo takes
 // it, or one past the window's end when there is none.
 void SkipProt(RecordState& s, const RecordHost& host);
-// The same scan over the editor's text, from `from` in place of the caret.
-void SkipProtFrom(RecordState& s, std::string_view text, long from);
+// The same scan over the editor's text, from `from` in place of the caret;
+// true when it found a stop (CaretTo is one).
+bool SkipProtFrom(RecordState& s, std::string_view text, long from);
 // Insert and Delete inside the caret's field; each acts only with the caret
 // on a caret stop, and its field ends at the first position that is none, so
 // no label or neighbouring field moves. The caller puts the caret back.

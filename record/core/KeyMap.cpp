@@ -383,11 +383,11 @@ void KeyPress(RecordState& s, RecordHost& host, int& KeyAscii) {
     if (s.HoldState == kScratchPadRunning) return;
     if (typed == vbKeyReturn) return;  // Enter was the key-down's
     const std::string& text = host.editorText();
-    SkipProtFrom(s, text, host.selStart());
+    const bool found = SkipProtFrom(s, text, host.selStart());
     // Only a caret stop takes a character: where the scan found none, the
     // caret moves on but the character is dropped, so no label, box line or
     // line end is ever written over.
-    if (typed >= 32 && typed <= 126 && !s.ReadOnly && isCaretStop(text, s.TmplText, s.CaretTo)) {
+    if (typed >= 32 && typed <= 126 && !s.ReadOnly && (found || isCaretStop(text, s.TmplText, s.CaretTo))) {
         // The caret goes on from just after the character; that scan looks
         // only past it, so it is made first and the write and the caret's
         // move are one move of the editor.
