@@ -25,7 +25,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kKeys = 10000;
-constexpr int kRuns = 15;
+constexpr int kRuns = 31;
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -77,8 +77,8 @@ double modelRun(const std::vector<long>& at, const std::string& rec) {
 int main() {
     const std::string rec = record::test::standardRecord();
     const std::string tmpl = record::test::templateText();
-    std::printf("%d printable keys at scattered caret stops of a %zu-byte record, median of %d runs\n", kKeys,
-                rec.size(), kRuns);
+    std::printf("%d printable keys at scattered caret stops of a %zu-byte record, medians of %d runs\n"
+                "(the ratio: the median of each run's own)\n", kKeys, rec.size(), kRuns);
     {  // warm up caches and allocator once, untimed
         const auto at = caretStops(rec, tmpl, 2, 60);
         keyMapRun(at, rec, tmpl);
@@ -88,14 +88,19 @@ int main() {
     std::printf("%-22s %14s %14s %8s\n", "lines", "key map ms", "setSelText ms", "ratio");
     for (auto [first, last] : {std::pair{2, 60}, std::pair{770, 830}}) {
         const auto at = caretStops(rec, tmpl, first, last);
-        std::vector<double> keys, model;
+        // Each run of the key map is paired with the setSelText run right
+        // after it, and the ratio is the median of the pairs': a virtual
+        // machine's processor changes speed between runs, and medians of the
+        // two columns taken apart may come from different speeds.
+        std::vector<double> keys, model, ratios;
         for (int r = 0; r < kRuns; ++r) {
             keys.push_back(keyMapRun(at, rec, tmpl));
             model.push_back(modelRun(at, rec));
+            ratios.push_back(keys.back() / model.back());
         }
-        const double k = median(keys), m = median(model);
-        std::printf("%4d-%-17d %14.2f %14.2f %8.2f\n", first, last, k, m, k / m);
-        aims.add("lines " + std::to_string(first) + "-" + std::to_string(last), k / m, 1.5);
+        const double k = median(keys), m = median(model), ratio = median(ratios);
+        std::printf("%4d-%-17d %14.2f %14.2f %8.2f\n", first, last, k, m, ratio);
+        aims.add("lines " + std::to_string(first) + "-" + std::to_string(last), ratio, 1.5);
     }
     std::printf("aim: at most 1.5 times, and the same over the top and the end of the record\n");
     aims.print();
