@@ -2,8 +2,8 @@
 // the day files it leaves with one atomic save a file of the same bytes:
 // a text upload of a generated vendor file (about 50 lines a day, every line
 // recognised, a "DAY" line between days) into fresh days on the editor model
-// without a view, at 28 and 364 days; and the copy mode of 364 days of nine
-// sets from another installation's folder.
+// without a view, at 28 days (the best of three runs) and 364 days; and the
+// copy mode of 364 days of nine sets from another installation's folder.
 //
 //     upload_cycle
 #include <chrono>
@@ -152,15 +152,30 @@ int main() {
     int toDay = 1;
     ltc::bench::Aims aims;
     for (int days : {28, kYear}) {
-        writeHost(qmt / "menu" / "VENDOR.TXT", vendorFile(days));
-        std::vector<std::string> written;
-        for (int d = toDay; d < toDay + days; ++d) written.push_back(dayPath("4", d, 1));
-        Form5Boxes b;
-        b.Text1 = std::to_string(toDay);
-        b.Text2 = std::to_string(toDay + days - 1);
-        b.Text3 = "VENDOR.TXT";
-        b.Text9 = "1";
-        const Figures f = runUpload(b, written, true);
+        // A short run is a few tens of milliseconds, its saves' fsyncs much of
+        // them: the best of three runs, each into fresh days, and the best of
+        // their saves.
+        const int repeats = days < kYear ? 3 : 1;
+        Figures f;
+        for (int rep = 0; rep < repeats; ++rep) {
+            writeHost(qmt / "menu" / "VENDOR.TXT", vendorFile(days));
+            std::vector<std::string> written;
+            for (int d = toDay; d < toDay + days; ++d) written.push_back(dayPath("4", d, 1));
+            Form5Boxes b;
+            b.Text1 = std::to_string(toDay);
+            b.Text2 = std::to_string(toDay + days - 1);
+            b.Text3 = "VENDOR.TXT";
+            b.Text9 = "1";
+            const Figures one = runUpload(b, written, true);
+            if (rep == 0) {
+                f = one;
+            } else {
+                f.run = std::min(f.run, one.run);
+                f.saves = std::min(f.saves, one.saves);
+                if (f.problem.empty()) f.problem = one.problem;
+            }
+            if (rep + 1 < repeats) toDay += days;
+        }
         const long lines = long(days) * long(dayOrder().size() + 1);
         std::printf("%-6s %5d %7ld %6d %9.3f %9.3f %6.2f %12.2f %9d\n", "text", days, lines, f.files, f.run,
                     f.saves, f.run / f.saves, 1e6 * f.run / double(lines), f.captions);
@@ -169,7 +184,7 @@ int main() {
         toDay += days;
     }
     {
-        const int first = 400;
+        const int first = 500;  // past the text runs' days
         std::vector<std::string> written;
         for (int d = 0; d < kYear; ++d)
             for (int s = 1; s <= 9; ++s) written.push_back(dayPath("4", first + d, s));
