@@ -449,11 +449,20 @@ bool writeAll(int fd, std::string_view bytes) {
 AtomicSaveBatch::~AtomicSaveBatch() { drop(); }
 
 namespace {
-// A save killed before its rename leaves its temporary file; one this old
-// belongs to no save still running.
+// A writer killed before its rename leaves its temporary file; one this old
+// belongs to no writer still running.
 constexpr auto kStaleAfter = std::chrono::minutes(10);
 constexpr std::size_t kTempSuffix = 7;  // ".XXXXXX" of mkstemp
 }  // namespace
+
+bool killedWritersLeftover(int dirFd, const char* name) {
+    struct stat st {};
+    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return false;
+    const auto when =
+        std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+    return std::chrono::system_clock::now() - when >= kStaleAfter;
+}
 
 void AtomicSaveBatch::removeStaleTemporaries(const std::string& folder, const std::string& targetName) {
     auto it = staleTemporaries_.find(folder);
@@ -463,18 +472,11 @@ void AtomicSaveBatch::removeStaleTemporaries(const std::string& folder, const st
         // Only a name shaped like a temporary file is looked at further: a
         // folder of records holds hundreds of other files.
         std::multimap<std::string, std::string> found;
-        const auto now = std::chrono::system_clock::now();
         if (DIR* dir = ::opendir(folder.c_str())) {
             while (const dirent* d = ::readdir(dir)) {
                 const std::string_view n(d->d_name);
                 if (n.size() < kTempSuffix + 2 || n[0] != '.' || n[n.size() - kTempSuffix] != '.') continue;
-                struct stat st {};
-                if (::fstatat(::dirfd(dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
-                    continue;
-                const auto when = std::chrono::system_clock::time_point(
-                    std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                        std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
-                if (now - when < kStaleAfter) continue;
+                if (!killedWritersLeftover(::dirfd(dir), d->d_name)) continue;
                 found.emplace(std::string(n.substr(1, n.size() - 1 - kTempSuffix)), folder + "/" + std::string(n));
             }
             ::closedir(dir);

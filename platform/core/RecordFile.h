@@ -168,6 +168,12 @@ bool readFilePieces(std::string_view stationPath, const std::function<bool(std::
 // gap before it filled with blanks.
 void putRecord(std::string& bytes, long n, int length, std::string_view record);
 
+// Whether the entry `name` of the folder open as dirFd is what a killed
+// writer left: a regular file (not a link) last written ten minutes ago or
+// more, which no writer still running can own. The atomic save's temporary
+// files and the PDF printer's unfinished documents are cleared by it.
+bool killedWritersLeftover(int dirFd, const char* name);
+
 // Whole files saved together: add writes each to a temporary file beside its
 // target, with the target's permissions; commit makes every temporary file
 // durable before it renames any over its target, so a stop part way leaves

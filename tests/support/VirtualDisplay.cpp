@@ -1,5 +1,6 @@
 #include "VirtualDisplay.h"
 
+#include <QFile>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <chrono>
@@ -31,13 +32,6 @@ void sendOutputTo(QProcess& program, const std::filesystem::path& file) {
 
 namespace {
 
-std::string fileText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string firstLine(const std::filesystem::path& file) {
     std::string line;
     std::ifstream in(file);
@@ -67,7 +61,8 @@ std::string programState(QProcess& program, const std::filesystem::path& output)
     } else {
         out << "\nthe program ended with exit code " << program.exitCode();
     }
-    std::string text = fileText(output);
+    QFile log(QString::fromStdString(output.string()));
+    std::string text = log.open(QIODevice::ReadOnly) ? log.readAll().toStdString() : std::string();
     if (text.size() > 3000) text = "..." + text.substr(text.size() - 3000);
     out << "\nits output (" << output.string() << "):\n" << text;
     return out.str();

@@ -1,5 +1,6 @@
 #include "platform/gui/print/QtPrintSurface.h"
 
+#include "platform/core/RecordFile.h"
 #include "platform/print/PrintJournal.h"
 #include "platform/gui/print/SurfacePainting.h"
 
@@ -11,12 +12,10 @@
 #include <QPrinterInfo>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string_view>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <fstream>
 #include <system_error>
@@ -76,11 +75,8 @@ std::string fileSafe(const std::string& name) {
 }
 
 // A print killed before its document was whole leaves "<digits>-printing"
-// (and perhaps its journal's ".txt.part"); one this old belongs to no print
-// still running, so it goes when the next print takes its number, as the
-// atomic save clears its temporaries.
-constexpr auto kUnfinishedStaleAfter = std::chrono::minutes(10);
-
+// (and perhaps its journal's ".txt.part"); once old enough it goes when the
+// next print takes its number, as the atomic save clears its temporaries.
 bool unfinishedName(std::string_view n) {
     std::size_t i = 0;
     while (i < n.size() && n[i] >= '0' && n[i] <= '9') ++i;
@@ -99,7 +95,6 @@ long clearAndNumber(const fs::path& folder) {
     long highest = 0;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return 1;
-    const auto now = std::chrono::system_clock::now();
     while (const dirent* e = ::readdir(dir)) {
         const std::string_view n(e->d_name);
         std::size_t i = 0;
@@ -107,13 +102,8 @@ long clearAndNumber(const fs::path& folder) {
         if (i == 0) continue;
         if (i <= 9 && i < n.size() && n[i] == '-')
             highest = std::max(highest, std::stol(std::string(n.substr(0, i))));
-        if (!unfinishedName(n)) continue;
-        struct stat st {};
-        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
-        const auto when =
-            std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
-        if (now - when >= kUnfinishedStaleAfter) ::unlinkat(::dirfd(dir), e->d_name, 0);
+        if (unfinishedName(n) && killedWritersLeftover(::dirfd(dir), e->d_name))
+            ::unlinkat(::dirfd(dir), e->d_name, 0);
     }
     ::closedir(dir);
     return highest + 1;
