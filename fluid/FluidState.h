@@ -29,6 +29,7 @@ struct FluidState {
     std::string HydTmpl;
     std::string HydMask;  // template line 70: a blank column is a field column from line 5 on
     std::string HydText;  // the editor's text, kept in step with every typed character
+    std::string HydSaved;  // the worksheet as loaded or last saved: what another station's save is told from
 
     // The sign's amounts, read back from the saved worksheet.
     std::string SignAmt;  // line 37 columns 33-36 as saved

@@ -103,7 +103,26 @@ Result makeHYD(const FluidState& s) {
     return saveFileAtomic(s.HydFile, buildWorksheet(*tmpl, s));
 }
 
-Result saveHYD(const FluidState& s) { return saveFileAtomic(s.HydFile, normalisedWorksheet(s.HydText)); }
+SharedSaveOutcome saveHYD(FluidState& s, Dialogs& dialogs) {
+    SharedSave save;
+    save.stationPath = s.HydFile;
+    save.loaded = s.HydSaved;
+    save.merge = !s.HydSaved.empty();
+    save.mine = normalisedWorksheet(s.HydText);
+    save.recordLength = kHydLineLength;
+    save.limit = readLimit(kWorksheetShape);
+    save.partOf = [](std::string bytes) -> std::optional<FilePart> {
+        if (shapeDamaged(bytes, kWorksheetShape)) return std::nullopt;
+        return FilePart{normalisedWorksheet(bytes)};
+    };
+    save.cannotReadText = cannotReadMessage(s.HydFile);
+    SharedSaveOutcome out = saveShared(save, dialogs);
+    if (out) {
+        s.HydText = out.saved;
+        s.HydSaved = out.saved;
+    }
+    return out;
+}
 
 std::string amountOf(const std::string& fieldText) {
     const auto unit = fieldText.find_first_of("cC");
@@ -192,6 +211,7 @@ LoadHyd loadHYD(FluidState& s, FluidHost& host) {
         return LoadHyd::End;
     }
     s.HydText = normalisedWorksheet(*text);
+    s.HydSaved = s.HydText;
 
     // A worksheet made for an earlier order would put the old split on the
     // sign; the nurse decides whether to rebuild it.

@@ -8,6 +8,7 @@
 #include "fluid/FluidState.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/Result.h"
+#include "platform/core/SharedSave.h"
 
 namespace ltc::fluid {
 
@@ -43,8 +44,12 @@ bool templateUsable(const std::string& stationPath, bool* damaged = nullptr);
 // makeHYD: builds HydFile from HydTmpl and writes it whole.
 Result makeHYD(const FluidState& s);
 
-// saveHYD: the editor's text (HydText) written whole to HydFile.
-Result saveHYD(const FluidState& s);
+// saveHYD: the editor's text (HydText) saved to HydFile as a shared file is:
+// the lines another station saved since the load stay where this station
+// changed nothing, and HydText and HydSaved then hold the worksheet as
+// written (the caller shows it). A Failed outcome is the caller's to tell;
+// any other that is not Saved has had its box.
+SharedSaveOutcome saveHYD(FluidState& s, Dialogs& dialogs);
 
 // getHYD: the sign's amounts from the saved worksheet.
 Result getHYD(FluidState& s);

@@ -3,6 +3,7 @@
 #include "fluid/FluidHost.h"
 #include "fluid/Worksheet.h"
 #include "platform/core/Fields.h"
+#include "platform/core/FixedEditModel.h"
 #include "platform/core/RecordFile.h"
 #include "platform/print/PrintFailure.h"
 
@@ -82,12 +83,35 @@ void drawSign(PrintSurface& surface, const FluidState& s, const std::string& sav
     surface.line(5700, 3800, 5700, 7800);
 }
 
+namespace {
+
+// The print's save: the worksheet as written, another station's lines kept
+// by it too, goes back into the editor.
+bool saveWorksheetFirst(FluidState& s, FluidHost& host) {
+    const std::string before = s.HydText;
+    const SharedSaveOutcome out = saveHYD(s, host.dialogs());
+    if (!out) {
+        if (out.status == SharedSaveOutcome::Status::Failed) host.dialogs().ok(cannotWriteMessage(s.HydFile));
+        return false;
+    }
+    if (s.HydText != before) {
+        FixedEditModel& editor = host.editor();
+        const int caret = editor.SelStart();
+        const int first = editor.firstVisibleLine();
+        editor.setText(s.HydText);
+        editor.setFirstVisibleLine(first);
+        editor.setSelStart(caret);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool printWorksheet(FluidState& s, FluidHost& host) {
     Dialogs& dialogs = host.dialogs();
-    if (!saveHYD(s)) {
+    if (!saveWorksheetFirst(s, host)) {
         // The window stays with the edits: the disk can be freed and the
         // print tried again.
-        dialogs.ok(cannotWriteMessage(s.HydFile));
         return false;
     }
     const RecordRead saved = readRecords(s.HydFile, kWorksheetShape);
@@ -109,8 +133,7 @@ bool printSignRun(FluidState& s, FluidHost& host) {
     Dialogs& dialogs = host.dialogs();
     const std::string kept = host.caption();
     host.setCaption(" Printing Sign .................");
-    if (!saveHYD(s)) {
-        dialogs.ok(cannotWriteMessage(s.HydFile));
+    if (!saveWorksheetFirst(s, host)) {
         host.setCaption(kept);
         return false;
     }

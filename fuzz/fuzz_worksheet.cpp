@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto key = [&](int code, int shift, int ascii) {
         int k = code;
         if (hydKeyDown(m, s, k, shift) == HydKey::SaveAndEnd) {
-            check(static_cast<bool>(saveHYD(s)), "the worksheet could not be saved");
+            check(static_cast<bool>(saveHYD(s, host.dlg)), "the worksheet could not be saved");
             return;
         }
         if (k == vbKeyLeft && shift == 0 && m.SelStart() > 0) m.setSelStart(m.SelStart() - 1);

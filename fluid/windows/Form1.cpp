@@ -181,8 +181,8 @@ void Form1::editorKeyDown(int& KeyCode, int Shift) {
     if (hydKeyDown(RichTextBox1->model(), state_, KeyCode, Shift) == HydKey::SaveAndEnd) {
         // A save that fails keeps the window and the typing: the disk can be
         // freed and Esc pressed again, or the program left with "&x".
-        if (!saveHYD(state_)) {
-            dialogs_.ok(cannotWriteMessage(state_.HydFile));
+        if (const SharedSaveOutcome out = saveHYD(state_, dialogs_); !out) {
+            if (out.status == SharedSaveOutcome::Status::Failed) dialogs_.ok(cannotWriteMessage(state_.HydFile));
             return;
         }
         endProgram();

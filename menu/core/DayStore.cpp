@@ -1,10 +1,12 @@
 #include "menu/core/DayStore.h"
 
+#include "menu/core/FieldGrid.h"
 #include "menu/core/MenuSettings.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/SharedDrive.h"
+#include "platform/core/SharedSave.h"
 
 namespace ltc::menu {
 
@@ -270,39 +272,20 @@ LoadStatus loadfil(MenuState& st, MenuHost& host) {
 
 namespace {
 
-// The day as it is to be saved: the lines this station changed since the
-// load, on the day file as it now stands (another station may have saved it
-// meanwhile). The file is read as the share holds it now, not as this
-// station's client may still hold a replaced one, or the other station's
-// lines would be written away. Nothing when the file is there but cannot be
-// read.
-std::optional<std::string> mergedDay(const MenuState& st, const std::string& edited) {
-    std::string stored = st.SavedText;
-    if (fileExists(st.DayFile)) {
-        auto now = loadFileAsShared(st.DayFile, readLimit(kDayFileShape));
-        if (!now) return std::nullopt;
-        stored = normalizeMenuText(*now, loadDayText(st.TmpFile).value_or(std::string()));
-    }
-    const std::string mine = normalizeMenuText(edited);
-    const std::string loaded = normalizeMenuText(st.SavedText);
-    for (std::size_t at = 0; at < mine.size(); at += kMenuLineLength) {
-        if (mine.compare(at, kMenuLineLength, loaded, at, kMenuLineLength) != 0)
-            stored.replace(at, kMenuLineLength, mine, at, kMenuLineLength);
-    }
-    return stored;
+// The day as the share holds it now, brought to the grid's 130 lines the
+// way a load brings it (its missing lines from the template).
+std::function<std::optional<FilePart>(std::string)> dayPartOf(const MenuState& st) {
+    return [&st](std::string bytes) -> std::optional<FilePart> {
+        return FilePart{normalizeMenuText(bytes, loadDayText(st.TmpFile).value_or(std::string()))};
+    };
 }
 
-void showDay(FixedEditModel& grid, const std::string& text) {
-    const int caret = grid.SelStart();
-    const int length = grid.SelLength();
-    const int first = grid.firstVisibleLine();
-    const bool wasFrozen = grid.frozen();
-    grid.setFrozen(true);
-    grid.setText(text);
-    grid.setFirstVisibleLine(first);
-    grid.setSelStart(caret);
-    grid.setSelLength(length);
-    grid.setFrozen(wasFrozen);
+// The message's ten records as the box would hand them back.
+std::optional<FilePart> messagePartOf(const std::string& stationPath, std::string bytes) {
+    const RecordRead r = recordsOf(stationPath, std::move(bytes), kMsgFileShape);
+    if (!r) return std::nullopt;
+    return FilePart{specialMessageRecords(specialMessageText(r.bytes)),
+                    r.asStored ? std::uint64_t(kMsgRecordLength) * kMsgRecordCount : r.end};
 }
 
 }  // namespace
@@ -316,18 +299,29 @@ SaveStatus savecpl(MenuState& st, Dialogs& dlg, FixedEditModel& grid) {
         const std::string edited = grid.text();
         if (edited == st.SavedText) {
             st.Dirty = 0;
-        } else if (auto merged = mergedDay(st, edited); !merged) {
-            dlg.ok(shownText(st.DayFile) + kCannotBeReadSuffix);
-            status = SaveStatus::Failed;
-        } else if (Result r = saveFileAtomic(st.DayFile, *merged); r) {
-            st.Dirty = 0;
-            if (*merged != edited) showDay(grid, *merged);
-            st.MenuText = *merged;
-            st.SavedText = std::move(*merged);
-            status = SaveStatus::Saved;
         } else {
-            dlg.ok(shownText(st.DayFile) + kCouldNotSaveSuffix);
-            status = SaveStatus::Failed;
+            // The lines this station changed since the load go onto the day
+            // as the share holds it now (another station may have saved it
+            // meanwhile), and the grid then shows that day.
+            SharedSave save;
+            save.stationPath = st.DayFile;
+            save.loaded = normalizeMenuText(st.SavedText);
+            save.mine = normalizeMenuText(edited);
+            save.recordLength = kMenuLineLength;
+            save.limit = readLimit(kDayFileShape);
+            save.partOf = dayPartOf(st);
+            save.cannotReadText = shownText(st.DayFile) + kCannotBeReadSuffix;
+            SharedSaveOutcome out = saveShared(save, dlg);
+            if (out) {
+                st.Dirty = 0;
+                if (out.saved != edited) showText(grid, out.saved);
+                st.MenuText = out.saved;
+                st.SavedText = std::move(out.saved);
+                status = SaveStatus::Saved;
+            } else {
+                if (out.status == SharedSaveOutcome::Status::Failed) dlg.ok(shownText(st.DayFile) + kCouldNotSaveSuffix);
+                status = SaveStatus::Failed;
+            }
         }
     }
     if (!st.MsgPath.empty()) {
@@ -336,11 +330,22 @@ SaveStatus savecpl(MenuState& st, Dialogs& dlg, FixedEditModel& grid) {
             // Records 1-10 are replaced; anything the file holds after them
             // stays (copied over piece by piece), so a file that cannot be
             // read again is not saved.
-            if (Result r = saveFileHead(st.MsgPath, records, st.MsgEnd); r) {
-                st.SavedMsg = specialMessageRecords(st.Boxes.Form1.Text5);
+            SharedSave save;
+            save.stationPath = st.MsgPath;
+            save.loaded = st.SavedMsg;
+            save.mine = records;
+            save.recordLength = kMsgRecordLength;
+            save.limit = readLimit(kMsgFileShape);
+            const std::string msgPath = st.MsgPath;
+            save.partOf = [msgPath](std::string bytes) { return messagePartOf(msgPath, std::move(bytes)); };
+            save.cannotReadText = shownText(st.MsgPath) + kCannotBeReadSuffix;
+            SharedSaveOutcome out = saveShared(save, dlg);
+            if (out) {
+                if (out.saved != records) st.Boxes.Form1.Text5 = specialMessageText(out.saved);
+                st.SavedMsg = std::move(out.saved);
                 if (status == SaveStatus::NothingToSave) status = SaveStatus::Saved;
             } else {
-                dlg.ok(shownText(st.MsgPath) + kCouldNotSaveSuffix);
+                if (out.status == SharedSaveOutcome::Status::Failed) dlg.ok(shownText(st.MsgPath) + kCouldNotSaveSuffix);
                 status = SaveStatus::Failed;
             }
         }

@@ -7,6 +7,7 @@
 #include "platform/core/FixedEditModel.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/SharedSave.h"
 #include "platform/core/VbKeys.h"
 
 namespace ltc::menu {
@@ -172,16 +173,46 @@ std::optional<FileHead> loadGridText(const std::string& path, int lines, int lin
     return loadFileHead(path, lines, readLimit(RecordShape{lineWidth, lines, true}));
 }
 
-bool saveGridText(const std::string& path, const std::string& text, std::string& saved, Dialogs& dialogs,
-                  bool keepRest) {
+void showText(FixedEditModel& grid, const std::string& text) {
+    const int caret = grid.SelStart();
+    const int length = grid.SelLength();
+    const int first = grid.firstVisibleLine();
+    const bool wasFrozen = grid.frozen();
+    grid.setFrozen(true);
+    grid.setText(text);
+    grid.setFirstVisibleLine(first);
+    grid.setSelStart(caret);
+    grid.setSelLength(length);
+    grid.setFrozen(wasFrozen);
+}
+
+bool saveGridText(const std::string& path, FixedEditModel& grid, std::string& working, std::string& saved,
+                  Dialogs& dialogs, int lines, int lineWidth) {
+    const std::string text = grid.text();
     if (text == saved) return true;
-    // The rest of the file begins where the text as loaded or last saved ends.
-    const Result r = keepRest ? saveFileHead(path, text, saved.size()) : saveFileAtomic(path, text);
-    if (!r) {
-        dialogs.ok(shownText(path) + kCouldNotSaveSuffix);
+    SharedSave save;
+    save.stationPath = path;
+    save.loaded = saved;
+    save.mine = text;
+    save.limit = readLimit(RecordShape{lineWidth, lines, true});
+    // The grid holds the file's first lines; what the file holds after them
+    // stays as it is.
+    save.partOf = [lines](std::string bytes) -> std::optional<FilePart> {
+        const std::size_t end = endOfLines(bytes, lines);
+        const bool more = end < bytes.size();
+        bytes.resize(end);
+        return FilePart{std::move(bytes), more ? std::uint64_t(end) : UINT64_MAX};
+    };
+    SharedSaveOutcome out = saveShared(save, dialogs);
+    if (!out) {
+        if (out.status == SharedSaveOutcome::Status::Failed) dialogs.ok(shownText(path) + kCouldNotSaveSuffix);
         return false;
     }
-    saved = text;
+    if (out.saved != text) {
+        showText(grid, out.saved);
+        working = out.saved;
+    }
+    saved = std::move(out.saved);
     return true;
 }
 

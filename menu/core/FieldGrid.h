@@ -109,14 +109,20 @@ void toggleInsMode(MenuState& st, MenuHost& host);
 // Nothing when it is missing or cannot be read.
 std::optional<FileHead> loadGridText(const std::string& path, int lines, int lineWidth);
 
+// The grid shows text, its caret, selection and first line kept.
+void showText(FixedEditModel& grid, const std::string& text);
+
 // The tool grids' save: the grid's text written to its file only when it
 // differs from the file's bytes as loaded or last saved, so a station that
-// only looked never overwrites another's save. With keepRest (the grid holds
-// only the file's first lines) what the file holds after them stays as it
-// is. saved takes the text once written; a failed write shows "<path> could
-// not be saved." (OK) and gives false.
-bool saveGridText(const std::string& path, const std::string& text, std::string& saved, Dialogs& dialogs,
-                  bool keepRest = false);
+// only looked never overwrites another's save. The file's first `lines`
+// lines are replaced as a shared file is saved (saveShared): the lines
+// another station saved meanwhile stay where this grid did not change them,
+// and the grid and its working copy then show them; what the file holds
+// after those lines stays as it is. saved takes the text once written; a
+// failed write shows "<path> could not be saved." (OK) and gives false, as
+// does a save that was not made (its box has said why).
+bool saveGridText(const std::string& path, FixedEditModel& grid, std::string& working, std::string& saved,
+                  Dialogs& dialogs, int lines, int lineWidth);
 
 // Characters 32-126; separators, rule characters and line ends are not.
 inline bool printableChar(char c) {

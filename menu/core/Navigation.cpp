@@ -10,7 +10,10 @@
 namespace ltc::menu {
 
 bool saveDay(MenuState& st, MenuHost& host) {
-    return savecpl(st, host.dialogs(), host.grid()) != SaveStatus::Failed;
+    const SaveStatus status = savecpl(st, host.dialogs(), host.grid());
+    // The message box shows another station's lines kept by the save.
+    host.boxesChanged();
+    return status != SaveStatus::Failed;
 }
 
 void storeBoxes(MenuState& st, MenuHost& host) {

@@ -139,7 +139,6 @@ void ItemListEditor::LoadMlist() {
     list_.MlistPath = path;
     list_.MlistText = grid.text();
     list_.MlistSaved = std::move(head->bytes);
-    list_.MlistMore = head->more;
     grid.setSelStart(kFirstCaret);
     window_.showList();
     window_.focusListGrid();
@@ -155,8 +154,7 @@ void ItemListEditor::categoryChosen() {
 
 bool ItemListEditor::SaveMlist() {
     if (!changed()) return true;
-    return saveGridText(list_.MlistPath, window_.listGrid().text(), list_.MlistSaved, host_.dialogs(),
-                        list_.MlistMore);
+    return saveGridText(list_.MlistPath, window_.listGrid(), list_.MlistText, list_.MlistSaved, host_.dialogs(), kListSearchLast, kListLine);
 }
 
 bool ItemListEditor::Command1_Click() {

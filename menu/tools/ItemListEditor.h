@@ -35,7 +35,6 @@ struct ItemListState {
     std::string MlistText;     // working copy of the grid's text
     std::string MlistPath;     // the list the grid holds; empty while none
     std::string MlistSaved;    // that list's bytes as loaded or last saved
-    bool MlistMore = false;    // the file goes on after the lines the grid holds
     int MlistRed = 0;          // offset of the highlighted line's column 2
 
     int Combo1Index = 0;       // -1: the text typed matches no category

@@ -47,7 +47,6 @@ void MenuIndex::LoadI() {
     grid.setText(head->bytes);
     index_.IndexText = grid.text();
     index_.IndexSaved = std::move(head->bytes);
-    index_.IndexMore = head->more;
     index_.open = true;
     const std::string& bytes = index_.IndexSaved;
     const std::size_t at = std::size_t(kIndexTemplateLine - 1) * kIndexLine;
@@ -58,8 +57,7 @@ void MenuIndex::LoadI() {
 
 bool MenuIndex::saveIndex() {
     if (!changed()) return true;
-    return saveGridText(index_.IndexPath, window_.indexGrid().text(), index_.IndexSaved, host_.dialogs(),
-                        index_.IndexMore);
+    return saveGridText(index_.IndexPath, window_.indexGrid(), index_.IndexText, index_.IndexSaved, host_.dialogs(), kIndexLines, kIndexLine);
 }
 
 void MenuIndex::close() {

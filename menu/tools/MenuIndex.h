@@ -27,7 +27,6 @@ struct IndexState {
     std::string IndexText;      // working copy of the grid's text; empty while closed
     std::string IndexTemplate;  // line 105 as loaded; empty for a shorter index
     std::string IndexSaved;     // the file's bytes as loaded or last saved
-    bool IndexMore = false;     // the file goes on after the lines the grid holds
     bool open = false;          // the grid holds the index
 };
 

@@ -65,7 +65,6 @@ bool SmartEditor::LoadSm() {
     smart_.SmartPath = path;
     smart_.SmartText = grid.text();
     smart_.SmartSaved = std::move(head->bytes);
-    smart_.SmartMore = head->more;
     smart_.open = true;
     const std::string& bytes = smart_.SmartSaved;
     const std::size_t at = lineAt(kSmartTemplateLine);
@@ -76,8 +75,7 @@ bool SmartEditor::LoadSm() {
 
 bool SmartEditor::saveSmart() {
     if (!changed()) return true;
-    return saveGridText(smart_.SmartPath, window_.smartGrid().text(), smart_.SmartSaved, host_.dialogs(),
-                        smart_.SmartMore);
+    return saveGridText(smart_.SmartPath, window_.smartGrid(), smart_.SmartText, smart_.SmartSaved, host_.dialogs(), kSmartTemplateLine, kSmartLine);
 }
 
 bool SmartEditor::Command1_Click() {

@@ -31,7 +31,6 @@ struct SmartState {
     std::string SmartText;      // working copy of the grid's text; the upload reads its keywords
     std::string SmartTemplate;  // line 525 as loaded; empty for a shorter file
     std::string SmartSaved;     // the file's bytes as loaded or last saved
-    bool SmartMore = false;     // the file goes on after line 525 (not read, not moved)
     bool open = false;          // the grid holds a smart file
     // An upload is under way: a close leaves it the keywords as they stand.
     bool runUnderWay = false;

@@ -334,10 +334,16 @@ std::optional<std::string> loadRecordText(std::string_view stationPath, const Re
 }
 
 RecordRead readRecords(std::string_view stationPath, const RecordShape& shape) {
+    if (shape.length < 3) return {};
+    auto bytes = loadFile(stationPath, readLimit(shape));
+    if (!bytes) return {};
+    return recordsOf(stationPath, std::move(*bytes), shape);
+}
+
+RecordRead recordsOf(std::string_view stationPath, std::string fileBytes, const RecordShape& shape) {
     RecordRead out;
     if (shape.length < 3) return out;
-    auto bytes = loadFile(stationPath, readLimit(shape));
-    if (!bytes) return out;
+    std::optional<std::string> bytes(std::move(fileBytes));
     if (shapeDamaged(*bytes, shape)) {
         out.status = RecordRead::Status::Damaged;
         out.message = damagedShapeMessage(stationPath, shape);
@@ -374,16 +380,21 @@ RecordRead readRecords(std::string_view stationPath, const RecordShape& shape) {
     return out;
 }
 
-std::optional<FileHead> loadFileHead(std::string_view stationPath, int lines, std::size_t limit) {
-    auto bytes = loadFile(stationPath, limit);
-    if (!bytes) return std::nullopt;
-    LineCursor cursor(*bytes);
+std::size_t endOfLines(std::string_view bytes, int lines) {
+    LineCursor cursor(bytes);
     std::string_view line;
     for (int n = 0; n < lines && cursor.next(line); ++n) {
     }
+    return std::min(cursor.at(), bytes.size());
+}
+
+std::optional<FileHead> loadFileHead(std::string_view stationPath, int lines, std::size_t limit) {
+    auto bytes = loadFile(stationPath, limit);
+    if (!bytes) return std::nullopt;
+    const std::size_t end = endOfLines(*bytes, lines);
     FileHead head;
     head.bytes = std::move(*bytes);
-    head.bytes.resize(cursor.at() < head.bytes.size() ? cursor.at() : head.bytes.size());
+    head.bytes.resize(end);
     std::error_code ec;
     const auto p = resolveExisting(stationPath);
     const auto size = p ? fs::file_size(*p, ec) : 0;
@@ -627,7 +638,22 @@ std::vector<AtomicSaveBatch::Failure> AtomicSaveBatch::commit() {
             renamedIn[fs::path(p.target).parent_path().string()].push_back(i);
             continue;
         }
-        if (!p.keepTemp) ::unlink(p.temp.c_str());
+        // A save that does not go through leaves nothing beside the file, but
+        // for a temporary file that holds the only copy left, which the
+        // failure then names. One that cannot be removed while this station
+        // still holds it open (a share client) is let go of first.
+        if (!p.keepTemp && ::unlink(p.temp.c_str()) != 0 && errno != ENOENT && releaseTemporary_) {
+            releaseTemporary_(p.temp);
+            ::unlink(p.temp.c_str());
+        }
+        if (p.keepTemp) {
+            const std::string_view sp = p.stationPath;
+            const auto cut = sp.find_last_of('\\');
+            const std::string kept = std::string(sp.substr(0, cut == std::string_view::npos ? 0 : cut + 1)) +
+                                     fs::path(p.temp).filename().string();
+            why = failureReason(Result::failure(why, code)) + ", and what was to be saved is kept in " + shownText(kept);
+            code = 0;
+        }
         reasons[i] = std::move(why);
         codes[i] = code;
     }

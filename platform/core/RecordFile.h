@@ -146,6 +146,9 @@ struct RecordRead {
     explicit operator bool() const { return status == Status::Read; }
 };
 RecordRead readRecords(std::string_view stationPath, const RecordShape& shape);
+// The same of bytes already read from the file at the station path (at most
+// readLimit(shape) of them).
+RecordRead recordsOf(std::string_view stationPath, std::string fileBytes, const RecordShape& shape);
 
 // The first lines of a text file, as a window reads a file of which it holds
 // no more than its format's lines: at most `lines` lines (each ended by CR
@@ -157,6 +160,8 @@ struct FileHead {
     bool more = false;
 };
 std::optional<FileHead> loadFileHead(std::string_view stationPath, int lines, std::size_t limit);
+// Where the first `lines` lines of bytes end (line ends as loadFileHead counts them).
+std::size_t endOfLines(std::string_view bytes, int lines);
 
 // A text file read piece by piece, from its start to its end (or until the
 // reader returns false), in bounded memory; each piece goes to the reader in

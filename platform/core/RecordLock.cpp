@@ -1,6 +1,8 @@
 #include "platform/core/RecordLock.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <cstdio>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -11,8 +13,10 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/CodePage.h"
 #include "platform/core/StationPath.h"
 
 namespace ltc {
@@ -171,19 +175,6 @@ std::string newToken() {
     return t.str();
 }
 
-std::string readSmall(const std::string& path, bool& there) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    there = fd >= 0 || errno != ENOENT;
-    if (fd < 0) return {};
-    char buf[512];
-    ssize_t got;
-    do {
-        got = ::read(fd, buf, sizeof buf);
-    } while (got < 0 && errno == EINTR);
-    ::close(fd);
-    return got > 0 ? std::string(buf, std::size_t(got)) : std::string();
-}
-
 // Whether the holder named by a lock file is known to be gone: a process of
 // this machine (same host, same boot) that no longer runs, or this very
 // process when it holds no such file.
@@ -202,53 +193,160 @@ bool holderGone(const std::string& token) {
 
 }  // namespace
 
+// Keeps a held lock file fresh: its count after the token rewritten every
+// period, through the descriptor that made it, so a lock file another
+// station has since put in its place is never written.
+struct SaveLockFile::Refresher {
+    int fd = -1;
+    std::string token;
+    std::chrono::milliseconds every{1000};
+    std::mutex m;
+    std::condition_variable cv;
+    bool stop = false;
+    std::thread thread;
+
+    static std::string content(const std::string& token, unsigned count) {
+        char n[16];
+        std::snprintf(n, sizeof n, "%010u", count);
+        return token + "\n" + n + "\n";
+    }
+    void run() {
+        unsigned count = 0;
+        std::unique_lock<std::mutex> lock(m);
+        while (!cv.wait_for(lock, every, [this] { return stop; })) {
+            const std::string c = content(token, ++count);
+            (void)!::pwrite(fd, c.data(), c.size(), 0);
+        }
+    }
+    void start() { thread = std::thread([this] { run(); }); }
+    ~Refresher() {
+        {
+            std::lock_guard<std::mutex> g(m);
+            stop = true;
+        }
+        cv.notify_all();
+        if (thread.joinable()) thread.join();
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+namespace {
+
+std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// What stands at a lock file's place, looked at without following a link or
+// opening a pipe.
+enum class Found { Gone, LockFile, InTheWay };
+Found readLockFile(const std::string& path, std::string& content) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? Found::Gone : Found::InTheWay;
+    if (!S_ISREG(st.st_mode)) return Found::InTheWay;
+    // A private file of another user is none of the stations' lock files,
+    // which any station may read; root is held to the same.
+    if (st.st_uid != ::geteuid() && (st.st_mode & (S_IRGRP | S_IROTH)) == 0) return Found::InTheWay;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? Found::Gone : Found::InTheWay;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return Found::InTheWay;
+    }
+    char buf[512];
+    ssize_t got;
+    do {
+        got = ::read(fd, buf, sizeof buf);
+    } while (got < 0 && errno == EINTR);
+    ::close(fd);
+    content = got > 0 ? std::string(buf, std::size_t(got)) : std::string();
+    return Found::LockFile;
+}
+
+// The station path of the lock file beside the file at stationPath, whose
+// name on disk is hostName.
+std::string lockStationPathOf(std::string_view stationPath, const std::string& hostName) {
+    const auto cut = stationPath.find_last_of('\\');
+    const std::string folder(cut == std::string_view::npos ? std::string_view() : stationPath.substr(0, cut + 1));
+    return folder + ".~lock." + hostName + "#";
+}
+
+}  // namespace
+
+std::string inTheWayText(std::string_view lockStationPath) { return shownText(lockStationPath) + " is in the way"; }
+
+SaveLockFile::SaveLockFile() = default;
+
 SaveLockFile::~SaveLockFile() { release(); }
 
 SaveLockFile::SaveLockFile(SaveLockFile&& other) noexcept
-    : path_(std::move(other.path_)), token_(std::move(other.token_)) {
+    : status_(other.status_),
+      path_(std::move(other.path_)),
+      stationPath_(std::move(other.stationPath_)),
+      token_(std::move(other.token_)),
+      refresher_(std::move(other.refresher_)) {
+    other.status_ = Status::NotMade;
     other.path_.clear();
 }
 
 SaveLockFile& SaveLockFile::operator=(SaveLockFile&& other) noexcept {
     if (this != &other) {
         release();
+        status_ = other.status_;
         path_ = std::move(other.path_);
+        stationPath_ = std::move(other.stationPath_);
         token_ = std::move(other.token_);
+        refresher_ = std::move(other.refresher_);
+        other.status_ = Status::NotMade;
         other.path_.clear();
     }
     return *this;
 }
 
+bool SaveLockFile::stillOurs() const {
+    if (!held()) return false;
+    std::string content;
+    return readLockFile(path_, content) == Found::LockFile && firstLine(content) == token_;
+}
+
 void SaveLockFile::release() {
-    if (path_.empty()) return;
-    bool there = false;
-    // Removed only while it is still ours: a save that took far too long may
-    // have had it taken for stale.
-    if (readSmall(path_, there) == token_) ::unlink(path_.c_str());
-    {
+    if (held()) {
+        // Removed only while it is still ours: a save that took far too long
+        // may have had it taken for stale. The descriptor goes first, as a
+        // share does not remove a file held open.
+        const bool ours = stillOurs();
+        refresher_.reset();
+        if (ours) ::unlink(path_.c_str());
         std::lock_guard<std::mutex> g(heldMutex);
         heldTokens.erase(token_);
     }
+    refresher_.reset();
+    status_ = Status::NotMade;
     path_.clear();
     token_.clear();
 }
 
-SaveLockFile SaveLockFile::take(std::string_view stationPath, std::chrono::milliseconds staleAfter) {
+SaveLockFile SaveLockFile::take(std::string_view stationPath, const Timing& timing) {
     SaveLockFile out;
     auto target = resolveForCreate(stationPath);
     if (!target) return out;
-    const std::string path = (target->parent_path() / (".~lock." + target->filename().string() + "#")).string();
-    const std::string token = newToken() + "\n";
+    const std::string name = target->filename().string();
+    const std::string path = (target->parent_path() / (".~lock." + name + "#")).string();
+    out.stationPath_ = lockStationPathOf(stationPath, name);
+    const std::string token = newToken();
 
     using Clock = std::chrono::steady_clock;
+    const auto giveUp = Clock::now() + timing.waitAtMost;
     std::string seen;
     Clock::time_point seenSince = Clock::now();
     for (;;) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
         if (fd >= 0) {
-            const bool written = ::write(fd, token.data(), token.size()) == ssize_t(token.size());
-            ::close(fd);
+            const std::string content = Refresher::content(token, 0);
+            // Every station must be able to read whose it is, whatever this
+            // user's umask.
+            const bool written = ::fchmod(fd, 0644) == 0 &&
+                                 ::write(fd, content.data(), content.size()) == ssize_t(content.size());
             if (!written) {
+                ::close(fd);
                 ::unlink(path.c_str());
                 return out;
             }
@@ -256,31 +354,50 @@ SaveLockFile SaveLockFile::take(std::string_view stationPath, std::chrono::milli
                 std::lock_guard<std::mutex> g(heldMutex);
                 heldTokens.insert(token);
             }
+            out.status_ = Status::Held;
             out.path_ = path;
             out.token_ = token;
+            out.refresher_ = std::make_unique<Refresher>();
+            out.refresher_->fd = fd;
+            out.refresher_->token = token;
+            out.refresher_->every = timing.refreshEvery;
+            out.refresher_->start();
             return out;
         }
         if (errno != EEXIST) return out;
 
-        bool there = false;
-        const std::string holder = readSmall(path, there);
-        if (!there) continue;  // gone the moment we looked: try again at once
+        std::string holder;
+        const Found found = readLockFile(path, holder);
+        if (found == Found::InTheWay) {
+            out.status_ = Status::InTheWay;
+            return out;
+        }
         const auto now = Clock::now();
-        if (holder != seen) {
-            seen = holder;
-            seenSince = now;
+        if (found == Found::LockFile) {
+            if (holder != seen) {
+                seen = holder;
+                seenSince = now;
+            }
+            // Left by a killed save: taken away, then made anew. It is looked
+            // at once more right before, so a save that has just made its own
+            // in its place keeps it.
+            if (holderGone(firstLine(holder)) || now - seenSince >= timing.staleAfter) {
+                std::string again;
+                if (readLockFile(path, again) == Found::LockFile && again == holder && ::unlink(path.c_str()) != 0 &&
+                    errno != ENOENT) {
+                    out.status_ = Status::InTheWay;
+                    return out;
+                }
+                seen.clear();
+                seenSince = now;
+                continue;
+            }
         }
-        // Left by a killed save: taken away, then made anew. It is looked at
-        // once more right before, so a save that has just made its own in its
-        // place keeps it.
-        if (holderGone(holder) || now - seenSince >= staleAfter) {
-            // One that cannot be taken away (not a file at all): the save
-            // goes on without it rather than wait for ever.
-            if (readSmall(path, there) == holder && ::unlink(path.c_str()) != 0 && errno != ENOENT) return out;
-            seen.clear();
-            continue;
+        if (now >= giveUp) {
+            out.status_ = Status::Busy;
+            return out;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(timing.pollEvery);
     }
 }
 

@@ -1,10 +1,12 @@
 #include "platform/core/SharedDrive.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -268,8 +270,32 @@ std::optional<std::string> loadFileAsShared(std::string_view stationPath, std::s
     }
 }
 
+namespace {
+std::mutex localLocksMutex;
+std::vector<char>& localLockDrives() {
+    static std::vector<char> drives;
+    return drives;
+}
+}  // namespace
+
+void setDrivesWithLocalLocks(std::vector<char> drives) {
+    for (char& d : drives) d = char(std::tolower(static_cast<unsigned char>(d)));
+    std::lock_guard<std::mutex> g(localLocksMutex);
+    localLockDrives() = std::move(drives);
+}
+
+bool locksReachOtherStations(std::string_view stationPath) {
+    auto parts = splitStationPath(stationPath);
+    if (!parts) return true;
+    const char drive = char(std::tolower(static_cast<unsigned char>(parts->drive)));
+    std::lock_guard<std::mutex> g(localLocksMutex);
+    const auto& drives = localLockDrives();
+    return std::find(drives.begin(), drives.end(), drive) == drives.end();
+}
+
 std::vector<char> warnAboutLocalLocks(const std::vector<std::string>& stationFolders, Dialogs& dialogs) {
     const std::vector<char> drives = drivesWithLocalLocks(stationFolders, thisMachinesMounts());
+    setDrivesWithLocalLocks(drives);
     for (char d : drives) dialogs.ok(localLocksWarning(d));
     return drives;
 }

@@ -54,8 +54,16 @@ std::vector<char> drivesWithLocalLocks(const std::vector<std::string>& stationFo
                                        const FileSystemMagic& magicOf = fileSystemMagicOf);
 
 // The start-up's look: one OK box per such drive, from this process's mount
-// table. Returns the drives it told of.
+// table. Returns the drives it told of, which from then on count as drives
+// whose locks keep no other station out (locksReachOtherStations).
 std::vector<char> warnAboutLocalLocks(const std::vector<std::string>& stationFolders, Dialogs& dialogs);
+
+// Whether a lock this station takes on the file at the station path keeps
+// the other stations out: false on a drive the start-up found to keep its
+// locks to itself, where a held lock counts as none. A test names the drives
+// with setDrivesWithLocalLocks.
+bool locksReachOtherStations(std::string_view stationPath);
+void setDrivesWithLocalLocks(std::vector<char> drives);
 
 // ---- reading what the share holds now ----
 // The kernel's cifs client keeps a closed file's handle for a while (its

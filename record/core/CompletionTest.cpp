@@ -165,6 +165,7 @@ LaunchOutcome Command16_Click(RecordState& s, RecordHost& host) {
     const long caret = host.selStart();
     const SaveOutcome saved = SaveRec(s, host);
     if (saved == SaveOutcome::Quit) return LaunchOutcome::End;
+    if (saved == SaveOutcome::Kept) return LaunchOutcome::Done;
     if (saved == SaveOutcome::Saved) {
         host.setSelStart(int(caret));
         host.setSelLength(1);

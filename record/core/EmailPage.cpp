@@ -69,7 +69,11 @@ LaunchOutcome Command40_Click(RecordState& s, RecordHost& host) {
     // summary, no clean-up of dates, still marked as it was), unless it is
     // open for reading only. A write that failed makes no page.
     const std::string text = host.editorText();
-    if (!s.ReadOnly && writeRecord(s, host, text) == WriteOutcome::Quit) return LaunchOutcome::End;
+    if (!s.ReadOnly) {
+        const WriteOutcome w = writeRecord(s, host, text);
+        if (w == WriteOutcome::Quit) return LaunchOutcome::End;
+        if (w == WriteOutcome::Kept) return LaunchOutcome::Done;
+    }
 
     // A missing comment file means no comments; it is not made. One whose
     // lines have slipped would put pieces of two comments on one line: the

@@ -3,6 +3,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/SharedDrive.h"
 #include "platform/core/ReferenceList.h"
 #include "platform/core/StationPath.h"
 #include "platform/core/VbKeys.h"
@@ -90,7 +91,8 @@ void caret73(RecordState& s, RecordHost& host) {
 // old text back over the program's work. The caret and the focus stay where
 // they were.
 LaunchOutcome reloadIfChanged(RecordState& s, RecordHost& host) {
-    const auto onDisk = loadFile(s.RecPath, kRecordReadLimit);
+    // Read as the share holds it now: a client's old copy would pass for unchanged.
+    const auto onDisk = loadFileAsShared(s.RecPath, kRecordReadLimit);
     if (!onDisk || (s.KnownPath == s.RecPath && *onDisk == s.KnownBytes)) return LaunchOutcome::Done;
     rfline(s, host);
     const long keptSel = s.CaretSel;
@@ -112,22 +114,28 @@ void runNamed(RecordState& s, RecordHost& host, const char* program) {
     lp(s, host);
 }
 
+// What the save before a program leaves: go on, stay with the edits on the
+// screen (not saved now, a box has said why), or end the program.
+enum class AfterSave { Go, Stay, End };
+LaunchOutcome stop(AfterSave a) { return a == AfterSave::End ? LaunchOutcome::End : LaunchOutcome::Done; }
+
 // The save before a program: the save puts the text back into the editor,
 // and the caret and the view go back where they were.
-bool saveFirst(RecordState& s, RecordHost& host) {
+AfterSave saveFirst(RecordState& s, RecordHost& host) {
     const long keptLine = s.CurLine;  // the line a reload goes back to
     rfline(s, host);
     const long keptSel = s.CaretSel;
     const long keptScroll = s.ScrollOff;
     const SaveOutcome out = SaveRec(s, host);
-    if (out == SaveOutcome::Quit) return false;
+    if (out == SaveOutcome::Quit) return AfterSave::End;
+    if (out == SaveOutcome::Kept) return AfterSave::Stay;
     if (out == SaveOutcome::Saved) {
         host.setSelStart(int(keptScroll + keptSel));
         host.setSelStart(int(keptSel));
         host.setSelLength(1);
     }
     s.CurLine = keptLine;
-    return true;
+    return AfterSave::Go;
 }
 
 }  // namespace
@@ -195,7 +203,9 @@ LaunchOutcome launch(RecordState& s, RecordHost& host, const LaunchRow& row) {
     const long caretLine = host.selStart() / kLineLength + 1;
     if (row.save == Save::Always) s.Dirty = 1;
     const bool save = row.save != Save::Discard && !(row.start == Start::Dialog && row.save == Save::No);
-    if (save && !saveFirst(s, host)) return LaunchOutcome::End;
+    if (save) {
+        if (const AfterSave a = saveFirst(s, host); a != AfterSave::Go) return stop(a);
+    }
 
     const char* program = row.programs[0];
     switch (row.start) {
@@ -292,7 +302,7 @@ LaunchOutcome Command22_Click(RecordState& s, RecordHost& host) {
         return LaunchOutcome::Done;
     }
     if (!handOverShownResident(s, host)) return LaunchOutcome::Done;
-    if (!saveFirst(s, host)) return LaunchOutcome::End;
+    if (const AfterSave a = saveFirst(s, host); a != AfterSave::Go) return stop(a);
     const std::string caption = host.windowCaption();
     if (s.LoadState == kRightButton) {
         s.LoadState = kNothingPending;
@@ -317,7 +327,7 @@ LaunchOutcome Command22_Click(RecordState& s, RecordHost& host) {
 
 LaunchOutcome Command53_Click(RecordState& s, RecordHost& host) {
     if (!handOverShownResident(s, host)) return LaunchOutcome::Done;
-    if (!saveFirst(s, host)) return LaunchOutcome::End;
+    if (const AfterSave a = saveFirst(s, host); a != AfterSave::Go) return stop(a);
     const std::string caption = host.windowCaption();
     host.setCaption(kPrintingFax);
     if (s.LoadState == kRightButton) {
@@ -336,7 +346,7 @@ LaunchOutcome Command54_Click(RecordState& s, RecordHost& host) {
     const Answer a = host.dialogs().message(BoxKind::YesNoCancel, kCarePlanQuestion);
     if (a == Answer::Cancel) return LaunchOutcome::Done;
     if (!handOverShownResident(s, host)) return LaunchOutcome::Done;
-    if (!saveFirst(s, host)) return LaunchOutcome::End;
+    if (const AfterSave a = saveFirst(s, host); a != AfterSave::Go) return stop(a);
     if (a == Answer::Yes) {
         if (!writeFlag(s, host, flagPath(s, "amakecp")) || !writeFlag(s, host, flagPath(s, "wincpl")))
             return LaunchOutcome::Done;

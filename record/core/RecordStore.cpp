@@ -8,6 +8,8 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/SharedDrive.h"
+#include "platform/core/SharedSave.h"
 #include "platform/core/StationPath.h"
 #include "record/core/Caption.h"
 #include "record/core/Caret.h"
@@ -143,7 +145,11 @@ SaveOutcome SaveRec(RecordState& s, RecordHost& host) {
     normaliseEntryLines(s.RecText, s.TmplText);
     host.setEditorText(s.RecText);
     host.setEditorHidden(false);
-    if (writeRecord(s, host, s.RecText) == WriteOutcome::Quit) return SaveOutcome::Quit;
+    switch (writeRecord(s, host, s.RecText)) {
+    case WriteOutcome::Quit: return SaveOutcome::Quit;
+    case WriteOutcome::Kept: return SaveOutcome::Kept;
+    case WriteOutcome::Written: break;
+    }
     // Only a record that reached its file hands its status and alerts to the
     // roster, so a save given up leaves the roster as it was.
     UPDRos(s, host);
@@ -166,38 +172,61 @@ WriteOutcome writeRecord(RecordState& s, RecordHost& host, const std::string& by
     // it is open: the lock lets go of it so it can be put in place, and is
     // taken again on the record there.
     auto releaseLock = [&](const std::string&) { s.lock.release(); };
-    bool anyway = false;  // the user chose to save over another station's change
+    // A whole record keeps what the file holds past its 831 lines.
+    const bool whole = bytes.size() == std::size_t(kRecordBytes);
+    auto head = [whole](std::string text) {
+        if (!whole) return FilePart{std::move(text)};
+        if (text.size() > std::size_t(kRecordBytes)) text.resize(std::size_t(kRecordBytes));
+        return FilePart{std::move(text), std::uint64_t(kRecordBytes)};
+    };
+    std::string written;
     for (;;) {
-        // Without the record's lock (a file system that keeps none) the look
-        // at the file and the rename over it are one step among the stations,
-        // so of two saves at once the later always sees the earlier's change;
-        // no box is shown while the step is held.
-        SaveLockFile exclusive = s.lock.held() ? SaveLockFile() : SaveLockFile::take(s.RecPath);
-        if (!anyway && driveOfReady(s.RecPath)) {
-            auto onDisk = loadFile(s.RecPath, kRecordReadLimit);
-            if (s.KnownPath != s.RecPath || !onDisk || *onDisk != s.KnownBytes) {
-                exclusive.release();
-                if (!dialogs.yes(kChangedText, kSaveErrorTitle)) return WriteOutcome::Quit;
-                anyway = true;
-                continue;
-            }
+        if (!driveOfReady(s.RecPath)) {
+            if (!dialogs.yes(kDiskNotReadySave, kSaveErrorTitle)) return WriteOutcome::Quit;
+            continue;
         }
-        // A whole record keeps what the file holds past its 831 lines.
-        const std::uint64_t keepFrom = bytes.size() == std::size_t(kRecordBytes)
-                                           ? std::uint64_t(kRecordBytes)
-                                           : std::numeric_limits<std::uint64_t>::max();
-        const Result r = saveFileHead(s.RecPath, bytes, keepFrom, moveLock, releaseLock);
-        exclusive.release();
-        if (r) {
+        // The record as another station may have saved it since this one
+        // loaded it: its lines stay where this station changed nothing, and
+        // a line both changed is asked about. Only a lock that keeps the
+        // other stations out makes the save lock file needless; on a drive
+        // whose locks stay on this station a held lock counts as none.
+        SharedSave save;
+        save.stationPath = s.RecPath;
+        save.loadedFromFile = s.KnownPath == s.RecPath;
+        save.loaded = save.loadedFromFile ? head(s.KnownBytes).bytes : std::string();
+        save.mine = bytes;
+        save.recordLength = kLineLength;
+        save.limit = kRecordReadLimit;
+        save.partOf = [&head](std::string text) -> std::optional<FilePart> { return head(std::move(text)); };
+        save.conflictText = kChangedText;
+        save.conflictTitle = kSaveErrorTitle;
+        save.cannotReadText = shownText(s.RecPath) + " Cannot be Read.";
+        save.lockHeld = s.lock.held() && locksReachOtherStations(s.RecPath);
+        save.beforeRename = moveLock;
+        save.releaseTemporary = releaseLock;
+        SharedSaveOutcome out = saveShared(save, dialogs);
+        if (out) {
             if (hadLock && !s.lock.held()) (void)s.lock.acquire(s.RecPath);
+            written = std::move(out.saved);
             break;
         }
         // The lock may have gone with the file that was not put in place.
-        if (hadLock) (void)s.lock.acquire(s.RecPath);
-        if (!dialogs.yes(saveFailureText(s.RecPath, r), kSaveErrorTitle)) return WriteOutcome::Quit;
+        if (hadLock && !s.lock.held()) (void)s.lock.acquire(s.RecPath);
+        if (out.status == SharedSaveOutcome::Status::Declined) return WriteOutcome::Quit;
+        if (out.status == SharedSaveOutcome::Status::Kept) return WriteOutcome::Kept;
+        if (!dialogs.yes(saveFailureText(s.RecPath, out.failure), kSaveErrorTitle)) return WriteOutcome::Quit;
+    }
+    // Another station's lines kept by the save are on the screen too, so the
+    // next save does not take them for this station's and put the old back.
+    if (written != bytes) {
+        const int caret = host.selStart();
+        host.setEditorText(written);
+        host.setSelStart(caret);
+        host.setSelLength(1);
+        s.RecText = written;
     }
     s.KnownPath = s.RecPath;
-    s.KnownBytes = bytes;
+    s.KnownBytes = std::move(written);
     return WriteOutcome::Written;
 }
 

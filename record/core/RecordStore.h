@@ -39,6 +39,7 @@ enum class SaveOutcome {
     ReadOnly,    // opened for reading and printing only: nothing written
     Saved,
     Quit,        // the user chose to end without saving
+    Kept,        // not saved now, a box has said why: the edits stay on the screen, marked changed
 };
 // Saves a changed record: dated entry lines without an entry lose their
 // dates, then the text is written.
@@ -47,10 +48,12 @@ SaveOutcome SaveRec(RecordState& s, RecordHost& host);
 // The save's normalisation of the dated entry lines, on a record text.
 void normaliseEntryLines(std::string& recText, std::string_view tmplText);
 
-enum class WriteOutcome { Written, Quit };
-// The one writer of the whole record: asks before writing over a file that
-// changed since this station last loaded or wrote it, retries a failed save
-// when asked, and keeps the station's lock on the file it leaves in place.
+enum class WriteOutcome { Written, Quit, Kept };
+// The one writer of the whole record: saves it over what the file holds now
+// as a shared file is saved (another station's lines since this station last
+// loaded or wrote it are kept, a line both changed is asked about), retries a
+// failed save when asked, and keeps the station's lock on the file it leaves
+// in place. The editor then holds the record as written.
 WriteOutcome writeRecord(RecordState& s, RecordHost& host, const std::string& bytes);
 // The failed save's box: the drive not ready, a file this station may not
 // write, or the save that failed and why (the disk full, not allowed, ...).

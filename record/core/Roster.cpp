@@ -219,7 +219,11 @@ NextresOutcome nextres(RecordState& s, RecordHost& host) {
 
 SwitchOutcome residentSwitch(RecordState& s, RecordHost& host, int direction) {
     s.SavLine = host.selStart() / kLineLength + 1;
-    if (SaveRec(s, host) == SaveOutcome::Quit) return SwitchOutcome::End;
+    switch (SaveRec(s, host)) {
+    case SaveOutcome::Quit: return SwitchOutcome::End;
+    case SaveOutcome::Kept: return SwitchOutcome::Done;  // the resident stays, with the edits
+    default: break;
+    }
     s.LoadState = direction < 0 ? kPreviousResident : kNextResident;
     const NextresOutcome moved = nextres(s, host);
     if (moved == NextresOutcome::End) return SwitchOutcome::End;

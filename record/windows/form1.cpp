@@ -282,8 +282,10 @@ void form1::RichTextBox1_KeyUp(int KeyCode, int Shift) {
 
 void form1::Command11_Click() {
     if (ended_) return;
-    // A "No" in the save's boxes ends at once without saving; either way the program ends.
-    (void)SaveRec(state_, *this);
+    // A "No" in the save's boxes ends at once without saving. A save that
+    // could not be made now (a box has said why) keeps the program and the
+    // edits on the screen.
+    if (SaveRec(state_, *this) == SaveOutcome::Kept) return;
     endProgram();
 }
 

@@ -44,7 +44,7 @@ TEST_F(Shapes, WorksheetAndHydSetWritesLandOnTheirRecords) {
         {"worksheet loaded and saved by Esc", test::worksheetPath("10234"), kWorksheetShape, test::joinLines(lines),
          [](FluidState& s, FluidHost& h) {
              ASSERT_EQ(loadHYD(s, h), LoadHyd::Loaded);
-             ASSERT_TRUE(saveHYD(s));
+             ASSERT_TRUE(saveHYD(s, h.dialogs()));
          }},
         {"HYDSet", test::kHydSetPath, kHydSetShape, padCut("Kitchen", 40) + std::string(58, '#') + "\r\n",
          [](FluidState& s, FluidHost&) { ASSERT_TRUE(putset(s, "PDF")); }},
@@ -130,7 +130,7 @@ TEST_F(Shapes, WorksheetAndTemplateWithoutLineEnds) {
         }
         ASSERT_EQ(loaded, LoadHyd::Loaded);
         EXPECT_EQ(run.HydText, c.loadedAs == "built" ? built : c.loadedAs);
-        ASSERT_TRUE(saveHYD(run));
+        ASSERT_TRUE(saveHYD(run, h.dialogs()));
         EXPECT_EQ(st.read(test::worksheetPath("10234")), run.HydText);
     }
 }

@@ -211,11 +211,11 @@ TEST_F(WorksheetStation, SaveWritesTheEditorsTextWhole) {
     FluidState s = started();
     ASSERT_EQ(loadHYD(s, host), LoadHyd::Loaded);
     s.HydText[48 * 82 + 12] = '4';
-    ASSERT_TRUE(saveHYD(s));
+    ASSERT_TRUE(saveHYD(s, host.dialogs()));
     EXPECT_EQ(st.read(s.HydFile), s.HydText);
 
     std::filesystem::remove_all(st.hostPath("c:\\qmt\\fluid\\mis4"));
-    EXPECT_FALSE(saveHYD(s));
+    EXPECT_FALSE(saveHYD(s, host.dialogs()));
 }
 
 TEST_F(WorksheetStation, SignAmountsComeFromTheSavedWorksheet) {

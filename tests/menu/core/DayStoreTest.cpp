@@ -260,14 +260,19 @@ TEST(Savecpl, MessageLoadedAndSavedWhenChangedOnly) {
     EXPECT_EQ(savecpl(s.st, s.dlg, s.grid), SaveStatus::NothingToSave);
     EXPECT_EQ(s.fs.read(s.msg), specialMessageRecords("changed by another station"));
 
-    // Only the message edited (Dirty stays 0): it is saved before moving on.
+    // Only the message edited (Dirty stays 0): it is saved before moving on,
+    // onto the other station's message, whose third line stays.
+    s.fs.write(s.msg, specialMessageRecords("Welcome\r\nSoup of the day\r\nchanged by another station"));
     s.st.Boxes.Form1.Text5 = "Welcome\r\nFish on Friday";
     ASSERT_EQ(s.st.Dirty, 0);
     EXPECT_EQ(savecpl(s.st, s.dlg, s.grid), SaveStatus::Saved);
-    EXPECT_EQ(s.fs.read(s.msg), specialMessageRecords("Welcome\r\nFish on Friday"));
+    const std::string both = specialMessageRecords("Welcome\r\nFish on Friday\r\nchanged by another station");
+    EXPECT_EQ(s.fs.read(s.msg), both);
+    EXPECT_EQ(s.st.Boxes.Form1.Text5, both) << "the box shows the other station's line too";
+    EXPECT_TRUE(s.dlg.shown().empty());
     EXPECT_EQ(s.fs.read(s.dayFile), makeTemplate("A"));
     EXPECT_EQ(s.go("2", "1"), LoadStatus::Loaded);
-    EXPECT_EQ(s.st.Boxes.Form1.Text5, specialMessageRecords("Welcome\r\nFish on Friday"));
+    EXPECT_EQ(s.st.Boxes.Form1.Text5, both);
 }
 
 // A message file in LF only is read in shape; saved, its ten lines become
@@ -288,7 +293,7 @@ TEST(Savecpl, MessageFileInLfOnlyKeepsWhatFollowsItsTenLines) {
 
 TEST(Savecpl, MessageFileKeepsWhatFollowsTenRecords) {
     MessageStation s;
-    s.fs.write(s.msg, specialMessageRecords("x") + "TRAILER");
+    s.fs.write(s.msg, specialMessageRecords("Welcome\r\nSoup of the day") + "TRAILER");
     s.st.Boxes.Form1.Text5 = "new";
     EXPECT_EQ(savecpl(s.st, s.dlg, s.grid), SaveStatus::Saved);
     EXPECT_EQ(s.fs.read(s.msg), specialMessageRecords("new") + "TRAILER");
@@ -314,12 +319,17 @@ TEST(Savecpl, DayWrittenOnlyWhenItChanged) {
     EXPECT_EQ(s.fs.read(s.dayFile), theirs);
     EXPECT_EQ(s.st.Dirty, 0);
 
-    // An edit is written, whole and in shape.
+    // An edit is written, whole and in shape. It is on a line the other
+    // station changed too, so it is asked about; the other station's day
+    // stays on every other line, and the grid shows it.
     s.typeAt(226 * 4 + 18, "Oatmeal");
+    s.dlg.addAnswer("Yes");
     EXPECT_EQ(savecpl(s.st, s.dlg, s.grid), SaveStatus::Saved);
     EXPECT_EQ(s.fs.read(s.dayFile), s.grid.text());
+    EXPECT_EQ(s.fs.read(s.dayFile).substr(226 * 4 + 18, 7), "Oatmeal");
+    EXPECT_EQ(s.fs.read(s.dayFile).substr(226 * 5), theirs.substr(226 * 5));
     EXPECT_EQ(s.st.Dirty, 0);
-    EXPECT_TRUE(s.dlg.shown().empty());
+    EXPECT_EQ(s.dlg.shown().size(), 1u);
 }
 
 TEST(Savecpl, FailedSaveIsReportedAndStaysUnsaved) {

@@ -162,7 +162,7 @@ struct Station {
         st.DayText = "3";
         st.SetText = "1";
         st.DayFile = dayPath("4", 3, 1, kind);
-        st.MenuText = fs.read(st.DayFile);
+        st.MenuText = st.SavedText = fs.read(st.DayFile);
         st.FieldMask = blankMenuLine() + "\r\n";
         st.Caption = " Menu for Menu Day:3   Set:1   " + st.DayFile;
         grid.setVisibleRows(26);

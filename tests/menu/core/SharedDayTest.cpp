@@ -71,12 +71,16 @@ TEST(SharedDay, TwoStationsSaveTheLinesEachChanged) {
     a.edit(6, "A's juice");
     b.edit(5, "B's starch");
     b.edit(6, "B's juice");
+    b.dlg.addAnswer("Yes");
     EXPECT_EQ(a.save(), SaveStatus::Saved);
     EXPECT_EQ(b.save(), SaveStatus::Saved);
 
     const std::string both = withLine(withLine(withLine(day("first"), 4, "A's breakfast"), 5, "B's starch"), 6,
                                       "B's juice");
-    EXPECT_EQ(share.read(kDay), both) << "A's line 4 stays; a line both changed takes the later save's text";
+    EXPECT_EQ(share.read(kDay), both) << "A's line 4 stays; the line both changed takes B's text once B said so";
+    EXPECT_EQ(b.dlg.texts(), std::vector<std::string>{kDay +
+                                                      " was changed by another station on lines changed here too.  "
+                                                      "Yes=Save File Anyway.  No=Do Not Save Now."});
     EXPECT_EQ(b.grid.text(), both) << "the grid shows the merged day";
     EXPECT_EQ(b.st.SavedText, both);
     EXPECT_EQ(b.st.Dirty, 0);
@@ -85,7 +89,6 @@ TEST(SharedDay, TwoStationsSaveTheLinesEachChanged) {
     EXPECT_EQ(a.save(), SaveStatus::Saved);
     EXPECT_EQ(share.read(kDay), withLine(both, 7, "A's milk"));
     EXPECT_TRUE(a.dlg.texts().empty());
-    EXPECT_TRUE(b.dlg.texts().empty());
 }
 
 // The peak resident size of this process in kB.

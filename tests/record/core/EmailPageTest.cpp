@@ -162,12 +162,14 @@ TEST_F(EmailClick, APageThatCannotBeWrittenLeavesTheEditorAlone) {
 }
 
 TEST_F(EmailClick, ARecordThatCannotBeWrittenMakesNoPage) {
-    // Another station changed the file since this one loaded it; the user
-    // answers No to writing over it.
-    st.write(recordPath(), standardRecord());
+    // Another station changed a line since this one loaded it, and so did
+    // this one; the user answers No to writing over it.
+    const std::string other = withField(pageRecord(), 40, 11, "another station");
+    st.write(recordPath(), other);
+    host.setEditorText(withField(host.editorText(), 40, 11, "this station"));
     host.boxes.addAnswer("No");
     EXPECT_EQ(Command40_Click(s, host), LaunchOutcome::End);
-    EXPECT_EQ(st.read(recordPath()), standardRecord());
+    EXPECT_EQ(st.read(recordPath()), other);
     EXPECT_FALSE(st.exists(kPage));
     EXPECT_EQ(browser.calls(), "");
 }

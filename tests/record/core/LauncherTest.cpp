@@ -341,8 +341,8 @@ TEST_F(Launcher, StationSetupNamingNoRecordEndsTheProgram) {
 TEST_F(Launcher, SaveAnsweredQuitStartsNothing) {
     scenario(false);
     type();
-    // Another station wrote the record meanwhile; the save asks, No quits.
-    st.write(recordPath(), withLine(standardRecord(), 45, 11, "elsewhere"));
+    // Another station wrote the typed line meanwhile; the save asks, No quits.
+    st.write(recordPath(), withLine(standardRecord(), 60, 11, "elsewhere"));
     host.boxes.addAnswer("No");
     EXPECT_EQ(launch(s, host, "Command30"), LaunchOutcome::End);
     EXPECT_TRUE(progs.names().empty());

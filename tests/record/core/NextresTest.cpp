@@ -223,7 +223,11 @@ TEST_F(TwoResidents, CtrlRightSavesMovesAndPassesTheKeyOn) {
 // The save given up at the switch ends the program without a second question.
 TEST_F(TwoResidents, AGivenUpSaveEndsAtOnce) {
     start();
+    // Another station changed her name, and so did this one.
     st.write(recordPath(), residentRecord("Changed Elsewhere"));
+    std::string mine = host.editorText();
+    mine.replace(std::size_t(recordOffset(2, 15)), 25, padCut("Changed Here", 25));
+    host.setEditorText(mine);
     s.Dirty = 1;
     host.boxes.addAnswer("No");
     int key = vbKeyRight, shift = vbCtrlMask;

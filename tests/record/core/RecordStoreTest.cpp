@@ -161,12 +161,25 @@ TEST(NormaliseEntryLines, DatedLinesWithoutAnEntryLoseTheirDates) {
     }
 }
 
-TEST_F(LoadedRecord, ChangedByAnotherStationAsksBeforeWriting) {
-    const std::string other = withLine(standardRecord(), 60, 11, "another station");
-    for (const char* answer : {"No", "Yes"}) {
-        SCOPED_TRACE(answer);
+// Another station saved the record since this one loaded it: its entry on
+// a line of its own is kept without a box, and the editor shows it; an entry
+// on the line this station typed on is asked about first.
+TEST_F(LoadedRecord, ChangedByAnotherStationKeepsItsLinesAndAsksForOneBothChanged) {
+    {
+        const std::string other = withLine(standardRecord(), 60, 11, "another station");
         st.write(recordPath(), other);
         type(61, 11, "mine");
+        EXPECT_EQ(SaveRec(s, host), SaveOutcome::Saved);
+        EXPECT_TRUE(host.boxes.shown().empty());
+        EXPECT_EQ(onDisk(), withLine(other, 61, 11, "mine"));
+        EXPECT_EQ(host.editorText(), onDisk()) << "the editor shows the other station's entry too";
+    }
+    for (const char* answer : {"No", "Yes"}) {
+        SCOPED_TRACE(answer);
+        host.boxes = ActingDialogs();
+        const std::string other = withLine(onDisk(), 62, 11, "another station");
+        st.write(recordPath(), other);
+        type(62, 11, "mine");
         host.boxes.addAnswer(answer);
         const SaveOutcome out = SaveRec(s, host);
         ASSERT_EQ(host.boxes.shown().size(), 1u);
@@ -181,9 +194,9 @@ TEST_F(LoadedRecord, ChangedByAnotherStationAsksBeforeWriting) {
         } else {
             EXPECT_EQ(out, SaveOutcome::Saved);
             EXPECT_EQ(onDisk(), host.editorText());
+            EXPECT_EQ(onDisk().substr(std::size_t(recordOffset(62, 11)), 4), "mine");
             EXPECT_EQ(s.Dirty, 0);
         }
-        host.boxes = ActingDialogs();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <grp.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/RecordLock.h"
+#include "platform/core/SharedDrive.h"
 #include "record/core/RecordLines.h"
 #include "record/core/RecordStore.h"
 #include "record/core/StationContext.h"
@@ -164,53 +166,65 @@ TEST(TwoStationsOneRecord, ASummaryThisStationMayNotWriteIsNotReplaced) {
 
 // Two stations whose file system keeps no locks (neither holds the record)
 // press Esc at the same moment: the later save always sees the earlier's
-// change and asks, so no edit is lost without a box.
-TEST(TwoStationsOneRecord, TwoSavesAtOnceWithoutTheLockAreToldApart) {
+// change. Entries on lines of their own are both kept; one line both typed
+// on is asked about, so no edit is lost without a box.
+TEST(TwoStationsOneRecord, TwoSavesAtOnceWithoutTheLockLoseNothingWithoutABox) {
     constexpr int kRounds = 20;
-    int toldApart = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        FixtureStation st;
-        layStation(st);
-        Station a, b;
-        ASSERT_TRUE(a.open());
-        a.s.lock.release();
-        ASSERT_TRUE(b.open());
-        b.s.lock.release();
-        ASSERT_FALSE(a.s.ReadOnly || b.s.ReadOnly);
-        a.type(61, "station A");
-        b.type(62, "station B");
-        int go[2];
-        ASSERT_EQ(pipe(go), 0);
-        // Exit codes: 0 saved without a box, 1 asked and quit, 2 anything else.
-        auto save = [&go](Station& me) -> pid_t {
-            const pid_t pid = fork();
-            if (pid != 0) return pid;
-            char c;
-            (void)!read(go[0], &c, 1);
-            me.host.boxes.addAnswer("No");
-            const SaveOutcome out = SaveRec(me.s, me.host);
-            if (out == SaveOutcome::Saved && me.host.boxes.shown().empty()) _exit(0);
-            if (out == SaveOutcome::Quit && me.host.boxes.texts() == std::vector<std::string>{kChangedText}) _exit(1);
-            _exit(2);
-        };
-        const pid_t pa = save(a), pb = save(b);
-        ASSERT_GT(pa, 0);
-        ASSERT_GT(pb, 0);
-        (void)!write(go[1], "xx", 2);
-        int sa = 0, sb = 0;
-        waitpid(pa, &sa, 0);
-        waitpid(pb, &sb, 0);
-        close(go[0]);
-        close(go[1]);
-        const int ea = WIFEXITED(sa) ? WEXITSTATUS(sa) : 3, eb = WIFEXITED(sb) ? WEXITSTATUS(sb) : 3;
-        const std::string onDisk = st.read(recordPath());
-        const bool aKept = recordField(onDisk, 61, 11, 9) == "station A";
-        const bool bKept = recordField(onDisk, 62, 11, 9) == "station B";
-        if ((ea == 0 && eb == 1 && aKept && !bKept) || (ea == 1 && eb == 0 && bKept && !aKept)) ++toldApart;
-        else ADD_FAILURE() << "round " << round << ": exits " << ea << " and " << eb << ", A kept " << aKept
-                           << ", B kept " << bKept;
+    struct Case {
+        const char* name;
+        int lineB;
+    };
+    const Case kCases[] = {{"entries on lines of their own", 62}, {"both on one line", 61}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        int asExpected = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            FixtureStation st;
+            layStation(st);
+            Station a, b;
+            ASSERT_TRUE(a.open());
+            a.s.lock.release();
+            ASSERT_TRUE(b.open());
+            b.s.lock.release();
+            ASSERT_FALSE(a.s.ReadOnly || b.s.ReadOnly);
+            a.type(61, "station A");
+            b.type(c.lineB, "station B");
+            int go[2];
+            ASSERT_EQ(pipe(go), 0);
+            // Exit codes: 0 saved without a box, 1 asked and quit, 2 anything else.
+            auto save = [&go](Station& me) -> pid_t {
+                const pid_t pid = fork();
+                if (pid != 0) return pid;
+                char ch;
+                (void)!read(go[0], &ch, 1);
+                me.host.boxes.addAnswer("No");
+                const SaveOutcome out = SaveRec(me.s, me.host);
+                if (out == SaveOutcome::Saved && me.host.boxes.shown().empty()) _exit(0);
+                if (out == SaveOutcome::Quit && me.host.boxes.texts() == std::vector<std::string>{kChangedText}) _exit(1);
+                _exit(2);
+            };
+            const pid_t pa = save(a), pb = save(b);
+            ASSERT_GT(pa, 0);
+            ASSERT_GT(pb, 0);
+            (void)!write(go[1], "xx", 2);
+            int sa = 0, sb = 0;
+            waitpid(pa, &sa, 0);
+            waitpid(pb, &sb, 0);
+            close(go[0]);
+            close(go[1]);
+            const int ea = WIFEXITED(sa) ? WEXITSTATUS(sa) : 3, eb = WIFEXITED(sb) ? WEXITSTATUS(sb) : 3;
+            const std::string onDisk = st.read(recordPath());
+            const bool aKept = recordField(onDisk, 61, 11, 9) == "station A";
+            const bool bKept = recordField(onDisk, c.lineB, 11, 9) == "station B";
+            const bool ok = c.lineB != 61
+                                ? ea == 0 && eb == 0 && aKept && bKept
+                                : (ea == 0 && eb == 1 && aKept && !bKept) || (ea == 1 && eb == 0 && bKept && !aKept);
+            if (ok) ++asExpected;
+            else ADD_FAILURE() << "round " << round << ": exits " << ea << " and " << eb << ", A kept " << aKept
+                               << ", B kept " << bKept;
+        }
+        EXPECT_EQ(asExpected, kRounds);
     }
-    EXPECT_EQ(toldApart, kRounds);
 }
 
 // A save killed while it held the lock file leaves it behind; the next save
@@ -239,7 +253,9 @@ TEST(SaveLockFiles, OneLeftByAKilledSaveNeverBlocksTheNext) {
     // A process of this machine that is gone holds nothing: taken at once,
     // however long a lock file of another station would be waited for.
     {
-        SaveLockFile next = SaveLockFile::take(recordPath(), std::chrono::hours(1));
+        SaveLockFile::Timing forever;
+        forever.staleAfter = forever.waitAtMost = std::chrono::hours(1);
+        SaveLockFile next = SaveLockFile::take(recordPath(), forever);
         EXPECT_TRUE(next.held());
     }
     EXPECT_FALSE(st.exists(lockFile)) << "a save removes its own lock file";
@@ -248,12 +264,52 @@ TEST(SaveLockFiles, OneLeftByAKilledSaveNeverBlocksTheNext) {
     // has stood unchanged for the time a save may take.
     st.write(lockFile, "another-station 00000000-0000-0000-0000-000000000000 4242 cafe.0\n");
     {
-        SaveLockFile next = SaveLockFile::take(recordPath(), std::chrono::milliseconds(50));
+        SaveLockFile::Timing soon;
+        soon.staleAfter = std::chrono::milliseconds(50);
+        SaveLockFile next = SaveLockFile::take(recordPath(), soon);
         EXPECT_TRUE(next.held());
     }
     EXPECT_FALSE(st.exists(lockFile));
     close(ready[0]);
     close(ready[1]);
+}
+
+// On a drive whose locks stay on this station the record's lock keeps no
+// other station out: the save then takes the save lock file as where no lock
+// is held. A pipe in the lock file's place shows whether it was looked at.
+TEST(SaveOnAShare, AHeldLockOnADriveWhoseLocksStayHereCountsAsNone) {
+    struct Case {
+        const char* name;
+        std::vector<char> localDrives;
+        bool lockFileLookedAt;
+    };
+    const Case kCases[] = {{"locks reach the other stations", {}, false},
+                           {"locks stay on this station", {'c'}, true}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        FixtureStation st;
+        layStation(st);
+        setDrivesWithLocalLocks(c.localDrives);
+        Station a;
+        ASSERT_TRUE(a.open());
+        ASSERT_TRUE(a.s.lock.held());
+        const fs::path lockFile = st.hostPath("c:\\qmt\\resdata\\data4\\.~lock.10234.~4#");
+        ASSERT_EQ(mkfifo(lockFile.c_str(), 0644), 0);
+        a.type(61, "entry");
+        const SaveOutcome out = SaveRec(a.s, a.host);
+        setDrivesWithLocalLocks({});
+        if (c.lockFileLookedAt) {
+            EXPECT_EQ(out, SaveOutcome::Kept);
+            EXPECT_EQ(a.host.boxes.texts(),
+                      std::vector<std::string>{"c:\\qmt\\resdata\\data4\\.~lock.10234.~4# is in the way"});
+            EXPECT_NE(recordField(st.read(recordPath()), 61, 11, 5), "entry") << "not saved";
+            EXPECT_EQ(a.s.Dirty, 1) << "the edit is kept";
+        } else {
+            EXPECT_EQ(out, SaveOutcome::Saved);
+            EXPECT_TRUE(a.host.boxes.texts().empty());
+            EXPECT_EQ(recordField(st.read(recordPath()), 61, 11, 5), "entry");
+        }
+    }
 }
 
 TEST(SaveOnAShare, TheFailedSaveBoxSaysWhy) {

@@ -1,0 +1,92 @@
+#pragma once
+// The save of a file that other stations may open too: it looks at what the
+// file holds now before it replaces it. Where another station saved the file
+// since this one loaded it, the other station's lines stay wherever this
+// station did not change the line; where both changed one line the user is
+// asked rather than the line overwritten. The look, the merge and the rename
+// are one step among the stations: the save lock file beside the file is
+// held from before the look until after the rename.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Dialogs.h"
+#include "platform/core/RecordFile.h"
+#include "platform/core/RecordLock.h"
+#include "platform/core/Result.h"
+#include "platform/core/SharedDrive.h"
+
+namespace ltc {
+
+// The part of a file a saver holds, cut out of the file's bytes as they stand
+// now and brought to the saver's shape; the file's rest from end on stays as
+// it is (the maximum: the saver holds the whole file).
+struct FilePart {
+    std::string bytes;
+    std::uint64_t end = UINT64_MAX;
+};
+
+// The lines of loaded, mine and theirs (records of recordLength bytes, or
+// with 0 lines that end in LF): each line this station changed (mine against
+// loaded) over theirs. conflicts counts the lines that both changed, each
+// to another text; those take mine.
+struct LineMerge {
+    std::string bytes;
+    int conflicts = 0;
+};
+LineMerge mergeLines(std::string_view loaded, std::string_view mine, std::string_view theirs, int recordLength);
+
+struct SharedSave {
+    std::string stationPath;
+    // The saver's part as this station loaded or last saved it, and what it
+    // saves in its place.
+    std::string loaded;
+    std::string mine;
+    // The file was there when this station loaded it.
+    bool loadedFromFile = true;
+    // False: this station's text replaces the file whole (a text that was
+    // never loaded from it); the look is still made under the lock file.
+    bool merge = true;
+    int recordLength = 0;           // the merge's lines: records of this length, or 0: lines ended by LF
+    std::size_t limit = 16u << 20;  // the most the look reads of the file
+    // The saver's part of the file as it stands; by default the whole file.
+    std::function<std::optional<FilePart>(std::string bytes)> partOf;
+    // The question when both stations changed one line (Yes: this station's
+    // lines are saved over the other's); empty: the standard one.
+    std::string conflictText, conflictTitle;
+    // Texts of the boxes for a file that cannot be read now; empty: the standard ones.
+    std::string cannotReadText;
+    // A lock this station holds on the file that keeps the other stations
+    // out makes the lock file needless.
+    bool lockHeld = false;
+    AtomicSaveBatch::BeforeRename beforeRename;
+    AtomicSaveBatch::ReleaseTemporary releaseTemporary;
+    // Test seams: the share's read, the lock file's timing and the wait for a
+    // file missing for a moment.
+    ShareLook look = shareLookOfThisMachine();
+    SaveLockFile::Timing lockTiming{};
+    std::chrono::milliseconds missingWait{3000};
+};
+
+struct SharedSaveOutcome {
+    enum class Status {
+        Saved,     // saved is in the file now
+        Declined,  // the user answered No to the question of lines both changed
+        Kept,      // not saved, a box has said why; the edits stay this station's
+        Failed,    // the write failed: failure says why, for the saver's own box
+    };
+    Status status = Status::Kept;
+    std::string saved;  // Saved: the part as the file now holds it, the merge of both stations' lines
+    Result failure = Result::success();
+    explicit operator bool() const { return status == Status::Saved; }
+};
+
+// "<path> was changed by another station on lines changed here too.
+// Yes=Save File Anyway.  No=Do Not Save Now."
+std::string changedMeanwhileText(std::string_view stationPath);
+
+SharedSaveOutcome saveShared(const SharedSave& save, Dialogs& dialogs);
+
+}  // namespace ltc
