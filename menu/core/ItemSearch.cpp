@@ -5,6 +5,7 @@
 #include "menu/core/ItemList.h"
 #include "menu/core/MenuState.h"
 #include "menu/core/Respread.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Fields.h"
 #include "platform/core/FixedEditModel.h"
@@ -60,7 +61,7 @@ void ItemSearch::Command4_Click() {
     if (!list) {
         std::string shown = state_.MlFile;
         if (shown.empty()) shown = state_.Setup.slot(6) + "\\" + category + (ff ? ".FF" : ".ML");
-        dlg.ok(shown + kListNotFoundSuffix);
+        dlg.ok(shownText(shown) + kListNotFoundSuffix);
         return;
     }
     auto& boxes = state_.Boxes.Form1;

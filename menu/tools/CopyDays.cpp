@@ -1,5 +1,6 @@
 #include "menu/tools/CopyDays.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -239,6 +240,59 @@ private:
     CopyRunOutcome& out_;
 };
 
+// "Day 7" or "Days 1-10".
+std::string daysText(int first, int last) {
+    if (first == last) return "Day " + std::to_string(first);
+    return "Days " + std::to_string(first) + "-" + std::to_string(last);
+}
+
+std::string linesText(int first, int last) {
+    if (first == last) return "Line " + std::to_string(first);
+    return "Lines " + std::to_string(first) + "-" + std::to_string(last);
+}
+
+// The last TO line a pair writes: as many lines as the FROM range, none past 129.
+int lastLineWritten(const CopyRange& r) {
+    return std::min(kLastCopyLine, r.toLine1 + (r.fromLine2 - r.fromLine1));
+}
+
+// Two line ranges of one day file that share lines cannot each take the
+// other's old lines: a shared line would have to stand in two places, and
+// some of the day's lines would end up nowhere. Such an exchange is refused
+// before anything is written. Ranges that begin on the same line exchange
+// each line with itself and are left to run.
+std::optional<std::string> overlapRefusal(const MenuState& st, const CopyRange& r) {
+    if (st.SwitchMode != 1 || r.kind == CopyKind::OneToManyDays) return std::nullopt;
+    if (r.kind == CopyKind::RangeCopy && r.wholeDay) return std::nullopt;  // whole files change places
+    const bool oneDay = r.kind == CopyKind::RangeCopy ? r.toDay1 == r.fromDay1
+                                                      : r.fromDay1 >= r.toDay1 && r.fromDay1 <= r.toDay2;
+    if (!oneDay || r.fromLine1 == r.toLine1) return std::nullopt;
+    const int toLast = lastLineWritten(r);
+    if (r.toLine1 > r.fromLine2 || toLast < r.fromLine1) return std::nullopt;
+    return " " + linesText(r.fromLine1, r.fromLine2) + " and " + linesText(r.toLine1, toLast) +
+           " of Menu Day " + std::to_string(r.fromDay1) +
+           " Overlap: They Cannot Be Switched.  Nothing Was Switched.";
+}
+
+// Menu days end at 999: a range copy whose TO days would run past it says
+// how many FROM days have no TO day, and asks whether the others are to be
+// copied (or switched). Empty when every FROM day has its TO day.
+std::string pastLastDayQuestion(const MenuState& st, const CopyRange& r) {
+    if (r.kind != CopyKind::RangeCopy) return {};
+    const int total = r.fromDay2 - r.fromDay1 + 1;
+    const int fit = kLastDay - r.toDay1 + 1;
+    if (total <= fit) return {};
+    const int without = total - fit;
+    const int lastFitting = r.fromDay1 + fit - 1;
+    std::string q = " " + std::to_string(without) + " of the " + std::to_string(total) + " FROM Days " +
+                    (without == 1 ? "Has" : "Have") + " No TO Day (Menu Days End at 999): " +
+                    daysText(lastFitting + 1, r.fromDay2) + ".\r\n";
+    q += st.SwitchMode == 1 ? " Switch " + daysText(r.fromDay1, lastFitting) + " with "
+                            : " Copy " + daysText(r.fromDay1, lastFitting) + " to ";
+    q += daysText(r.toDay1, kLastDay) + " Only ?";
+    return q;
+}
+
 }  // namespace
 
 std::optional<CopyRange> readCopyBoxes(const Form3Boxes& b) {
@@ -279,14 +333,27 @@ void copyWindowOpened(MenuState& st, MenuHost& host) {
 
 CopyRunOutcome copyRun(MenuState& st, MenuHost& host, const Form3Boxes& boxes, CopyCaption& caption) {
     CopyRunOutcome out;
-    // What the grid holds reaches its file first: the run may copy from that
-    // day, and the grid loads again afterwards from what the run wrote.
-    if (!saveDay(st, host)) {
+    const std::optional<CopyRange> range = readCopyBoxes(boxes);
+    if (!range) {
         st.SwitchMode = 0;
         return out;
     }
-    const std::optional<CopyRange> range = readCopyBoxes(boxes);
-    if (!range) {
+    // What the run would lose or leave out is said before anything is
+    // written, the grid's own save included.
+    Dialogs& dlg = host.dialogs();
+    if (const auto refusal = overlapRefusal(st, *range)) {
+        dlg.ok(*refusal, kSwitchLinesTitle);
+        st.SwitchMode = 0;
+        return out;
+    }
+    if (const std::string q = pastLastDayQuestion(st, *range);
+        !q.empty() && !dlg.yes(q, st.SwitchMode == 1 ? kSwitchDaysTitle : kCopyDaysTitle)) {
+        st.SwitchMode = 0;
+        return out;
+    }
+    // What the grid holds reaches its file first: the run may copy from that
+    // day, and the grid loads again afterwards from what the run wrote.
+    if (!saveDay(st, host)) {
         st.SwitchMode = 0;
         return out;
     }

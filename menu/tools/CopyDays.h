@@ -19,6 +19,10 @@ namespace ltc::menu {
 inline constexpr const char* kForm3Caption =
     "Copy Menu(s)  Brk=Line 4-44  Lch=48-81  Sup=85-121  HS=125-128   All=1-129";
 inline constexpr const char* kCouldNotCopySuffix = " could not be copied.";
+// Titles of the boxes a run shows before it writes anything.
+inline constexpr const char* kSwitchLinesTitle = " Switch Menu Lines";
+inline constexpr const char* kCopyDaysTitle = " Copy Menu Days";
+inline constexpr const char* kSwitchDaysTitle = " Switch Menu Days";
 
 // The twelve boxes of Form3. None of them is stored in the settings file.
 struct Form3Boxes {
@@ -91,8 +95,10 @@ struct CopyRunOutcome {
 // changed in the grid saved. The window then shows Form3 on DayText.
 void copyWindowOpened(MenuState& st, MenuHost& host);
 
-// "&Copy Now" (and "S&Witch Now" after it has set SwitchMode to 1): saves
-// the main window's unsaved grid first (nothing is copied when that fails),
+// "&Copy Now" (and "S&Witch Now" after it has set SwitchMode to 1): refuses
+// (with a box) an exchange of overlapping lines inside one day, and asks
+// whether to go on when TO days would pass day 999 (No: nothing written);
+// saves the main window's unsaved grid first (nothing is copied when that fails),
 // then copies or exchanges, with SwitchMode, what the boxes name within menu
 // facility MenuFac. Form3's caption comes back and SwitchMode is 0
 // afterwards; the main window loads its day again when the run wrote it

@@ -420,7 +420,7 @@ void EmailPages::finishPage() {
     const std::string browser = browserCommand();
     if (ExecBrowser(file->string()) == -1 && !browserReported_) {
         browserReported_ = true;
-        host_.dialogs().ok(browser + kCouldNotBeStarted);
+        host_.dialogs().ok(shownText(browser) + kCouldNotBeStarted);
     }
 }
 

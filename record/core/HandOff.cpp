@@ -80,7 +80,7 @@ void CFilText(RecordState& s, RecordHost& host, const std::string& t) {
     const std::string item = exportItem(t, host.selStart(), s.ResName);
     // Written whole into place, so vorlix never reads half of it.
     if (!saveFileAtomic(kExportPath, item)) {
-        host.dialogs().ok(std::string(kExportPath) + " could not be written.");
+        host.dialogs().ok(shownText(kExportPath) + " could not be written.");
         return;
     }
     const std::string program = s.slot(23) + "\\vorlix.exe";

@@ -145,6 +145,27 @@ TEST(ItemSearch, MessagesAndSilentEnds) {
     }
 }
 
+// A category with bytes no message can show still names its list as the
+// station shows it: the bytes as blanks, never raw in the box.
+TEST(ItemSearch, TheMissingListOfACategoryWithControlBytesIsShown) {
+    struct Case { const char* name; std::string category; std::string shown; };
+    const Case kCases[] = {
+        {"a NUL", std::string("SO\0UP", 5), "SO UP"},
+        {"a tab and a CR", "SO\tU\rP", "SO U P"},
+        {"byte 255", "SOUP\xff", "SOUP "},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Search s;
+        std::string text = s.grid.text();
+        setField(text, 226 * 8 + 6, 8, c.category);  // line 9
+        s.grid.setText(text);
+        s.grid.setSelStart(226 * 8 + 30);
+        s.find("stew");
+        EXPECT_EQ(s.host.dlg.texts(), std::vector<std::string>{kMenu + "\\" + c.shown + ".ML Menu Item List NOT FOUND."});
+    }
+}
+
 TEST(ItemSearch, FingerFoodsSearchTheirOwnList) {
     Search s(true);
     EXPECT_EQ(s.find("chicken"), "8  " + padCut("Baked Chicken", 25));

@@ -164,9 +164,39 @@ struct Case {
     Ending ending = Ending::Finished;
     bool gridWritten = false;
     std::function<void(Station&)> prepare = {};
+    std::vector<std::string> answers = {};
 };
 
+// Days first..last of sets 1-3 laid out, each line saying where it came from.
+std::function<void(Station&)> moreDays(int first, int last) {
+    return [=](Station& s) {
+        for (int d = first; d <= last; ++d)
+            for (int set = 1; set <= 3; ++set) s.fs.write(dayPath(d, set), fixtureDay(d, set));
+    };
+}
+std::function<void(Station&)> operator+(std::function<void(Station&)> a, std::function<void(Station&)> b) {
+    return [=](Station& s) {
+        a(s);
+        b(s);
+    };
+}
+// Day `to` + k takes day `from` + k, k = 0..count-1.
+Changes fileRun(int to, int from, int count) {
+    Changes out;
+    for (int k = 0; k < count; ++k) out = out + files(to + k, from + k);
+    return out;
+}
+
+const std::string kPast999Copy =
+    " 18 of the 28 FROM Days Have No TO Day (Menu Days End at 999): Days 11-28.\r\n"
+    " Copy Days 1-10 to Days 990-999 Only ?";
+const std::string kPast999Switch =
+    " 18 of the 28 FROM Days Have No TO Day (Menu Days End at 999): Days 11-28.\r\n"
+    " Switch Days 1-10 with Days 990-999 Only ?";
+
 const std::string kNoTemplate2 = kMenu + "\\smenu1\\stemp2.1 NOT FOUND";
+const std::string kOverlap =
+    " Lines 4-10 and Lines 8-14 of Menu Day 1 Overlap: They Cannot Be Switched.  Nothing Was Switched.";
 
 TEST(CopyRun, BoxesAgainstTheDayFilesLeft) {
     const Case kCases[] = {
@@ -224,9 +254,63 @@ TEST(CopyRun, BoxesAgainstTheDayFilesLeft) {
                    .Text10 = "5"},
          .SwitchMode = 1,
          .changes = lines(2, 4, 7, 3, 125, 4, 5) + lines(3, 125, 128, 2, 4, 4, 5), .gridWritten = true},
-        {.name = "TO days past 999 are skipped",
+        {.name = "TO days past 999: asked, Yes copies the days that have one",
          .boxes = {.Text1 = "1", .Text2 = "3", .Text3 = "1", .Text4 = "129", .Text5 = "998"},
-         .changes = files(998, 1) + files(999, 2) + absent(1000)},
+         .changes = files(998, 1) + files(999, 2) + absent(1000),
+         .messages = {" 1 of the 3 FROM Days Has No TO Day (Menu Days End at 999): Day 3.\r\n"
+                      " Copy Days 1-2 to Days 998-999 Only ?"},
+         .answers = {"Yes"}},
+        {.name = "days 1-28 to day 990, Yes: days 990-999 written, nothing for the other 18",
+         .boxes = {.Text1 = "1", .Text2 = "28", .Text3 = "1", .Text4 = "129", .Text5 = "990"},
+         .changes = fileRun(990, 1, 10), .messages = {kPast999Copy}, .prepare = moreDays(4, 28),
+         .answers = {"Yes"}},
+        {.name = "days 1-28 to day 990, No: nothing written",
+         .boxes = {.Text1 = "1", .Text2 = "28", .Text3 = "1", .Text4 = "129", .Text5 = "990"},
+         .messages = {kPast999Copy}, .ending = Ending::NothingCopied, .prepare = moreDays(4, 28),
+         .answers = {"No"}},
+        {.name = "lines of days 1-28 to day 990, Yes: the ten days that have a TO day",
+         .boxes = {.Text1 = "1", .Text2 = "28", .Text3 = "48", .Text4 = "78", .Text5 = "990"},
+         .changes = [] {
+             Changes c;
+             for (int k = 0; k < 10; ++k) c = c + lines(990 + k, 48, 78, 1 + k, 48);
+             return c;
+         }(),
+         .messages = {kPast999Copy}, .prepare = moreDays(4, 28) + moreDays(990, 999), .answers = {"Yes"}},
+        {.name = "switch days 1-28 with day 990, Yes: days 1-10 and 990-999 change places, the rest stay",
+         .boxes = {.Text1 = "1", .Text2 = "28", .Text3 = "1", .Text4 = "129", .Text5 = "990"}, .SwitchMode = 1,
+         .changes = fileRun(990, 1, 10) + fileRun(1, 990, 10), .messages = {kPast999Switch},
+         .gridWritten = true, .prepare = moreDays(4, 28) + moreDays(990, 999), .answers = {"Yes"}},
+        {.name = "switch days 1-28 with day 990, No: nothing written",
+         .boxes = {.Text1 = "1", .Text2 = "28", .Text3 = "1", .Text4 = "129", .Text5 = "990"}, .SwitchMode = 1,
+         .messages = {kPast999Switch}, .ending = Ending::NothingCopied,
+         .prepare = moreDays(4, 28) + moreDays(990, 999), .answers = {"No"}},
+        {.name = "every FROM day has its TO day up to 999: no question",
+         .boxes = {.Text1 = "1", .Text2 = "3", .Text3 = "1", .Text4 = "129", .Text5 = "997"},
+         .changes = files(997, 1) + files(998, 2) + files(999, 3)},
+        // An exchange of lines that share places in one day file would lose
+        // some of them: refused before anything is written.
+        {.name = "switch of lines 4-10 with 8-14 of the same day: the box, nothing written",
+         .boxes = {.Text1 = "1", .Text3 = "4", .Text4 = "10", .Text5 = "1", .Text7 = "8"}, .SwitchMode = 1,
+         .messages = {kOverlap}, .ending = Ending::NothingCopied},
+        {.name = "switch of lines 8-14 with 4-10 of the same day: the box, nothing written",
+         .boxes = {.Text1 = "1", .Text3 = "8", .Text4 = "14", .Text5 = "1", .Text7 = "4", .Text9 = "2",
+                   .Text10 = "3"},
+         .SwitchMode = 1,
+         .messages = {" Lines 8-14 and Lines 4-10 of Menu Day 1 Overlap: They Cannot Be Switched.  "
+                      "Nothing Was Switched."},
+         .ending = Ending::NothingCopied},
+        {.name = "one FROM day switched with TO days that hold it, overlapping lines: the box",
+         .boxes = {.Text1 = "2", .Text3 = "4", .Text4 = "10", .Text5 = "1", .Text6 = "3", .Text7 = "8"},
+         .SwitchMode = 1,
+         .messages = {" Lines 4-10 and Lines 8-14 of Menu Day 2 Overlap: They Cannot Be Switched.  "
+                      "Nothing Was Switched."},
+         .ending = Ending::NothingCopied},
+        {.name = "switch of lines 4-10 with 11-17 of the same day: next to each other, switched",
+         .boxes = {.Text1 = "1", .Text3 = "4", .Text4 = "10", .Text5 = "1", .Text7 = "11"}, .SwitchMode = 1,
+         .changes = lines(1, 11, 17, 1, 4) + lines(1, 4, 10, 1, 11)},
+        {.name = "switch of lines 4-10 with 8-14 of another day: switched",
+         .boxes = {.Text1 = "1", .Text3 = "4", .Text4 = "10", .Text5 = "3", .Text7 = "8"}, .SwitchMode = 1,
+         .changes = lines(3, 8, 14, 1, 4) + lines(1, 4, 10, 3, 8)},
         {.name = "boxes rounded: FROM 0.6 is day 1, TO 2.5 is day 2; a last TO line beyond 16 bits falls back",
          .boxes = {.Text1 = "0.6", .Text3 = "1", .Text4 = "129", .Text5 = "2.5", .Text8 = "70000"},
          .changes = files(2, 1), .gridWritten = true},
@@ -277,6 +361,7 @@ TEST(CopyRun, BoxesAgainstTheDayFilesLeft) {
         if (c.prepare) c.prepare(s);
         const auto before = s.dayFiles();
         test::ScriptedMenuHost host;
+        for (const auto& a : c.answers) host.dlg.addAnswer(a);
         Caption caption;
         s.st.SwitchMode = c.SwitchMode;
         const CopyRunOutcome out = copyRun(s.st, host, c.boxes, caption);
@@ -388,6 +473,39 @@ TEST(CopyRun, TheGridIsSavedFirst) {
             EXPECT_EQ(s.fs.read(dayPath(3, 1)), edited);
             EXPECT_EQ(s.fs.read(dayPath(1, 1)), fixtureDay(3, 1));
         }
+    }
+}
+
+// The boxes that stop a run come before anything is written: an edit the
+// grid holds stays unsaved (and marked so) when the run goes no further.
+TEST(CopyRun, AStoppedRunLeavesTheGridUnsaved) {
+    struct Case { const char* name; Form3Boxes boxes; int SwitchMode; std::string answer; };
+    const Case kCases[] = {
+        {"past day 999, No", {.Text1 = "1", .Text2 = "3", .Text3 = "1", .Text4 = "129", .Text5 = "998"}, 0, "No"},
+        {"overlapping lines switched in one day",
+         {.Text1 = "1", .Text3 = "4", .Text4 = "10", .Text5 = "1", .Text7 = "8"}, 1, ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Station s;
+        test::ScriptedMenuHost host;
+        if (!c.answer.empty()) host.dlg.addAnswer(c.answer);
+        Caption caption;
+        std::string edited = fixtureDay(1, 1);
+        edited[226 * 9 + 20] = 'X';
+        s.st.DayFile = dayPath(1, 1);
+        s.st.SavedText = fixtureDay(1, 1);
+        host.model.setText(edited);
+        s.st.Dirty = 1;
+        const auto before = s.dayFiles();
+        s.st.SwitchMode = c.SwitchMode;
+        const CopyRunOutcome out = copyRun(s.st, host, c.boxes, caption);
+        EXPECT_EQ(out.ending, CopyRunOutcome::Ending::NothingCopied);
+        EXPECT_EQ(s.dayFiles(), before);
+        EXPECT_EQ(s.st.Dirty, 1);
+        EXPECT_EQ(s.st.SwitchMode, 0);
+        EXPECT_EQ(host.dlg.shown().size(), 1u);
+        EXPECT_TRUE(caption.shown.empty());
     }
 }
 

@@ -161,6 +161,61 @@ TEST(Form8, ThePrintRunKeepsItsOwnCaption) {
     EXPECT_EQ(r.form->windowTitle().toStdString(), mainCaption);
 }
 
+// After the preview has printed, what goes wrong in the main window (a save
+// that fails, a blank-out, one whose reload fails) leaves each window with
+// its own caption.
+TEST(Form8, EachWindowKeepsItsOwnCaptionAfterAFailedSaveOrABlankOut) {
+    enum How { DayBox, EditMenu, BlankOut, BlankOutFolderGone };
+    struct Case { const char* name; How how; std::vector<std::string> messages; };
+    const std::string day1 = dayPath(1, 1);
+    const Case kCases[] = {
+        {"a failed save on the way to day 2", DayBox, {day1 + " could not be saved."}},
+        {"a failed save by \"&Edit Menu\"", EditMenu, {day1 + " could not be saved."}},
+        {"a blank-out", BlankOut, {" Erase Menu Item on This Line FOR ALL Sets "}},
+        {"a blank-out whose day folder is gone", BlankOutFolderGone,
+         {" Erase Menu Item on This Line FOR ALL Sets ", day1 + " cannot be written."}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Rig r;
+        ASSERT_TRUE(r.start());
+        const std::string mainCaption = " Menu for Menu Day:1   Set:1   " + day1;
+        ASSERT_EQ(r.form->windowTitle().toStdString(), mainCaption);
+        r.box8("Text7")->setText("1");
+        r.box8("Text8")->setText("1");
+        r.box8("Text9")->setText("1");
+        r.click8("Command2");
+        ASSERT_EQ(r.journals().size(), 1u);
+        const auto folder = r.station.fs.hostPath(kMenuSlot + "\\smenu4");
+        auto* grid = control<FixedEditView>(r.form.get(), "RichTextBox1");
+        switch (c.how) {
+        case DayBox:
+        case EditMenu:
+            r.form->grid().setSelStart(226 * 9 + 18);
+            QTest::keyClick(grid, 'X');
+            std::filesystem::remove_all(folder);
+            if (c.how == DayBox) {
+                r.box1("Text1")->setText("2");
+                QTest::keyClick(r.box1("Text1"), Qt::Key_Return);
+            } else {
+                r.click8("Command1");
+            }
+            break;
+        case BlankOut:
+        case BlankOutFolderGone:
+            if (c.how == BlankOutFolderGone) std::filesystem::remove_all(folder);
+            r.form->grid().setSelStart(226 * 3 + 20);
+            r.dlg.addAnswer("Yes");
+            QTest::mouseClick(control<CommandButton>(r.form.get(), "Command7"), Qt::LeftButton);
+            break;
+        }
+        EXPECT_EQ(r.dlg.texts(), c.messages);
+        EXPECT_EQ(r.form->windowTitle().toStdString(), mainCaption);
+        EXPECT_EQ(r.st.Caption, mainCaption);
+        EXPECT_EQ(r.pv()->windowTitle(), kForm8Caption);
+    }
+}
+
 TEST(Form8, SetTwoThenEditMenuSavesSetOneAndShowsSetTwo) {
     Rig r;
     ASSERT_TRUE(r.start());
