@@ -144,7 +144,8 @@ SetupStatus setfac(StationSetup& s, SetupFlavour flavour, int slotsNeeded) {
     // Every field is found by its record's offset: a file whose lines have
     // slipped would hand out pieces of the wrong folders.
     const ReferenceList list = readReferenceList(s.setupPath, kSetupRecordLength, kScreenModeRecord);
-    if (!list) {
+    // An empty one is told by its count of records, as one cut short is.
+    if (!list && list.status != ReferenceList::Status::Empty) {
         s.status = SetupStatus::Incomplete;
         s.problem = list.status == ReferenceList::Status::Damaged ? damagedListMessage(s.setupPath, list)
                                                                    : shownText(s.setupPath) + " cannot be read.";

@@ -23,6 +23,7 @@ struct FluidState {
     std::string ResName;
     std::string DietText;
     std::string FluidAmt;  // "1500", "800 " or empty
+    std::string FluidAmtUnread;  // with no FluidAmt: the order whose amount could not be read ("1 500 cc")
 
     // The worksheet.
     std::string HydFile;
@@ -36,7 +37,7 @@ struct FluidState {
     std::string DietTot, NursTot, BrkAmt, LchAmt, SupAmt, DayAmt, EveAmt, NightAmt;
 
     std::string Caption;
-    bool allowanceNoted = false;  // the record/worksheet allowance mismatch is said once a run
+    bool allowanceNoted = false;  // the allowance's notice (a mismatch, an unread order) is said once a run
 
     const std::string& FacCode() const { return setup.FacCode; }
     const std::string& FacName() const { return setup.FacName; }

@@ -35,29 +35,66 @@ std::string upper(std::string text) {
     return text;
 }
 
-// The text in front of the first "CC": five characters, or four when "CC"
-// starts in the fifth place; nothing when it starts earlier or is missing.
-std::optional<std::string> textBeforeCc(const std::string& text) {
+bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// The first "CC" of a text (any case) and the five characters in front of it,
+// or four when "CC" starts in the fifth place; nothing when it starts earlier
+// or is missing.
+struct CcHit {
+    std::size_t cc = 0;     // 0-based place of the "CC"
+    std::size_t start = 0;  // 0-based place of the characters in front of it
+    std::string before;
+};
+
+std::optional<CcHit> textBeforeCc(const std::string& text) {
     const auto at = upper(text).find("CC");
     if (at == std::string::npos) return std::nullopt;
     const std::size_t p = at + 1;  // 1-based
-    if (p > 5) return text.substr(p - 6, 5);
-    if (p == 5) return text.substr(0, 4);
+    if (p > 5) return CcHit{at, p - 6, text.substr(p - 6, 5)};
+    if (p == 5) return CcHit{at, 0, text.substr(0, 4)};
     return std::nullopt;
+}
+
+// The order as the nurse typed it: the number in front of the "CC" with the
+// digits it runs on with to the left, through the "CC".
+std::string orderText(const std::string& text, const CcHit& hit) {
+    std::size_t from = hit.start;
+    while (from > 0 && (isDigit(text[from - 1]) ||
+                        (from > 1 && isDigit(text[from - 2]) &&
+                         (text[from - 1] == ' ' || text[from - 1] == ',' || text[from - 1] == '.'))))
+        --from;
+    return trimBoth(shownText(text.substr(from, hit.cc + 2 - from)));
+}
+
+// What the characters in front of "CC" say: a number, blanks skipped; a
+// thousands comma as dietitians write it ("1,500") belongs to the number.
+double amountValue(const std::string& before) {
+    if (before.size() == 5 && isDigit(before[0]) && before[1] == ',' && isDigit(before[2]) &&
+        isDigit(before[3]) && isDigit(before[4]))
+        return readNumber(before.substr(0, 1) + before.substr(2));
+    return readNumber(before);
 }
 
 }  // namespace
 
-std::string allowanceIn(const std::string& text) {
-    auto before = textBeforeCc(text);
-    if (!before) return {};
-    if (!before->empty() && (*before)[0] == kFieldSeparator) (*before)[0] = ' ';
-    const long n = roundHalfEven(readNumber(*before));
+Allowance allowanceOf(const std::string& text) {
+    auto hit = textBeforeCc(text);
+    if (!hit) return {};
+    // A digit right in front means the five characters are the tail of a
+    // longer number ("1 500 cc", "112000cc"): taken alone they would give
+    // another allowance than the one ordered.
+    if (hit->start > 0 && isDigit(text[hit->start - 1])) return {{}, orderText(text, *hit)};
+    std::string& before = hit->before;
+    if (!before.empty() && before[0] == kFieldSeparator) before[0] = ' ';
+    const long n = roundHalfEven(amountValue(before));
     // Amounts of five digits are no daily allowance (a typing slip, a
     // calorie count); cutting them to four digits would invent one.
-    if (n <= 400 || n > 9999) return {};
-    return padCut(std::to_string(n), 4);
+    if (n > 9999) return {{}, orderText(text, *hit)};
+    if (n <= 400) return {};
+    return {padCut(std::to_string(n), 4), {}};
 }
+
+std::string allowanceIn(const std::string& text) { return allowanceOf(text).amount; }
 
 void readResident(FluidState& s, const std::function<std::string(int)>& line) {
     const std::string line2 = line(2);
@@ -77,8 +114,18 @@ void readResident(FluidState& s, const std::function<std::string(int)>& line) {
 
     // The diet order names the allowance first; else the likes, nourishment
     // and medication lines, the first line whose "CC" follows an allowance.
-    s.FluidAmt = allowanceIn(s.DietText);
-    for (int n = 50; n <= 70 && s.FluidAmt.empty(); ++n) s.FluidAmt = allowanceIn(line(n));
+    // An order whose amount cannot be read is kept for the nurse's notice,
+    // the first one found.
+    s.FluidAmt.clear();
+    s.FluidAmtUnread.clear();
+    auto take = [&s](const std::string& text) {
+        const Allowance a = allowanceOf(text);
+        s.FluidAmt = a.amount;
+        if (s.FluidAmtUnread.empty()) s.FluidAmtUnread = a.unread;
+    };
+    take(s.DietText);
+    for (int n = 50; n <= 70 && s.FluidAmt.empty(); ++n) take(line(n));
+    if (!s.FluidAmt.empty()) s.FluidAmtUnread.clear();
 }
 
 ResidentRead getres(FluidState& s, int* damagedLine) {

@@ -18,8 +18,15 @@ void readResident(FluidState& s, const std::function<std::string(int)>& line);
 
 // The allowance in a text: the characters before its first "CC" (any case)
 // when they read as a whole number above 400 and not above 9999, as four
-// characters ("1500", "800 "); empty otherwise.
-std::string allowanceIn(const std::string& text);
+// characters ("1500", "800 "); empty otherwise. A number that runs on to the
+// left of those characters ("1 500 cc") or has five digits gives no amount:
+// unread then names the order as typed, "1 500 cc".
+struct Allowance {
+    std::string amount;
+    std::string unread;
+};
+Allowance allowanceOf(const std::string& text);
+std::string allowanceIn(const std::string& text);  // allowanceOf(text).amount
 
 // getres: ResFile from the station, then the fields of that record file. A
 // missing file leaves the name and the diet as 30 blanks. A record that is

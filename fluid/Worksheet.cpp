@@ -151,6 +151,9 @@ std::string notFoundMessage(const std::string& path) { return shownText(path) + 
 std::string cannotWriteMessage(const std::string& path) { return shownText(path) + " cannot be written."; }
 std::string cannotReadMessage(const std::string& path) { return shownText(path) + " cannot be read."; }
 std::string damagedMessage(const std::string& path) { return damagedShapeMessage(path, kWorksheetShape); }
+std::string unreadAllowanceMessage(const std::string& order) {
+    return "The record's fluid allowance could not be read from \"" + shownText(order) + "\".";
+}
 
 LoadHyd loadHYD(FluidState& s, FluidHost& host) {
     Dialogs& dialogs = host.dialogs();
@@ -221,6 +224,12 @@ LoadHyd loadHYD(FluidState& s, FluidHost& host) {
         s.allowanceNoted = true;
         dialogs.ok("The record's fluid allowance is " + recordAmt + " cc; this worksheet was made for " +
                    madeFor + " cc. Press ReSet to rebuild it.");
+    }
+    // An order whose number was not read whole gives no amount rather than a
+    // part of one; the nurse hears which text it was.
+    if (recordAmt.empty() && !s.FluidAmtUnread.empty() && !s.allowanceNoted) {
+        s.allowanceNoted = true;
+        dialogs.ok(unreadAllowanceMessage(s.FluidAmtUnread));
     }
     return LoadHyd::Loaded;
 }

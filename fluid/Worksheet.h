@@ -90,6 +90,8 @@ std::string cannotWriteMessage(const std::string& path);  // "<path> cannot be w
 std::string cannotReadMessage(const std::string& path);   // "<path> cannot be read."
 // "<path> is damaged: it has no line ends and is not whole lines of 80 characters."
 std::string damagedMessage(const std::string& path);
+// "The record's fluid allowance could not be read from "<order>"."
+std::string unreadAllowanceMessage(const std::string& order);
 inline constexpr const char* kNoResidentMessage = "No resident is selected in the station setup.";
 inline constexpr const char* kResetQuestion = " ERASE and Setup Worksheet ?";
 

@@ -64,6 +64,10 @@ ReferenceList readReferenceList(std::string_view stationPath, int recordLength, 
     const RecordShape shape{recordLength, most, true};
     auto bytes = loadFile(stationPath, readLimit(shape));
     if (!bytes) return out;
+    if (bytes->empty() || *bytes == std::string_view(&kDosEnd, 1)) {
+        out.status = ReferenceList::Status::Empty;
+        return out;
+    }
 
     const std::size_t len = std::size_t(recordLength);
     const std::string_view all = *bytes;
@@ -102,5 +106,7 @@ std::string damagedListMessage(std::string_view stationPath, const ReferenceList
     return shownText(stationPath) + " is damaged: line " + std::to_string(list.badLine) + " is not " +
            std::to_string(list.width) + " characters and CR LF.";
 }
+
+std::string emptyListMessage(std::string_view stationPath) { return shownText(stationPath) + " is empty."; }
 
 }  // namespace ltc

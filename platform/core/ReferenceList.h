@@ -22,6 +22,10 @@ struct ReferenceList {
         Missing,  // no such file, or it cannot be read
         Read,
         Damaged,  // a line out of shape: badLine
+        // The file is there and holds no record (no byte, or only the end
+        // mark of an old copy). An installed list is never meant to be
+        // empty: its reader says so and goes on as for a missing list.
+        Empty,
     };
     Status status = Status::Missing;
     // Read: whole records of the format's length, each ending in CR LF, at
@@ -51,5 +55,8 @@ ReferenceList readReferenceList(std::string_view stationPath, int recordLength, 
 // "<path> is damaged: line <n> is not <width> characters and CR LF." with the
 // path's control bytes shown as blanks.
 std::string damagedListMessage(std::string_view stationPath, const ReferenceList& list);
+
+// "<path> is empty." with the path's control bytes shown as blanks.
+std::string emptyListMessage(std::string_view stationPath);
 
 }  // namespace ltc

@@ -50,14 +50,25 @@ void tellCannotWrite(RecordState& s, RecordHost& host, const std::string& path) 
     tellOnce(s, host, "roster cannot be written " + path, shownText(path) + " cannot be written.");
 }
 
+// An empty roster is said once a run, by the save and the switch alike; it
+// is then passed over as a missing one is.
+void tellEmpty(RecordState& s, RecordHost& host, const std::string& path) {
+    tellOnce(s, host, "roster empty " + path, emptyListMessage(path));
+}
+
 // The roster as it stands, for a record written into it by offset: only a
 // file whose records already end in CR LF at their boundaries, since a record
 // written into one whose line ends are off would land across lines. Any
 // other is said once and left as it is: it is the admission program's.
-std::optional<ReferenceList> rosterToWrite(RecordState& s, RecordHost& host, const std::string& path) {
+// empty, when given, tells an empty roster (said, and nothing returned).
+std::optional<ReferenceList> rosterToWrite(RecordState& s, RecordHost& host, const std::string& path,
+                                           bool* empty = nullptr) {
     const ReferenceList list = readReferenceList(path, kRosterRecordLength, kMostPositions);
     if (list && list.asStored && !list.longer) return list;
-    if (list.status == ReferenceList::Status::Missing)
+    if (empty) *empty = list.status == ReferenceList::Status::Empty;
+    if (list.status == ReferenceList::Status::Empty)
+        tellEmpty(s, host, path);
+    else if (list.status == ReferenceList::Status::Missing)
         tellCannotWrite(s, host, path);
     else if (!list || !list.asStored)
         tellOnce(s, host, "roster damaged " + path, damagedListMessage(path, list) + "  The roster was not updated.");
@@ -78,8 +89,9 @@ RosterWrite writeRosterRecord(RecordState& s, RecordHost& host,
     if (rosRec < 1 || rosRec > kMostPositions) return RosterWrite::NoPosition;
     const std::string path = rosterPath(s);
     if (!stationFileExists(path)) return RosterWrite::NoRoster;
-    const std::optional<ReferenceList> roster = rosterToWrite(s, host, path);
-    if (!roster) return RosterWrite::Failed;
+    bool empty = false;
+    const std::optional<ReferenceList> roster = rosterToWrite(s, host, path, &empty);
+    if (!roster) return empty ? RosterWrite::NoRoster : RosterWrite::Failed;
     // A roster is the admission program's: this station never adds a position.
     if (roster->records() < rosRec) return RosterWrite::NoRecord;
     std::string rec = roster->record(rosRec);
@@ -179,6 +191,7 @@ NextresOutcome nextres(RecordState& s, RecordHost& host) {
     const ReferenceList roster = readReferenceList(path, kRosterRecordLength, last < 1 ? 1 : last);
     if (roster.status == ReferenceList::Status::Damaged)
         tellOnce(s, host, "roster damaged " + path, damagedListMessage(path, roster));
+    if (roster.status == ReferenceList::Status::Empty) tellEmpty(s, host, path);
     if (!roster) return NextresOutcome::NoOther;
     const long positions = roster.records();
 

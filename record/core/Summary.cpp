@@ -70,8 +70,11 @@ SummaryOutcome UpdNN(RecordState& s, RecordHost& host) {
     // lines a summary holds, and only in shape, since every line is written
     // by its offset. A damaged one is said and left as it is.
     std::string base;
-    if (stationFileExists(path)) {
-        const ReferenceList summary = readReferenceList(path, kLineLength, kLineCount);
+    // An empty summary is built afresh from the template, as a missing one:
+    // it holds nothing of the resident's to keep.
+    const bool stands = stationFileExists(path);
+    const ReferenceList summary = stands ? readReferenceList(path, kLineLength, kLineCount) : ReferenceList{};
+    if (stands && summary.status != ReferenceList::Status::Empty) {
         if (!summary) {
             tell("summary not saved",
                  summary.status == ReferenceList::Status::Damaged
@@ -83,9 +86,10 @@ SummaryOutcome UpdNN(RecordState& s, RecordHost& host) {
     } else {
         const ReferenceList tmpl = readReferenceList(s.CTmplPath, kLineLength, kLineCount);
         if (!tmpl) {
-            tell("condensed template", tmpl.status == ReferenceList::Status::Damaged
-                                           ? damagedListMessage(s.CTmplPath, tmpl)
-                                           : shownText(s.CTmplPath) + " NOT FOUND");
+            const std::string& at = s.CTmplPath;
+            tell("condensed template", tmpl.status == ReferenceList::Status::Damaged ? damagedListMessage(at, tmpl)
+                                       : tmpl.status == ReferenceList::Status::Empty ? emptyListMessage(at)
+                                                                                      : shownText(at) + " NOT FOUND");
             return SummaryOutcome::NoTemplate;
         }
         // The template is copied as it stands, then written into by records.

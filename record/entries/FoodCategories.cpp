@@ -21,6 +21,7 @@ std::optional<std::string> putcats(RecordState& s, RecordHost& host) {
     const ReferenceList list = readReferenceList(path, kLineLength, kFoodCategoryLines);
     if (list) return list.bytes;
     if (list.status == ReferenceList::Status::Damaged) host.dialogs().ok(damagedListMessage(path, list));
+    else if (list.status == ReferenceList::Status::Empty) host.dialogs().ok(emptyListMessage(path));
     else host.dialogs().ok(categoryMissingMessage(path));
     return std::nullopt;
 }

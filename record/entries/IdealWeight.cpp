@@ -186,9 +186,14 @@ void CalcIBW(RecordState& s, RecordHost& host) {
             const ReferenceList chart = readReferenceList(path, kTextChartRecord, kLastChartRow);
             if (chart) range = textChart(chart, s, frame, method == 4);
             else if (chart.status == ReferenceList::Status::Damaged) host.dialogs().ok(damagedListMessage(path, chart));
+            else if (chart.status == ReferenceList::Status::Empty) host.dialogs().ok(emptyListMessage(path));
             else host.dialogs().message(BoxKind::OK, chartMissingMessage(path));
         } else if (auto file = RecordFile::openRead(path, kNumericChartRecord)) {
-            range = numericChart(*file, s, frame);
+            // An empty chart (no byte, or an old copy's end mark alone) gives
+            // no range, as a missing one, and is said as one is.
+            if (file->size() == 0 || (file->size() == 1 && file->read(1)[0] == '\x1a'))
+                host.dialogs().ok(emptyListMessage(path));
+            else range = numericChart(*file, s, frame);
         } else {
             host.dialogs().message(BoxKind::OK, chartMissingMessage(path));
         }

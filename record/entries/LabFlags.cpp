@@ -53,9 +53,10 @@ Limits limitsOf(const ReferenceList& list, bool women) {
 }
 
 // The first range file of the search order that holds the four rows; a file
-// too short for them, an empty one among them, counts as not there: its
-// blank limits would flag every result "H". A damaged one is said and ends
-// the search: nothing is flagged from it or from a file behind it.
+// too short for them counts as not there: its blank limits would flag every
+// result "H". An empty one is said, since the ranges then come from a file
+// further on, and counts as not there. A damaged one is said and ends the
+// search: nothing is flagged from it or from a file behind it.
 std::optional<Limits> readLimits(RecordState& s, RecordHost& host, bool women) {
     for (int slot : {39, 15})
         for (const std::string& code : {s.FacCode(), std::string("1")}) {
@@ -65,6 +66,7 @@ std::optional<Limits> readLimits(RecordState& s, RecordHost& host, bool women) {
                 host.dialogs().ok(damagedListMessage(path, list));
                 return std::nullopt;
             }
+            if (list.status == ReferenceList::Status::Empty) host.dialogs().ok(emptyListMessage(path));
             if (list && list.records() >= kRangeRecords) return limitsOf(list, women);
         }
     host.dialogs().ok(shownText(s.slot(39) + "\\nlab." + s.FacCode()) + " Lab Range File NOT FOUND.");

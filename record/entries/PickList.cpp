@@ -174,6 +174,7 @@ void PickList::Load() {
     w_.setPickCaption(s_.SavCap);
     w_.showPick();
     if (list.status == ReferenceList::Status::Damaged) host_.dialogs().message(BoxKind::OK, damagedListMessage(path, list));
+    else if (list.status == ReferenceList::Status::Empty) host_.dialogs().message(BoxKind::OK, emptyListMessage(path));
     else if (list.bytes.empty()) host_.dialogs().message(BoxKind::OK, shownText(path) + set_.listMissing);
 
     FixedEditModel& lb = w_.listBox();

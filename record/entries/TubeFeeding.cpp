@@ -82,7 +82,8 @@ std::optional<Formula> readFormula(RecordState& s, RecordHost& host, long n) {
         return std::nullopt;
     }
     if (!list) {
-        host.dialogs().ok(formulaFileMissingMessage(path));
+        host.dialogs().ok(list.status == ReferenceList::Status::Empty ? emptyListMessage(path)
+                                                                       : formulaFileMissingMessage(path));
         return std::nullopt;
     }
     const long record = n + kFormulaHeadRecords;

@@ -69,6 +69,43 @@ TEST(Getres, DietTextAndAllowance) {
     }
 }
 
+// The diet orders as nurses type them: the amount each gives, and the order
+// named when it gives none because the number in front of "CC" runs on to
+// the left of the five characters taken, or has five digits.
+TEST(Getres, AnAllowanceIsNeverAPartOfANumber) {
+    struct Case {
+        const char* name;
+        Placements record;
+        std::string fluid;
+        std::string unread;
+    };
+    const Case cases[] = {
+        {"a blank inside the thousands: the 1 stands before the five characters", {{8, {15, "1 500 cc"}}}, "",
+         "1 500 cc"},
+        {"the same with the fluid restriction after it", {{8, {15, "1 500 cc FR"}}}, "", "1 500 cc"},
+        {"five digits", {{8, {15, "12000cc"}}}, "", "12000cc"},
+        {"six digits run on past the five", {{8, {15, "112000cc"}}}, "", "112000cc"},
+        {"one number", {{8, {15, "1500cc"}}}, "1500", ""},
+        {"a leading blank and a blank before cc", {{8, {15, " 800 cc"}}}, "800 ", ""},
+        // Dietitians write the thousands with a comma: "1,500" is 1500, never 1.
+        {"a thousands comma", {{8, {15, "1,500cc"}}}, "1500", ""},
+        {"a thousands comma and a blank before cc: the 1 stands before", {{8, {15, "1,500 cc"}}}, "", "1,500 cc"},
+        {"blanks inside the five characters are skipped", {{8, {15, "1 500cc"}}}, "1500", ""},
+        {"the nourishment lines by the same rule", {{60, {11, "FLUID RESTRICTION 1 500 CC"}}}, "", "1 500 CC"},
+        {"an unread order, then an allowance further on: no notice",
+         {{8, {15, "1 500 cc"}}, {60, {11, "FLUID RESTRICTION 1500 CC"}}}, "1500", ""},
+        {"the first unread order is named", {{8, {15, "12000cc"}}, {55, {11, "2 000 cc"}}}, "", "12000cc"},
+        {"a small amount is no allowance and no unread order", {{52, {11, "Juice 240cc"}}}, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FluidState s;
+        readResident(s, linesOf(c.record));
+        EXPECT_EQ(s.FluidAmt, c.fluid);
+        EXPECT_EQ(s.FluidAmtUnread, c.unread);
+    }
+}
+
 TEST(Getres, RoomAndName) {
     struct Case {
         const char* name;

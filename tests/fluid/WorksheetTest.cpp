@@ -190,6 +190,18 @@ TEST_F(WorksheetStation, AnAllowanceChangedSinceTheWorksheetWasMadeIsToldOnce) {
     EXPECT_EQ(field(hydLine(s.HydText, 37), 33, 4), "1500");  // nothing rebuilt on its own
 }
 
+TEST_F(WorksheetStation, AnOrderWhoseAmountCannotBeReadIsNamedOnceAndGivesNoAmount) {
+    st.write(test::recordPath("10234"), test::recordFile({{2, {15, "Ann Lee"}}, {8, {15, "1 500 cc FR"}}}));
+    FluidState s = started();
+    ASSERT_EQ(loadHYD(s, host), LoadHyd::Loaded);
+    ASSERT_EQ(loadHYD(s, host), LoadHyd::Loaded);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"The record's fluid allowance could not be read from \"1 500 cc\"."});
+    // Neither the worksheet's allowance nor its split says 500.
+    EXPECT_EQ(field(hydLine(s.HydText, 37), 1, 80), padCut(test::templateLines()[36], 80));
+    EXPECT_EQ(field(hydLine(s.HydText, 46), 1, 80), padCut(test::templateLines()[45], 80));
+    EXPECT_EQ(field(hydLine(s.HydText, 41), 9, 13), " 1 500 cc FR ");
+}
+
 TEST_F(WorksheetStation, ResetAsksThenRebuilds) {
     FluidState s = started();
     ASSERT_EQ(loadHYD(s, host), LoadHyd::Loaded);

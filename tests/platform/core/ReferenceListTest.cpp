@@ -51,7 +51,8 @@ TEST(ReferenceList, ReadInShapeOrRefused) {
         {"a blank line between records", line1 + "\r\n" + line2 + line3, ReferenceList::Status::Damaged, false, 2},
         {"no line ends at all", "first   second  third   ", ReferenceList::Status::Damaged, false, 1},
         {"nothing but line ends", std::string(5000, '\n'), ReferenceList::Status::Damaged, false, 1},
-        {"empty", "", ReferenceList::Status::Read, true, 0},
+        {"empty", "", ReferenceList::Status::Empty, false, 0},
+        {"only a DOS end mark", "\x1a", ReferenceList::Status::Empty, false, 0},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -86,6 +87,7 @@ TEST(ReferenceList, RecordsPastTheEndReadAsBlanksAndTheDamagedMessage) {
     EXPECT_EQ(damagedListMessage("c:\\qmt\\ref\\li\x07st", damaged),
               "c:\\qmt\\ref\\li st is damaged: line 1 is not 8 characters and CR LF.");
     EXPECT_EQ(readReferenceList("c:\\qmt\\ref\\none", 10, 100).status, ReferenceList::Status::Missing);
+    EXPECT_EQ(emptyListMessage("c:\\qmt\\ref\\li\x07st"), "c:\\qmt\\ref\\li st is empty.");
 }
 
 TEST(ReferenceList, NoMoreThanTheFormatHoldsIsRead) {

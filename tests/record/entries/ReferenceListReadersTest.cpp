@@ -44,7 +44,7 @@ std::string joined(const std::vector<std::string>& lines, const std::string& end
     return out;
 }
 
-enum class Expect { Same, Refused, AsMissing };
+enum class Expect { Same, Refused };
 
 struct Variant {
     const char* name;
@@ -77,7 +77,6 @@ const std::vector<Variant>& variants() {
              return joined(l, "\r\n");
          },
          Expect::Refused},
-        {"empty", [](const std::string&) { return std::string(); }, Expect::AsMissing},
     };
     return kVariants;
 }
@@ -103,8 +102,6 @@ struct Reader {
     // The reader changes the list by offsets: a list mended for reading is
     // refused for writing.
     bool writes = false;
-    // An empty list counts as no list (the lab ranges); else it is an empty one.
-    bool emptyIsMissing = false;
 };
 
 std::string lines(int n, int width, const std::function<std::string(int)>& line) {
@@ -145,7 +142,7 @@ Reader labRanges() {
                 FlagLabs(s, host);
                 return boxesOf(host, host.editorText());
             },
-            false, false, true};
+            false, false};
 }
 
 // The formula list: four heading records, then formula 1.
@@ -185,6 +182,27 @@ Reader textChart(int method) {
                 if (list) st.write(path, *list);
                 RecordState s = stateOn(st);
                 s.setup.IbwMethod = method;
+                ScriptedRecordHost host;
+                host.setEditorText(recordText({{2, {67, "F"}}, {2, {73, "65"}}, {2, {59, "80"}}, {72, {34, "M"}},
+                                               {128, {2, "150"}}}));
+                CalcIBW(s, host);
+                return boxesOf(host, recordLine(host.editorText(), 72));
+            }};
+}
+
+// The numeric weight chart: records of 50 bytes, 16-bit little-endian
+// height, sex and the age bands' pairs, the frame in bytes 5-6.
+Reader numericChart() {
+    auto int16 = [](int v) { return std::string{char(v & 0xff), char((v >> 8) & 0xff)}; };
+    std::string rec = int16(65) + int16(1) + "M ";
+    for (int band = 0; band < 7; ++band) rec += int16(110) + int16(130);
+    rec.resize(50, ' ');
+    const char* path = "c:\\qmt\\prog\\wchart4";
+    return {"numeric weight chart", path, 50, rec, [path](const std::string* list) {
+                FixtureStation st;
+                if (list) st.write(path, *list);
+                RecordState s = stateOn(st);
+                s.setup.IbwMethod = 1;
                 ScriptedRecordHost host;
                 host.setEditorText(recordText({{2, {67, "F"}}, {2, {73, "65"}}, {2, {59, "80"}}, {72, {34, "M"}},
                                                {128, {2, "150"}}}));
@@ -358,14 +376,51 @@ TEST(ReferenceListReaders, ReadInShapeOrRefusedWithTheFilesMessage) {
                 EXPECT_TRUE(saysDamaged(got.boxes, r)) << ::testing::PrintToString(got.boxes);
                 EXPECT_EQ(got.result, r.refusedKeepsTheFile ? bytes : missing.result) << "nothing is worked out from it";
                 break;
-            case Expect::AsMissing:
-                EXPECT_FALSE(saysDamaged(got.boxes, r));
-                if (r.emptyIsMissing) {
-                    EXPECT_EQ(got.result, missing.result);
-                    EXPECT_EQ(got.boxes, missing.boxes);
-                }
-                break;
             }
+        }
+    }
+}
+
+// An empty file, as an installer or a failed copy leaves it: every reference
+// list says so in its own box, once, and the reader then gives what it gives
+// without the file. The resident's own files and the setup file show what
+// an empty one of them does instead.
+TEST(ReferenceListReaders, AnEmptyListIsSaidOnceAndReadAsAMissingOne) {
+    struct Case {
+        Reader reader;
+        std::vector<std::string> boxes;  // for the empty file
+    };
+    const std::vector<Case> cases = {
+        // The search goes on to the next range file, as past a missing one.
+        {labRanges(), {"c:\\qmt\\ref\\nlab.4 is empty.", "c:\\qmt\\ref\\nlab.4 Lab Range File NOT FOUND."}},
+        {formulaList(), {"c:\\qmt\\ref\\drovik is empty."}},
+        {textChart(3), {"c:\\qmt\\prog\\wchart.4 is empty."}},
+        {textChart(4), {"c:\\qmt\\prog\\wch.4 is empty."}},
+        {numericChart(), {"c:\\qmt\\prog\\wchart4 is empty."}},
+        {foodCategories(), {"c:\\qmt\\menu\\nocats.4 is empty."}},
+        {pickList(kIcd9Settings, "c:\\qmt\\ref\\ICD911.VKT", 42, 8), {"c:\\qmt\\ref\\ICD911.VKT is empty."}},
+        {pickList(kMedsSettings, "c:\\qmt\\ref\\Meds", 80, 12), {"c:\\qmt\\ref\\Meds is empty."}},
+        {rosterSwitch(), {"c:\\qmt\\roster\\sfl1.4 is empty."}},
+        {rosterSave(), {"c:\\qmt\\roster\\sfl1.4 is empty."}},
+        {summaryReader(false), {"c:\\qmt\\ref\\ctempl.1 is empty."}},
+        // No comments, as without the file; a summary is built afresh from
+        // the template, as when there is none.
+        {commentFile(), {}},
+        {summaryReader(true), {}},
+        {setupReader(), {"c:\\qmt\\setup\\F.VKT is incomplete: it holds 0 records, 200 are needed."}},
+    };
+    for (const Case& c : cases) {
+        const Reader& r = c.reader;
+        SCOPED_TRACE(r.name);
+        const Outcome inShape = r.run(&r.crlf);
+        const Outcome missing = r.run(nullptr);
+        ASSERT_NE(inShape.result, missing.result) << "the list makes a difference the table can see";
+        for (const std::string& bytes : {std::string(), std::string("\x1a")}) {
+            SCOPED_TRACE(bytes.empty() ? "no byte" : "a DOS end mark");
+            const Outcome got = r.run(&bytes);
+            EXPECT_EQ(got.boxes, c.boxes);
+            // The roster is the admission program's: an empty one is left as it is.
+            EXPECT_EQ(got.result, r.writes ? bytes : missing.result);
         }
     }
 }
