@@ -96,7 +96,22 @@ int mealOf(int record) {
     return -1;
 }
 
-using Block = std::array<std::array<std::string, kBlockRows>, 7>;  // [column][row]
+// An item as the day file holds it, and whether its diet column's heading
+// asked the re-spread for portions there.
+struct Cell {
+    std::string text;
+    bool portioned = false;
+};
+using Block = std::array<std::array<Cell, kBlockRows>, 7>;  // [column][row]
+
+// The heading line whose portion flag governs each meal's items.
+constexpr int kMealHeadings[3] = {2, 46, 83};
+
+// Whether the re-spread writes the portion into a diet column's items under
+// this heading: its portion flag is above 0.
+bool asksForPortions(std::string_view heading, int diet) {
+    return roundHalfEven(std::clamp(readNumber(field(heading, 41 + 30 * (diet - 1), 3)), -1e6, 1e6)) > 0;
+}
 
 class DisplayRun {
 public:
@@ -220,6 +235,8 @@ private:
     }
 
     void collect(const std::string& bytes) {
+        bool portioned[3];
+        for (int m = 0; m < 3; ++m) portioned[m] = asksForPortions(dayRecord(bytes, kMealHeadings[m]), in_.diet);
         int rows[3] = {0, 0, 0};
         for (int n = kMeals[Breakfast].first; n <= kMeals[Supper].last; ++n) {
             const std::string r = dayRecord(bytes, n);
@@ -229,7 +246,7 @@ private:
             const int meal = mealOf(n);
             if (meal < 0 || item == std::string(kItemWidth, ' ')) continue;
             // The 26th and later items of a meal overwrite the last row.
-            blocks_[meal][std::size_t(column_)][std::size_t(rows[meal])] = item;
+            blocks_[meal][std::size_t(column_)][std::size_t(rows[meal])] = {item, portioned[meal]};
             if (rows[meal] < kBlockRows - 1) ++rows[meal];
             content_ = true;
         }
@@ -240,13 +257,13 @@ private:
         for (int m = 0; m < 3; ++m) {
             for (int r = 0; r < kBlockRows; ++r) {
                 for (int c = 0; c < 7; ++c) {
-                    std::string& cell = blocks_[m][std::size_t(c)][std::size_t(r)];
-                    if (cell.empty()) continue;
-                    const FittedItem fit = fitItem(surface_, cell, c + 1);
+                    Cell& cell = blocks_[m][std::size_t(c)][std::size_t(r)];
+                    if (cell.text.empty()) continue;
+                    const FittedItem fit = fitItem(surface_, cell.text, c + 1, cell.portioned);
                     surface_.textIn(st_.PgLeft + kColumnStep * c + 50, st_.PgTop + kMeals[m].base + r * step,
                                     fit.text, displayColumnRight(st_, c + 1));
                     surface_.setFontSize(kItemSize);
-                    cell.clear();
+                    cell = {};
                 }
             }
         }
@@ -302,8 +319,25 @@ DisplayMenusInput displayMenusInput(const MenuState& st) {
     return in;
 }
 
-FittedItem fitItem(PrintSurface& surface, std::string_view cell, int column) {
-    FittedItem fit{cutBeforeDoubleBlank(cell, 2), kItemSize};
+bool portionAtStart(std::string_view cell) {
+    if (cell.size() <= std::size_t(kPortionWidth + 1) || cell[0] == ' ') return false;
+    const std::size_t end = cell.find("  ");
+    if (end == std::string_view::npos || end >= std::size_t(kPortionWidth)) return false;
+    const std::string_view gap = cell.substr(end, std::size_t(kPortionWidth + 1) - end);
+    const std::string_view name = cell.substr(kPortionWidth + 1);
+    return gap.find_first_not_of(' ') == std::string_view::npos &&
+           name.find_first_not_of(' ') != std::string_view::npos;
+}
+
+std::string displayItemText(std::string_view cell, bool portionedColumn) {
+    // The blanks the portion field keeps after a short portion are no end
+    // of the text: only the field's trailing blanks go.
+    if (portionedColumn && portionAtStart(cell)) return trimRight(cell);
+    return cutBeforeDoubleBlank(cell, 2);
+}
+
+FittedItem fitItem(PrintSurface& surface, std::string_view cell, int column, bool portionedColumn) {
+    FittedItem fit{displayItemText(cell, portionedColumn), kItemSize};
     const double limit = column == 7 ? kFitWidthLastColumn : kFitWidth;
     surface.setFontSize(fit.size);
     for (double size : {9.0, 8.0}) {

@@ -48,16 +48,38 @@ struct DisplayMenusInput {
 };
 DisplayMenusInput displayMenusInput(const MenuState& st);
 
-// An item cell as it is printed: cut before its first double blank (unless
-// the text begins with one), then fitted into its column (2100 twips, 2010 in
-// column 7) at 10, 9 or 8 points, then cut to 23 and 21 characters; the last
-// step prints whatever its width. Leaves the surface at the size found.
+// The re-spread writes an item of a diet column whose heading asks for
+// portions as the item list's 4-character portion field, one blank and the
+// name: "4oz " + " " + "Orange Juice".
+inline constexpr int kPortionWidth = 4;
+
+// Whether an item text begins with a portion as the re-spread writes it: a
+// portion of 1-3 characters (the text up to its first double blank, not
+// beginning with a blank), blanks from there through character 5 (the rest
+// of the portion field and the blank after it), and from character 6 on a
+// name that is not all blanks. "4oz  Orange Juice" and "1c   Rice" do;
+// "1/2c Peas" (a full portion field, no double blank after it), "Milk  2%"
+// (four characters before the double blank) and "     Toast" (no portion)
+// do not.
+bool portionAtStart(std::string_view cell);
+
+// An item text as the page shows it: cut before its first double blank, which
+// drops the 25-character field's trailing blanks (a text that begins with a
+// double blank stays whole); in a column whose heading asks for portions, a
+// text that begins with a portion loses only its trailing blanks, so its
+// name stays with it.
+std::string displayItemText(std::string_view cell, bool portionedColumn);
+
+// An item cell as it is printed: its display text (above), then fitted into
+// its column (2100 twips, 2010 in column 7) at 10, 9 or 8 points, then cut to
+// 23 and 21 characters; the last step prints whatever its width. Leaves the
+// surface at the size found.
 struct FittedItem {
     std::string text;
     double size = 10;
     friend bool operator==(const FittedItem&, const FittedItem&) = default;
 };
-FittedItem fitItem(PrintSurface& surface, std::string_view cell, int column);
+FittedItem fitItem(PrintSurface& surface, std::string_view cell, int column, bool portionedColumn = false);
 
 // The weekday header of column c (1-7) and its X: the name alone, or the name,
 // two blanks and the date.

@@ -23,7 +23,8 @@ const char* const kMailReaderComment =
     "<!-- This is an HTML Page (Web Page) Email.  If you can read this comment, then your Email Reader does not "
     "Support HTML pages.  You must copy this Email to an Internet Browser such as Internet Explorer.  -->";
 
-// The form's box characters as plain ASCII.
+// The form's box characters as plain ASCII, so the form keeps its layout in
+// a mail reader of any font.
 char plainChar(unsigned char c) {
     switch (c) {
     case 255: return ' ';
@@ -31,6 +32,15 @@ char plainChar(unsigned char c) {
     case 196: case 205: case 198: case 194: case 193: case 208: case 210: return '-';
     default: return char(c);
     }
+}
+
+// A text of the record or its comments into the page: the box characters as
+// plain ASCII first, then what is left above 127 as the character the
+// record's window shows for it, so the page is plain ASCII throughout.
+void appendPlain(std::string& page, std::string_view text, std::string& scratch) {
+    scratch.assign(text);
+    for (char& c : scratch) c = plainChar((unsigned char)c);
+    appendEscaped(page, scratch);
 }
 
 }  // namespace
@@ -42,25 +52,24 @@ std::string commentFilePath(const RecordState& s) {
 std::string emailPagePath(const RecordState& s) { return s.slot(37) + "\\C" + s.ResId() + ".htm"; }
 
 std::string buildEmailPage(std::string_view recordText, std::string_view comments, std::string_view facName) {
-    std::string page;
+    std::string page, scratch;
     page.reserve(recordText.size() + comments.size() + 1024);
     page += "<HTML>\r\n";
     page += kMailReaderComment;
     page += "\r\n<pre>\r\n";
-    appendEscaped(page, facName);
+    appendPlain(page, facName, scratch);
     page += "\r\n";
     for (const auto& range : kPageLines)
-        for (int n = range[0]; n <= range[1]; ++n) appendEscaped(page, recordLine(recordText, n));
+        for (int n = range[0]; n <= range[1]; ++n) appendPlain(page, recordLine(recordText, n), scratch);
     page += "\r\n" + std::string(75, '-') + "\r\n";
     // Records the file does not have are no comments.
     for (std::size_t at = 0, n = 0; at < comments.size() && n < kCommentRecords; at += kCommentLength, ++n) {
         std::string rec(comments.substr(at, kCommentLength));
         rec.resize(kCommentLength, ' ');
         if (rec[1] == ' ' && rec[2] == ' ') continue;
-        appendEscaped(page, rec);
+        appendPlain(page, rec, scratch);
     }
     page += "</pre>\r\n</HTML>\r\n";
-    for (char& c : page) c = plainChar((unsigned char)c);
     return page;
 }
 

@@ -2,7 +2,9 @@
 // "E&-Mail": the resident's record, with the comments, as a plain HTML page
 // opened in the web browser, from which the user mails it. The page copies
 // selected record lines preformatted, the box-drawing characters of the form
-// replaced by plain ASCII, so any mail reader shows the form's layout.
+// replaced by plain ASCII, so any mail reader shows the form's layout; the
+// other bytes above 127 go in as character references of what the window
+// shows for them, so the page is plain ASCII.
 #include <string>
 #include <string_view>
 

@@ -441,6 +441,59 @@ TEST(FitItem, SizesAndCuts) {
     }
 }
 
+TEST(DisplayItemText, PortionsKeepTheirNames) {
+    struct Case {
+        const char* name;
+        std::string cell;  // the 25-character item field
+        bool portioned;    // the column's heading asks for portions
+        std::string text;
+    };
+    const Case kCases[] = {
+        {"a short portion keeps its name", padCut("4oz  Orange Juice", 25), true, "4oz  Orange Juice"},
+        {"a portion of two characters", padCut("1c   Tossed Salad", 25), true, "1c   Tossed Salad"},
+        {"a portion of one character", padCut("2    Sausage Links", 25), true, "2    Sausage Links"},
+        {"a double blank in the name stays", padCut("4oz  Orange  Juice", 25), true, "4oz  Orange  Juice"},
+        {"a full portion field is cut as before", padCut("1/2c Peas  and Carrots", 25), true, "1/2c Peas"},
+        {"four characters before the double blank are no portion", padCut("Milk  2%", 25), true, "Milk"},
+        {"no blank at character 5", padCut("1c  xRice", 25), true, "1c"},
+        {"a portion without a name", padCut("4oz", 25), true, "4oz"},
+        {"no portion: the text begins with blanks", padCut("     Toast", 25), true, padCut("     Toast", 25)},
+        {"a column without portions cuts as before", padCut("4oz  Orange Juice", 25), false, "4oz"},
+        {"a plain name", padCut("Baked Cod", 25), false, "Baked Cod"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(displayItemText(c.cell, c.portioned), c.text);
+    }
+}
+
+TEST(PrFancy, TheHeadingOfEachMealSaysWhetherItsItemsCarryPortions) {
+    // Diet column 1: breakfast's heading (line 2) asks for portions, lunch's
+    // (line 46) does not, supper's (line 83) does.
+    Display t;
+    t.range(1, 1);
+    auto heading = [](std::string l, const std::string& flag) {
+        setField(l, 41, 3, flag);
+        return l;
+    };
+    const std::string juice = "4oz  Orange Juice";
+    std::map<int, std::string> lines;
+    lines[4] = itemRecord("JUICE", "7", {juice}, false, 'B');
+    lines[46] = heading(blankRecord(), "  0");
+    lines[48] = itemRecord("JUICE", "7", {juice});
+    lines[83] = heading(blankRecord(), "  1");
+    lines[85] = itemRecord("JUICE", "7", {juice}, false, 'S');
+    t.day(1, false, lines);
+    std::string day = t.fs.read(dayPath("4", 1, 1));
+    day.replace(226 + 40, 3, "  1");  // line 2, diet column 1
+    t.fs.write(dayPath("4", 1, 1), day);
+    t.run();
+    ASSERT_EQ(t.printed().size(), 1u);
+    std::map<int, std::string> byRow;
+    for (const auto* c : itemTexts(*t.printed()[0])) byRow[int(c->y1)] = c->bytes;
+    EXPECT_EQ(byRow, (std::map<int, std::string>{{930, juice}, {4180, "4oz"}, {7780, juice}}));
+}
+
 TEST(PrFancy, ItemsAreDrawnAsFitted) {
     // Each cell of the recording rule on a breakfast line of the day in its
     // weekday column.

@@ -21,9 +21,23 @@ std::string td(const std::string& text, bool highlighted = false) {
 }
 const std::string BR = "<br />\r\n";
 
+// The fixture's fields as a page cell holds them: its bytes above 127 are
+// those of line 50 and the single rule.
 std::string escaped(const std::string& s) {
     std::string out;
-    for (char c : s) out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+    for (char c : s) {
+        switch ((unsigned char)c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case 130: out += "&#xE9;"; break;
+        case 138: out += "&#xE8;"; break;
+        case 196: out += "&#x2500;"; break;
+        default:
+            EXPECT_LT((unsigned char)c, 128) << "a byte the fixture was not expected to hold";
+            out += c;
+        }
+    }
     return out;
 }
 
@@ -77,7 +91,13 @@ TEST(EmailPageForms, CellsWidthsAndEscaping) {
     };
     const Case cases[] = {
         {"plain text and blanks stay", "  Baked  Cod ", "  Baked  Cod "},
-        {"bytes above 127 stay", std::string("Cr") + char(138) + "me", std::string("Cr") + char(138) + "me"},
+        {"a byte above 127 as its character's reference", std::string("Cr") + char(138) + "me", "Cr&#xE8;me"},
+        {"the rules and the bar as box lines", std::string("\xC4\xCD\xB3\xDA\xBF", 5),
+         "&#x2500;&#x2550;&#x2502;&#x250C;&#x2510;"},
+        {"the first and last bytes above 127", std::string("\x80\xFF", 2), "&#xC7;&#xA0;"},
+        {"degrees, a half, a Greek letter", std::string("98.6\xF8 \xAB \xE0", 9), "98.6&#xB0; &#xBD; &#x3B1;"},
+        {"tab, CR and LF of a running text stay", "a\tb\r\nc", "a\tb\r\nc"},
+        {"other control bytes as blanks", std::string("a\x00\x01\x1B\x7F" "b", 6), "a    b"},
         {"the three markup characters", "a&b<c>d", "a&amp;b&lt;c&gt;d"},
         {"an entity is not taken as one", "&amp;", "&amp;amp;"},
         {"quotes stay: no attribute holds a text", "\"x\" 'y'", "\"x\" 'y'"},
@@ -124,7 +144,7 @@ TEST(EmailPageForms, AnalysisCellTexts) {
         {"a rule highlights its cell and the rest of the row", {"1    ", rule5, "2    ", "     "},
          td("1    ") + td(BR, true) + td("2    ", true) + td(BR, true)},
         {"only the second character counts", {std::string(1, kRule) + "    ", "x" + std::string(1, kRule) + "   "},
-         td(std::string(1, kRule) + "    ") + td(BR, true)},
+         td("&#x2500;    ") + td(BR, true)},
         {"markup in a value is text", {"<b>  "}, td("&lt;b&gt;  ")},
     };
     for (const Case& c : cases) {
@@ -191,7 +211,7 @@ TEST(EmailMenuPage, TableOfADayByteForByte) {
               std::string::npos);
     EXPECT_NE(table.find("<tr>\r\n" + td("L *" + BR, true) + td("CAT46   " + BR, true)), std::string::npos);
     EXPECT_NE(table.find(td("L48C1 d7s2               " + BR + "Mac &amp; Cheese &lt;b&gt;bold&lt;/b&gt; " + BR +
-                            "Cr" + char(138) + "me &gt; Brul" + char(130) + "e           " + BR)),
+                            "Cr&#xE8;me &gt; Brul&#xE9;e           " + BR)),
               std::string::npos);
     EXPECT_EQ(table.find("<b>"), std::string::npos);
 }

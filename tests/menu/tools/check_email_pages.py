@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """The e-mail pages as a browser parses them.
 
-Runs the page writer into a folder, parses each page with html5lib (the
-parsing algorithm browsers use; the pages are not well-formed XML and need
-not be) and checks the tree against the input files the pages were built
-from: the tables and their captions, the rows and cells of each table, each
-cell's text equal to its fields, and no element made from a text.
+Runs the page writer into a folder (on its fixture station, or with "demo"
+on the demo station), checks that each page is plain ASCII (tab, CR, LF and
+32-126 only), parses it with html5lib (the parsing algorithm browsers use;
+the pages are not well-formed XML and need not be) and checks the tree
+against the input files the pages were built from: the tables and their
+captions, the rows and cells of each table, each cell's text equal to its
+fields as the programs show them (code page 437, control bytes as blanks),
+the rule characters the manifest names among them, and no element made from
+a text.
 
-    check_email_pages.py <email_pages_writer> <folder>
+    check_email_pages.py <email_pages_writer> <folder> [demo]
 """
 import json
 import os
@@ -26,7 +30,8 @@ MENU_GROUPS = [(4, 9), (11, 15), (17, 18), (20, 25), (27, 32), (34, 35), (37, 44
 MENU_FIELDS = [(2, 3), (6, 8)] + [f for c in range(7) for f in ((15 + 30 * c, 3), (19 + 30 * c, 25))]
 DAILY_FIELDS = [(1, 23)] + [(25 + 6 * k, 5) for k in range(16)]
 SUMMARY_FIELDS = [(1, 14)] + [(25 + 6 * k, 5) for k in range(11)]
-RULE = "\xc4"  # byte 196, the single rule
+RULE = "\u2500"  # byte 196, the single rule, as code page 437 shows it
+PLAIN = {9, 10, 13} | set(range(32, 127))
 
 failures = []
 
@@ -36,9 +41,15 @@ def fail(where, message):
 
 
 def read_text(path):
-    """File bytes as Latin-1 characters: one character per byte."""
+    """A station file's bytes as the programs show them: code page 437, one
+    character per byte."""
     with open(path, "rb") as f:
-        return f.read().decode("latin-1")
+        return f.read().decode("cp437")
+
+
+def cell_text(text):
+    """A field as a cell holds it: every control character a blank."""
+    return "".join(" " if ord(c) < 32 or ord(c) == 127 else c for c in text)
 
 
 def line(text, length, n):
@@ -47,7 +58,7 @@ def line(text, length, n):
 
 
 def field(ln, col, width):
-    return ln[col - 1:col - 1 + width]
+    return cell_text(ln[col - 1:col - 1 + width])
 
 
 # ---------------------------------------------------------------- expected tables
@@ -126,8 +137,19 @@ def parsed_cell(where, cell):
     return (cell.tag, attr, text_of(font))
 
 
-def check_page(name, path, want):
-    doc = html5lib.parse(read_text(path), treebuilder="etree", namespaceHTMLElements=False)
+def check_page(name, path, want, rules):
+    with open(path, "rb") as f:
+        raw = f.read()
+    odd = [(i, b) for i, b in enumerate(raw) if b not in PLAIN]
+    if odd:
+        fail(name, f"{len(odd)} bytes that are not plain ASCII, the first {odd[0][1]} at offset {odd[0][0]}")
+    doc = html5lib.parse(raw.decode("ascii", errors="replace"), treebuilder="etree", namespaceHTMLElements=False)
+    shown = "".join(doc.itertext())
+    for ch in rules:
+        if shown.count(ch) == 0:
+            fail(name, f"no U+{ord(ch):04X} in the page")
+    if "\ufffd" in shown:
+        fail(name, "a replacement character in the page")
     for element in doc.iter():
         if isinstance(element.tag, str) and element.tag not in ALLOWED:
             fail(name, f"element {element.tag!r} in the page")
@@ -153,12 +175,12 @@ def check_page(name, path, want):
 
 
 def main():
-    writer, folder = sys.argv[1], sys.argv[2]
-    subprocess.run([writer, folder], check=True)
+    writer, folder, mode = sys.argv[1], sys.argv[2], sys.argv[3:]
+    subprocess.run([writer, folder] + mode, check=True)
     with open(os.path.join(folder, "manifest.json"), encoding="utf-8") as f:
         manifest = json.load(f)
     menu = os.path.join(folder, manifest["menuFolder"])
-    fac, col, name = manifest["facility"], manifest["column"], manifest["name"]
+    fac, col, name, rules = manifest["facility"], manifest["column"], manifest["name"], manifest["rules"]
     days, sets = manifest["days"], manifest["sets"]
 
     menu_tables, daily_tables, summary_tables = [], [], []
@@ -180,7 +202,9 @@ def main():
     for kind, want in (("menu", menu_tables), ("daily", daily_tables), ("summary", summary_tables)):
         if not want:
             fail(kind, "the fixture gives no table")
-        check_page(kind, os.path.join(folder, pages[kind]), want)
+        # A rule field of an analysis shows as a line break: the rule
+        # characters are the menu page's.
+        check_page(kind, os.path.join(folder, pages[kind]), want, rules if kind == "menu" else "")
 
     for f in failures[:40]:
         print(f)

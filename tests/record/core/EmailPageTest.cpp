@@ -185,5 +185,36 @@ TEST_F(EmailClick, ARecordOpenForReadingOnlyIsNotWrittenItsPageIsTheScreens) {
     EXPECT_NE(st.read(kPage).find("typed on the screen"), std::string::npos);
 }
 
+TEST(EmailPageText, WhatTheBoxTableLeavesAbove127GoesInAsReferences) {
+    // The box characters the table names become "|" and "-"; the page's other
+    // bytes above 127 are the characters the record window shows for them;
+    // control bytes inside a line are blanks. The page is plain ASCII.
+    struct Case {
+        const char* name;
+        std::string text, page;
+    };
+    const Case kCases[] = {
+        {"the table's bars and rules", chars({179, 196, 205, 218, 191}), "|--||"},
+        {"double corners the table leaves", chars({201, 187, 200, 188}), "&#x2554;&#x2557;&#x255A;&#x255D;"},
+        {"accents, degrees and a half", "Ren" + chars({130}) + "e 98.6" + chars({248}) + " " + chars({171}),
+         "Ren&#xE9;e 98.6&#xB0; &#xBD;"},
+        {"255 is a blank", "A" + chars({255}) + "B", "A B"},
+        {"a tab stays, other control bytes are blanks", "a\tb" + chars({7, 0, 127}) + "c", "a\tb   c"},
+        {"markup", "<50% & >", "&lt;50% &amp; &gt;"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::multimap<int, std::pair<int, std::string>> p;
+        p.insert({5, {2, c.text}});
+        std::string comment = " 12-01-26 ";
+        comment += c.text;
+        const std::string page = buildEmailPage(recordText(p), ltc::test::record(comment, 67), c.text);
+        for (unsigned char b : page) EXPECT_TRUE(b == 9 || b == 10 || b == 13 || (b >= 32 && b < 127)) << int(b);
+        EXPECT_NE(page.find("<pre>\r\n" + c.page + "\r\n"), std::string::npos) << "the facility name";
+        EXPECT_NE(page.find("\r\n|" + c.page), std::string::npos) << "record line 5 inside its frame";
+        EXPECT_NE(page.find(" 12-01-26 " + c.page), std::string::npos) << "the comment";
+    }
+}
+
 }  // namespace
 }  // namespace ltc::record
