@@ -16,6 +16,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
+#include <QTextBlock>
 #include <algorithm>
 #include <cmath>
 
@@ -50,6 +51,9 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
     // would take the room the desktop's box gives its text.
     setFrame(false);
     connect(this, &QLineEdit::textChanged, this, [this] {
+        // A box keeps its table's size while its text fits and is drawn
+        // smaller only for a text that does not.
+        if (fitted_) fitFont();
         if (onChange) onChange();
     });
 }
@@ -67,31 +71,49 @@ bool TextBox::fitsLine(const QFont& font, const QString& text) const {
 }
 
 void TextBox::fitFont() {
-    const QString sample = maxLength() < kNoMaxLength ? QString(maxLength(), QLatin1Char('0')) : displayText();
-    const QFont tableFont = font();
-    const double points = tableFont.pointSizeF();
-    if (sample.isEmpty() || points <= 0) return;
-    fitted_ = true;
-    const QString key = tableFont.key() + QLatin1Char('|') + QString::number(lineRoom()) + QLatin1Char('|') + sample;
-    auto found = fittedSizes().constFind(key);
-    if (found == fittedSizes().constEnd()) {
-        // Measured as fitsLine measures: the text and the caret's pixel after it.
-        auto width = [&](const QFont& f) {
-            return std::round(QFontMetricsF(f, this).horizontalAdvance(sample)) + 1;
-        };
-        const double room = lineRoom();
-        auto roomFor = [room](const QFont&) { return room; };
-        found = fittedSizes().insert(key, fitToRoom(tableFont, logicalDpiY(), width, roomFor));
+    if (!fitted_) {
+        // The font the box was given before it first showed is its table's
+        // font; every later fit starts from it again, so a shorter text goes
+        // back up to the table's size.
+        tableFont_ = tableFont(this);
+        fitted_ = true;
     }
-    if (found->points == points && !found->narrow) return;
-    setFont(fontAtSize(tableFont, *found));
+    const QString shown = displayText();
+    const double points = tableFont_.pointSizeF();
+    FittedSize size{points, false, true};
+    if (!shown.isEmpty() && points > 0 && !fitsLine(tableFont_, shown)) {
+        const QString key =
+            tableFont_.key() + QLatin1Char('|') + QString::number(lineRoom()) + QLatin1Char('|') + shown;
+        auto found = fittedSizes().constFind(key);
+        if (found == fittedSizes().constEnd()) {
+            // The sizes a box's texts took are few (its table's font and room,
+            // the texts its window sets); a user typing every text anew does
+            // not make the table grow without end.
+            if (fittedSizes().size() > 4096) fittedSizes().clear();
+            // Measured as fitsLine measures: the text and the caret's pixel after it.
+            auto width = [&](const QFont& f) {
+                return std::round(QFontMetricsF(f, this).horizontalAdvance(shown)) + 1;
+            };
+            const double room = lineRoom();
+            auto roomFor = [room](const QFont&) { return room; };
+            found = fittedSizes().insert(key, fitToRoom(tableFont_, logicalDpiY(), width, roomFor));
+        }
+        size = *found;
+    }
+    const QFont drawn = size.points == points && !size.narrow ? tableFont_ : fontAtSize(tableFont_, size);
+    if (font() != drawn) setFont(drawn);
 }
 
 void TextBox::showEvent(QShowEvent* e) {
-    // By the first show the window has set the box's max length and its
-    // start-up has filled it, so its longest content is known.
+    // By the first show the window has placed the box and its start-up has
+    // filled it; from then on each new text, and each new width, fits again.
     if (!fitted_) fitFont();
     QLineEdit::showEvent(e);
+}
+
+void TextBox::resizeEvent(QResizeEvent* e) {
+    QLineEdit::resizeEvent(e);
+    if (fitted_) fitFont();
 }
 
 void TextBox::paintEvent(QPaintEvent* e) {
@@ -222,6 +244,9 @@ void Spinner::paintEvent(QPaintEvent*) {
         const QRect r(0, half * h, width(), half ? height() - h : h);
         const bool down = pressed_ == (half ? -1 : 1);
         p.fillRect(r, palette().color(down ? QPalette::Dark : QPalette::Button));
+        // The outline only: the arrow above left its brush set, which would
+        // fill the lower half with the arrow's colour.
+        p.setBrush(Qt::NoBrush);
         p.setPen(palette().color(QPalette::Shadow));
         p.drawRect(r.adjusted(0, 0, -1, -1));
         const double cx = r.center().x() + 0.5, cy = r.center().y() + 0.5;
@@ -503,7 +528,52 @@ void ImageBox::mouseReleaseEvent(QMouseEvent* e) {
 
 // ---- MultiLineTextBox ----
 
-MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent) {}
+MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent) {
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (fitted_) fitLines();
+    });
+}
+
+void MultiLineTextBox::fitLines() {
+    if (!fitted_) {
+        tableFont_ = tableFont(this);
+        fitted_ = true;
+    }
+    QFont drawn = tableFont_;
+    if (lineWrapMode() == QPlainTextEdit::NoWrap && tableFont_.pointSizeF() > 0) {
+        QStringList lines;
+        for (QTextBlock b = document()->firstBlock(); b.isValid(); b = b.next()) {
+            QString line = b.text();
+            qsizetype end = line.size();
+            while (end > 0 && line[end - 1].isSpace()) --end;
+            if (end > 0) lines.push_back(line.left(end));
+        }
+        // The line's room: the viewport less the document's margin each side
+        // and the caret's width after the text.
+        const double room = viewport()->width() - 2 * document()->documentMargin() - cursorWidth();
+        auto width = [&](const QFont& f) {
+            const QFontMetricsF m(f, this);
+            double widest = 0;
+            for (const QString& line : lines) widest = std::max(widest, m.horizontalAdvance(line));
+            return widest;
+        };
+        if (!lines.isEmpty() && width(tableFont_) > room) {
+            auto roomFor = [room](const QFont&) { return room; };
+            drawn = fontAtSize(tableFont_, fitToRoom(tableFont_, logicalDpiY(), width, roomFor));
+        }
+    }
+    if (font() != drawn) setFont(drawn);
+}
+
+void MultiLineTextBox::showEvent(QShowEvent* e) {
+    if (!fitted_) fitLines();
+    QPlainTextEdit::showEvent(e);
+}
+
+void MultiLineTextBox::resizeEvent(QResizeEvent* e) {
+    QPlainTextEdit::resizeEvent(e);
+    if (fitted_) fitLines();
+}
 
 namespace {
 QString textOf(const QMimeData* source) {

@@ -25,11 +25,12 @@ namespace ltc {
 //
 // The box has a one-pixel frame and the least air inside it, so its text
 // has the room it has on the desktop. The faces that stand in for the
-// windows' fonts run wider than the fonts the tables name: when the box first shows,
-// its font becomes the largest size of the same face (in half-point steps
-// down to about 70%, then the face's narrow cut) at which its longest
-// content fits: as many digits as its max length when one is set, else its
-// text. A text still too wide shows its start while the box has no focus.
+// windows' fonts run wider than the fonts the tables name: from its first
+// show on, a box whose text fits draws it at the table's size, and one whose
+// text does not at the largest size of the same face (in half-point steps
+// down to about 70%, then the face's narrow cut) at which it fits, fitted
+// again whenever the text or the box's width changes. A text still too wide
+// shows its start while the box has no focus.
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -59,6 +60,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
@@ -69,19 +71,28 @@ private:
     void fitFont();
 
     bool overtype_ = false;
-    bool fitted_ = false;
+    bool fitted_ = false;  // shown once: its text is fitted from then on
+    QFont tableFont_;      // the font it had before its first fit
 };
 
 // A multi-line text box. Paste (Ctrl+V, Shift+Insert, the middle button, the
 // context menu, a drop) takes text only from a source that holds some: an
 // empty clipboard or selection, or one no program owns, is ignored, where the
 // plain text control of Qt 6.4 can crash.
+//
+// A box that does not break its lines (NoWrap) shows them whole where a size
+// allows: from its first show on, its widest line (the blanks that end a
+// line not counted) is fitted to the box's width as a text box fits its
+// text, from the font the box had before it first showed, again whenever
+// the text or the width changes.
 class MultiLineTextBox : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit MultiLineTextBox(QWidget* parent = nullptr);
 
 protected:
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -92,6 +103,10 @@ private:
     // Pastes the text of the clipboard (or the selection); false when it
     // holds none.
     bool pasteText(bool selection, const QPoint* at = nullptr);
+    void fitLines();
+
+    bool fitted_ = false;
+    QFont tableFont_;
 };
 
 // An up-down spinner. A click on an arrow steps Value (by Increment, within

@@ -77,12 +77,53 @@ void FixedEditView::setFontFamily(const QString& family) {
 double FixedEditView::rowHeight() const { return rowHeight_; }
 double FixedEditView::charWidth() const { return charWidth_; }
 
+void FixedEditView::setFitLines(bool on) {
+    if (fitLines_ == on) return;
+    fitLines_ = on;
+    updateLayout();
+    updateScrollBars();
+    viewport()->update();
+}
+
+void FixedEditView::setLineBars(bool on) {
+    if (lineBars_ == on) return;
+    lineBars_ = on;
+    viewport()->update();
+}
+
+namespace {
+
+// The widest line of a text, in characters, the blanks that end a line not
+// counted (they show nothing).
+int widestShownLine(const FixedEditModel& m) {
+    const std::string& text = m.text();
+    int widest = 0;
+    for (int line = 0; line < m.lineCount(); ++line) {
+        const int start = m.lineStart(line);
+        int len = m.lineContentLength(line);
+        while (len > widest && text[std::size_t(start + len - 1)] == ' ') --len;
+        widest = std::max(widest, len);
+    }
+    return widest;
+}
+
+}  // namespace
+
 void FixedEditView::updateLayout() {
     font_ = QFont(family_);
     font_.setStyleHint(QFont::Monospace);
     font_.setFixedPitch(true);
     font_.setPointSizeF(model_->fontSize());
     font_.setBold(model_->bold());
+    if (fitLines_ && model_->fontSize() > 0) {
+        const int widest = widestShownLine(*model_);
+        auto width = [&](const QFont& f) { return widest * QFontMetricsF(f).horizontalAdvance(QLatin1Char('M')); };
+        const double room = viewport()->width();
+        if (widest > 0 && room > 0 && width(font_) > room) {
+            auto roomFor = [room](const QFont&) { return room; };
+            font_ = fontAtSize(font_, fitToRoom(font_, logicalDpiY(), width, roomFor));
+        }
+    }
     QFontMetricsF fm(font_);
     charWidth_ = std::max(1.0, fm.horizontalAdvance(QLatin1Char('M')));
     const int rows = std::max(1, model_->visibleRows());
@@ -294,6 +335,16 @@ void FixedEditView::paintEvent(QPaintEvent* e) {
         // A selection that runs over the line end shows as one blank cell.
         if (selTo > start + len && selFrom <= start + len && selFrom != selTo && len >= firstColumn_) {
             p.fillRect(QRectF((len - firstColumn_) * charWidth_, y, charWidth_, rowHeight_), highlight);
+        }
+        if (lineBars_ && selFrom <= start && selFrom != selTo && selTo <= start + len) {
+            // The blanks after the selection up to the line's end are all the
+            // line has left: the bar runs on across the box.
+            int shown = len;
+            while (shown > 0 && text[std::size_t(start + shown - 1)] == ' ') --shown;
+            if (selTo >= start + shown) {
+                const double x = std::max(0, selTo - start - firstColumn_) * charWidth_;
+                p.fillRect(QRectF(x, y, viewport()->width() - x, rowHeight_), highlight);
+            }
         }
     }
     // The caret, when nothing is selected.

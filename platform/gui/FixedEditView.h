@@ -67,6 +67,19 @@ public:
     // The face shown (default DejaVu Sans Mono); bold and size come from the
     // model.
     void setFontFamily(const QString& family);
+    // A box whose lines are meant to show whole (a pick list's block and
+    // list): its widest line, the blanks that end a line not counted, is
+    // drawn at the largest size from the model's down (as fitToRoom steps)
+    // at which it fits the box's width, again whenever the text or the size
+    // changes. The model's font size stays what its owner set.
+    void setFitLines(bool on);
+    bool fitLines() const { return fitLines_; }
+    // A list's look: a selection that holds all a line shows (from its start
+    // to its last character that is not a blank) is drawn as a bar across
+    // the box, as a list marks its entry; the selection itself stays as set.
+    void setLineBars(bool on);
+    // The size and cut the text is drawn in.
+    const QFont& drawnFont() const { return font_; }
     const QString& fontFamily() const { return family_; }
     // Row height and character width in pixels, as now laid out.
     double rowHeight() const;
@@ -135,6 +148,8 @@ private:
     int keyDownDoneFor_ = 0;  // key-down already ran for this Alt key's shortcut check
     bool lastKeySwallowed_ = false;
     long long paintedRows_ = 0;
+    bool fitLines_ = false;
+    bool lineBars_ = false;
 };
 
 }  // namespace ltc

@@ -123,8 +123,16 @@ PickForm::PickForm(const PickSettings& settings, std::span<const ControlSpec> bo
     Text1 = control<TextBox>(this, "Text1");
     Hint = control<Label>(this, "Hint");
     Hint->setWordWrap(false);
-    for (const ControlSpec& box : boxes)
-        control<FixedEditView>(this, box.name)->model().setVisibleRows(rowsOf(box.height, box.size));
+    for (const ControlSpec& box : boxes) {
+        auto* view = control<FixedEditView>(this, box.name);
+        view->model().setVisibleRows(rowsOf(box.height, box.size));
+        // The block's slots and the list's lines are read across: each shows
+        // whole in its box where a size allows.
+        view->setFitLines(true);
+    }
+    // The list's entry is marked across the list, as on the desktop, where
+    // its 40 highlighted characters spanned the box.
+    RichTextBox3->setLineBars(true);
     RichTextBox2->model().setRightMargin(settings.blockWidth + 1);
     RichTextBox3->model().setRightMargin(settings.listLine);
 

@@ -5,7 +5,9 @@
   characters and CR LF. Lines 8-19 carry the standard splits of the common
   allowances (key in columns 3-6, the eight amounts in the columns the
   worksheet program reads), lines 37-53 the resident's part, 54-75 the notes
-  printed on the bedside sign, line 70 the edit mask.
+  printed on the bedside sign, line 70 the edit mask: open (blank) only in
+  the columns of the eight amounts, so the labels and the "cc" units stay as
+  the form has them.
 - the resident records come from record.py (10234 with the allowance in the
   diet order, 10235 with it only in the nourishment lines, 10236 on 800 cc,
   10237 without any); this script writes them too, so the worksheet made for
@@ -115,13 +117,16 @@ def template(title_block):
     lines[23] = "  of the resident's allowance. Amounts typed below print on the bedside sign."
     lines[25] = "  Tab and Shift+Tab move between the fields; Esc saves and closes."
     lines[36] = border(TL, H, TR, [1, 80])
-    lines[37] = framed((3, "Daily fluid allowance:"), (38, "cc per 24 hours"))
+    # The labels keep out of the amounts' open columns (13-16, 58-64), which
+    # the mask opens on every line.
+    lines[37] = framed((17, "Fluid allowance"), (38, "cc per 24 hours"))
     lines[38] = framed()
     lines[39] = framed((3, "Resident:"))
     lines[40] = framed()
     lines[41] = framed((3, "Diet:"))
     lines[42] = border(LT, TD, RT, [1, 41, 80])
-    lines[43] = framed((3, "DIETARY: served on the meal trays"), (43, "NURSING: given by shift"), seps=(1, 41, 80))
+    lines[43] = framed((3, "DIETARY"), (17, "served on the meal trays"), (43, "NURSING"), (65, "given by shift"),
+                       seps=(1, 41, 80))
     lines[44] = border(LT, CROSS, RT, [1, 41, 80])
     lines[45] = framed(seps=(1, 41, 80))
     lines[46] = framed((3, "Per day"), (17, " cc"), (45, "Per day"), (61, " cc"), seps=(1, 13, 41, 57, 80))
@@ -135,12 +140,45 @@ def template(title_block):
     for i in range(54, 76):
         note = NOTES[i - 55] if 0 <= i - 55 < len(NOTES) else ""
         lines[i] = framed((2, note)) if note else framed()
-    # Line 70 is the edit mask: every column between the frame takes text.
-    lines[70] = framed()
+    lines[70] = mask_line()
     lines[76] = border(BL, H, BR, [1, 80])
     lines[77] = "  Fluid restriction worksheet; the notes above print on the bedside sign."
-    assert lines[70][1:79].strip() == ""
+    check_mask(lines)
     return "".join(l.ljust(WIDTH)[:WIDTH] + "\r\n" for l in lines[1:])
+
+
+def check_mask(lines):
+    """Every label and unit of the resident's part (lines 37-53) stands in a
+    protected column, but the nursing total's "cc" (line 46, columns 62-63):
+    the worksheet program writes the shift amounts into those columns of
+    lines 49-53, and the mask opens a column on every line."""
+    mask = lines[70].ljust(WIDTH)
+    for n in range(37, 54):
+        for col, ch in enumerate(lines[n].ljust(WIDTH), start=1):
+            # The frame's characters lie outside 32-126: no key types over them.
+            typed_over = " " < ch <= "~" and mask[col - 1] == " "
+            if typed_over and not (n == 46 and col in (62, 63)):
+                raise AssertionError(f"line {n} column {col} {ch!r} is open to typing")
+
+
+# The columns a nurse types the amounts into, as the worksheet program writes
+# them: the two totals of line 46 (14-16, 58-60) and the meals and shifts of
+# lines 49, 51 and 53 (13-15, 62-64).
+FIELD_COLUMNS = sorted({*range(13, 17), *range(58, 61), *range(62, 65)})
+# What protects a column of the mask without showing: code 255 draws as a
+# blank in the code page, yet is no blank, so the line is an empty line of
+# the notes box in the editor and on the bedside sign.
+SHUT = "\xff"
+
+
+def mask_line():
+    """Line 70, the edit mask: a blank in a column opens that column of every
+    line from 5 on, anything else protects it."""
+    line = framed()
+    for col in range(2, WIDTH):
+        if col not in FIELD_COLUMNS:
+            line = put(line, col, SHUT)
+    return line
 
 
 # ---- a worksheet as the program builds it -----------------------------------

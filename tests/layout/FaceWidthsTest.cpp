@@ -77,8 +77,8 @@ double heightRatio(const QString& family, const Sample& s, const QWidget* on) {
     return s.roomHeight > 0 ? lineHeightIn(family, s, on) / s.roomHeight : 0;
 }
 
-// The boxes' longest content, as the box fits it: as many digits as its max
-// length, else its text, and a pixel for the caret.
+// The boxes' longest content, what the face must hold there: as many digits
+// as its max length, else its text, and a pixel for the caret.
 void addBoxes(QWidget* window, const std::string& where, std::map<std::string, std::vector<Sample>>& out) {
     for (auto* box : window->findChildren<TextBox*>()) {
         if (box->window() != window || !box->isVisibleTo(window)) continue;

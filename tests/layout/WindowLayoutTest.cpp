@@ -3,14 +3,20 @@
 // and check box text fits its control, and no two visible controls cover one
 // another but the pairs placed so on purpose, each listed with its reason.
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+#include <set>
+
 #include "DemoWindows.h"
 #include "LayoutWalk.h"
 #include "TableFamilies.h"
+#include "platform/gui/CodePageText.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/FixedEditView.h"
 #include "platform/gui/FormBuilder.h"
@@ -88,6 +94,149 @@ TEST_P(EveryWindow, CaptionsFitAndNoControlIsUnderAnother) {
                                               << " share " << o.common.width() << " x " << o.common.height()
                                               << " px at " << o.common.x() << "," << o.common.y();
         });
+    }
+}
+
+// The colours of a rectangle of a control's picture, inside its outline.
+std::set<QRgb> coloursIn(const QImage& img, const QRect& r) {
+    std::set<QRgb> colours;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) colours.insert(img.pixel(x, y));
+    return colours;
+}
+
+TEST_P(EveryWindow, SpinnersDrawAnArrowOnEachHalf) {
+    std::set<std::string> spinners;
+    forEachDemoWindow(GetParam(), 2, [&](const DemoWindow& w) {
+        SCOPED_TRACE(w.program + " " + w.name);
+        for (Spinner* spin : w.window->findChildren<Spinner*>()) {
+            if (spin->window() != w.window || !spin->isVisibleTo(w.window)) continue;
+            spinners.insert(w.name + " " + spin->objectName().toStdString());
+            SCOPED_TRACE(spin->objectName().toStdString());
+            const QImage img = spin->grab().toImage();
+            const int h = img.height() / 2;
+            // Each half inside its one-pixel outline: the face and the arrow.
+            const QRect halves[] = {QRect(1, 1, img.width() - 2, h - 2),
+                                    QRect(1, h + 1, img.width() - 2, img.height() - h - 2)};
+            for (const QRect& half : halves) {
+                const std::set<QRgb> colours = coloursIn(img, half);
+                EXPECT_GE(colours.size(), 2u) << "a half of one colour at y " << half.top();
+                int dark = 0;
+                for (int y = half.top(); y <= half.bottom(); ++y)
+                    for (int x = half.left(); x <= half.right(); ++x) dark += qGray(img.pixel(x, y)) < 96;
+                EXPECT_LT(dark, half.width() * half.height() / 2) << "a half mostly dark at y " << half.top();
+            }
+        }
+    });
+    // mealplot's day and set spinners and the preview's day spinner among them.
+    if (std::string(GetParam()) == "mealplot")
+        for (const char* spin : {"Form1 UpDown1", "Form1 UpDown2", "Form8 UpDown1"}) EXPECT_TRUE(spinners.count(spin)) << spin;
+    else
+        EXPECT_TRUE(spinners.empty());
+}
+
+// The room a text box gives its line: all but a pixel of frame and a pixel
+// of air each side, and the caret's pixel after the text.
+bool fitsBox(const TextBox* box, const QFont& font) {
+    const QMargins m = box->textMargins();
+    const double room = box->contentsRect().width() - m.left() - m.right() - 4;
+    return std::round(QFontMetricsF(font, box).horizontalAdvance(box->displayText())) + 1 <= room;
+}
+
+TEST_P(EveryWindow, ABoxWhoseTextFitsDrawsItAtItsTableSize) {
+    // The boxes of the demo whose texts fit at the table's size but were once
+    // drawn smaller, fitted to as many digits as they may hold.
+    const std::map<std::string, std::vector<std::pair<std::string, std::string>>> kNamed = {
+        {"mealplot", {{"Form8", "Text3"}, {"Form1", "Text19"}}}};
+    int named = 0;
+    forEachDemoWindow(GetParam(), 2, [&](const DemoWindow& w) {
+        SCOPED_TRACE(w.program + " " + w.name);
+        for (TextBox* box : w.window->findChildren<TextBox*>()) {
+            if (box->window() != w.window || !box->isVisibleTo(w.window) || box->displayText().isEmpty()) continue;
+            SCOPED_TRACE(box->objectName().toStdString() + " \"" + box->displayText().toStdString() + "\"");
+            const QFont table = tableFont(box);
+            const QFont& drawn = box->font();
+            auto it = kNamed.find(w.program);
+            if (it != kNamed.end())
+                for (const auto& [window, name] : it->second)
+                    if (window == w.name && box->objectName().toStdString() == name) {
+                        ++named;
+                        EXPECT_DOUBLE_EQ(drawn.pointSizeF(), 9.75);
+                        EXPECT_EQ(drawn.stretch(), table.stretch());
+                    }
+            if (fitsBox(box, table)) {
+                EXPECT_DOUBLE_EQ(drawn.pointSizeF(), table.pointSizeF()) << "a text that fits keeps the table's size";
+                EXPECT_EQ(drawn.stretch(), table.stretch()) << "and the table's cut";
+            } else {
+                EXPECT_TRUE(drawn.pointSizeF() < table.pointSizeF() || drawn.stretch() != table.stretch())
+                    << "a text too wide is drawn smaller";
+            }
+        }
+    });
+    EXPECT_EQ(named, std::string(GetParam()) == "mealplot" ? 2 : 0);
+}
+
+// The widest line of a fixed-form box, in characters, the blanks that end a
+// line not counted.
+int widestLine(const FixedEditView* view) {
+    int widest = 0;
+    for (const QString& line : bytesToQString(view->text()).split(QLatin1Char('\n'))) {
+        QString shown = line;
+        while (!shown.isEmpty() && shown.back().isSpace()) shown.chop(1);
+        widest = std::max(widest, int(shown.size()));
+    }
+    return widest;
+}
+
+TEST(CarebookWindows, HeadingsAndPickListLinesShowInsideTheirBoxes) {
+    for (int mode = 1; mode <= 3; ++mode) {
+        SCOPED_TRACE("screen mode " + std::to_string(mode));
+        int seen = 0;
+        forEachDemoWindow("carebook", mode, [&](const DemoWindow& w) {
+            SCOPED_TRACE(w.name);
+            if (w.name == "form1 with the food categories") {
+                auto* cats = w.window->findChild<QPlainTextEdit*>("Text3");
+                ASSERT_NE(cats, nullptr);
+                ASSERT_TRUE(cats->isVisible());
+                const QString text = cats->toPlainText();
+                ASSERT_TRUE(text.startsWith("Maple Grove food categories: mark those the resident does not like"))
+                    << text.left(80).toStdString();
+                const double room = cats->viewport()->width() - 2 * cats->document()->documentMargin();
+                const QFontMetricsF m(cats->font(), cats);
+                for (QString line : text.split(QLatin1Char('\n'))) {
+                    while (!line.isEmpty() && line.back().isSpace()) line.chop(1);
+                    EXPECT_LE(m.horizontalAdvance(line), room) << "\"" << line.toStdString() << "\"";
+                }
+                ++seen;
+            }
+            if (w.name == "ICD9" || w.name == "Meds") {
+                for (const char* name : {"RichTextBox2", "RichTextBox3"}) {
+                    SCOPED_TRACE(name);
+                    auto* view = control<FixedEditView>(w.window, name);
+                    ASSERT_NE(view, nullptr);
+                    const int widest = widestLine(view);
+                    EXPECT_GT(widest, 0) << "the demo fills the box";
+                    EXPECT_LE(widest * view->charWidth(), view->viewport()->width())
+                        << widest << " characters of " << view->charWidth() << " px in "
+                        << view->viewport()->width() << " px";
+                    // Inside the window too.
+                    EXPECT_LE(view->mapTo(w.window, QPoint(view->width(), 0)).x(), w.window->width());
+                }
+                // The list's chosen entry is marked by a bar from the list's
+                // left edge to its right.
+                auto* list = control<FixedEditView>(w.window, "RichTextBox3");
+                ASSERT_EQ(list->SelLength(), 40);
+                const int row = list->model().lineOf(list->SelStart()) - list->firstVisibleLine();
+                const QImage img = list->viewport()->grab().toImage();
+                // The bar's top pixel row, above its letters.
+                const int y = int(std::ceil(row * list->rowHeight()));
+                const QRgb bar = list->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+                for (int x : {1, img.width() / 2, img.width() - 2})
+                    EXPECT_EQ(img.pixel(x, y) & 0xFFFFFF, bar & 0xFFFFFF) << "no bar at x " << x << " of " << img.width();
+                ++seen;
+            }
+        });
+        EXPECT_EQ(seen, 3);
     }
 }
 
