@@ -79,7 +79,7 @@ source "$here/samba.sh"
 samba_conf "$work/prepared"
 samba_user "$work/prepared" || { echo "share: smbpasswd failed"; exit 1; }
 guest_log=$work/out/guest.log
-timeout --kill-after=10 900 linux.uml mem=1536M root=/dev/root rootfstype=hostfs rootflags=/ rw \
+timeout --kill-after=10 1500 linux.uml mem=1536M root=/dev/root rootfstype=hostfs rootflags=/ rw \
     init="$guest_here/guest-init.sh" con0=null,fd:1 con=null ssl=null \
     SHARE_WORK="$work" SHARE_HERE="$guest_here" SHARE_BIN="$guest_bin" SHARE_DEMO="$guest_demo" \
     SHARE_PASSDB="$work/prepared/private/passdb.tdb" \

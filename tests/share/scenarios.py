@@ -308,10 +308,10 @@ def menu_lines_of(text, mark):
 
 class HandleKeeper:
     """Reads a file through one mount over and over, as another reader on
-    that station would (the preview, a print run): the client keeps reusing
-    its handle of the file, so a file the other station renames over it reads
-    there as the replaced one for as long as this goes on, and the client's
-    closetimeo after it stops."""
+    that station would (the preview, a print run), so that the client always
+    holds a handle of it closed less than its closetimeo ago: a file the other
+    station renames over it then reads there as the replaced one, until the
+    client looks at the file's attributes again (a second or so)."""
 
     def __init__(self, path):
         self.path = path
