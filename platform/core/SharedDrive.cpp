@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
@@ -215,6 +216,15 @@ constexpr std::chrono::milliseconds kHandleCacheMargin{500};
 constexpr std::chrono::milliseconds kLongestHandleWait{std::chrono::seconds(10)};
 constexpr int kReadTries = 4;
 
+// The share test's window into the read: where STATION_SHARE_LOG names a
+// file, each replaced file met, each wait and a read given up append a line.
+void noteSharedRead(std::string_view kind, std::string_view stationPath, const std::string& detail = {}) {
+    const char* log = std::getenv("STATION_SHARE_LOG");
+    if (!log || !*log) return;
+    std::ofstream out(log, std::ios::app | std::ios::binary);
+    out << kind << '\t' << stationPath << (detail.empty() ? "" : "\t") << detail << '\n';
+}
+
 }  // namespace
 
 ShareLook shareLookOfThisMachine() {
@@ -264,8 +274,14 @@ std::optional<std::string> loadFileAsShared(std::string_view stationPath, std::s
         if (!r.bytes) return std::nullopt;
         const auto listed = look.listedId(folder, name);
         if (listed && *listed == r.id) return r.bytes;
-        if (attempt >= tries) return std::nullopt;
+        noteSharedRead("stale", stationPath,
+                       std::to_string(r.id) + '\t' + (listed ? std::to_string(*listed) : std::string("none")));
+        if (attempt >= tries) {
+            noteSharedRead("gave up", stationPath);
+            return std::nullopt;
+        }
         // Another open now would keep the old handle alive: wait it out.
+        noteSharedRead("wait", stationPath, std::to_string(pause.count()));
         if (look.wait) look.wait(pause);
     }
 }

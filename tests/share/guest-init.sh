@@ -1,9 +1,9 @@
 #!/bin/bash
 # The first process of the user-mode Linux guest that the share test boots on
-# this machine's own file tree: Samba on the guest's loopback with one share
-# holding a copy of the demo's drive c, two kernel cifs mounts of it (two SMB
-# sessions, as two stations have), then the kernel client's scenarios. The
-# guest powers itself off at the end, whatever happened.
+# this machine's own file tree: Samba on the guest's loopback with a share for
+# each closetimeo tried, each holding a copy of the demo's drive c, two kernel
+# cifs mounts of each (two SMB sessions, as two stations have), then the kernel
+# client's scenarios. The guest powers itself off at the end, whatever happened.
 # Its settings come on the kernel's command line (SHARE_WORK, SHARE_HERE,
 # SHARE_BIN, SHARE_DEMO, SHARE_PASSDB, SHARE_ONLY, SHARE_MOUNT_OPTIONS, SHARE_VERBOSE).
 export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
@@ -57,16 +57,22 @@ chmod +x "$state/modprobe"
 echo "$state/modprobe" >/proc/sys/kernel/modprobe
 "$state/modprobe" cifs || { say "the cifs module does not load"; exit 1; }
 
+# How long each pair of mounts keeps a closed file's handle (closetimeo, in
+# seconds): the client's default, 10 s, and longer than a save waits out.
+pairs="1 10 15"
+
 say "booted"
 # The scenarios start their displays while Samba comes up (each takes long in
-# the guest) and begin once the share is mounted.
+# the guest) and begin once the shares are mounted.
 /usr/bin/python3 "$SHARE_HERE/scenarios.py" kernel --work "$work" --bin "$SHARE_BIN" --after "$state/mounted" \
-    ${SHARE_ONLY:+--only "$SHARE_ONLY"} &
+    --pairs "$pairs" ${SHARE_ONLY:+--only "$SHARE_ONLY"} &
 scenarios=$!
-cp -a "$SHARE_DEMO/c/." "$state/share/"
 
 source "$SHARE_HERE/samba.sh"
-samba_conf "$state"
+samba_conf "$state" $pairs
+for ct in $pairs; do
+    cp -a "$SHARE_DEMO/c/." "$state/share$ct/"
+done
 # The user's entry is made on the host (SHARE_PASSDB), where Samba's tools
 # start in a moment; in the guest they take half a minute.
 if [ -n "${SHARE_PASSDB:-}" ] && [ -f "$SHARE_PASSDB" ]; then
@@ -76,23 +82,28 @@ else
 fi
 samba_start "$state" || { say "Samba did not start"; exit 1; }
 
-# closetimeo=10: the client keeps a closed file's handle ten seconds instead of
-# one, so that the guest's slow programs, whose steps take seconds here, still
-# fall within the time a station reads a file the other has just replaced.
-# SHARE_MOUNT_OPTIONS comes after and wins (closetimeo=0, nolease, nobrl ...).
-options="username=root,password=station,vers=3.1.1,nosharesock,closetimeo=10${SHARE_MOUNT_OPTIONS:+,$SHARE_MOUNT_OPTIONS}"
-for side in a b; do
-    mkdir -p "$work/mnt-$side"
-    # Samba's first answers may come before it is wholly up: a refused
-    # session is tried again.
-    for try in 1 2 3 4 5; do
-        mount -t cifs //127.0.0.1/station "$work/mnt-$side" -o "$options" && break
-        [ "$try" = 5 ] && { say "mount $side failed"; exit 1; }
-        sleep 3
+# The pair of the client's default names no closetimeo. SHARE_MOUNT_OPTIONS
+# comes after and wins (closetimeo=0, nolease, nobrl ...).
+for ct in $pairs; do
+    options="username=root,password=station,vers=3.1.1,nosharesock"
+    [ "$ct" = 1 ] || options+=",closetimeo=$ct"
+    options+=${SHARE_MOUNT_OPTIONS:+,$SHARE_MOUNT_OPTIONS}
+    for side in a b; do
+        mnt=$work/mnt-$ct-$side
+        mkdir -p "$mnt"
+        # Samba's first answers may come before it is wholly up: a refused
+        # session is tried again.
+        for try in 1 2 3 4 5; do
+            mount -t cifs "//127.0.0.1/station$ct" "$mnt" -o "$options" && break
+            [ "$try" = 5 ] && { say "mount $ct-$side failed"; exit 1; }
+            sleep 3
+        done
     done
+    say "share $ct up, mounted $(grep " $work/mnt-$ct-a " /proc/mounts | cut -d' ' -f4)"
 done
-say "share up, mounted $(grep " $work/mnt-a " /proc/mounts | cut -d' ' -f4)"
 touch "$state/mounted"
 wait "$scenarios"
 echo "$?" >"$work/out/kernel.rc"
-umount "$work/mnt-a" "$work/mnt-b" 2>/dev/null
+for ct in $pairs; do
+    umount "$work/mnt-$ct-a" "$work/mnt-$ct-b" 2>/dev/null
+done

@@ -1,17 +1,19 @@
 #!/bin/bash
 # The stations on a real SMB share: Samba 4 on a loopback, the share holding a
 # copy of the demo's drive c, the built programs on station roots over it.
-#   - the kernel's cifs client, twice (nosharesock: two SMB sessions, as two
-#     stations have), in a user-mode Linux guest booted on this machine's own
-#     file tree, since a container's kernel may have no cifs client;
-#   - a FUSE client over the Samba client library (smbnetfs), on this machine
-#     in a network and mount namespace of its own.
+#   - the kernel's cifs client, a pair of mounts (nosharesock: two SMB
+#     sessions, as two stations have) for each closetimeo tried, in a
+#     user-mode Linux guest booted on this machine's own file tree, since a
+#     container's kernel may have no cifs client;
+#   - a FUSE client over the Samba client library (smbnetfs), twice, on this
+#     machine in a network and mount namespace of its own.
 # Each scenario prints its outcome and time.
 #   tests/share/run.sh <build folder> [word]   only the scenarios whose name holds the word
 # Exit 0 all passed, 1 a scenario failed, 77 skipped (the reason printed):
-# not root, or what it needs is not installed. The kernel client's mounts
-# keep closed files' handles 10 s (closetimeo=10, in place of 1 s: the guest
-# is slow); SHARE_MOUNT_OPTIONS adds options after that (closetimeo=0, nobrl ...).
+# not root, or what it needs is not installed. The kernel client's pairs of
+# mounts keep closed files' handles for the client's default time (1 s), 10 s
+# and 15 s (closetimeo); SHARE_MOUNT_OPTIONS adds options after that to every
+# mount (nolease, nobrl ...).
 # SHARE_VERBOSE=1 prints each step, SHARE_KEEP=1 keeps the work folder.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -55,7 +57,7 @@ started=$(date +%s)
 fuse_log=$work/out/fuse.log
 (
     rc=0
-    timeout --kill-after=10 120 unshare --mount --net --propagation private \
+    timeout --kill-after=10 300 unshare --mount --net --propagation private \
         bash "$here/fuse-side.sh" "$work" "$bin" "$top/demo/station" "$only" >"$fuse_log" 2>&1 || rc=$?
     echo "$rc" >"$work/out/fuse.rc"
 ) &
@@ -77,7 +79,7 @@ source "$here/samba.sh"
 samba_conf "$work/prepared"
 samba_user "$work/prepared" || { echo "share: smbpasswd failed"; exit 1; }
 guest_log=$work/out/guest.log
-timeout --kill-after=10 720 linux.uml mem=1536M root=/dev/root rootfstype=hostfs rootflags=/ rw \
+timeout --kill-after=10 1500 linux.uml mem=1536M root=/dev/root rootfstype=hostfs rootflags=/ rw \
     init="$guest_here/guest-init.sh" con0=null,fd:1 con=null ssl=null \
     SHARE_WORK="$work" SHARE_HERE="$guest_here" SHARE_BIN="$guest_bin" SHARE_DEMO="$guest_demo" \
     SHARE_PASSDB="$work/prepared/private/passdb.tdb" \

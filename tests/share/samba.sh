@@ -1,12 +1,15 @@
 # Sourced by the share test: Samba for one share on the loopback of the
 # machine or namespace it runs in. The share is <state>/share; its user is
 # root with the password "station".
-#   samba_conf <state>    writes <state>/smb.conf and its folders
+#   samba_conf <state> [n ...]
+#                         writes <state>/smb.conf and its folders; each n adds
+#                         a share "station<n>" of its own, <state>/share<n>
 #   samba_user <state>    adds the user (<state>/private/passdb.tdb)
 #   samba_start <state> [own-session]
 #                         starts smbd, waits for its port; its process id in smbd_pid
 samba_conf() {
-    local state=$1
+    local state=$1 n
+    shift
     mkdir -p "$state"/{private,lock,state,cache,pid,ncalrpc,log,share}
     cat >"$state/smb.conf" <<CONF
 [global]
@@ -32,6 +35,10 @@ samba_conf() {
     path = $state/share
     read only = no
 CONF
+    for n in "$@"; do
+        mkdir -p "$state/share$n"
+        printf '[station%s]\n    path = %s\n    read only = no\n' "$n" "$state/share$n" >>"$state/smb.conf"
+    done
 }
 
 samba_user() {

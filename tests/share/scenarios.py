@@ -3,28 +3,35 @@
 its own whose drive c is a mount of one SMB share, driven on virtual X
 displays with xdotool.
 
-  scenarios.py kernel --work W --bin B   in the guest: W/mnt-a and W/mnt-b are
-                                         two kernel cifs mounts of the share,
-                                         W/guest/share is the share's folder
-  scenarios.py fuse --work W --bin B     on this machine, in a network and mount
+  scenarios.py kernel --work W --bin B --pairs "1 10 15"
+                                         in the guest: for each closetimeo N,
+                                         W/mnt-N-a and W/mnt-N-b are two kernel
+                                         cifs mounts of one share, whose folder
+                                         is W/guest/shareN
+  scenarios.py fuse --work W --bin B --share S --mount A --mount-b B
+                                         on this machine, in a network and mount
                                          namespace of its own: Samba on its
-                                         loopback and a FUSE client of the share
+                                         loopback and two FUSE clients of the
+                                         share (two stations), S the share's folder
 
 Each scenario prints its outcome and time; the exit code is the number of
 scenarios that failed. Results also go to W/out/<client>.results.
 """
 import argparse
+import ctypes
 import os
-import shutil
+import re
 import signal
 import subprocess
 import sys
+import threading
 import time
 
 RESIDENT = "Eleanor Whitfield"          # resident 10234, current at the demo station
 RECORD = "qmt/resdata/data4/10234.~4"   # her record, below drive c
 DAY1 = "qmt/menu/smenu4/M1T1.4"         # menu day 1, set 1, facility 4
 IN_USE = "File Already in Use.  Will Open for Read & Print Only."
+CANNOT_BE_READ = " cannot be read."    # after the day file's path: mealplot's save that cannot read the day
 LOCAL_LOCKS = ("c: is a shared drive whose locks do not reach other stations: a record open here is not shown "
                "as in use elsewhere.")
 
@@ -118,6 +125,33 @@ class Display:
     def type(self, text):
         self.xdotool("type", "--delay", "40", text)
 
+    def key_at_once(self, combo):
+        """Presses a key ("ctrl+Right") on the display at once, with no
+        program to start first (xdotool takes a second or more in the guest):
+        for a key that must follow a file's change closely."""
+        if not hasattr(self, "_x"):
+            x, xtst = ctypes.CDLL("libX11.so.6"), ctypes.CDLL("libXtst.so.6")
+            x.XOpenDisplay.restype = ctypes.c_void_p
+            x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+            x.XStringToKeysym.restype = ctypes.c_ulong
+            x.XStringToKeysym.argtypes = [ctypes.c_char_p]
+            x.XKeysymToKeycode.restype = ctypes.c_ubyte
+            x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+            x.XFlush.argtypes = [ctypes.c_void_p]
+            xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+            connection = x.XOpenDisplay(self.name.encode())
+            check(connection, "no connection to display %s" % self.name)
+            self._x, self._xtst, self._connection = x, xtst, connection
+        names = {"ctrl": "Control_L", "alt": "Alt_L", "shift": "Shift_L"}
+        codes = [self._x.XKeysymToKeycode(self._connection, self._x.XStringToKeysym(names.get(k, k).encode()))
+                 for k in combo.split("+")]
+        check(all(codes), "no key code for %s" % combo)
+        for code in codes:
+            self._xtst.XTestFakeKeyEvent(self._connection, code, 1, 0)
+        for code in reversed(codes):
+            self._xtst.XTestFakeKeyEvent(self._connection, code, 0, 0)
+        self._x.XFlush(self._connection)
+
     def close(self):
         self.xvfb.terminate()
         try:
@@ -147,26 +181,36 @@ class Station:
         self.runs += 1
         log = os.path.join(self.root, "%s-%d.log" % (program, self.runs))
         answer_file = os.path.join(self.root, "%s-%d.answers" % (program, self.runs))
+        share_log = os.path.join(self.root, "%s-%d.share" % (program, self.runs))
         with open(answer_file, "w") as f:
             f.write(answers)
         env = dict(os.environ, STATION_ROOT=self.root, STATION_DIALOG_LOG=log, STATION_DIALOG_ANSWERS=answer_file,
+                   STATION_SHARE_LOG=share_log,
                    STATION_PRINT_TO=os.path.join(self.root, "prints"), QT_QPA_PLATFORM="xcb",
                    DISPLAY=display.name, XDG_RUNTIME_DIR=self.runtime,
                    DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent", QT_ACCESSIBILITY="0",
                    QT_QPA_PLATFORMTHEME="none")
         note("%s started on %s" % (program, self.root))
         return Program(subprocess.Popen([os.path.join(bindir, program)], env=env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL), log)
+                                        stderr=subprocess.DEVNULL), log, share_log)
 
 
 class Program:
-    def __init__(self, process, log):
+    def __init__(self, process, log, share_log):
         self.process = process
         self.log = log
+        self.share_log = share_log
 
     def boxes(self):
         text = read(self.log)
         return text.decode("latin-1").splitlines() if text else []
+
+    def share_reads(self, name):
+        """What the program's reads of the named file met on the share: the
+        kinds of its share log's lines ("stale", "wait", "gave up")."""
+        text = read(self.share_log)
+        lines = [line.split("\t") for line in text.decode("latin-1").splitlines()] if text else []
+        return [f[0] for f in lines if len(f) > 1 and f[1].lower().endswith(name.lower())]
 
     def ended(self, seconds=60):
         try:
@@ -262,9 +306,58 @@ def menu_lines_of(text, mark):
     return [n + 1 for n, line in enumerate(lines) if mark in line]
 
 
-def two_menu_saves_half_a_second_apart(ctx):
+class HandleKeeper:
+    """Reads a file through one mount over and over, as another reader on
+    that station would (the preview, a print run), so that the client always
+    holds a handle of it closed less than its closetimeo ago: a file the other
+    station renames over it then reads there as the replaced one, until the
+    client looks at the file's attributes again (a second or so)."""
+
+    def __init__(self, path):
+        self.path = path
+        self._stop = threading.Event()
+        self._thread = threading.Thread(target=self._run, daemon=True)
+        self._thread.start()
+
+    def _run(self):
+        while not self._stop.is_set():
+            try:
+                fd = os.open(self.path, os.O_RDONLY | os.O_CLOEXEC)
+                try:
+                    os.read(fd, 1 << 16)
+                finally:
+                    os.close(fd)
+            except OSError:
+                pass
+            self._stop.wait(0.1)
+
+    def stop(self):
+        self._stop.set()
+        self._thread.join(10)
+
+
+def mounted_closetimeo(mount):
+    """The closetimeo (seconds) the kernel gives the mount; 1, its default, when it names none."""
+    mount = os.path.realpath(mount)
+    for line in (read("/proc/mounts") or b"").decode("latin-1").splitlines():
+        fields = line.split()
+        if len(fields) > 3 and fields[1] == mount:
+            m = re.search(r"(?:^|,)closetimeo=(\d+)", fields[3])
+            return int(m.group(1)) if m else 1
+    raise Failed("%s is not mounted" % mount)
+
+
+def two_menu_saves_in_a_row(ctx):
+    """A saves day 1; B, which loaded it before, saves it right after, while
+    B's client still holds its handle of the day: B's merge reads the replaced
+    file, and must find that out and read again once the handle has gone (or,
+    where the client keeps handles longer than a save waits, keep the grid's
+    changes and say the day cannot be read)."""
     a, b = ctx.stations
     da, db = ctx.displays
+    closetimeo = mounted_closetimeo(b.c)
+    check(closetimeo > 0, "closetimeo=0 keeps no handle: nothing here can read a replaced file")
+    gives_up = closetimeo > 10
     pa = a.start(ctx.bin, "mealplot", da)
     ctx.cleanup.append(pa.stop)
     pb = b.start(ctx.bin, "mealplot", db)
@@ -277,37 +370,69 @@ def two_menu_saves_half_a_second_apart(ctx):
     db.keys("ctrl+Right")
     db.window("Menu for Menu Day:2 ")
     da.type("AAA")
-    # B comes back to day 1 and types on another line; A saves day 1 while
-    # B's client still keeps the handle of B's read, and B saves half a second
-    # later.
+    # B comes back to day 1 and types on another line.
     db.keys("ctrl+Left")
+    db.window("Menu for Menu Day:1 ")
     db.keys("Down", "Down", "Down")
     db.type("BBB")
-    t = time.monotonic()
-    da.keys("ctrl+Right")
+    # From here until B's merge has read the day, station B's client keeps
+    # its handle of day 1 (in the guest B's own load is too long ago for it).
+    keeper = HandleKeeper(os.path.join(b.c, DAY1))
+    ctx.cleanup.append(keeper.stop)
     server = os.path.join(ctx.share, DAY1)
-    check(wait_for(lambda: b"AAA" in (read(server) or b""), 20, 0.05), "station A's save of day 1 never came")
-    time.sleep(max(0.0, 0.5 - (time.monotonic() - t)))
-    db.keys("ctrl+Right")
-    check(wait_for(lambda: b"BBB" in (read(server) or b""), 20, 0.05), "station B's save of day 1 never came")
+    time.sleep(0.5)
+    da.keys("ctrl+Right")
+    # B saves the moment A's save is on the share: B's client may still take
+    # the old day for the one the share holds for a second or so (until it
+    # looks at the file's attributes again).
+    check(wait_for(lambda: b"AAA" in (read(server) or b""), 30, 0.02), "station A's save of day 1 never came")
+    t = time.monotonic()
+    db.key_at_once("ctrl+Right")
+    met = wait_for(lambda: "stale" in pb.share_reads("M1T1.4"), 30, 0.05)
+    keeper.stop()
+    check(met, "station B's merge did not meet the replaced day (its share log: %r)" % pb.share_reads("M1T1.4"))
+    note("B met the replaced day %.1f s after A's save showed" % (time.monotonic() - t))
+    if gives_up:
+        told = lambda: [x for x in pb.boxes() if x.split("\t")[2:3] and x.split("\t")[2].endswith(CANNOT_BE_READ)]
+        check(wait_for(lambda: told(), 30, 0.1), "station B's save did not say the day cannot be read: %r" % pb.boxes())
+        time.sleep(1)
+        reads = pb.share_reads("M1T1.4")
+        check("gave up" in reads and "wait" not in reads, "station B's share log: %r" % reads)
+        day = read(server)
+        check(b"AAA" in day and b"BBB" not in day, "day 1 after B's refused save: A's text %s, B's %s" %
+              (menu_lines_of(day, b"AAA"), menu_lines_of(day, b"BBB")))
+        # The grid keeps B's changes: it stays on day 1, and once the client
+        # has let the replaced file go, the next save brings them in.
+        check(db.xdotool("search", "--onlyvisible", "--name", "Menu for Menu Day:1 "), "station B left day 1")
+        note("waiting out the client's %d s" % closetimeo)
+        time.sleep(closetimeo + 1.5)
+        db.key_at_once("ctrl+Right")
+        check(wait_for(lambda: b"BBB" in (read(server) or b""), 30, 0.05), "station B's second save of day 1 never came")
+        check(len(told()) == 1, "station B was told %d times" % len(told()))
+        boxes_b = [x for x in pb.boxes() if x not in told()]
+    else:
+        check(wait_for(lambda: b"BBB" in (read(server) or b""), 60, 0.05), "station B's save of day 1 never came")
+        reads = pb.share_reads("M1T1.4")
+        check("wait" in reads and "gave up" not in reads, "station B's share log: %r" % reads)
+        boxes_b = pb.boxes()
     time.sleep(1)
     day = read(server)
-    print("share:   day 1 lines with A's text %s, with B's %s" % (menu_lines_of(day, b"AAA"),
-                                                                  menu_lines_of(day, b"BBB")), flush=True)
+    print("share:   closetimeo %d s: day 1 lines with A's text %s, with B's %s; B's reads %s" % (
+        closetimeo, menu_lines_of(day, b"AAA"), menu_lines_of(day, b"BBB"), pb.share_reads("M1T1.4")), flush=True)
     check(b"AAA" in day, "station A's line was written away by B's save")
     check(b"BBB" in day, "station B's line is missing")
-    boxes = pa.boxes() + pb.boxes()
+    boxes = pa.boxes() + boxes_b
     check(boxes == [], "boxes: %r" % boxes)
 
 
-# ---- the FUSE client's scenario ----
+# ---- the FUSE client's scenarios ----
 
 def carebook_save_on_fuse(ctx):
-    (a,) = ctx.stations
+    a = ctx.stations[0]
     record = os.path.join(a.c, RECORD)
     server = os.path.join(ctx.share, RECORD)
     before = read(server)
-    (d,) = ctx.displays
+    d = ctx.displays[0]
     p = type_and_save(ctx, a, d, "FFF")
     boxes = p.boxes()
     print("share:   boxes %r" % boxes, flush=True)
@@ -321,9 +446,108 @@ def carebook_save_on_fuse(ctx):
     check(not left, "temporary files left beside the record: %r" % left)
 
 
+def keys_at_once(*presses):
+    """Each (display, key ...) pressed at one moment, each on its own display."""
+    threads = [threading.Thread(target=d.keys, args=keys) for d, *keys in presses]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+
+
+def said_besides_start_up(program):
+    return [line for line in program.boxes() if LOCAL_LOCKS not in line]
+
+
+def carebook_on_one_record_from_both(ctx):
+    """Two stations on one record where no lock reaches the other station:
+    whichever way the later save goes (it waits for the earlier, merges, or
+    asks "Yes=Save File Anyway" and is answered No), no edit is gone without
+    a box on the station whose edit it was."""
+    a, b = ctx.stations
+    da, db = ctx.displays
+    server = os.path.join(ctx.share, RECORD)
+    for timing, together, mark_a, mark_b in (("one after the other", False, "AAA", "BBB"),
+                                             ("at one moment", True, "CCC", "DDD")):
+        pa = a.start(ctx.bin, "carebook", da)
+        ctx.cleanup.append(pa.stop)
+        pb = b.start(ctx.bin, "carebook", db)
+        ctx.cleanup.append(pb.stop)
+        da.window(RESIDENT)
+        db.window(RESIDENT)
+        da.type(mark_a)
+        # F5 dates the first free skin line, far from A's entry.
+        db.keys("F5")
+        db.type(mark_b)
+        if together:
+            keys_at_once((da, "Escape"), (db, "Escape"))
+        else:
+            da.keys("Escape")
+            check(pa.ended(), "station A's carebook did not end on Esc")
+            db.keys("Escape")
+        check(pa.ended() and pb.ended(), "a carebook did not end on Esc (%s)" % timing)
+        final = read(server)
+        check(final is not None, "the record is gone from the share (%s)" % timing)
+        outcome = []
+        for station, program, mark in (("A", pa, mark_a), ("B", pb, mark_b)):
+            kept = mark.encode() in final
+            told = said_besides_start_up(program)
+            outcome.append("%s's edit %s%s" % (station, "kept" if kept else "not saved",
+                                               ", told %r" % told if told else ""))
+            check(kept or told, "%s: station %s's edit was lost without a box" % (timing, station))
+        print("share:   %s: %s" % (timing, "; ".join(outcome)), flush=True)
+
+
+def mealplot_merge_from_both_on_fuse(ctx):
+    """Two stations save one day, each a line of its own: the later save
+    keeps the earlier's line, though the client's rename takes the day file
+    away for a moment."""
+    a, b = ctx.stations
+    da, db = ctx.displays
+    server = os.path.join(ctx.share, DAY1)
+    pa = a.start(ctx.bin, "mealplot", da)
+    ctx.cleanup.append(pa.stop)
+    pb = b.start(ctx.bin, "mealplot", db)
+    ctx.cleanup.append(pb.stop)
+    for d in (da, db):
+        d.window("Menu Spread Sheet Preview")
+        d.keys("alt+e")
+        d.window("Menu for Menu Day:1 ")
+    # B's lines lie well below A's, one more for each round.
+    db.keys(*["Down"] * 6)
+    rounds = (("one after the other", False), ("at one moment", True), ("at one moment", True))
+    for n, (timing, together) in enumerate(rounds, 1):
+        mark_a, mark_b = "AA%d" % n, "BB%d" % n
+        if n > 1:
+            da.keys("Down")
+            db.keys("Down")
+        da.type(mark_a)
+        db.type(mark_b)
+        if together:
+            keys_at_once((da, "ctrl+Right"), (db, "ctrl+Right"))
+        else:
+            da.keys("ctrl+Right")
+            check(wait_for(lambda: mark_a.encode() in (read(server) or b""), 30, 0.05),
+                  "station A's save of day 1 never came")
+            db.keys("ctrl+Right")
+        da.window("Menu for Menu Day:2 ", 60)
+        db.window("Menu for Menu Day:2 ", 60)
+        day = read(server) or b""
+        print("share:   %s: day 1 lines with A's text %s, with B's %s" % (
+            timing, menu_lines_of(day, mark_a.encode()), menu_lines_of(day, mark_b.encode())), flush=True)
+        check(mark_a.encode() in day, "%s: station A's line was written away" % timing)
+        check(mark_b.encode() in day, "%s: station B's line is missing" % timing)
+        boxes = said_besides_start_up(pa) + said_besides_start_up(pb)
+        check(boxes == [], "boxes: %r" % boxes)
+        da.keys("ctrl+Left")
+        db.keys("ctrl+Left")
+        da.window("Menu for Menu Day:1 ", 60)
+        db.window("Menu for Menu Day:1 ", 60)
+
+
 def each_program_says_so_once(ctx):
-    (a,) = ctx.stations
-    (d,) = ctx.displays
+    a = ctx.stations[0]
+    d = ctx.displays[0]
     for program in ("mealplot", "sipcalc"):
         p = a.start(ctx.bin, program, d)
         ctx.cleanup.append(p.stop)
@@ -335,14 +559,16 @@ def each_program_says_so_once(ctx):
 
 
 class Context:
-    def __init__(self, args, share, stations):
+    def __init__(self, args, places):
         self.bin = args.bin
-        self.share = share
-        self.stations = stations
+        self.places = places  # name: (the share's folder, its stations)
         # One display a station, started together (each takes seconds in the guest).
-        self.displays = [Display() for _ in stations]
+        self.displays = [Display() for _ in range(max(len(st) for _, st in places.values()))]
         self.cleanup = []
         self.carry = None  # a program one scenario leaves running for the next
+
+    def use(self, place):
+        self.share, self.stations = self.places[place]
 
 
 def run(name, fn, ctx, results):
@@ -366,14 +592,29 @@ def run(name, fn, ctx, results):
     results.append((name, outcome == "passed", line))
 
 
-KERNEL = [
-    ("mealplot's two saves half a second apart keep both lines", two_menu_saves_half_a_second_apart),
-    ("the second carebook told \"in use\"", second_carebook_told_in_use),
-    ("a save on each side with nothing lost", a_save_on_each_side),
-]
+def kernel_scenarios(pairs):
+    """The scenarios and the pair of mounts (its closetimeo) each runs on."""
+    out = []
+    for ct in pairs:
+        name = ("mealplot's save reads the day again only once it is the share's (closetimeo %s s)" % ct
+                if int(ct) <= 10 else
+                "mealplot's save says the day cannot be read and keeps the grid (closetimeo %s s)" % ct)
+        out.append((name, two_menu_saves_in_a_row, ct))
+    record_pair = "10" if "10" in pairs else pairs[0]
+    out += [
+        ("the second carebook told \"in use\"", second_carebook_told_in_use, record_pair),
+        ("a save on each side with nothing lost", a_save_on_each_side, record_pair),
+    ]
+    return out
+
+
 FUSE = [
-    ("FUSE client: a carebook save that keeps the record", carebook_save_on_fuse),
-    ("FUSE client: mealplot and sipcalc say once that the locks stay here", each_program_says_so_once),
+    ("FUSE client: a carebook save that keeps the record", carebook_save_on_fuse, "fuse"),
+    ("FUSE client: mealplot and sipcalc say once that the locks stay here", each_program_says_so_once, "fuse"),
+    ("FUSE client: carebook on one record from two stations loses no edit without a box",
+     carebook_on_one_record_from_both, "fuse"),
+    ("FUSE client: mealplot's saves of one day from two stations keep both lines",
+     mealplot_merge_from_both_on_fuse, "fuse"),
 ]
 
 
@@ -383,21 +624,24 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("--bin", required=True)
     parser.add_argument("--share", help="the share's own folder (the server's side)")
-    parser.add_argument("--mount", help="fuse: the folder of the share on the FUSE mount")
+    parser.add_argument("--mount", help="fuse: the folder of the share on station A's FUSE mount")
+    parser.add_argument("--mount-b", help="fuse: the folder of the share on station B's FUSE mount")
+    parser.add_argument("--pairs", default="10", help="kernel: the closetimeo of each pair of mounts")
     parser.add_argument("--only", default="", help="run only the scenarios whose name holds this text")
     parser.add_argument("--after", help="a file whose coming says the share is up")
     args = parser.parse_args()
     os.makedirs(os.path.join(args.work, "out"), exist_ok=True)
     if args.client == "kernel":
-        share = args.share or os.path.join(args.work, "guest", "share")
-        stations = [Station(args.work, "a", os.path.join(args.work, "mnt-a")),
-                    Station(args.work, "b", os.path.join(args.work, "mnt-b"))]
-        scenarios = KERNEL
+        pairs = args.pairs.split()
+        places = {ct: (os.path.join(args.work, "guest", "share" + ct),
+                       [Station(args.work, "%s-%s" % (ct, side), os.path.join(args.work, "mnt-%s-%s" % (ct, side)))
+                        for side in "ab"])
+                  for ct in pairs}
+        scenarios = kernel_scenarios(pairs)
     else:
-        share = args.share
-        stations = [Station(args.work, "f", args.mount)]
+        places = {"fuse": (args.share, [Station(args.work, "fa", args.mount), Station(args.work, "fb", args.mount_b)])}
         scenarios = FUSE
-    ctx = Context(args, share, stations)
+    ctx = Context(args, places)
     if args.after:
         for d in ctx.displays:
             d.name
@@ -405,9 +649,10 @@ def main():
             print("share: the share never came up", flush=True)
             return 1
     results = []
-    for name, fn in scenarios:
+    for name, fn, place in scenarios:
         if args.only and args.only not in name:
             continue
+        ctx.use(place)
         run(name, fn, ctx, results)
     for p in ctx.carry or ():
         p.stop()

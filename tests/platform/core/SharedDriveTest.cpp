@@ -190,5 +190,52 @@ TEST(SharedDrive, HandleCacheTimeOfAMount) {
     EXPECT_EQ(handleCacheTime({"/m", "cifs", "//s/c", "rw,vers=3.1.1"}), std::chrono::seconds(1));
 }
 
+// The share test reads what the share-aware read met from a log: the read
+// of a replaced file (the open file's id against the listing's), each wait,
+// and the read given up.
+TEST(SharedDrive, TheShareLogTellsWhatTheReadMet) {
+    FixtureStation st;
+    const std::string day = "c:\\qmt\\menu\\smenu4\\M4T1.4";
+    st.write(day, "the day");
+    const std::string folder = fs::canonical(st.root() / "c" / "qmt" / "menu" / "smenu4").string();
+    struct stat info {};
+    ASSERT_EQ(::stat((folder + "/M4T1.4").c_str(), &info), 0);
+    const std::string realId = std::to_string(info.st_ino), otherId = std::to_string(info.st_ino + 1);
+    const std::string logPath = "c:\\share.log";
+    const std::string log = st.hostPath(logPath).string();
+    const test::ScopedEnv logged("STATION_SHARE_LOG", log);
+
+    struct Case {
+        const char* name;
+        const char* closetimeo;
+        int staleListings;
+        std::string lines;
+    };
+    const Case kCases[] = {
+        {"the present file at once", "1", 0, ""},
+        {"one stale read, then the present file", "1", 1,
+         "stale\t" + day + "\t" + realId + "\t" + otherId + "\n" + "wait\t" + day + "\t1500\n"},
+        {"not listed at all", "0", 1, "stale\t" + day + "\t" + realId + "\tnone\n" + "wait\t" + day + "\t500\n"},
+        {"a client that keeps handles longer than is waited out", "15", 1,
+         "stale\t" + day + "\t" + realId + "\t" + otherId + "\n" + "gave up\t" + day + "\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(log);
+        int listings = 0;
+        ShareLook look;
+        look.magicOf = [](const std::string&) { return kCifs; };
+        look.mountinfo = "2 1 0:2 / " + folder + " rw - cifs //srv/c rw,closetimeo=" + c.closetimeo + "\n";
+        look.listedId = [&](const std::string&, const std::string&) -> std::optional<unsigned long long> {
+            if (++listings > c.staleListings) return info.st_ino;
+            if (std::string(c.closetimeo) == "0") return std::nullopt;
+            return info.st_ino + 1;
+        };
+        look.wait = [](std::chrono::milliseconds) {};
+        (void)loadFileAsShared(day, 1000, look);
+        EXPECT_EQ(st.read(logPath), c.lines);
+    }
+}
+
 }  // namespace
 }  // namespace ltc
