@@ -152,4 +152,13 @@ std::string damagedRecordMessage(const std::string& path, int line) {
     return shownText(path) + " is damaged: line " + std::to_string(line) + " is not 80 characters and CR LF.";
 }
 
+std::string residentMismatch(const FluidState& s, const std::optional<std::string>& startedFor) {
+    if (!startedFor || *startedFor == s.ResId()) return {};
+    // Opening record 1's resident would put what the nurse types into
+    // another resident's worksheet.
+    return "Worksheet for Resident " + shownText(*startedFor) + " NOT Opened: " + shownText(s.setup.setupPath) +
+           " now names Resident " + shownText(s.ResId()) +
+           " (another station sharing it changed residents).  Start it again from the Bedfolio.";
+}
+
 }  // namespace ltc::fluid

@@ -1,6 +1,7 @@
 #pragma once
 // The resident's data that the worksheet needs, read from the Bedfolio record.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "fluid/FluidState.h"
@@ -37,5 +38,12 @@ ResidentRead getres(FluidState& s, int* damagedLine = nullptr);
 
 // "<record path> is damaged: line <n> is not 80 characters and CR LF."
 std::string damagedRecordMessage(const std::string& path, int line);
+
+// The start-up's look at the resident: carebook names the resident it starts
+// the worksheet for (startedFor) beside setup record 1, and a station sharing
+// the setup folder may have put its own resident in record 1 since. The box
+// that refuses a record 1 naming another resident, or empty when the
+// worksheet may open (the same resident, or none named: started on its own).
+std::string residentMismatch(const FluidState& s, const std::optional<std::string>& startedFor);
 
 }  // namespace ltc::fluid

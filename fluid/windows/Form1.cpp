@@ -10,9 +10,11 @@
 #include "fluid/FluidSettings.h"
 #include "fluid/windows/Form1Controls.h"
 #include "fluid/HydEditor.h"
+#include "fluid/Resident.h"
 #include "fluid/Worksheet.h"
 #include "fluid/WorksheetPrint.h"
 #include "platform/core/Dialogs.h"
+#include "platform/core/Process.h"
 #include "platform/core/SharedDrive.h"
 #include "platform/gui/CodePageText.h"
 #include "platform/gui/Controls.h"
@@ -71,6 +73,11 @@ bool Form1::load() {
     }
     if (status == SetupStatus::Incomplete) {
         dialogs_.ok(state_.setup.problem);
+        endProgram();
+        return false;
+    }
+    if (const std::string refused = residentMismatch(state_, residentStartedFor()); !refused.empty()) {
+        dialogs_.ok(refused);
         endProgram();
         return false;
     }

@@ -55,7 +55,40 @@ pid_t waitFor(pid_t pid, int& status) {
 
 namespace {
 
-int runAndWait(const std::string& file, bool searchPath, std::optional<std::string_view> argument) {
+bool validVariable(const std::pair<std::string, std::string>& v) {
+    return !v.first.empty() && v.first.find_first_of(std::string_view("=\0", 2)) == std::string::npos &&
+           v.second.find('\0') == std::string::npos;
+}
+
+// This program's environment with the extra variables set: an entry of ours
+// of the same name gives way to the extra one.
+std::vector<std::string> childEnvironment(const ChildEnvironment& extra) {
+    std::vector<std::string> out;
+    for (char** e = environ; e && *e; ++e) {
+        const std::string_view entry(*e);
+        const std::string_view name = entry.substr(0, entry.find('='));
+        bool replaced = false;
+        for (const auto& v : extra) replaced = replaced || v.first == name;
+        if (!replaced) out.emplace_back(entry);
+    }
+    for (const auto& v : extra) out.push_back(v.first + "=" + v.second);
+    return out;
+}
+
+int runAndWait(const std::string& file, bool searchPath, std::optional<std::string_view> argument,
+               const ChildEnvironment& extra = {}) {
+    for (const auto& v : extra)
+        if (!validVariable(v)) return -1;
+    std::vector<std::string> envEntries;
+    std::vector<char*> envp;
+    char** childEnv = environ;
+    if (!extra.empty()) {
+        envEntries = childEnvironment(extra);
+        for (auto& e : envEntries) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        childEnv = envp.data();
+    }
+
     std::string arg0 = file;
     std::string arg1 = argument ? std::string(*argument) : std::string();
     std::vector<char*> argv{arg0.data()};
@@ -70,8 +103,8 @@ int runAndWait(const std::string& file, bool searchPath, std::optional<std::stri
     // tables and then for every page it writes afterwards), and a program
     // that cannot start is reported by the spawn itself.
     pid_t pid = 0;
-    const int err = searchPath ? posix_spawnp(&pid, file.c_str(), &actions, nullptr, argv.data(), environ)
-                               : posix_spawn(&pid, file.c_str(), &actions, nullptr, argv.data(), environ);
+    const int err = searchPath ? posix_spawnp(&pid, file.c_str(), &actions, nullptr, argv.data(), childEnv)
+                               : posix_spawn(&pid, file.c_str(), &actions, nullptr, argv.data(), childEnv);
     posix_spawn_file_actions_destroy(&actions);
     if (err != 0) return -1;
 
@@ -83,12 +116,12 @@ int runAndWait(const std::string& file, bool searchPath, std::optional<std::stri
 
 }  // namespace
 
-int ExecCmd(std::string_view program, std::optional<std::string_view> argument) {
+int ExecCmd(std::string_view program, std::optional<std::string_view> argument, const ChildEnvironment& extra) {
     // A program named by a setting runs only from the station's own drives.
     if (!splitStationPath(program)) return -1;
     auto p = programFile(program);
     if (!p) return -1;
-    return runAndWait(p->string(), false, argument);
+    return runAndWait(p->string(), false, argument, extra);
 }
 
 int ExecBrowser(std::string_view page) {
@@ -122,6 +155,11 @@ bool startDetached(std::string_view program) {
     int status = 0;
     if (waitFor(between, status) != between) return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::optional<std::string> residentStartedFor() {
+    if (const char* r = std::getenv(kStationResidentVariable); r && *r) return std::string(r);
+    return std::nullopt;
 }
 
 std::string browserCommand() {

@@ -3,8 +3,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ltc {
+
+// Variables a child gets beside (or in place of) this program's own: name
+// and value.
+using ChildEnvironment = std::vector<std::pair<std::string, std::string>>;
 
 // Starts program with its one argument (passed as one argument, unchanged, no
 // shell) and blocks until it ends. program is a station path
@@ -13,8 +19,11 @@ namespace ltc {
 // path, a name to look up on PATH, a path with "..") is no program of the
 // station and is not run. Returns the exit code, or -1 at once without any
 // message when the program cannot start; -1 also for a child that died by a
-// signal.
-int ExecCmd(std::string_view program, std::optional<std::string_view> argument = std::nullopt);
+// signal. The child's environment is this program's with the variables of
+// extra set (for the child alone); a name that cannot be one (empty, holding
+// '=' or a NUL byte) or a value holding a NUL byte starts nothing (-1).
+int ExecCmd(std::string_view program, std::optional<std::string_view> argument = std::nullopt,
+            const ChildEnvironment& extra = {});
 
 // The web browser with one page (a host path), waited for as ExecCmd waits:
 // the one command of this machine the suite starts, browserCommand(),
@@ -26,6 +35,15 @@ int ExecBrowser(std::string_view page);
 // ours inherited, and the program belongs to no one here, so it never stays
 // behind as a defunct child. True when the program started.
 bool startDetached(std::string_view program);
+
+// The resident a program is started for, named beside setup record 1: a
+// station sharing the setup folder may change record 1 between the hand-over
+// and the moment the program reads it, and the program can then tell.
+inline constexpr const char* kStationResidentVariable = "STATION_RESIDENT";
+
+// The resident this program was started for (STATION_RESIDENT); none when it
+// was started on its own (the variable unset or empty).
+std::optional<std::string> residentStartedFor();
 
 // The command that stands for the suite's fixed web browser path
 // (STATION_BROWSER, default xdg-open).

@@ -795,6 +795,34 @@ bool stationMayWrite(std::string_view stationPath) {
     return p && mayWriteHost(p->string());
 }
 
+namespace {
+
+// Whether this user may make a file in the folder and rename it over the
+// file there (fileThere) or into its place.
+bool mayReplaceIn(const fs::path& folder, const fs::path& file, bool fileThere) {
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return false;
+    struct stat dir {};
+    if (::stat(folder.c_str(), &dir) != 0) return false;
+    const uid_t me = ::geteuid();
+    // Root passes every test, the sticky bit's too; a folder without a write
+    // bit is meant to stay as it is all the same.
+    if (me == 0) return (dir.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    if ((dir.st_mode & S_ISVTX) != 0 && fileThere) {
+        struct stat f {};
+        if (::lstat(file.c_str(), &f) != 0) return false;
+        if (f.st_uid != me && dir.st_uid != me) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool stationMaySave(std::string_view stationPath) {
+    if (auto p = resolveExisting(stationPath)) return mayWriteHost(p->string()) && mayReplaceIn(p->parent_path(), *p, true);
+    auto p = resolveForCreate(stationPath);
+    return p && mayReplaceIn(p->parent_path(), *p, false);
+}
+
 Result copyFile(std::string_view fromStationPath, std::string_view toStationPath) {
     AtomicSaveBatch batch;
     if (Result added = batch.addCopy(toStationPath, fromStationPath); !added) return added;

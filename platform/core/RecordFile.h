@@ -289,6 +289,14 @@ bool fileExists(std::string_view stationPath);
 // file system) let this user write it. A file that no one may write counts as
 // such for root too, so an installation's read-only file stays as it is.
 bool stationMayWrite(std::string_view stationPath);
+// Whether this station may save the file whole at the station path, as a
+// whole-file save does it (a new file made beside it and renamed over it):
+// the file, where it is there, passes stationMayWrite, and its folder lets
+// this user make files in it and rename them (write and search permission;
+// a folder without any write bit counts as not writable for root too, as a
+// file does). In a folder with the sticky bit only the owner of the file or
+// of the folder may rename over the file.
+bool stationMaySave(std::string_view stationPath);
 // The whole file copied piece by piece, in bounded memory, and put in place
 // as saveFileAtomic does.
 Result copyFile(std::string_view fromStationPath, std::string_view toStationPath);

@@ -43,7 +43,7 @@ CodeFileState codeFileState(const std::string& path) {
 }
 
 void runProgram(RecordState& s, RecordHost& host, const char* program) {
-    s.ExitRc = runStationProgram(host, s.slot(23) + "\\" + program + ".exe");
+    s.ExitRc = runStationProgram(s, host, s.slot(23) + "\\" + program + ".exe");
 }
 
 bool movedFlagSet(const RecordState& s, std::string_view flag) {

@@ -162,19 +162,19 @@ bool handOverShownResident(RecordState& s, RecordHost& host) {
     return false;
 }
 
-int runStationProgram(RecordHost& host, const std::string& stationPath) {
+int runStationProgram(const RecordState& s, RecordHost& host, const std::string& stationPath) {
     if (!splitStationPath(stationPath)) {
         host.dialogs().ok(shownText(stationPath) + " NOT FOUND.");
         return -1;
     }
-    return host.runProgram(stationPath);
+    return host.runProgram(stationPath, {{kStationResidentVariable, s.ResId()}});
 }
 
 void lp(RecordState& s, RecordHost& host) {
     if (!handOverShownResident(s, host)) return;
     // No file of the record program stays open between its operations, so
     // there is nothing to close before the program starts.
-    (void)runStationProgram(host, s.slot(23) + "\\" + s.ProgName + ".exe");
+    (void)runStationProgram(s, host, s.slot(23) + "\\" + s.ProgName + ".exe");
     host.showWindow();
     if (s.HoldState != kScratchPadHold) host.focusEditor();
     s.Dirty = 1;
@@ -214,7 +214,7 @@ LaunchOutcome launch(RecordState& s, RecordHost& host, const LaunchRow& row) {
         if (row.after == After::DialogChanged) s.Dirty = 1;
         return LaunchOutcome::Done;
     case Start::ExecCmd:
-        (void)runStationProgram(host, s.slot(23) + "\\" + program + ".exe");
+        (void)runStationProgram(s, host, s.slot(23) + "\\" + program + ".exe");
         break;
     case Start::ScratchPad:
         s.HoldState = kScratchPadHold;

@@ -106,11 +106,13 @@ void lp(RecordState& s, RecordHost& host);
 // work on someone else's resident.
 bool handOverShownResident(RecordState& s, RecordHost& host);
 
-// Starts a program of the station by its station path and waits for it. A
-// path that is no station path (a programs slot naming a folder of this
-// machine, or one with "..") runs nothing: "<path> NOT FOUND.". The exit
-// code, -1 when nothing ran.
-int runStationProgram(RecordHost& host, const std::string& stationPath);
+// Starts a program of the station by its station path for the resident on
+// the screen and waits for it. The program is told that resident beside
+// setup record 1 (STATION_RESIDENT), so that a program that finds record 1
+// moved on by another station can tell. A path that is no station path (a
+// programs slot naming a folder of this machine, or one with "..") runs
+// nothing: "<path> NOT FOUND.". The exit code, -1 when nothing ran.
+int runStationProgram(const RecordState& s, RecordHost& host, const std::string& stationPath);
 
 // "Assesme&nt", "&Fax" and "Care &Plan".
 LaunchOutcome Command22_Click(RecordState& s, RecordHost& host);

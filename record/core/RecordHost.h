@@ -67,10 +67,12 @@ public:
     virtual DateTime now() = 0;
 
     // ---- the launcher ----
-    // Starts the program (a station path) and waits for it to end; the window
-    // neither repaints nor takes input meanwhile. The exit code, -1 when it
-    // could not start.
-    virtual int runProgram(const std::string& stationPath) { return ExecCmd(stationPath); }
+    // Starts the program (a station path) with the variables of environment
+    // set for it, and waits for it to end; the window neither repaints nor
+    // takes input meanwhile. The exit code, -1 when it could not start.
+    virtual int runProgram(const std::string& stationPath, const ChildEnvironment& environment) {
+        return ExecCmd(stationPath, std::nullopt, environment);
+    }
     // One of carebook's own dialogs by name ("Meds", "ICD9", "Form2", "GetRP"):
     // made visible and shown, given the focus, its lists or settings loaded.
     virtual void openDialog(const std::string& /*name*/) {}

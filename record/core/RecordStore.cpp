@@ -46,10 +46,14 @@ LoadOutcome loadFromDisk(RecordState& s, RecordHost& host) {
     }
 
     // The lock stays while this station keeps the same resident. A station
-    // that may not write the record takes none (it never saves), but looks
-    // all the same, so it tells why it opens for reading only.
+    // that may not save the record takes none (it never saves), but looks
+    // all the same, so it tells why it opens for reading only. The save
+    // needs the file's folder as much as the file: it puts a new file there
+    // and renames it over the record, so a folder this station may not
+    // write opens the record for reading only too, rather than taking edits
+    // that Esc could not keep.
     bool inUse = false;
-    const bool mayWrite = !fileExists(s.RecPath) || stationMayWrite(s.RecPath);
+    const bool mayWrite = !fileExists(s.RecPath) || stationMaySave(s.RecPath);
     if (!mayWrite) inUse = s.lock.probe(s.RecPath) == RecordLock::Outcome::InUse;
     else if (!(s.lock.held() && s.lock.stationPath() == s.RecPath))
         inUse = s.lock.acquire(s.RecPath) == RecordLock::Outcome::InUse;
@@ -69,7 +73,9 @@ LoadOutcome loadFromDisk(RecordState& s, RecordHost& host) {
         dialogs.warning(BoxKind::OK, kInUseText, kLoadErrorTitle);
         s.ReadOnly = true;
     } else if (!mayWrite) {
-        dialogs.warning(BoxKind::OK, shownText(s.RecPath) + kNotWritableText, kLoadErrorTitle);
+        // Named is what keeps the save out: the record itself, or its folder.
+        const std::string unwritable = stationMayWrite(s.RecPath) ? s.RecPath.substr(0, s.RecPath.rfind('\\')) : s.RecPath;
+        dialogs.warning(BoxKind::OK, shownText(unwritable) + kNotWritableText, kLoadErrorTitle);
         s.ReadOnly = true;
     }
     if (ShapeFault fault = checkRecordShape(*bytes)) {

@@ -43,7 +43,7 @@ TEST(SiblingProgram, LogsItsNameAndTheResidentItWasHanded) {
     s.progs.install({"halbrit", "quorin"});
     EXPECT_EQ(s.run("halbrit"), 0);
     EXPECT_EQ(s.run("quorin"), 0);
-    EXPECT_EQ(s.progs.runs(), (std::vector<SiblingRun>{{"halbrit", "3   2 10234  "}, {"quorin", "3   2 10234  "}}));
+    EXPECT_EQ(s.progs.runs(), (std::vector<SiblingRun>{{"halbrit", "3   2 10234  ", ""}, {"quorin", "3   2 10234  ", ""}}));
     EXPECT_EQ(s.run("missing"), -1);  // not installed: nothing starts, nothing logged
     EXPECT_EQ(s.progs.names().size(), 2u);
 }

@@ -164,5 +164,35 @@ TEST_F(GetresFile, MissingRecord) {
     EXPECT_EQ(s.DietText, std::string(30, ' '));
 }
 
+// carebook names the resident it starts the worksheet for; record 1 of the
+// shared setup file may name another by the time the worksheet starts.
+TEST(ResidentStartedFor, ARecord1NamingAnotherResidentIsRefused) {
+    FluidState s;
+    s.setup.ResId = "10105";
+    s.setup.setupPath = "c:\\qmt\\setup\\F.VKT";
+    struct Case {
+        const char* name;
+        std::optional<std::string> startedFor;
+        std::string box;  // empty: the worksheet opens
+    };
+    const Case kCases[] = {
+        {"started on its own", std::nullopt, ""},
+        {"started for the resident record 1 names", "10105", ""},
+        {"record 1 moved on to another resident", "10234",
+         "Worksheet for Resident 10234 NOT Opened: c:\\qmt\\setup\\F.VKT now names Resident 10105 (another "
+         "station sharing it changed residents).  Start it again from the Bedfolio."},
+        {"an id that is only longer", "101050",
+         "Worksheet for Resident 101050 NOT Opened: c:\\qmt\\setup\\F.VKT now names Resident 10105 (another "
+         "station sharing it changed residents).  Start it again from the Bedfolio."},
+        {"control bytes in the variable show as blanks", std::string("10\x1b[2J"),
+         "Worksheet for Resident 10 [2J NOT Opened: c:\\qmt\\setup\\F.VKT now names Resident 10105 (another "
+         "station sharing it changed residents).  Start it again from the Bedfolio."},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(residentMismatch(s, c.startedFor), c.box);
+    }
+}
+
 }  // namespace
 }  // namespace ltc::fluid

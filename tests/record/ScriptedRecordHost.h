@@ -62,10 +62,11 @@ public:
         std::string caption;
         int focusedBefore;
         int holdState;
+        ChildEnvironment environment;
     };
-    int runProgram(const std::string& path) override {
-        runs.push_back({path, caption, focused, state ? state->HoldState : 0});
-        return RecordHost::runProgram(path);
+    int runProgram(const std::string& path, const ChildEnvironment& environment) override {
+        runs.push_back({path, caption, focused, state ? state->HoldState : 0, environment});
+        return RecordHost::runProgram(path, environment);
     }
     void openDialog(const std::string& name) override { dialogsOpened.push_back(name); }
 

@@ -1,8 +1,9 @@
 // A stand-in for the suite's sibling programs that carebook starts from its
 // programs folder. Copied into a test station as <slot 23>\<name>.exe under
 // every name a test needs, it learns its name from the file it was started
-// as, appends that name and setup record 1's columns 10-22 (the roster record
-// and the resident id it was handed) to sibling.log beside it, and then does
+// as, appends that name, setup record 1's columns 10-22 (the roster record
+// and the resident id it was handed) and the resident named beside record 1
+// (STATION_RESIDENT, empty when unset) to sibling.log beside it, and then does
 // what sibling.scn beside it gives for that name, in order:
 //
 //   <name> TAB action TAB argument ...   (one action a line, # starts a comment)
@@ -22,6 +23,7 @@
 // programs find it.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -87,7 +89,8 @@ int main(int, char** argv) {
     record1.resize(32, ' ');
     {
         std::ofstream log(folder / "sibling.log", std::ios::app | std::ios::binary);
-        log << name << '\t' << record1.substr(9, 13) << '\n';
+        const char* resident = std::getenv("STATION_RESIDENT");
+        log << name << '\t' << record1.substr(9, 13) << '\t' << (resident ? resident : "") << '\n';
     }
 
     const std::string fac = setup.FacCode;

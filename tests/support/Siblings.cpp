@@ -35,9 +35,16 @@ std::vector<SiblingRun> SiblingPrograms::runs() const {
     std::istringstream in(station_.read(programs_ + "\\sibling.log"));
     std::string line;
     while (std::getline(in, line)) {
-        const auto tab = line.find('\t');
-        if (tab == std::string::npos) out.push_back({line, ""});
-        else out.push_back({line.substr(0, tab), line.substr(tab + 1)});
+        // name, record 1's columns, the resident beside it: tab-separated.
+        SiblingRun run;
+        const auto tab1 = line.find('\t');
+        run.name = line.substr(0, tab1);
+        if (tab1 != std::string::npos) {
+            const auto tab2 = line.find('\t', tab1 + 1);
+            run.record1 = line.substr(tab1 + 1, tab2 == std::string::npos ? std::string::npos : tab2 - tab1 - 1);
+            if (tab2 != std::string::npos) run.resident = line.substr(tab2 + 1);
+        }
+        out.push_back(std::move(run));
     }
     return out;
 }

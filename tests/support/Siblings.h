@@ -17,6 +17,7 @@ std::string siblingProgramFile();
 struct SiblingRun {
     std::string name;
     std::string record1;  // setup record 1 columns 10-22 as the program found them
+    std::string resident; // the resident named beside record 1 (STATION_RESIDENT), empty when none
     bool operator==(const SiblingRun&) const = default;
 };
 

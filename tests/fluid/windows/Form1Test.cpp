@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QProcess>
 #include <QTest>
+#include <optional>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -99,6 +100,44 @@ TEST_F(WholeProgram, ExitsStoreThePrinterAndKeepTheFileAsSaved) {
         EXPECT_EQ(ends, 1);
         EXPECT_EQ(st.read(test::worksheetPath("10234")), built);
         EXPECT_EQ(st.read(test::kHydSetPath), "Typed Name" + std::string(90, ' '));
+    }
+}
+
+// carebook names the resident it started the worksheet for: a setup file
+// whose record 1 names another one (a station sharing it switched residents
+// meanwhile) opens nothing and touches no file; started on its own, or for
+// record 1's resident, the worksheet opens.
+TEST_F(WholeProgram, AStartForAnotherResidentThanRecord1OpensNothing) {
+    const std::string refused =
+        "Worksheet for Resident 10105 NOT Opened: c:\\qmt\\setup\\F.VKT now names Resident 10234 (another station "
+        "sharing it changed residents).  Start it again from the Bedfolio.";
+    struct Case {
+        const char* name;
+        const char* startedFor;  // nullptr: the variable is not set
+        bool opens;
+    };
+    const Case kCases[] = {
+        {"started on its own", nullptr, true},
+        {"started for record 1's resident", "10234", true},
+        {"started for another resident", "10105", false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(st.hostPath(test::worksheetPath("10234")));
+        st.write(test::recordPath("10105"), test::standardRecord());
+        std::optional<test::ScopedEnv> env;
+        if (c.startedFor) env.emplace("STATION_RESIDENT", c.startedFor);
+        Printers printers = Printers::virtualOnly(printFolder, {"PDF"});
+        ScriptedDialogs boxes{"sipcalc"};
+        Form1 form(boxes, printers);
+        bool ended = false;
+        form.onEnd = [&] { ended = true; };
+        EXPECT_EQ(form.load(), c.opens);
+        EXPECT_EQ(ended, !c.opens);
+        EXPECT_EQ(st.exists(test::worksheetPath("10234")), c.opens);
+        EXPECT_FALSE(st.exists(test::worksheetPath("10105")));
+        EXPECT_EQ(boxes.texts(), c.opens ? std::vector<std::string>{} : std::vector<std::string>{refused});
+        EXPECT_FALSE(st.exists(test::kHydSetPath));
     }
 }
 

@@ -79,6 +79,70 @@ TEST(ExecCmd, OneArgumentArrivesWhole) {
     EXPECT_EQ(n, "0");
 }
 
+// The variables given for a child reach that child alone: this program's
+// own environment stays as it was, one of the same name gives way, and the
+// rest of ours reaches the child unchanged.
+TEST(ExecCmd, VariablesForTheChildAlone) {
+    FixtureStation st;
+    const fs::path out = st.root() / "env.txt";
+    writeScript(st, "c:\\prog\\env.exe",
+                "printf '%s|%s|%s\\n' \"${STATION_RESIDENT-unset}\" \"${LTC_KEPT-unset}\" \"${LTC_OTHER-unset}\" > '" +
+                    out.string() + "'");
+    const auto childSaw = [&] {
+        std::ifstream in(out);
+        std::string line;
+        std::getline(in, line);
+        fs::remove(out);
+        return line;
+    };
+    ScopedEnv kept("LTC_KEPT", "ours");
+    ScopedEnv resident("STATION_RESIDENT", "10105");
+    struct Case {
+        const char* name;
+        ChildEnvironment extra;
+        int rc;
+        const char* saw;  // nullptr: the child never ran
+    };
+    const Case kCases[] = {
+        {"nothing extra: the child has ours", {}, 0, "10105|ours|unset"},
+        {"ours of the same name gives way", {{"STATION_RESIDENT", "10234"}}, 0, "10234|ours|unset"},
+        {"two at once", {{"STATION_RESIDENT", "10234"}, {"LTC_OTHER", "x y"}}, 0, "10234|ours|x y"},
+        {"an empty value is a value", {{"LTC_OTHER", ""}}, 0, "10105|ours|"},
+        {"a name holding '='", {{"A=B", "1"}}, -1, nullptr},
+        {"an empty name", {{"", "1"}}, -1, nullptr},
+        {"a value holding a NUL byte", {{"LTC_OTHER", std::string("a\0b", 3)}}, -1, nullptr},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ExecCmd("c:\\prog\\env.exe", std::nullopt, c.extra), c.rc);
+        if (c.saw) EXPECT_EQ(childSaw(), c.saw);
+        else EXPECT_FALSE(fs::exists(out));
+        EXPECT_STREQ(std::getenv("STATION_RESIDENT"), "10105") << "this program's own stays as it was";
+        EXPECT_EQ(std::getenv("LTC_OTHER"), nullptr);
+    }
+}
+
+TEST(ExecCmd, TheResidentAProgramWasStartedFor) {
+    const struct {
+        const char* value;  // nullptr: unset
+        std::optional<std::string> want;
+    } kCases[] = {
+        {nullptr, std::nullopt},
+        {"", std::nullopt},
+        {"10234", "10234"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.value ? c.value : "unset");
+        if (c.value) {
+            ScopedEnv env("STATION_RESIDENT", c.value);
+            EXPECT_EQ(residentStartedFor(), c.want);
+        } else {
+            unsetenv("STATION_RESIDENT");
+            EXPECT_EQ(residentStartedFor(), c.want);
+        }
+    }
+}
+
 TEST(ExecCmd, BrowserCommandFromEnvironment) {
     {
         ScopedEnv env("STATION_BROWSER", "/usr/bin/true");

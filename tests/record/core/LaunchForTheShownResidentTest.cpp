@@ -93,6 +93,9 @@ TEST_F(TwoStationRoots, ALaunchAfterTheOtherStationsSwitchOpensThisStationsResid
         ASSERT_FALSE(runs.empty());
         EXPECT_EQ(runs.front().name, l.program);
         EXPECT_EQ(handedOver(runs.front().record1), "3 10234  ");
+        // Named beside record 1 too, so a program that finds record 1 moved
+        // on again before it read it can tell.
+        EXPECT_EQ(runs.front().resident, "10234");
     }
     EXPECT_TRUE(hostA.boxes.shown().empty());
 }

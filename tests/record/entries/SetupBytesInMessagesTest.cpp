@@ -53,7 +53,7 @@ TEST(SetupBytesInMessages, ShownAsBlanks) {
         {"a flag file", [](RecordState& s, ScriptedRecordHost& h) { (void)writeFlag(s, h, flagPath(s, "autop")); },
          "c:\\qmt\\p g\\setup\\autop.4 cannot be written."},
         {"a programs folder that is no station path",
-         [](RecordState&, ScriptedRecordHost& h) { (void)runStationProgram(h, "\x1b[2Jevil\\sipcalc.exe"); },
+         [](RecordState& s, ScriptedRecordHost& h) { (void)runStationProgram(s, h, "\x1b[2Jevil\\sipcalc.exe"); },
          " [2Jevil\\sipcalc.exe NOT FOUND."},
     };
     for (const auto& c : kCases) {
