@@ -240,7 +240,7 @@ std::string saveFailureText(const std::string& recPath, const Result& failure) {
     if (!driveOfReady(recPath) || failure.code == EIO) return kDiskNotReadySave;
     // The station may not change the file: no retry will help until that
     // changes, and the box says so rather than that the save failed.
-    if (fileExists(recPath) && !stationMayWrite(recPath))
+    if (fileExists(recPath) && !stationMaySave(recPath))
         return shownText(recPath) + " cannot be written.  Yes=Retry  No=Quit WITHOUT Saving.";
     return shownText(recPath) + " Cannot be Saved: " + failureReason(failure) + ".  Yes=Retry  No=Quit WITHOUT Saving.";
 }
