@@ -40,7 +40,7 @@ std::string takenOverText(std::string_view stationPath) {
 }
 
 std::string missingText(std::string_view stationPath) {
-    return shownText(stationPath) + " is not there now.  It is not saved; the changes are kept.";
+    return shownText(stationPath) + " is not there now.  Yes=Save It Anew.  No=Do Not Save Now.";
 }
 
 bool folderThere(std::string_view stationPath) {
@@ -126,8 +126,9 @@ SharedSaveOutcome saveShared(const SharedSave& sv, Dialogs& dialogs) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 there = fileExists(path);
             }
-            if (!there) {
-                dialogs.ok(missingText(path));
+            // Gone for good (another station removed it): saved anew only
+            // when the user says so.
+            if (!there && !dialogs.yes(missingText(path))) {
                 out.status = SharedSaveOutcome::Status::Kept;
                 return out;
             }

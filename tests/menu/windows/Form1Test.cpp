@@ -358,7 +358,10 @@ TEST(Form1, ExitSavesOnlyWhatChanged) {
         SCOPED_TRACE(c.name);
         Rig r;
         ASSERT_TRUE(r.start());
-        std::string expected = test::menuTemplate("2");
+        // Another station's save of the same day, on every line but line 20.
+        std::string theirs = test::menuTemplate("2");
+        theirs.replace(std::size_t(at(20, 1)), 226, test::menuTemplate(), std::size_t(at(20, 1)), 226);
+        std::string expected = theirs;
         if (c.editGrid) {
             // The line this station changed goes onto the other station's save.
             r.typeInGrid(at(20, 49), 'Q');
@@ -367,7 +370,7 @@ TEST(Form1, ExitSavesOnlyWhatChanged) {
             expected.replace(std::size_t(at(20, 1)), 226, mine, std::size_t(at(20, 1)), 226);
         }
         // Meanwhile another station saves the same day and a new message.
-        r.station.fs.write(kDay1, test::menuTemplate("2"));
+        r.station.fs.write(kDay1, theirs);
         r.station.fs.write(kMessage, test::messageFile("Menus change Monday"));
         if (c.closeBox) r.form->close();
         else QTest::mouseClick(control<CommandButton>(r.form.get(), "Command3"), Qt::LeftButton);
@@ -570,8 +573,12 @@ TEST(Form1, AFailedSaveKeepsTheEditAndTheWindow) {
         EXPECT_EQ(control<Spinner>(r.form.get(), "UpDown1")->Value(), 1);
         EXPECT_EQ(r.form->grid().text()[std::size_t(at(10, 19))], 'X');
 
+        // The folder comes back without the day: the save asks before it
+        // makes the day anew.
         std::filesystem::create_directories(folder);
+        r.dlg.addAnswer("Yes");
         r.form->Command3_Click();
+        EXPECT_EQ(r.dlg.texts().back(), kDay1 + " is not there now.  Yes=Save It Anew.  No=Do Not Save Now.");
         EXPECT_EQ(r.quitCode, 0);
         std::string day1 = test::menuTemplate();
         day1[std::size_t(at(10, 19))] = 'X';

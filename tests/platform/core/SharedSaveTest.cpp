@@ -260,13 +260,22 @@ TEST(SharedSave, AFileMissingForAMomentIsLookedForAgain) {
     EXPECT_EQ(st.read(kFile), lines("ONE", "two", "THREE", "four")) << "the other station's line 3 kept";
     EXPECT_TRUE(dialogs.texts().empty());
 
-    fs::remove(host);
-    ScriptedDialogs told;
-    const SharedSaveOutcome gone = saveShared(saveOf(lines("ONE", "two", "three", "four")), told);
-    EXPECT_EQ(gone.status, SharedSaveOutcome::Status::Kept);
-    EXPECT_FALSE(st.exists(kFile)) << "nothing written in its place";
-    EXPECT_EQ(told.texts(), std::vector<std::string>{std::string(kFile) +
-                                                     " is not there now.  It is not saved; the changes are kept."});
+    // Gone for good: asked, and saved anew only on Yes.
+    for (const char* answer : {"No", "Yes"}) {
+        SCOPED_TRACE(answer);
+        fs::remove(host);
+        ScriptedDialogs told{"", {answer}};
+        const SharedSaveOutcome gone = saveShared(saveOf(lines("ONE", "two", "three", "four")), told);
+        EXPECT_EQ(told.texts(), std::vector<std::string>{std::string(kFile) +
+                                                         " is not there now.  Yes=Save It Anew.  No=Do Not Save Now."});
+        if (std::string(answer) == "No") {
+            EXPECT_EQ(gone.status, SharedSaveOutcome::Status::Kept);
+            EXPECT_FALSE(st.exists(kFile)) << "nothing written in its place";
+        } else {
+            EXPECT_EQ(gone.status, SharedSaveOutcome::Status::Saved);
+            EXPECT_EQ(st.read(kFile), lines("ONE", "two", "three", "four"));
+        }
+    }
 }
 
 // A save that does not go through leaves no temporary file behind.
