@@ -136,7 +136,7 @@ private:
         // run's own, named by the device URI cups-pdf:/<tag>.
         const std::string tag = "ltctest" + std::to_string(getpid());
         backendConf_ = "/etc/cups/cups-pdf-" + tag + ".conf";
-        writeFile(backendConf_, "Out " + out_.string() + "\nAnonDirName " + out_.string() + "\nLabel 0\n");
+        writeFile(backendConf_, "Out " + out_.string() + "\nAnonDirName " + out_.string() + "\nLabel 1\n");
 
         const std::string conf = (dir_ / "conf/cupsd.conf").string();
         const std::string files = (dir_ / "conf/cups-files.conf").string();
@@ -251,6 +251,36 @@ TEST_F(CupsPrint, BedsideSignComesOutWithTheFacility) {
     EXPECT_TRUE(host.boxes.shown().empty());
     const std::string words = printedText();
     EXPECT_NE(words.find("Maple Grove Care Center"), std::string::npos) << words;
+}
+
+// mealplot's kitchen sheets of two days: one job each, followed one after
+// the other, each a letter page whose lines run along its long edge.
+TEST_F(CupsPrint, KitchenSheetsComeOutOneJobADay) {
+    menu::MenuState menuState = menu::test::sheetState();
+    for (int day = 1; day <= 2; ++day)
+        st.write(menu::test::dayPath("4", day, 1), menu::test::dayText(menu::test::items(3)));
+    ScriptedDialogs kitchen("mealplot");
+    auto surface = QtPrintSurface::forPrinter(kQueue);
+    EXPECT_TRUE(menu::printTextSheets(menuState, *surface, {1, 2, 1, false, false}, DateTime{2026, 12, 1, 9, 41, 37},
+                                      kitchen, kQueue));
+    surface.reset();
+    EXPECT_TRUE(kitchen.texts().empty());
+    const auto& cups = PrivateCups::instance();
+    const auto pdfs = waitForPdfs(cups.outFolder(), 2);
+    ASSERT_EQ(pdfs.size(), 2u) << readFile(cups.folder() / "log/error_log");
+    std::string words;
+    for (const auto& pdf : pdfs) {
+        SCOPED_TRACE(pdf.string());
+        const fs::path info = cups.folder() / "pdfinfo.txt";
+        EXPECT_EQ(run({"pdfinfo", pdf.string()}, info), 0);
+        EXPECT_NE(readFile(info).find("Pages:           1\n"), std::string::npos) << readFile(info);
+        EXPECT_NE(readFile(info).find("Page size:       612 x 792 pts (letter)"), std::string::npos) << readFile(info);
+        const fs::path text = cups.folder() / "pdftotext.txt";
+        EXPECT_EQ(run({"pdftotext", "-layout", pdf.string(), text.string()}, cups.folder() / "said.txt"), 0);
+        words += readFile(text);
+    }
+    for (const char* day : {"Menu Day:1     Set:1", "Menu Day:2     Set:1"})
+        EXPECT_NE(words.find(std::string("Maple Grove Menu Spread Sheet for ") + day), std::string::npos) << words;
 }
 
 // What lpstat says of a queue's jobs ("not-completed" or "completed").

@@ -161,7 +161,7 @@ Result QtPrintSurface::Impl::followJobs(bool wait) {
             const JobFate fate = jobFate(jobs[i]);
             if (fate == JobFate::Refused) {
                 jobs.clear();
-                return Result::failure("The printer " + name + " cancelled the job.");
+                return Result::failure("The queue of " + name + " cancelled or aborted the job.");
             }
             // A job the server no longer knows is past telling.
             if (fate == JobFate::Waiting) ++i;
