@@ -26,7 +26,7 @@ QueueState queueState(const std::string& deviceName) {
     q.known = true;
     const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
     const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
-    // A server that does not say is taken at its word that the queue is there.
+    // A server that does not say whether the queue takes jobs is taken to take them.
     q.accepting = !accepting || std::strcmp(accepting, "false") != 0;
     q.stopped = state && std::atoi(state) == IPP_PSTATE_STOPPED;
     cupsFreeDests(1, dest);
