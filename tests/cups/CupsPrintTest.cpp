@@ -2,8 +2,10 @@
 // the test's own: cupsd with its configuration, spool and a local socket in a
 // temporary folder (named to the print code through CUPS_SERVER, so no system
 // print server is ever asked), one cups-pdf queue whose PDFs land in that
-// folder. Where cupsd cannot start the tests skip with the reason, or fail
-// with it when STATION_REQUIRE_CUPS=1 (CI sets it).
+// folder, and three queues where a print goes nowhere: one that rejects jobs,
+// one stopped, and one whose jobs are aborted (its serial port is not there).
+// Where cupsd cannot start the tests skip with the reason, or fail with it
+// when STATION_REQUIRE_CUPS=1 (CI sets it).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -13,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -20,12 +23,16 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "SheetFixtures.h"
 #include "fluid/ScriptedFluidHost.h"
 #include "fluid/FluidFixture.h"
 #include "fluid/Worksheet.h"
 #include "fluid/WorksheetPrint.h"
+#include "menu/print/TextSheet.h"
+#include "platform/core/Dialogs.h"
 #include "platform/gui/print/QtPrintSurface.h"
 
 extern char** environ;
@@ -36,8 +43,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kQueue = "LtcPdf";
+constexpr const char* kRejecting = "LtcRejecting";
+constexpr const char* kStopped = "LtcStopped";
+constexpr const char* kAborting = "LtcAborting";
 constexpr const char* kCupsd = "/usr/sbin/cupsd";
 constexpr const char* kBackend = "/usr/lib/cups/backend/cups-pdf";
+constexpr const char* kSerialBackend = "/usr/lib/cups/backend/serial";
 constexpr const char* kPpd = "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd";
 
 void writeFile(const fs::path& p, const std::string& text) {
@@ -95,7 +106,7 @@ private:
 
     std::string start() {
         if (geteuid() != 0) return "the cups-pdf backend runs only under a cupsd started as root";
-        for (const char* p : {kCupsd, kBackend, kPpd})
+        for (const char* p : {kCupsd, kBackend, kSerialBackend, kPpd})
             if (!fs::exists(p)) return std::string(p) + " is missing (packages cups, printer-driver-cups-pdf)";
         if (!fs::is_directory("/etc/cups")) return "/etc/cups is missing";
 
@@ -125,7 +136,7 @@ private:
         // run's own, named by the device URI cups-pdf:/<tag>.
         const std::string tag = "ltctest" + std::to_string(getpid());
         backendConf_ = "/etc/cups/cups-pdf-" + tag + ".conf";
-        writeFile(backendConf_, "Out " + out_.string() + "\nAnonDirName " + out_.string() + "\nLabel 0\n");
+        writeFile(backendConf_, "Out " + out_.string() + "\nAnonDirName " + out_.string() + "\nLabel 1\n");
 
         const std::string conf = (dir_ / "conf/cupsd.conf").string();
         const std::string files = (dir_ / "conf/cups-files.conf").string();
@@ -151,6 +162,18 @@ private:
         // that comes out could not be read back.
         if (run({"lpadmin", "-p", kQueue, "-E", "-v", "cups-pdf:/" + tag, "-P", kPpd, "-o", "pdftops-renderer-default=pdftocairo"}, said) != 0)
             return "lpadmin could not add the queue: " + readFile(said);
+        // The same printer behind a queue that rejects jobs and one stopped.
+        for (const auto& [queue, command] : {std::pair{kRejecting, "cupsreject"}, std::pair{kStopped, "cupsdisable"}}) {
+            if (run({"lpadmin", "-p", queue, "-E", "-v", "cups-pdf:/" + tag, "-P", kPpd}, said) != 0 ||
+                run({command, queue}, said) != 0)
+                return std::string("could not set up ") + queue + ": " + readFile(said);
+        }
+        // A printer on a serial port that is not there: its backend fails at
+        // once, and the queue aborts the job rather than stop itself.
+        if (run({"lpadmin", "-p", kAborting, "-E", "-v", "serial:/dev/ltc-no-port-" + tag, "-m", "raw", "-o",
+                 "printer-error-policy=abort-job"},
+                said) != 0)
+            return std::string("could not set up ") + kAborting + ": " + readFile(said);
         return {};
     }
 
@@ -228,6 +251,92 @@ TEST_F(CupsPrint, BedsideSignComesOutWithTheFacility) {
     EXPECT_TRUE(host.boxes.shown().empty());
     const std::string words = printedText();
     EXPECT_NE(words.find("Maple Grove Care Center"), std::string::npos) << words;
+}
+
+// mealplot's kitchen sheets of two days: one job each, followed one after
+// the other, each a letter page whose lines run along its long edge.
+TEST_F(CupsPrint, KitchenSheetsComeOutOneJobADay) {
+    menu::MenuState menuState = menu::test::sheetState();
+    for (int day = 1; day <= 2; ++day)
+        st.write(menu::test::dayPath("4", day, 1), menu::test::dayText(menu::test::items(3)));
+    ScriptedDialogs kitchen("mealplot");
+    auto surface = QtPrintSurface::forPrinter(kQueue);
+    EXPECT_TRUE(menu::printTextSheets(menuState, *surface, {1, 2, 1, false, false}, DateTime{2026, 12, 1, 9, 41, 37},
+                                      kitchen, kQueue));
+    surface.reset();
+    EXPECT_TRUE(kitchen.texts().empty());
+    const auto& cups = PrivateCups::instance();
+    const auto pdfs = waitForPdfs(cups.outFolder(), 2);
+    ASSERT_EQ(pdfs.size(), 2u) << readFile(cups.folder() / "log/error_log");
+    std::string words;
+    for (const auto& pdf : pdfs) {
+        SCOPED_TRACE(pdf.string());
+        const fs::path info = cups.folder() / "pdfinfo.txt";
+        EXPECT_EQ(run({"pdfinfo", pdf.string()}, info), 0);
+        EXPECT_NE(readFile(info).find("Pages:           1\n"), std::string::npos) << readFile(info);
+        EXPECT_NE(readFile(info).find("Page size:       612 x 792 pts (letter)"), std::string::npos) << readFile(info);
+        const fs::path text = cups.folder() / "pdftotext.txt";
+        EXPECT_EQ(run({"pdftotext", "-layout", pdf.string(), text.string()}, cups.folder() / "said.txt"), 0);
+        words += readFile(text);
+    }
+    for (const char* day : {"Menu Day:1     Set:1", "Menu Day:2     Set:1"})
+        EXPECT_NE(words.find(std::string("Maple Grove Menu Spread Sheet for ") + day), std::string::npos) << words;
+}
+
+// What lpstat says of a queue's jobs ("not-completed" or "completed").
+std::string jobsOf(const char* queue, const char* which) {
+    const fs::path said = PrivateCups::instance().folder() / "jobs.txt";
+    run({"lpstat", "-W", which, "-o", queue}, said);
+    return readFile(said);
+}
+
+std::size_t lineCount(const std::string& text) { return std::size_t(std::count(text.begin(), text.end(), '\n')); }
+
+// sipcalc's sign and mealplot's kitchen sheets of three days on a queue
+// where the pages go nowhere: each print run tells it once, and the sheets
+// stop at the first.
+TEST_F(CupsPrint, APrintTheQueueThrowsAwayIsToldOncePerRun) {
+    struct Case {
+        const char* name;
+        const char* queue;
+        std::size_t jobsAborted;  // jobs the server took and then aborted
+    };
+    const Case cases[] = {
+        {"a queue that rejects jobs", kRejecting, 0},
+        {"a stopped queue", kStopped, 0},
+        {"a queue that aborts its jobs", kAborting, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> told = {"Printing failed on " + std::string(c.queue) + "."};
+
+        test::ScriptedFluidHost sign;
+        sign.title = s.Caption;
+        sign.deviceName = c.queue;
+        sign.printer = [&] { return QtPrintSurface::forPrinter(c.queue); };
+        EXPECT_FALSE(printSignRun(s, sign));
+        EXPECT_EQ(sign.boxes.texts(), told);
+        EXPECT_EQ(sign.captions.back(), s.Caption);
+
+        menu::MenuState menuState = menu::test::sheetState();
+        for (int day = 1; day <= 3; ++day)
+            st.write(menu::test::dayPath("4", day, 1), menu::test::dayText(menu::test::items(3)));
+        ScriptedDialogs kitchen("mealplot");
+        auto surface = QtPrintSurface::forPrinter(c.queue);
+        EXPECT_FALSE(menu::printTextSheets(menuState, *surface, {1, 3, 1, false, false}, DateTime{2026, 12, 1, 9, 41, 37},
+                                           kitchen, c.queue));
+        surface.reset();
+        EXPECT_EQ(kitchen.texts(), told);
+
+        // Nothing waits in the queue to come out later, and of the kitchen
+        // run only its first sheet was handed over.
+        EXPECT_EQ(jobsOf(c.queue, "not-completed"), "");
+        EXPECT_EQ(lineCount(jobsOf(c.queue, "completed")), c.jobsAborted) << jobsOf(c.queue, "completed");
+    }
+    bool printed = false;
+    for (const auto& e : fs::directory_iterator(PrivateCups::instance().outFolder()))
+        printed = printed || e.path().extension() == ".pdf";
+    EXPECT_FALSE(printed);
 }
 
 }  // namespace

@@ -101,12 +101,17 @@ TEST_F(HydEditor, Keys) {
 }
 
 TEST_F(HydEditor, EscAsksToSaveAndEnd) {
+    m.setSelStart(pos(49, 13));  // before the breakfast amount
     int code = vbKeyEscape;
     EXPECT_EQ(hydKeyDown(m, s, code, 0), HydKey::SaveAndEnd);
     EXPECT_EQ(code, 0);
+    // The Esc character that follows types nothing: the amount stays.
     int ascii = 27;
     hydKeyPress(m, s, ascii);
-    EXPECT_EQ(s.HydText, m.text());
+    EXPECT_EQ(ascii, 0);
+    EXPECT_EQ(s.HydText.substr(pos(49, 12), 8), test::kSep + "300 cc ");
+    EXPECT_EQ(m.text().substr(pos(49, 12), 8), test::kSep + "300 cc ");
+    EXPECT_EQ(m.SelStart(), pos(49, 13));
 }
 
 TEST_F(HydEditor, CaretAndViewAfterLoading) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "FluidFixture.h"
 #include "ScriptedFluidHost.h"
@@ -83,11 +84,17 @@ TEST_F(Prints, SignAfterTypingANewBreakfastAmount) {
         {"Eve Shift: 200 cc", 24, true, false, 6200, 6600},
         {"Night Shift: 100 cc", 24, true, false, 6200, 7200},
     };
-    for (int line = 54; line <= 75; ++line)
-        want.push_back({field(hydLine(s.HydText, line), 2, 76), 12, false, false, 600,
-                        7800.0 + (line - 54) * 250});
+    // The notes, lines 54-75 of the template, columns 2-77: line 54 is blank
+    // and keeps its place, line 70 is the mask.
+    const std::string notes[22] = {
+        "",        "Note 55", "Note 56", "Note 57", "Note 58", "Note 59", "Note 60", "Note 61",
+        "Note 62", "Note 63", "Note 64", "Note 65", "Note 66", "Note 67", "Note 68", "Note 69",
+        "xxxxxxxxxxx        xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx             xxxxxxx",
+        "Note 71", "Note 72", "Note 73", "Note 74", "Note 75",
+    };
+    for (int i = 0; i < 22; ++i)
+        want.push_back({notes[i] + std::string(76 - notes[i].size(), ' '), 12, false, false, 600, 7800.0 + i * 250});
     expectTexts(doc, want, "Times New Roman");
-    EXPECT_EQ(want[14].text, std::string(76, ' '));  // a blank note line keeps its place
 
     // Border first, in grey at width 20; the two rules last, black at width 1.
     const RecordedCall& border = doc.calls.front();
@@ -203,9 +210,35 @@ TEST_F(Prints, WorksheetPageIsLinesOneToSeventySix) {
     const auto& doc = host.printed[0];
     EXPECT_EQ(doc.end, DocumentEnd::Ended);
     EXPECT_EQ(doc.orientation, Orientation::Portrait);
+    // The worksheet as the template and the resident made it, columns 1-80,
+    // with the typed breakfast amount; every line not named is blank.
+    const std::string sep = test::kSep;
+    const std::map<int, std::string> written = {
+        {1, "              Fluid Restriction Worksheet for Eleanor Whitfield"},
+        {2, "   Splits"},
+        {8, sep + "  800         111        111     111     111      111       111   111   111   " + sep},
+        {9, sep + " 1500         900        300     300     300      600       300   200   100   " + sep},
+        {10, sep + " 800          480        160     160     160      320       160   120    40   " + sep},
+        {11, sep + " 0800         222        222     222     222      222       222   222   222   " + sep},
+        {37, sep + " Allowance:" + std::string(20, ' ') + "1500 cc"},
+        {39, sep + " Name:     Eleanor Whitfield"},
+        {41, sep + " Diet   MECH SOFT  1500CC FLUID"},
+        {46, sep + " Day       " + sep + "900 cc" + std::string(37, ' ') + sep + "600 cc"},
+        {49, sep + " Meal     " + sep + "275 cc" + std::string(42, ' ') + sep + "300 cc"},
+        {51, sep + " Meal     " + sep + "300 cc" + std::string(42, ' ') + sep + "200 cc"},
+        {53, sep + " Meal     " + sep + "300 cc" + std::string(42, ' ') + sep + "100 cc"},
+        {54, sep + std::string(78, ' ') + sep},
+        {70, "xxxxxxxxxxxx        xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx             xxxxxxxxxx"},
+        {76, "bottom"},
+    };
     std::vector<TextCall> want;
-    for (int line = 1; line <= 76; ++line)
-        want.push_back({field(hydLine(s.HydText, line), 1, 80), 11, false, false, 750, line * 190.0});
+    for (int line = 1; line <= 76; ++line) {
+        std::string text;
+        if (written.count(line)) text = written.at(line);
+        else if (line >= 55 && line <= 75) text = sep + "Note " + std::to_string(line) + std::string(71, ' ') + sep;
+        text.resize(80, ' ');
+        want.push_back({text, 11, false, false, 750, line * 190.0});
+    }
     expectTexts(doc, want, "Mono2");
     EXPECT_EQ(doc.findText(std::string("line 77 is never printed") + std::string(56, ' ')), nullptr);
 }

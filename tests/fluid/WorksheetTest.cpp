@@ -109,7 +109,14 @@ TEST_F(WorksheetStation, OpenPutsTheWorksheetInTheEditor) {
     FluidState s = started();  // screen mode 1: 22 rows
     ASSERT_EQ(openHYD(s, host), LoadHyd::Loaded);
     EXPECT_EQ(host.captions, std::vector<std::string>{s.Caption});
-    EXPECT_EQ(host.model.text(), s.HydText);
+    // The resident's worksheet, not the template: the title names her and
+    // the breakfast line holds the split of her 1500 cc.
+    const std::string shown = host.model.text();
+    ASSERT_EQ(shown.size(), 77u * 82u);
+    EXPECT_EQ(shown.substr(0, 82), "              Fluid Restriction Worksheet for Eleanor Whitfield" +
+                                       std::string(17, ' ') + "\r\n");
+    EXPECT_EQ(shown.substr(48 * 82 + 11, 7), test::kSep + "300 cc");
+    EXPECT_EQ(shown, s.HydText);
     EXPECT_EQ(host.model.rightMargin(), kHydLineLength + 1);
     ASSERT_EQ(host.layouts.size(), 1u);
     EXPECT_EQ(host.layouts[0].windowWidth, 10500);

@@ -2,6 +2,7 @@
 
 #include "platform/core/RecordFile.h"
 #include "platform/print/PrintJournal.h"
+#include "platform/gui/print/CupsQueue.h"
 #include "platform/gui/print/SurfacePainting.h"
 
 #include <QImage>
@@ -10,9 +11,13 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
+#include <QDir>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string_view>
@@ -36,6 +41,16 @@ struct QtPrintSurface::Impl {
     std::vector<RecordedCall> calls;
     std::vector<fs::path> written;
     std::unique_ptr<QPrinter> measure;  // an idle printer set up like the documents
+    // Jobs of a system printer handed over and not yet seen printed, and the
+    // time spent waiting on them: a queue that throws jobs away does so with
+    // the first within seconds, and a run of many sheets waits no longer in
+    // all than one sheet does.
+    std::vector<int> jobs;
+    std::chrono::steady_clock::duration followed{};
+
+    // Looks at the jobs handed over: a cancelled or aborted one fails; with
+    // wait, the jobs are followed until they are printed or the time is up.
+    Result followJobs(bool wait);
 
     void configure(QPrinter& printer, Orientation o) const {
         if (pdf) {
@@ -63,6 +78,29 @@ struct QtPrintSurface::Impl {
 };
 
 namespace {
+
+// How long the jobs of one surface are followed in all after they were
+// handed over. A job still waiting then counts as printed.
+constexpr auto kFollowTime = std::chrono::seconds(6);
+constexpr auto kFollowStep = std::chrono::milliseconds(100);
+
+// The options the job asks the queue for: the paper and orientation the
+// pages were drawn for, and the printer's own sides.
+std::vector<JobOption> jobOptions(const QPrinter& printer) {
+    std::vector<JobOption> o;
+    o.push_back({"media", printer.pageLayout().pageSize().key().toStdString()});
+    const bool portrait = printer.pageLayout().orientation() == QPageLayout::Portrait;
+    switch (printer.duplex()) {
+    case QPrinter::DuplexNone: o.push_back({"sides", "one-sided"}); break;
+    case QPrinter::DuplexAuto:
+        o.push_back({"sides", portrait ? "two-sided-long-edge" : "two-sided-short-edge"});
+        break;
+    case QPrinter::DuplexLongSide: o.push_back({"sides", "two-sided-long-edge"}); break;
+    case QPrinter::DuplexShortSide: o.push_back({"sides", "two-sided-short-edge"}); break;
+    }
+    if (!portrait) o.push_back({"landscape", ""});
+    return o;
+}
 
 // The printer name as it may stand in a file name.
 std::string fileSafe(const std::string& name) {
@@ -116,6 +154,25 @@ std::string sequenceText(long seq) {
 }
 
 }  // namespace
+
+Result QtPrintSurface::Impl::followJobs(bool wait) {
+    for (;;) {
+        for (std::size_t i = 0; i < jobs.size();) {
+            const JobFate fate = jobFate(jobs[i]);
+            if (fate == JobFate::Refused) {
+                jobs.clear();
+                return Result::failure("The queue of " + name + " cancelled or aborted the job.");
+            }
+            // A job the server no longer knows is past telling.
+            if (fate == JobFate::Waiting) ++i;
+            else jobs.erase(jobs.begin() + std::ptrdiff_t(i));
+        }
+        if (!wait || jobs.empty() || followed >= kFollowTime) return Result::success();
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(kFollowStep);
+        followed += std::chrono::steady_clock::now() - start;
+    }
+}
 
 QtPrintSurface::QtPrintSurface(std::unique_ptr<Impl> impl) : d_(std::move(impl)) {}
 
@@ -186,8 +243,27 @@ Result QtPrintSurface::finishDocument() {
         }
         pdfPath = d_->folder / (sequenceText(seq) + "-" + fileSafe(d_->name) + ".pdf");
         printer.setOutputFileName(QString::fromStdString(partPath.string()));
-    } else if (QPrinterInfo::printerInfo(QString::fromStdString(d_->name)).isNull()) {
-        return Result::failure("The printer " + d_->name + " is not installed.");
+    } else {
+        if (QPrinterInfo::printerInfo(QString::fromStdString(d_->name)).isNull())
+            return Result::failure("The printer " + d_->name + " is not installed.");
+        // An earlier sheet of the run that the queue threw away stops the
+        // run before more pages go after it.
+        if (Result earlier = d_->followJobs(false); !earlier.ok) return earlier;
+        // A queue that takes no jobs, or one stopped that would only hold
+        // them, gets none: the pages would go nowhere.
+        const QueueState queue = queueState(d_->name);
+        if (!queue.known) return Result::failure("The printer " + d_->name + " is not installed.");
+        if (!queue.accepting) return Result::failure("The printer " + d_->name + " does not accept jobs.");
+        if (queue.stopped) return Result::failure("The printer " + d_->name + " is stopped.");
+    }
+    // The pages of a system printer are drawn into a file of their own and
+    // handed to the queue here, so the job's number is known and followed.
+    QTemporaryFile spool(QDir::tempPath() + QStringLiteral("/ltc-print-XXXXXX"));
+    if (!d_->pdf) {
+        if (!spool.open())
+            return Result::failure("The print job could not be started on " + d_->name + ".");
+        spool.close();
+        printer.setOutputFileName(spool.fileName());
     }
 
     auto dropPart = [&](Result r) {
@@ -202,26 +278,33 @@ Result QtPrintSurface::finishDocument() {
     if (!painter.end() || printer.printerState() == QPrinter::Error)
         return dropPart(Result::failure("The printer " + d_->name + " did not take the job."));
 
-    if (d_->pdf) {
-        std::error_code ec;
-        if (!fs::is_regular_file(partPath, ec) || fs::file_size(partPath, ec) == 0)
-            return dropPart(Result::failure(d_->folder.string() + kCannotBeWritten));
-        fs::path journalPath = pdfPath;
-        journalPath.replace_extension(".txt");
-        const fs::path journalPart = journalPath.string() + ".part";
-        std::ofstream out(journalPart, std::ios::binary | std::ios::trunc);
-        for (const auto& c : calls) out << journalLine(c) << '\n';
-        out.close();
-        if (!out || std::rename(journalPart.c_str(), journalPath.c_str()) != 0) {
-            ::unlink(journalPart.c_str());
-            return dropPart(Result::failure(d_->folder.string() + kCannotBeWritten));
-        }
-        if (std::rename(partPath.c_str(), pdfPath.c_str()) != 0) {
-            ::unlink(journalPath.c_str());
-            return dropPart(Result::failure(d_->folder.string() + kCannotBeWritten));
-        }
-        d_->written.push_back(pdfPath);
+    if (!d_->pdf) {
+        std::string why;
+        const int job = submitJob(d_->name, spool.fileName().toStdString(), printer.docName().toStdString(),
+                                  jobOptions(printer), why);
+        if (job == 0) return Result::failure("The printer " + d_->name + " refused the job: " + why);
+        d_->jobs.push_back(job);
+        return d_->followJobs(true);
     }
+
+    std::error_code ec;
+    if (!fs::is_regular_file(partPath, ec) || fs::file_size(partPath, ec) == 0)
+        return dropPart(Result::failure(d_->folder.string() + kCannotBeWritten));
+    fs::path journalPath = pdfPath;
+    journalPath.replace_extension(".txt");
+    const fs::path journalPart = journalPath.string() + ".part";
+    std::ofstream out(journalPart, std::ios::binary | std::ios::trunc);
+    for (const auto& c : calls) out << journalLine(c) << '\n';
+    out.close();
+    if (!out || std::rename(journalPart.c_str(), journalPath.c_str()) != 0) {
+        ::unlink(journalPart.c_str());
+        return dropPart(Result::failure(d_->folder.string() + kCannotBeWritten));
+    }
+    if (std::rename(partPath.c_str(), pdfPath.c_str()) != 0) {
+        ::unlink(journalPath.c_str());
+        return dropPart(Result::failure(d_->folder.string() + kCannotBeWritten));
+    }
+    d_->written.push_back(pdfPath);
     return Result::success();
 }
 

@@ -9,7 +9,12 @@
 // printer set up exactly like the one that prints.
 //
 // Two kinds of target:
-// - a printer of the system (CUPS), by its device name;
+// - a printer of the system (CUPS), by its device name. Before a job is
+//   handed over the queue is asked whether it takes jobs and is not stopped;
+//   afterwards the surface's jobs are followed for a few seconds in all, and
+//   one the server cancels or aborts fails its endDoc() (or, found later,
+//   the next document's). A job that fails at the printer after that is not
+//   seen;
 // - a virtual printer: every document becomes a PDF file
 //   <folder>/<4-digit sequence>-<printer>.pdf on a letter page without
 //   margins, with a journal <same>.txt beside it (see PrintJournal.h). The

@@ -1,9 +1,10 @@
 // The re-spread and the blank-out on a fixture station: nine set files of a
 // day, small item lists, the facility-1 fallback, day ranges, the search hit,
-// the lines that must never be written, and the in-memory spread against a
-// plain record-by-record reference.
+// the lines that must never be written, and a batch of every line over a day
+// range with its bytes written out.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <csignal>
@@ -364,117 +365,109 @@ TEST(Respread, ItemsUpTo810) {
     EXPECT_EQ(s.col(dayPath("4", 3, 2), 12, 1), expectCol("810", "NIGHT SNACK"));
 }
 
-// ---- the plain reference: one file opened per line and set, records ----
+// ---- a batch of every line over a day range, written out ----
 
-long value(std::string_view t) { return roundHalfEven(readNumber(t)); }
+// One diet column of a spread line: its item number and text; kKeptText
+// stands for the text the column held before.
+struct SpreadCol {
+    const char* number;
+    const char* text;
+};
+const char* const kKeptText = "<kept>";
 
-void referenceDay(const MenuState& st, const std::string& day, int first, int last, std::string& menuText,
-                  int& ItemNo, std::string& MlFile, std::vector<std::string>& messages) {
-    for (int L = std::max(first, 4); L <= last; ++L) {
-        const std::string line = menuRecord(menuText, L);
-        if (structuralLine(line, L)) continue;
-        if (ItemNo < 1 || ItemNo > 810) {
-            ItemNo = static_cast<int>(value(field(line, 15, 3)));
-            if (line[5] == ' ') ItemNo = 0;
-            else {
-                std::string cat = field(line, 6, 8);
-                for (char& ch : cat) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-                cat = cat.substr(0, cat.find(' '));
-                MlFile = itemListPath(kMenu, cat, st.FFFlag == 1);
-            }
-        }
-        if (ItemNo < 1 || ItemNo > 810) { ItemNo = 0; continue; }
-        auto list = RecordFile::openRead(MlFile, 202);
-        if (!list || ItemNo > list->recordCount()) { ItemNo = 0; continue; }
-        std::vector<std::pair<long, std::string>> cands{{ItemNo, list->read(ItemNo)}};
-        for (int k = 0; k < 4; ++k) {
-            long alt = readLeadingDigits(field(cands[0].second, 38 + 4 * k, 3));
-            if (alt >= 1 && alt <= 810) cands.push_back({alt, list->read(alt)});
-        }
-        for (int s = 1; s <= 9; ++s) {
-            const char kind = st.FFFlag == 1 ? 'F' : 'T';
-            auto f = RecordFile::openReadWrite(dayPath("4", std::stoi(day), s, kind), 226);
-            if (!f) f = RecordFile::openReadWrite(dayPath("1", std::stoi(day), s, kind), 226);
-            if (!f) continue;
-            const std::string head = f->read(governingHeading(L));
-            std::string rec = f->read(L);
-            if (structuralLine(rec, L)) continue;
-            for (int c = 1; c <= 7; ++c) {
-                const int o = 30 * (c - 1);
-                long profile = value(field(head, 19 + o, 3));
-                if (profile > 20) {
-                    messages.push_back(std::to_string(c) + "/" + day + "/" + std::to_string(s));
-                    profile = 0;
-                }
-                long flag = value(field(head, 41 + o, 3));
-                if (profile < 1 || profile > 19) {
-                    if (c < 7) setField(rec, 19 + o, 25, "");
-                    continue;
-                }
-                const std::pair<long, std::string>* pick = nullptr;
-                for (const auto& e : cands)
-                    if (e.second[static_cast<std::size_t>(51 + 2 * profile)] != ' ') { pick = &e; break; }
-                if (!pick) {
-                    setField(rec, 15 + o, 3, "");
-                    if (flag >= 0) setField(rec, 19 + o, 25, "");
-                    continue;
-                }
-                setField(rec, 15 + o, 3, std::to_string(pick->first));
-                if (flag == 0) setField(rec, 19 + o, 25, field(pick->second, 12, 25));
-                if (flag > 0) setField(rec, 19 + o, 25, field(pick->second, 2, 4) + " " + field(pick->second, 12, 25));
-            }
-            ASSERT_TRUE(f->write(L, rec));
-            if (s == 1) menuText.replace(static_cast<std::size_t>(226 * (L - 1)), 224, rec.substr(0, 224));
-        }
-        ItemNo = 0;
+// Record line1 of a day text, by plain arithmetic.
+std::string recordOf(const std::string& bytes, int line1) { return bytes.substr(226 * std::size_t(line1 - 1), 226); }
+
+void putRecordOf(std::string& bytes, int line1, const std::string& record) {
+    bytes.replace(226 * std::size_t(line1 - 1), 226, record);
+}
+
+// The record with columns 1-7 set: number in 15-17, text in 19-43 (each
+// column 30 further on); the character between them stays.
+std::string withColumns(std::string record, const std::array<SpreadCol, 7>& cols) {
+    for (std::size_t c = 0; c < 7; ++c) {
+        const std::size_t o = 30 * c;
+        record.replace(14 + o, 3, (std::string(cols[c].number) + "   ").substr(0, 3));
+        if (std::string(cols[c].text) != kKeptText)
+            record.replace(18 + o, 25, (std::string(cols[c].text) + std::string(25, ' ')).substr(0, 25));
     }
+    return record;
 }
 
-std::map<std::string, std::string> snapshot(const FixtureStation& fs, int fromDay, int toDay, char kind) {
-    std::map<std::string, std::string> out;
-    for (int d = fromDay; d <= toDay; ++d)
-        for (int s = 1; s <= 9; ++s)
-            for (const char* fac : {"1", "4"}) {
-                const std::string p = dayPath(fac, d, s, kind);
-                if (fs.exists(p)) out[p] = fs.read(p);
-            }
-    return out;
-}
+TEST(Respread, BatchOfEveryLineOverThreeDays) {
+    // The lunch block's heading (line 46) swaps the diets of columns 1 and 2,
+    // so a line spreads by the heading of its own block. Day 3's set-1 line 4
+    // is a rule line: the search hit waits for the next menu line, the
+    // STARCH line 5, and no set's line 4 is spread that day.
+    auto lunchHeading = [](int set) {
+        return heading({5, 1, 7, set == 2 ? 21 : 0, 20, 6, set % 2 ? 1 : 0}, {1, 0, -1, 0, 0, 0, 0});
+    };
+    // Days 3 and 5 after the spread, by line; the text of column 7 in a set
+    // of even number, where no diet is served, stays.
+    struct Line {
+        int day, line;
+        std::array<SpreadCol, 7> odd;
+        SpreadCol column7Even;
+    };
+    const Line spread[] = {
+        {3, 5, {{{"", ""}, {"9", "3/4C LOW SODIUM STEW"}, {"9", kKeptText}, {"", ""}, {"", ""}, {"", ""}, {"", ""}}},
+         {"", kKeptText}},
+        {3, 47, {{{"8", "4OZ  PUREED BEEF STEW"}, {"", ""}, {"", kKeptText}, {"", ""}, {"", ""}, {"", ""}, {"", ""}}},
+         {"", kKeptText}},
+        {5, 4, {{{"7", "BEEF STEW"}, {"8", "4OZ  PUREED BEEF STEW"}, {"9", kKeptText}, {"", ""}, {"", ""}, {"", ""},
+                 {"7", "BEEF STEW"}}},
+         {"", kKeptText}},
+        {5, 5, {{{"7", "MASHED POTATOES"}, {"7", "1/2C MASHED POTATOES"}, {"7", kKeptText}, {"", ""}, {"", ""},
+                 {"", ""}, {"7", "MASHED POTATOES"}}},
+         {"", kKeptText}},
+        {5, 47, {{{"8", "4OZ  PUREED BEEF STEW"}, {"", ""}, {"", kKeptText}, {"", ""}, {"", ""}, {"", ""}, {"", ""}}},
+         {"", kKeptText}},
+    };
+    const std::string profileAbove20 = "Diet Profile Number of Column 4 is > 20\r\nSee Menu Day:";
+    const std::vector<std::string> messages = {
+        " Re-Spread Lines 1 - 130  Days 3 - 5", profileAbove20 + "3  Set:2", profileAbove20 + "3  Set:2",
+        profileAbove20 + "5  Set:2",        profileAbove20 + "5  Set:2", profileAbove20 + "5  Set:2",
+    };
 
-TEST(Respread, SameBytesAsTheRecordByRecordReference) {
     for (bool ff : {false, true}) {
         SCOPED_TRACE(ff ? "finger foods" : "regular");
         const char kind = ff ? 'F' : 'T';
-        std::map<std::string, std::string> fast, reference;
-        std::vector<std::string> fastMessages, referenceMessages;
-        {
-            Station s(ff);
-            s.st.ItemNo = 9;
-            s.st.MlFile = kMenu + (ff ? "\\ENTREE.FF" : "\\ENTREE.ML");
-            s.st.Boxes.Form1.Text15 = "1";
-            s.st.Boxes.Form1.Text16 = "130";
-            s.st.Boxes.Form1.Text20 = "3";
-            s.st.Boxes.Form1.Text21 = "5";
-            s.host.dlg.addAnswer("Yes");
-            Respread(s.st, s.host);
-            fast = snapshot(s.fs, 3, 5, kind);
-            for (const auto& m : s.host.dlg.shown()) fastMessages.push_back(m.text);
-        }
-        {
-            Station s(ff);
-            int ItemNo = 9;
-            std::string MlFile = kMenu + (ff ? "\\ENTREE.FF" : "\\ENTREE.ML");
-            for (int d : {3, 4, 5}) {
-                if (!s.fs.exists(dayPath("4", d, 1, kind))) continue;
-                std::string text = s.fs.read(dayPath("4", d, 1, kind));
-                referenceDay(s.st, std::to_string(d), 1, 130, text, ItemNo, MlFile, referenceMessages);
+        Station s(ff);
+        // The files as laid for this test, by path.
+        std::map<std::string, std::string> laid;
+        for (int day : {3, 4, 5})
+            for (int set = 1; set <= 9; ++set)
+                for (const char* fac : {"1", "4"}) {
+                    const std::string p = dayPath(fac, day, set, kind);
+                    if (!s.fs.exists(p)) continue;
+                    std::string bytes = s.fs.read(p);
+                    putRecordOf(bytes, 46, lunchHeading(set).substr(0, 226));
+                    if (day == 3 && set == 1 && std::string(fac) == "4") putRecordOf(bytes, 4, rule(char(196)));
+                    s.fs.write(p, bytes);
+                    laid[p] = bytes;
+                }
+        s.st.MenuText = s.fs.read(s.st.DayFile);
+        s.grid.setText(s.st.MenuText);
+        s.st.ItemNo = 9;  // LOW SODIUM STEW, found in the ENTREE list
+        s.st.MlFile = kMenu + (ff ? "\\ENTREE.FF" : "\\ENTREE.ML");
+        s.st.Boxes.Form1.Text15 = "1";
+        s.st.Boxes.Form1.Text16 = "130";
+        s.st.Boxes.Form1.Text20 = "3";
+        s.st.Boxes.Form1.Text21 = "5";
+        s.host.dlg.addAnswer("Yes");
+        Respread(s.st, s.host);
+
+        std::map<std::string, std::string> expected = laid;
+        for (const Line& l : spread)
+            for (int set = 1; set <= 9; ++set) {
+                // Set 9 is the house menu's: facility 4 has none.
+                const std::string p = dayPath(set == 9 ? "1" : "4", l.day, set, kind);
+                std::array<SpreadCol, 7> cols = l.odd;
+                if (set % 2 == 0) cols[6] = l.column7Even;
+                putRecordOf(expected[p], l.line, withColumns(recordOf(expected[p], l.line), cols));
             }
-            reference = snapshot(s.fs, 3, 5, kind);
-        }
-        EXPECT_EQ(fast.size(), reference.size());
-        for (const auto& [path, bytes] : reference) EXPECT_TRUE(fast[path] == bytes) << path;
-        // Set 2 of days 3 and 5 carry profile 21 in column 4, on every spread line.
-        EXPECT_EQ(fastMessages.size() - 1, referenceMessages.size());
+        for (const auto& [path, bytes] : expected) EXPECT_TRUE(s.fs.read(path) == bytes) << path;
+        EXPECT_EQ(s.host.dlg.texts(), messages);
     }
 }
 
