@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "AsAnotherUser.h"
 #include "RecordFixture.h"
 #include "ScriptedRecordHost.h"
 #include "platform/core/RecordFile.h"
@@ -58,18 +59,7 @@ int openTypeAndSave() {
 }
 
 // The same as another user of the machine; -1 when no other user can be taken.
-int openTypeAndSaveAs(uid_t uid) {
-    const pid_t child = fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-        if (setgroups(0, nullptr) != 0 || setresgid(uid, uid, uid) != 0 || setresuid(uid, uid, uid) != 0) _exit(255);
-        _exit(openTypeAndSave());
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
-    return WEXITSTATUS(status);
-}
+int openTypeAndSaveAs(uid_t uid) { return ltc::test::exitCodeAs(uid, gid_t(uid), openTypeAndSave); }
 
 constexpr int kEditable = kOpened | kSaved;
 constexpr int kFolderKeepsIt = kOpened | kReadOnly | kToldFolder | kKeptAsItWas;

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "AsAnotherUser.h"
 #include "RecordFixture.h"
 #include "ScriptedRecordHost.h"
 #include "ShareClients.h"
@@ -101,18 +102,7 @@ int secondStation() {
 }
 
 // The same as another user of the machine; -1 when no other user can be taken.
-int secondStationAs(uid_t uid, gid_t gid) {
-    const pid_t child = fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-        if (setgroups(0, nullptr) != 0 || setresgid(gid, gid, gid) != 0 || setresuid(uid, uid, uid) != 0) _exit(255);
-        _exit(secondStation());
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
-    return WEXITSTATUS(status);
-}
+int secondStationAs(uid_t uid, gid_t gid) { return ltc::test::exitCodeAs(uid, gid, secondStation); }
 
 // The station tree open to every user, the record's folder writable by all:
 // only the record's own permissions keep another user's station from it.
