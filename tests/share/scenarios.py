@@ -347,7 +347,37 @@ def mounted_closetimeo(mount):
     raise Failed("%s is not mounted" % mount)
 
 
+class NotMet(Failed):
+    """The case a scenario is for did not come about this time."""
+
+
 def two_menu_saves_in_a_row(ctx):
+    """The scenario below, tried again (up to three times in all) when B's
+    save came too late to meet the replaced day: its client looks at the
+    file's attributes again a second or so after A's save, and a slow guest
+    may take that long to start B's save. An attempt that meets it decides."""
+    server = os.path.join(ctx.share, DAY1)
+    original = read(server)
+    closetimeo = mounted_closetimeo(ctx.stations[1].c)
+    for attempt in range(1, 4):
+        try:
+            return two_menu_saves_once(ctx)
+        except NotMet:
+            if attempt == 3:
+                raise
+            print("share:   attempt %d: B's merge did not meet the replaced day; once more" % attempt, flush=True)
+            for step in reversed(ctx.cleanup):
+                try:
+                    step()
+                except Exception:
+                    pass
+            ctx.cleanup = []
+            with open(server, "wb") as f:
+                f.write(original)
+            time.sleep(closetimeo + 2)
+
+
+def two_menu_saves_once(ctx):
     """A saves day 1; B, which loaded it before, saves it right after, while
     B's client still holds its handle of the day: B's merge reads the replaced
     file, and must find that out and read again once the handle has gone (or,
@@ -390,7 +420,10 @@ def two_menu_saves_in_a_row(ctx):
     db.key_at_once("ctrl+Right")
     met = wait_for(lambda: "stale" in pb.share_reads("M1T1.4"), 30, 0.05)
     keeper.stop()
-    check(met, "station B's merge did not meet the replaced day (its share log: %r)" % pb.share_reads("M1T1.4"))
+    if not met:
+        # B's save still goes on; it is let finish before the next attempt.
+        wait_for(lambda: b"BBB" in (read(server) or b""), 30, 0.1)
+        raise NotMet("station B's merge did not meet the replaced day (its share log: %r)" % pb.share_reads("M1T1.4"))
     note("B met the replaced day %.1f s after A's save showed" % (time.monotonic() - t))
     if gives_up:
         told = lambda: [x for x in pb.boxes() if x.split("\t")[2:3] and x.split("\t")[2].endswith(CANNOT_BE_READ)]
@@ -485,7 +518,9 @@ def carebook_on_one_record_from_both(ctx):
             da.keys("Escape")
             check(pa.ended(), "station A's carebook did not end on Esc")
             db.keys("Escape")
-        check(pa.ended() and pb.ended(), "a carebook did not end on Esc (%s)" % timing)
+        ended = pa.ended() and pb.ended()
+        check(ended, "a carebook did not end on Esc (%s): boxes A %r, B %r" % (
+            timing, said_besides_start_up(pa), said_besides_start_up(pb)))
         final = read(server)
         check(final is not None, "the record is gone from the share (%s)" % timing)
         outcome = []
