@@ -215,7 +215,9 @@ struct SaveLockFile::Refresher {
         std::unique_lock<std::mutex> lock(m);
         while (!cv.wait_for(lock, every, [this] { return stop; })) {
             const std::string c = content(token, ++count);
-            (void)!::pwrite(fd, c.data(), c.size(), 0);
+            // Flushed at once: a share client may hold written bytes back
+            // until the file is closed, and the others must see them.
+            if (::pwrite(fd, c.data(), c.size(), 0) == ssize_t(c.size())) (void)::fsync(fd);
         }
     }
     void start() { thread = std::thread([this] { run(); }); }
@@ -302,9 +304,14 @@ SaveLockFile& SaveLockFile::operator=(SaveLockFile&& other) noexcept {
 }
 
 bool SaveLockFile::stillOurs() const {
-    if (!held()) return false;
-    std::string content;
-    return readLockFile(path_, content) == Found::LockFile && firstLine(content) == token_;
+    if (!held() || !refresher_) return false;
+    // The file at the lock file's place is the one this save made and holds
+    // open: one that another station made there since is another file. The
+    // name's contents are not asked: a share client may still give this
+    // station's cached copy of a lock file read a moment before.
+    struct stat mine {}, there {};
+    return ::fstat(refresher_->fd, &mine) == 0 && ::lstat(path_.c_str(), &there) == 0 && S_ISREG(there.st_mode) &&
+           mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
 }
 
 void SaveLockFile::release() {
@@ -343,8 +350,12 @@ SaveLockFile SaveLockFile::take(std::string_view stationPath, const Timing& timi
             const std::string content = Refresher::content(token, 0);
             // Every station must be able to read whose it is, whatever this
             // user's umask.
+            // Flushed before anything relies on it: a share client may hold
+            // written bytes back until the file is closed, and the look before
+            // the rename reads the file anew by its name.
             const bool written = ::fchmod(fd, 0644) == 0 &&
-                                 ::write(fd, content.data(), content.size()) == ssize_t(content.size());
+                                 ::write(fd, content.data(), content.size()) == ssize_t(content.size()) &&
+                                 (::fsync(fd) == 0 || errno == EINVAL);
             if (!written) {
                 ::close(fd);
                 ::unlink(path.c_str());
