@@ -54,6 +54,20 @@ bool writeManifest(const fs::path& out, const std::string& facility, int days, i
     return bool(manifest);
 }
 
+// "Em&ail" clicked with the window's boxes as st holds them; the station with
+// its pages is kept in out/station. False, said why, when a box came up.
+bool clickAndKeep(MenuState& st, const FixtureStation& station, const fs::path& out) {
+    EmailTestHost win(st);
+    EmailPages pages(st, win, win);
+    pages.Command1_Click();
+    if (!win.dlg.shown().empty()) {
+        std::fprintf(stderr, "unexpected message: %s\n", win.dlg.shown().front().text.c_str());
+        return false;
+    }
+    fs::copy(station.root(), out / "station", fs::copy_options::recursive);
+    return true;
+}
+
 // The demo station's days 1-7, sets 1-3, diet column 1, named by the
 // station's facility name.
 int writeDemo(const fs::path& out) {
@@ -80,14 +94,7 @@ int writeDemo(const fs::path& out) {
         st.AltName.clear();
         name = st.Setup.FacName;
         setForm7(st, "1", "7", "1", "3", "1", 1, 1, 1);
-        EmailTestHost win(st);
-        EmailPages pages(st, win, win);
-        pages.Command1_Click();
-        if (!win.dlg.shown().empty()) {
-            std::fprintf(stderr, "unexpected message: %s\n", win.dlg.shown().front().text.c_str());
-            return 1;
-        }
-        fs::copy(station.root(), out / "station", fs::copy_options::recursive);
+        if (!clickAndKeep(st, station, out)) return 1;
     }
     const std::string base = "station/c/qmt/menu/smenu4/";
     // The main window's set of the demo's settings names the pages.
@@ -138,14 +145,7 @@ int main(int argc, char** argv) {
         MenuState st = emailState(menuSlot);
         st.AltName = name;
         setForm7(st, "1", "3", "1", "2", "1", 1, 1, 1);
-        EmailTestHost win(st);
-        EmailPages pages(st, win, win);
-        pages.Command1_Click();
-        if (!win.dlg.shown().empty()) {
-            std::fprintf(stderr, "unexpected message: %s\n", win.dlg.shown().front().text.c_str());
-            return 1;
-        }
-        fs::copy(station.root(), out / "station", fs::copy_options::recursive);
+        if (!clickAndKeep(st, station, out)) return 1;
         const std::string base = "station/c/qmt/menu/smenu4/";
         menuPage = base + "e1T1.htm";
         dayPage = base + "zanthe/u1C1C2.htm";
