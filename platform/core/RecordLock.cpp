@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/core/CodePage.h"
+#include "platform/core/SharedDrive.h"
 #include "platform/core/StationPath.h"
 
 namespace ltc {
@@ -263,6 +264,21 @@ Found readLockFile(const std::string& path, std::string& content) {
     return Found::LockFile;
 }
 
+// What the file holds as its share gives it now, not as this station's
+// client has it cached from an earlier read.
+std::string readFresh(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    char buf[512];
+    ssize_t got;
+    do {
+        got = ::pread(fd, buf, sizeof buf, 0);
+    } while (got < 0 && errno == EINTR);
+    ::close(fd);
+    return got > 0 ? std::string(buf, std::size_t(got)) : std::string();
+}
+
 // The station path of the lock file beside the file at stationPath, whose
 // name on disk is hostName.
 std::string lockStationPathOf(std::string_view stationPath, const std::string& hostName) {
@@ -339,6 +355,7 @@ SaveLockFile SaveLockFile::take(std::string_view stationPath, const Timing& timi
     const std::string path = (target->parent_path() / (".~lock." + name + "#")).string();
     out.stationPath_ = lockStationPathOf(stationPath, name);
     const std::string token = newToken();
+    const bool verifyMade = !locksReachOtherStations(stationPath);
 
     using Clock = std::chrono::steady_clock;
     const auto giveUp = Clock::now() + timing.waitAtMost;
@@ -360,6 +377,17 @@ SaveLockFile SaveLockFile::take(std::string_view stationPath, const Timing& timi
                 ::close(fd);
                 ::unlink(path.c_str());
                 return out;
+            }
+            // A client whose locks stay on its station (the FUSE client over
+            // the SMB library) may make the file over one that another
+            // station made at the same moment, though it was asked to make it
+            // only if none was there: the lock file is this save's only once
+            // it still holds this save's token a moment later, read anew from
+            // the share. One that holds the other's is left to it.
+            if (verifyMade && (std::this_thread::sleep_for(timing.settle), firstLine(readFresh(path)) != token)) {
+                ::close(fd);
+                std::this_thread::sleep_for(timing.pollEvery);
+                continue;
             }
             {
                 std::lock_guard<std::mutex> g(heldMutex);

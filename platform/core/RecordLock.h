@@ -76,6 +76,9 @@ public:
         std::chrono::milliseconds staleAfter{10000};
         std::chrono::milliseconds waitAtMost{20000};
         std::chrono::milliseconds pollEvery{50};
+        // On a drive whose locks stay on this station: how long after making
+        // its lock file a save looks whether another station made it too.
+        std::chrono::milliseconds settle{200};
     };
     enum class Status {
         Held,

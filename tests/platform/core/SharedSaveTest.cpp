@@ -18,6 +18,7 @@
 #include "ShareClients.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/RecordLock.h"
+#include "platform/core/SharedDrive.h"
 #include "platform/core/SharedSave.h"
 
 using namespace ltc;
@@ -293,6 +294,45 @@ TEST(SharedSave, ARefusedSaveLeavesNoTemporaryFile) {
     int files = 0;
     for (const auto& e : fs::directory_iterator(st.hostPath("c:\\qmt\\menu"))) (void)e, ++files;
     EXPECT_EQ(files, 1) << "only the file itself";
+}
+
+}  // namespace
+
+namespace {
+
+// A client that makes the lock file over one another station made at the
+// same moment: the save that finds the other's token in it a moment later
+// leaves it to that station (and takes it only once it has stood unchanged
+// as long as a killed save's).
+TEST(SaveLockFiles, OneMadeOverByAnotherStationAtTheSameMomentIsLeftToIt) {
+    FixtureStation st;
+    st.write(kFile, kLoaded);
+    setDrivesWithLocalLocks({'c'});
+    const fs::path lock = st.hostPath(kLock);
+    std::atomic<bool> overwritten{false};
+    std::thread other([&] {
+        const auto until = Clock::now() + std::chrono::seconds(5);
+        // Once this save's token is in it, within the moment it waits.
+        std::error_code ec;
+        while (!(fs::exists(lock, ec) && fs::file_size(lock, ec) > 0) && Clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::ofstream(lock, std::ios::binary | std::ios::trunc) << "another-station - 4242 beef.1\n0000000000\n";
+        overwritten = true;
+    });
+    SaveLockFile::Timing t;
+    t.staleAfter = std::chrono::milliseconds(1500);
+    t.waitAtMost = std::chrono::seconds(10);
+    const auto started = Clock::now();
+    SaveLockFile mine = SaveLockFile::take(kFile, t);
+    const auto took = Clock::now() - started;
+    other.join();
+    setDrivesWithLocalLocks({});
+    ASSERT_TRUE(overwritten);
+    EXPECT_TRUE(mine.held());
+    EXPECT_GE(took, std::chrono::milliseconds(1500)) << "the other station's lock file was waited for";
+    std::string content;
+    { std::ifstream in(lock); std::getline(in, content); }
+    EXPECT_NE(content, "another-station - 4242 beef.1") << "taken only once it stood unchanged";
 }
 
 }  // namespace
