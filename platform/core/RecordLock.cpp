@@ -239,16 +239,21 @@ std::string firstLine(const std::string& text) { return text.substr(0, text.find
 
 // What stands at a lock file's place, looked at without following a link or
 // opening a pipe.
-enum class Found { Gone, LockFile, InTheWay };
+// Unreadable: it cannot be looked at just now (a share refuses to open a
+// file another station is removing); it is looked at again.
+enum class Found { Gone, LockFile, InTheWay, Unreadable };
 Found readLockFile(const std::string& path, std::string& content) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? Found::Gone : Found::InTheWay;
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? Found::Gone : Found::Unreadable;
     if (!S_ISREG(st.st_mode)) return Found::InTheWay;
     // A private file of another user is none of the stations' lock files,
     // which any station may read; root is held to the same.
     if (st.st_uid != ::geteuid() && (st.st_mode & (S_IRGRP | S_IROTH)) == 0) return Found::InTheWay;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? Found::Gone : Found::InTheWay;
+    if (fd < 0) {
+        if (errno == ENOENT) return Found::Gone;
+        return errno == ELOOP ? Found::InTheWay : Found::Unreadable;
+    }
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         ::close(fd);
@@ -412,6 +417,11 @@ SaveLockFile SaveLockFile::take(std::string_view stationPath, const Timing& timi
             return out;
         }
         const auto now = Clock::now();
+        // One that cannot be looked at all the time waited is in the way.
+        if (found == Found::Unreadable && now >= giveUp) {
+            out.status_ = Status::InTheWay;
+            return out;
+        }
         if (found == Found::LockFile) {
             if (holder != seen) {
                 seen = holder;
