@@ -259,6 +259,9 @@ Found readLockFile(const std::string& path, std::string& content) {
         ::close(fd);
         return Found::InTheWay;
     }
+    // As the share holds it now: a client's cached pages of it would hide
+    // its holder's refreshes.
+    (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
     char buf[512];
     ssize_t got;
     do {
