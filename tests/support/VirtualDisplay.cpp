@@ -92,7 +92,10 @@ bool VirtualDisplay::start(int width, int height) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent) _exit(1);
     });
-    xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"});
+    // -noreset: a server resets when its last client goes (a program ended,
+    // each xdotool call), and a program connecting during the reset is
+    // refused: "could not connect to display".
+    xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
     if (!xvfb_.waitForStarted(10000)) {
         error_ = "Xvfb did not start";
         return false;

@@ -182,7 +182,8 @@ TEST_F(TwoStationsOneSetupFolder, BothPressFluidResAtOnce) {
                                         " (another station sharing it changed residents).  Start it again from the "
                                         "Bedfolio.\tOK\n";
             if (boxes.empty()) {
-                ASSERT_EQ(mine.titles.size(), 1u) << "one worksheet opened, or a box said why not";
+                ASSERT_EQ(mine.titles.size(), 1u) << "one worksheet opened, or a box said why not; the programs said:\n"
+                                                  << slurp(st->root.root() / "programs.out");
                 EXPECT_NE(mine.titles.front().find(st->shownName), std::string::npos)
                     << "the worksheet of the resident on this station's screen: " << mine.titles.front();
             } else {
