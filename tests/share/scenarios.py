@@ -352,14 +352,48 @@ class NotMet(Failed):
 
 
 def two_menu_saves_in_a_row(ctx):
-    """The scenario below. On a slow guest B's save may come after its client
-    has looked at the file's attributes again (a second or so after A's
-    save): the replaced day is then not met, which the run says; it proves
-    nothing either way and fails nothing."""
-    try:
-        return two_menu_saves_once(ctx)
-    except NotMet as e:
-        print("share:   not met this time: %s" % e, flush=True)
+    """The scenario below, tried again (up to eight times in all) when B's
+    merge did not meet the replaced day: B's client looks at the file's
+    attributes again a second or so after A's save, and a slow guest may
+    start B's save later than that; in some attempts the client read the new
+    file even for a save 0.2 s after A's. An attempt that meets it decides;
+    eight that do not fail the scenario, as it then showed nothing."""
+    # The share as it was: an attempt moves the stations' day in the setup
+    # file too, and the next must start where the first did.
+    before = share_files(ctx.share)
+    closetimeo = mounted_closetimeo(ctx.stations[1].c)
+    attempts = 8
+    for attempt in range(1, attempts + 1):
+        try:
+            return two_menu_saves_once(ctx)
+        except NotMet as e:
+            if attempt == attempts:
+                raise
+            print("share:   attempt %d: %s; once more" % (attempt, e), flush=True)
+            clean_up(ctx)
+            restore_share_files(ctx.share, before)
+            time.sleep(closetimeo + 2)
+
+
+def share_files(folder):
+    """Every file of the share's own folder and its bytes."""
+    out = {}
+    for here, _, names in os.walk(folder):
+        for n in names:
+            path = os.path.join(here, n)
+            out[path] = read(path)
+    return out
+
+
+def restore_share_files(folder, files):
+    """Puts the share's folder back as share_files found it."""
+    for path in share_files(folder):
+        if path not in files:
+            os.unlink(path)
+    for path, data in files.items():
+        if read(path) != data:
+            with open(path, "wb") as f:
+                f.write(data)
 
 
 def two_menu_saves_once(ctx):
@@ -403,12 +437,17 @@ def two_menu_saves_once(ctx):
     check(wait_for(lambda: b"AAA" in (read(server) or b""), 30, 0.02), "station A's save of day 1 never came")
     t = time.monotonic()
     db.key_at_once("ctrl+Right")
-    met = wait_for(lambda: "stale" in pb.share_reads("M1T1.4"), 30, 0.05)
+    met = lambda: "stale" in pb.share_reads("M1T1.4")
+    saved = lambda: b"BBB" in (read(server) or b"")
+    wait_for(lambda: met() or saved(), 30, 0.05)
     keeper.stop()
-    if not met:
+    if not met():
+        elapsed, shown = time.monotonic() - t, saved()
         # B's save still goes on; it is let finish before the next attempt.
-        wait_for(lambda: b"BBB" in (read(server) or b""), 30, 0.1)
-        raise NotMet("station B's merge did not meet the replaced day (its share log: %r)" % pb.share_reads("M1T1.4"))
+        wait_for(saved, 30, 0.1)
+        raise NotMet("station B's merge did not meet the replaced day (its share log: %r; its save %s)" %
+                     (pb.share_reads("M1T1.4"),
+                      "on the share %.1f s after A's" % elapsed if shown else "not on the share in 30 s"))
     note("B met the replaced day %.1f s after A's save showed" % (time.monotonic() - t))
     if gives_up:
         told = lambda: [x for x in pb.boxes() if x.split("\t")[2:3] and x.split("\t")[2].endswith(CANNOT_BE_READ)]
@@ -591,6 +630,16 @@ class Context:
         self.share, self.stations = self.places[place]
 
 
+def clean_up(ctx):
+    """Ends what the scenario left running, the last started first."""
+    for step in reversed(ctx.cleanup):
+        try:
+            step()
+        except Exception:
+            pass
+    ctx.cleanup = []
+
+
 def run(name, fn, ctx, results):
     started = time.monotonic()
     outcome = "passed"
@@ -601,12 +650,7 @@ def run(name, fn, ctx, results):
     except Exception as e:  # a broken step counts as a failure of its scenario
         outcome = "FAILED: %s: %s" % (type(e).__name__, e)
     finally:
-        for step in reversed(ctx.cleanup):
-            try:
-                step()
-            except Exception:
-                pass
-        ctx.cleanup = []
+        clean_up(ctx)
     line = "share: %s: %s (%.1f s)" % (name, outcome, time.monotonic() - started)
     print(line, flush=True)
     results.append((name, outcome == "passed", line))
