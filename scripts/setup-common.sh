@@ -56,11 +56,12 @@ build_sanitized() {
     # The Debug type's own flags (-g) would come after these and undo -g1.
     if [ ! -f "$top/build-asan/CMakeCache.txt" ]; then
         cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLTC_BENCHMARKS=OFF \
-            -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_CXX_FLAGS_DEBUG= \
+            -DLTC_TEST_TIMEOUT=300 -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_CXX_FLAGS_DEBUG= \
             -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" "${launcher[@]}"
     elif ! grep -q '^LTC_BENCHMARKS:BOOL=OFF$' "$top/build-asan/CMakeCache.txt" ||
+         ! grep -q '^LTC_TEST_TIMEOUT:STRING=300$' "$top/build-asan/CMakeCache.txt" ||
          ! grep -q '^CMAKE_CXX_FLAGS_DEBUG:STRING=$' "$top/build-asan/CMakeCache.txt"; then
-        cmake -S "$top" -B "$top/build-asan" -DLTC_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG=
+        cmake -S "$top" -B "$top/build-asan" -DLTC_BENCHMARKS=OFF -DLTC_TEST_TIMEOUT=300 -DCMAKE_CXX_FLAGS_DEBUG=
     fi
     cmake --build "$top/build-asan" --parallel "$jobs"
 }
