@@ -371,7 +371,7 @@ def two_menu_saves_in_a_row(ctx):
                 raise
             print("share:   attempt %d: %s; once more" % (attempt, e), flush=True)
             clean_up(ctx)
-            restore_share_files(ctx.share, before)
+            restore_share_files(ctx.share, ctx.stations[0].c, before)
             time.sleep(closetimeo + 2)
 
 
@@ -385,14 +385,17 @@ def share_files(folder):
     return out
 
 
-def restore_share_files(folder, files):
-    """Puts the share's folder back as share_files found it."""
+def restore_share_files(folder, mount, files):
+    """Puts the share's folder back as share_files found it, through a
+    station's mount: a file changed behind the server's back would stay as
+    it was in the stations' caches."""
+    on_mount = lambda path: os.path.join(mount, os.path.relpath(path, folder))
     for path in share_files(folder):
         if path not in files:
-            os.unlink(path)
+            os.unlink(on_mount(path))
     for path, data in files.items():
         if read(path) != data:
-            with open(path, "wb") as f:
+            with open(on_mount(path), "wb") as f:
                 f.write(data)
 
 
