@@ -352,20 +352,24 @@ class NotMet(Failed):
 
 
 def two_menu_saves_in_a_row(ctx):
-    """The scenario below, tried again (up to eight times in all) when B's
+    """The scenario below, tried again (up to twelve times in all) when B's
     merge did not meet the replaced day: B's client looks at the file's
     attributes again a second or so after A's save, and a slow guest may
-    start B's save later than that; in some attempts the client read the new
-    file even for a save 0.2 s after A's. An attempt that meets it decides;
-    eight that do not fail the scenario, as it then showed nothing."""
+    start B's save later than that; in many attempts the client read the new
+    file even for a save 0.3 s after A's (most often on the pair with a
+    closetimeo of 10 s). An attempt that meets it decides; twelve that do not
+    fail the scenario, as it then showed nothing."""
     # The share as it was: an attempt moves the stations' day in the setup
     # file too, and the next must start where the first did.
     before = share_files(ctx.share)
     closetimeo = mounted_closetimeo(ctx.stations[1].c)
-    attempts = 8
+    attempts = 12
     for attempt in range(1, attempts + 1):
         try:
-            return two_menu_saves_once(ctx)
+            two_menu_saves_once(ctx)
+            if attempt > 1:
+                print("share:   met on attempt %d" % attempt, flush=True)
+            return
         except NotMet as e:
             if attempt == attempts:
                 raise
