@@ -396,7 +396,10 @@ def restore_share_files(folder, mount, files):
     on_mount = lambda path: os.path.join(mount, os.path.relpath(path, folder))
     for path in share_files(folder):
         if path not in files:
-            os.unlink(on_mount(path))
+            try:
+                os.unlink(on_mount(path))
+            except FileNotFoundError:  # a save's own file, gone with the save
+                pass
     for path, data in files.items():
         if read(path) != data:
             with open(on_mount(path), "wb") as f:
