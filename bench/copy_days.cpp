@@ -20,6 +20,7 @@
 #include "menu/tools/CopyDays.h"
 #include "platform/core/RecordFile.h"
 #include "support/Aims.h"
+#include "platform/core/share/AtomicSave.h"
 
 namespace fs = std::filesystem;
 using namespace ltc;

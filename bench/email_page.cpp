@@ -16,6 +16,7 @@
 #include "record/core/EmailPage.h"
 #include "record/core/RecordStore.h"
 #include "record/core/StationContext.h"
+#include "platform/core/share/AtomicSave.h"
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "platform/core/Process.h"
 #include "platform/core/RecordFile.h"
 #include "support/Aims.h"
+#include "platform/core/share/AtomicSave.h"
 
 using namespace ltc;
 using namespace ltc::menu;

@@ -19,6 +19,7 @@
 #include "record/core/RecordStore.h"
 #include "record/core/StationContext.h"
 #include "support/Aims.h"
+#include "platform/core/share/AtomicSave.h"
 
 namespace {
 

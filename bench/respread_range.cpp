@@ -31,6 +31,7 @@
 #include "platform/core/StationPath.h"
 #include "support/GeneratedStation.h"
 #include "support/Aims.h"
+#include "platform/core/share/AtomicSave.h"
 
 namespace fs = std::filesystem;
 using namespace ltc;

@@ -29,6 +29,7 @@
 #include "record/core/StationContext.h"
 #include "record/core/Summary.h"
 #include "support/Aims.h"
+#include "platform/core/share/AtomicSave.h"
 
 namespace {
 

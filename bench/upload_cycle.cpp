@@ -22,6 +22,7 @@
 #include "menu/tools/TextUpload.h"
 #include "platform/core/RecordFile.h"
 #include "support/Aims.h"
+#include "platform/core/share/AtomicSave.h"
 
 namespace fs = std::filesystem;
 using namespace ltc;

@@ -6,6 +6,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/share/AtomicSave.h"
 
 namespace ltc::fluid {
 

@@ -8,7 +8,7 @@
 #include "fluid/FluidState.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/Result.h"
-#include "platform/core/SharedSave.h"
+#include "platform/core/share/SharedSave.h"
 
 namespace ltc::fluid {
 

@@ -6,7 +6,8 @@
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/SharedDrive.h"
-#include "platform/core/SharedSave.h"
+#include "platform/core/share/SharedSave.h"
+#include "platform/core/share/AtomicSave.h"
 
 namespace ltc::menu {
 

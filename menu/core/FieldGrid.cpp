@@ -7,7 +7,7 @@
 #include "platform/core/FixedEditModel.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/RecordFile.h"
-#include "platform/core/SharedSave.h"
+#include "platform/core/share/SharedSave.h"
 #include "platform/core/VbKeys.h"
 
 namespace ltc::menu {

@@ -19,6 +19,7 @@
 #include "menu/core/DayStore.h"
 #include "menu/core/ItemList.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/share/AtomicSave.h"
 
 namespace ltc {
 class FixedEditModel;

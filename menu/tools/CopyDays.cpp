@@ -12,6 +12,7 @@
 #include "platform/core/Dialogs.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/StationPath.h"
+#include "platform/core/share/AtomicSave.h"
 
 namespace ltc::menu {
 

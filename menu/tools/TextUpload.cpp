@@ -13,6 +13,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/FixedEditModel.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/share/AtomicSave.h"
 
 namespace ltc::menu {
 

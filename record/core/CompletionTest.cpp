@@ -10,6 +10,7 @@
 #include "record/core/KeyMap.h"
 #include "record/core/RecordStore.h"
 #include "record/core/StationContext.h"
+#include "platform/core/share/AtomicSave.h"
 
 namespace ltc::record {
 

@@ -8,6 +8,7 @@
 #include "platform/core/StationPath.h"
 #include "record/core/RecordLines.h"
 #include "record/core/RecordStore.h"
+#include "platform/core/share/AtomicSave.h"
 
 namespace ltc::record {
 

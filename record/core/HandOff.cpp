@@ -5,6 +5,7 @@
 #include "platform/core/RecordFile.h"
 #include "platform/core/StationPath.h"
 #include "record/core/Launcher.h"
+#include "platform/core/share/AtomicSave.h"
 
 namespace ltc::record {
 

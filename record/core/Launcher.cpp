@@ -10,6 +10,8 @@
 #include "record/core/Caret.h"
 #include "record/core/RecordStore.h"
 #include "record/core/StationContext.h"
+#include "platform/core/share/AtomicSave.h"
+#include "platform/core/share/SharedRead.h"
 
 namespace ltc::record {
 

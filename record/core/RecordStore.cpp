@@ -9,7 +9,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/SharedDrive.h"
-#include "platform/core/SharedSave.h"
+#include "platform/core/share/SharedSave.h"
 #include "platform/core/StationPath.h"
 #include "record/core/Caption.h"
 #include "record/core/Caret.h"

@@ -7,6 +7,7 @@
 #include "platform/core/ReferenceList.h"
 #include "platform/core/StationPath.h"
 #include "record/core/RecordLines.h"
+#include "platform/core/share/AtomicSave.h"
 
 namespace ltc::record {
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/core/RecordFile.h"
+#include "platform/core/share/AtomicSave.h"
 
 namespace ltc::test {
 

@@ -33,6 +33,7 @@
 
 #include "common/StationSetup.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/share/AtomicSave.h"
 
 namespace fs = std::filesystem;
 

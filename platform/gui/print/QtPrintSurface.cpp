@@ -4,6 +4,7 @@
 #include "platform/print/PrintJournal.h"
 #include "platform/gui/print/CupsQueue.h"
 #include "platform/gui/print/SurfacePainting.h"
+#include "platform/core/share/AtomicSave.h"
 
 #include <QImage>
 #include <QPageLayout>

@@ -19,6 +19,7 @@
 #include "platform/core/Process.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/StationPath.h"
+#include "platform/core/share/AtomicSave.h"
 
 using namespace ltc;
 using ltc::test::FixtureStation;

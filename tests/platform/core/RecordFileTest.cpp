@@ -4,6 +4,7 @@
 
 #include "FixtureStation.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/share/AtomicSave.h"
 
 using namespace ltc;
 using ltc::test::FixtureStation;

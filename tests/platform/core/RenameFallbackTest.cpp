@@ -13,6 +13,7 @@
 #include "ShareClients.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/RecordLock.h"
+#include "platform/core/share/AtomicSave.h"
 
 using namespace ltc;
 using ltc::test::FixtureStation;

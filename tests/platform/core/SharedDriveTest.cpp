@@ -9,6 +9,7 @@
 
 #include "FixtureStation.h"
 #include "platform/core/SharedDrive.h"
+#include "platform/core/share/SharedRead.h"
 
 namespace ltc {
 namespace {

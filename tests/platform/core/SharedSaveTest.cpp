@@ -19,7 +19,8 @@
 #include "platform/core/Dialogs.h"
 #include "platform/core/RecordLock.h"
 #include "platform/core/SharedDrive.h"
-#include "platform/core/SharedSave.h"
+#include "platform/core/share/SharedSave.h"
+#include "platform/core/share/SaveLockFile.h"
 
 using namespace ltc;
 using ltc::test::FixtureStation;

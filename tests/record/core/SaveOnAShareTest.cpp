@@ -23,6 +23,8 @@
 #include "record/core/RecordStore.h"
 #include "record/core/StationContext.h"
 #include "record/core/Summary.h"
+#include "platform/core/share/AtomicSave.h"
+#include "platform/core/share/SaveLockFile.h"
 
 namespace ltc::record {
 namespace {

@@ -9,6 +9,7 @@
 #include "record/core/RecordLines.h"
 #include "record/core/RecordStore.h"
 #include "record/core/StationContext.h"
+#include "platform/core/share/AtomicSave.h"
 
 namespace ltc::record {
 namespace {

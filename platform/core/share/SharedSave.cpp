@@ -1,4 +1,4 @@
-#include "platform/core/SharedSave.h"
+#include "platform/core/share/SharedSave.h"
 
 #include <filesystem>
 #include <thread>

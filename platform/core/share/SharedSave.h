@@ -14,9 +14,10 @@
 
 #include "platform/core/Dialogs.h"
 #include "platform/core/RecordFile.h"
-#include "platform/core/RecordLock.h"
+#include "platform/core/share/AtomicSave.h"
+#include "platform/core/share/SaveLockFile.h"
+#include "platform/core/share/SharedRead.h"
 #include "platform/core/Result.h"
-#include "platform/core/SharedDrive.h"
 
 namespace ltc {
 
@@ -58,6 +59,19 @@ struct SharedSave {
     std::string conflictText, conflictTitle;
     // Texts of the boxes for a file that cannot be read now; empty: the standard ones.
     std::string cannotReadText;
+    // The format the file must be in to be merged: records of its length and
+    // no more than its records (a text of lines: exactly its lines). A file
+    // found out of shape at the look (cut short by a copy still under way,
+    // grown, of another record length) is never merged: the save says so with
+    // damagedText (empty: damagedShapeMessage) and keeps the edits; only where
+    // the saver holds the whole file (no partOf) may the user then choose to
+    // save this station's whole text over it. No shape: any text of lines.
+    std::optional<RecordShape> shape;
+    std::string damagedText;
+    // Made only where no file is there (a day or worksheet from its
+    // template): a file found at the look, which another station made a
+    // moment before, is left as it is (Status::Exists).
+    bool createOnly = false;
     // A lock this station holds on the file that keeps the other stations
     // out makes the lock file needless.
     bool lockHeld = false;
@@ -76,6 +90,7 @@ struct SharedSaveOutcome {
         Declined,  // the user answered No to the question of lines both changed
         Kept,      // not saved, a box has said why; the edits stay this station's
         Failed,    // the write failed: failure says why, for the saver's own box
+        Exists,    // createOnly: the file is there already and was left as it is
     };
     Status status = Status::Kept;
     std::string saved;  // Saved: the part as the file now holds it, the merge of both stations' lines

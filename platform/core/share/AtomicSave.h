@@ -1,0 +1,131 @@
+#pragma once
+// The atomic save of whole files: a temporary file beside the target renamed
+// over it. Only the shared save (SharedSave.h) puts a file that stations share
+// in place through it; everything else saves through saveShared.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Result.h"
+
+namespace ltc {
+
+// Whether the entry `name` of the folder open as dirFd is what a killed
+// writer left: a regular file (not a link) last written ten minutes ago or
+// more, which no writer still running can own. The atomic save's temporary
+// files and the PDF printer's unfinished documents are cleared by it.
+bool killedWritersLeftover(int dirFd, const char* name);
+
+// Whole files saved together: add writes each to a temporary file beside its
+// target, with the target's permissions; commit makes every temporary file
+// durable before it renames any over its target, so a stop part way leaves
+// each file either as it was or as saved, and a file that cannot be saved
+// keeps its old contents. Temporary files never committed are removed, and
+// so are those of the same target older than ten minutes (left by a save that
+// was killed). After the renames each folder is made durable too.
+//
+// A rename that fails is not taken at its word: some clients of a shared
+// drive (the FUSE client over the SMB library) unlink the target first and
+// then fail to rename while the new file is held open. When the target is
+// gone, whatever holds the temporary file open lets go of it (the
+// release hook), and the temporary file is put in the target's place again,
+// by a second rename or else by writing its bytes into a new file there; a
+// save that still cannot put it there keeps the temporary file, the only copy
+// left, and reports.
+class AtomicSaveBatch {
+public:
+    struct Failure {
+        std::string stationPath;
+        std::string reason;
+        int code = 0;  // the system's error number, when one is known
+    };
+
+    AtomicSaveBatch() = default;
+    ~AtomicSaveBatch();
+    AtomicSaveBatch(const AtomicSaveBatch&) = delete;
+    AtomicSaveBatch& operator=(const AtomicSaveBatch&) = delete;
+
+    // Fails when the temporary file cannot be written; the file is then left
+    // out of the batch and stays as it was.
+    Result add(std::string_view stationPath, std::string_view bytes);
+    // The same with head as the file's new start, followed by what the file
+    // holds now from byte keepFrom on (nothing when it is shorter).
+    Result add(std::string_view stationPath, std::string_view head, std::uint64_t keepFrom);
+    // The whole of the file at fromStationPath as the new file, copied piece
+    // by piece.
+    Result addCopy(std::string_view stationPath, std::string_view fromStationPath);
+    // Puts every file added since the last commit in place; the files that
+    // could not be, in the order added (empty when all were saved).
+    std::vector<Failure> commit();
+
+    // Runs on each complete temporary file (its host path) right before it is
+    // renamed over its target; a failure leaves that target as it was.
+    using BeforeRename = std::function<Result(const std::string& tempHostPath)>;
+    void setBeforeRename(BeforeRename hook) { beforeRename_ = std::move(hook); }
+    // Runs when a failed rename has left the target missing, before the
+    // temporary file (its host path) is put in place again: whatever the
+    // caller holds open on it (a record lock taken there) is closed here.
+    using ReleaseTemporary = std::function<void(const std::string& tempHostPath)>;
+    void setReleaseTemporary(ReleaseTemporary hook) { releaseTemporary_ = std::move(hook); }
+
+    std::size_t pendingFiles() const { return pending_.size(); }
+    std::size_t pendingBytes() const { return pendingBytes_; }
+
+private:
+    Result addWithRest(std::string_view stationPath, std::string_view head, const std::string* restFrom,
+                       std::uint64_t keepFrom);
+    void removeStaleTemporaries(const std::string& folder, const std::string& targetName);
+    struct Pending {
+        std::string stationPath;
+        std::string target, temp;  // host paths
+        int fd = -1;               // held open while the batch is small
+        std::string error;         // why the temporary file may not be whole
+        int errorCode = 0;
+        bool keepTemp = false;     // the temporary file is the only copy left
+    };
+    void close(Pending& p);
+    void drop();
+    // Puts the temporary file in place; the error number when it could not.
+    int place(Pending& p);
+    std::vector<Pending> pending_;
+    std::size_t pendingBytes_ = 0;
+    BeforeRename beforeRename_;
+    ReleaseTemporary releaseTemporary_;
+    // Per folder looked at: the temporary files of killed saves found there,
+    // by the name of their target.
+    std::map<std::string, std::multimap<std::string, std::string>> staleTemporaries_;
+};
+
+// Writes the whole file through a temporary file in the same folder renamed
+// over the target (a batch of one), so a failed save leaves the old file as
+// it was.
+Result saveFileAtomic(std::string_view stationPath, std::string_view bytes);
+// The same, running beforeRename on the temporary file before the rename
+// and releaseTemporary when a failed rename left the target missing.
+Result saveFileAtomic(std::string_view stationPath, std::string_view bytes,
+                      const AtomicSaveBatch::BeforeRename& beforeRename,
+                      const AtomicSaveBatch::ReleaseTemporary& releaseTemporary = {});
+
+// The rename every save puts its files in place with (the system's rename by
+// default). A test stands in the rename of a client that behaves otherwise;
+// the one it replaces is returned.
+using RenameFunction = std::function<int(const char* from, const char* to)>;
+RenameFunction setRenameFunction(RenameFunction rename);
+
+// Writes head as the file's start and keeps the rest of the file from byte
+// keepFrom on (a window that held only the file's first lines saves them),
+// atomically as saveFileAtomic.
+Result saveFileHead(std::string_view stationPath, std::string_view head, std::uint64_t keepFrom);
+// The same, with the hooks of saveFileAtomic.
+Result saveFileHead(std::string_view stationPath, std::string_view head, std::uint64_t keepFrom,
+                    const AtomicSaveBatch::BeforeRename& beforeRename,
+                    const AtomicSaveBatch::ReleaseTemporary& releaseTemporary = {});
+
+// The whole file copied piece by piece, in bounded memory, and put in place
+// as saveFileAtomic does.
+Result copyFile(std::string_view fromStationPath, std::string_view toStationPath);
+
+}  // namespace ltc

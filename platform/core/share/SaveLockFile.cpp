@@ -1,0 +1,336 @@
+#include "platform/core/share/SaveLockFile.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <set>
+#include <sstream>
+#include <thread>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/core/CodePage.h"
+#include "platform/core/SharedDrive.h"
+#include "platform/core/StationPath.h"
+
+
+namespace ltc {
+
+namespace {
+
+// The lock files this process holds now, so a thread of its own never takes
+// another's for a leftover.
+std::mutex heldMutex;
+std::set<std::string> heldTokens;
+
+std::string readMachine() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0) name[0] = '\0';
+    std::string boot;
+    std::ifstream in("/proc/sys/kernel/random/boot_id");
+    std::getline(in, boot);
+    std::string out = name[0] ? name : "station";
+    for (char& c : out)
+        if (c == ' ' || c == '\n') c = '_';
+    return out + " " + (boot.empty() ? std::string("-") : boot);
+}
+
+// This machine's name and boot, as a lock file names its holder's.
+const std::string& thisMachine() {
+    static const std::string machine = readMachine();
+    return machine;
+}
+
+std::string newToken() {
+    static std::atomic<unsigned> counter{0};
+    std::random_device rd;
+    std::ostringstream t;
+    t << thisMachine() << ' ' << ::getpid() << ' ' << std::hex << rd() << rd() << '.' << counter++;
+    return t.str();
+}
+
+// Whether the holder named by a lock file is known to be gone: a process of
+// this machine (same host, same boot) that no longer runs, or this very
+// process when it holds no such file.
+bool holderGone(const std::string& token) {
+    std::istringstream in(token);
+    std::string host, boot, rest;
+    long pid = 0;
+    if (!(in >> host >> boot >> pid) || pid <= 0) return false;
+    if (host + " " + boot != thisMachine()) return false;
+    if (pid == long(::getpid())) {
+        std::lock_guard<std::mutex> g(heldMutex);
+        return heldTokens.count(token) == 0;
+    }
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace
+
+// Keeps a held lock file fresh: its count after the token rewritten every
+// period, through the descriptor that made it, so a lock file another
+// station has since put in its place is never written.
+struct SaveLockFile::Refresher {
+    int fd = -1;
+    std::string token;
+    std::chrono::milliseconds every{1000};
+    std::mutex m;
+    std::condition_variable cv;
+    bool stop = false;
+    std::thread thread;
+
+    static std::string content(const std::string& token, unsigned count) {
+        char n[16];
+        std::snprintf(n, sizeof n, "%010u", count);
+        return token + "\n" + n + "\n";
+    }
+    void run() {
+        unsigned count = 0;
+        std::unique_lock<std::mutex> lock(m);
+        while (!cv.wait_for(lock, every, [this] { return stop; })) {
+            const std::string c = content(token, ++count);
+            // Flushed at once: a share client may hold written bytes back
+            // until the file is closed, and the others must see them.
+            if (::pwrite(fd, c.data(), c.size(), 0) == ssize_t(c.size())) (void)::fsync(fd);
+        }
+    }
+    void start() { thread = std::thread([this] { run(); }); }
+    ~Refresher() {
+        {
+            std::lock_guard<std::mutex> g(m);
+            stop = true;
+        }
+        cv.notify_all();
+        if (thread.joinable()) thread.join();
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+namespace {
+
+std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// What stands at a lock file's place, looked at without following a link or
+// opening a pipe.
+// Unreadable: it cannot be looked at just now (a share refuses to open a
+// file another station is removing); it is looked at again.
+enum class Found { Gone, LockFile, InTheWay, Unreadable };
+Found readLockFile(const std::string& path, std::string& content) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? Found::Gone : Found::Unreadable;
+    if (!S_ISREG(st.st_mode)) return Found::InTheWay;
+    // A private file of another user is none of the stations' lock files,
+    // which any station may read; root is held to the same.
+    if (st.st_uid != ::geteuid() && (st.st_mode & (S_IRGRP | S_IROTH)) == 0) return Found::InTheWay;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return Found::Gone;
+        return errno == ELOOP ? Found::InTheWay : Found::Unreadable;
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return Found::InTheWay;
+    }
+    // As the share holds it now: a client's cached pages of it would hide
+    // its holder's refreshes.
+    (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    char buf[512];
+    ssize_t got;
+    do {
+        got = ::read(fd, buf, sizeof buf);
+    } while (got < 0 && errno == EINTR);
+    ::close(fd);
+    content = got > 0 ? std::string(buf, std::size_t(got)) : std::string();
+    return Found::LockFile;
+}
+
+// What the file holds as its share gives it now, not as this station's
+// client has it cached from an earlier read.
+std::string readFresh(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    char buf[512];
+    ssize_t got;
+    do {
+        got = ::pread(fd, buf, sizeof buf, 0);
+    } while (got < 0 && errno == EINTR);
+    ::close(fd);
+    return got > 0 ? std::string(buf, std::size_t(got)) : std::string();
+}
+
+// The station path of the lock file beside the file at stationPath, whose
+// name on disk is hostName.
+std::string lockStationPathOf(std::string_view stationPath, const std::string& hostName) {
+    const auto cut = stationPath.find_last_of('\\');
+    const std::string folder(cut == std::string_view::npos ? std::string_view() : stationPath.substr(0, cut + 1));
+    return folder + ".~lock." + hostName + "#";
+}
+
+}  // namespace
+
+std::string inTheWayText(std::string_view lockStationPath) { return shownText(lockStationPath) + " is in the way"; }
+
+SaveLockFile::SaveLockFile() = default;
+
+SaveLockFile::~SaveLockFile() { release(); }
+
+SaveLockFile::SaveLockFile(SaveLockFile&& other) noexcept
+    : status_(other.status_),
+      path_(std::move(other.path_)),
+      stationPath_(std::move(other.stationPath_)),
+      token_(std::move(other.token_)),
+      refresher_(std::move(other.refresher_)) {
+    other.status_ = Status::NotMade;
+    other.path_.clear();
+}
+
+SaveLockFile& SaveLockFile::operator=(SaveLockFile&& other) noexcept {
+    if (this != &other) {
+        release();
+        status_ = other.status_;
+        path_ = std::move(other.path_);
+        stationPath_ = std::move(other.stationPath_);
+        token_ = std::move(other.token_);
+        refresher_ = std::move(other.refresher_);
+        other.status_ = Status::NotMade;
+        other.path_.clear();
+    }
+    return *this;
+}
+
+bool SaveLockFile::stillOurs() const {
+    if (!held() || !refresher_) return false;
+    // The file at the lock file's place is the one this save made and holds
+    // open: one that another station made there since is another file. The
+    // name's contents are not asked: a share client may still give this
+    // station's cached copy of a lock file read a moment before.
+    struct stat mine {}, there {};
+    return ::fstat(refresher_->fd, &mine) == 0 && ::lstat(path_.c_str(), &there) == 0 && S_ISREG(there.st_mode) &&
+           mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
+}
+
+void SaveLockFile::release() {
+    if (held()) {
+        // Removed only while it is still ours: a save that took far too long
+        // may have had it taken for stale. The descriptor goes first, as a
+        // share does not remove a file held open.
+        const bool ours = stillOurs();
+        refresher_.reset();
+        if (ours) ::unlink(path_.c_str());
+        std::lock_guard<std::mutex> g(heldMutex);
+        heldTokens.erase(token_);
+    }
+    refresher_.reset();
+    status_ = Status::NotMade;
+    path_.clear();
+    token_.clear();
+}
+
+SaveLockFile SaveLockFile::take(std::string_view stationPath, const Timing& timing) {
+    SaveLockFile out;
+    auto target = resolveForCreate(stationPath);
+    if (!target) return out;
+    const std::string name = target->filename().string();
+    const std::string path = (target->parent_path() / (".~lock." + name + "#")).string();
+    out.stationPath_ = lockStationPathOf(stationPath, name);
+    const std::string token = newToken();
+    const bool verifyMade = !locksReachOtherStations(stationPath);
+
+    using Clock = std::chrono::steady_clock;
+    const auto giveUp = Clock::now() + timing.waitAtMost;
+    std::string seen;
+    Clock::time_point seenSince = Clock::now();
+    for (;;) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            const std::string content = Refresher::content(token, 0);
+            // Every station must be able to read whose it is, whatever this
+            // user's umask.
+            // Flushed before anything relies on it: a share client may hold
+            // written bytes back until the file is closed, and the look before
+            // the rename reads the file anew by its name.
+            const bool written = ::fchmod(fd, 0644) == 0 &&
+                                 ::write(fd, content.data(), content.size()) == ssize_t(content.size()) &&
+                                 (::fsync(fd) == 0 || errno == EINVAL);
+            if (!written) {
+                ::close(fd);
+                ::unlink(path.c_str());
+                return out;
+            }
+            // A client whose locks stay on its station (the FUSE client over
+            // the SMB library) may make the file over one that another
+            // station made at the same moment, though it was asked to make it
+            // only if none was there: the lock file is this save's only once
+            // it still holds this save's token a moment later, read anew from
+            // the share. One that holds the other's is left to it.
+            if (verifyMade && (std::this_thread::sleep_for(timing.settle), firstLine(readFresh(path)) != token)) {
+                ::close(fd);
+                std::this_thread::sleep_for(timing.pollEvery);
+                continue;
+            }
+            {
+                std::lock_guard<std::mutex> g(heldMutex);
+                heldTokens.insert(token);
+            }
+            out.status_ = Status::Held;
+            out.path_ = path;
+            out.token_ = token;
+            out.refresher_ = std::make_unique<Refresher>();
+            out.refresher_->fd = fd;
+            out.refresher_->token = token;
+            out.refresher_->every = timing.refreshEvery;
+            out.refresher_->start();
+            return out;
+        }
+        if (errno != EEXIST) return out;
+
+        std::string holder;
+        const Found found = readLockFile(path, holder);
+        if (found == Found::InTheWay) {
+            out.status_ = Status::InTheWay;
+            return out;
+        }
+        const auto now = Clock::now();
+        // One that cannot be looked at all the time waited is in the way.
+        if (found == Found::Unreadable && now >= giveUp) {
+            out.status_ = Status::InTheWay;
+            return out;
+        }
+        if (found == Found::LockFile) {
+            if (holder != seen) {
+                seen = holder;
+                seenSince = now;
+            }
+            // Left by a killed save: taken away, then made anew. It is looked
+            // at once more right before, so a save that has just made its own
+            // in its place keeps it.
+            if (holderGone(firstLine(holder)) || now - seenSince >= timing.staleAfter) {
+                std::string again;
+                if (readLockFile(path, again) == Found::LockFile && again == holder && ::unlink(path.c_str()) != 0 &&
+                    errno != ENOENT) {
+                    out.status_ = Status::InTheWay;
+                    return out;
+                }
+                seen.clear();
+                seenSince = now;
+                continue;
+            }
+        }
+        if (now >= giveUp) {
+            out.status_ = Status::Busy;
+            return out;
+        }
+        std::this_thread::sleep_for(timing.pollEvery);
+    }
+}
+
+}  // namespace ltc
