@@ -176,6 +176,22 @@ TEST_F(WholeProgram, EscOnAFullDiskSaysSoAndKeepsTheWindow) {
     EXPECT_EQ(field(hydLine(st.read(test::worksheetPath("10234")), 49), 13, 3), "250");
 }
 
+// "&x" on a full disk: the printer choice cannot be stored, and the box
+// says why before the program ends.
+TEST_F(WholeProgram, LeavingOnAFullDiskSaysWhyThePrinterIsNotStored) {
+    Printers printers = Printers::virtualOnly(printFolder, {"PDF"});
+    Form1 form(dialogs, printers);
+    bool ended = false;
+    form.onEnd = [&] { ended = true; };
+    ASSERT_TRUE(form.load());
+    {
+        test::FileSizeLimit limit(50);
+        QTest::mouseClick(control<CommandButton>(&form, "Command3"), Qt::LeftButton);
+    }
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"c:\\qmt\\prog\\setup\\HYDSet.4 cannot be written: the disk is full."});
+    EXPECT_TRUE(ended);
+}
+
 TEST_F(WholeProgram, PrintButtonsOnAFailingPrinter) {
     Printers printers = Printers::virtualOnly(printFolder, {"Ward!fail"});
     Form1 form(dialogs, printers);
