@@ -37,7 +37,8 @@ struct FluidState {
     std::string DietTot, NursTot, BrkAmt, LchAmt, SupAmt, DayAmt, EveAmt, NightAmt;
 
     std::string Caption;
-    bool allowanceNoted = false;  // the allowance's notice (a mismatch, an unread order) is said once a run
+    bool allowanceNoted = false;  // the allowance's notice (a mismatch, an unread order, none) is said once a run
+    bool emptyTemplateNoted = false;  // an empty facility template is said once a run
 
     const std::string& FacCode() const { return setup.FacCode; }
     const std::string& FacName() const { return setup.FacName; }

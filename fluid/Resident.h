@@ -14,14 +14,20 @@ constexpr int kRecordLinesRead = 70;   // the lines the worksheet takes from
 enum class ResidentRead { Read, Missing, Unreadable, Damaged };
 
 // Room, name, diet text and fluid allowance from the record's lines; line(n)
-// gives record line n as 82 characters (a line past the end as blanks).
+// gives record line n as 82 characters (a line past the end as blanks). The
+// allowance comes from the diet text; lines 50-70 are searched only when the
+// diet order names none. An order naming one that cannot be taken (an amount
+// before its "CC" that cannot be read, a "CC" behind a double blank, an
+// amount in ml, L or c.c.) leaves FluidAmt empty and FluidAmtUnread naming
+// the text as typed.
 void readResident(FluidState& s, const std::function<std::string(int)>& line);
 
-// The allowance in a text: the characters before its first "CC" (any case)
-// when they read as a whole number above 400 and not above 9999, as four
-// characters ("1500", "800 "); empty otherwise. A number that runs on to the
-// left of those characters ("1 500 cc") or has five digits gives no amount:
-// unread then names the order as typed, "1 500 cc".
+// The allowance in a text, from its first "CC" (any case): the number that
+// ends before it, blanks between them allowed, when it reads as a whole
+// number above 400 and not above 9999, as four characters ("1500", "800 ").
+// A number written with a thousands comma is read whole ("1,500 cc"); one
+// that runs on to the left across a blank ("1 500 cc") or has five digits
+// gives no amount: unread then names the order as typed, "1 500 cc".
 struct Allowance {
     std::string amount;
     std::string unread;
@@ -39,11 +45,18 @@ ResidentRead getres(FluidState& s, int* damagedLine = nullptr);
 // "<record path> is damaged: line <n> is not 80 characters and CR LF."
 std::string damagedRecordMessage(const std::string& path, int line);
 
+constexpr std::size_t kResidentIdLength = 7;  // setup record 1 columns 16-22
+
+// A resident id as record and worksheet file names carry it: one to seven
+// digits, nothing around them.
+bool isResidentId(const std::string& id);
+
 // The start-up's look at the resident: carebook names the resident it starts
 // the worksheet for (startedFor) beside setup record 1, and a station sharing
 // the setup folder may have put its own resident in record 1 since. The box
-// that refuses a record 1 naming another resident, or empty when the
-// worksheet may open (the same resident, or none named: started on its own).
+// that refuses a handed-over value that is no resident id, or a record 1
+// naming another resident; empty when the worksheet may open (the same
+// resident, or none named: started on its own).
 std::string residentMismatch(const FluidState& s, const std::optional<std::string>& startedFor);
 
 }  // namespace ltc::fluid

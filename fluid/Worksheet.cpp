@@ -6,6 +6,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/ReferenceList.h"
 #include "platform/core/share/AtomicSave.h"
 
 namespace ltc::fluid {
@@ -85,11 +86,16 @@ std::string buildWorksheet(const std::string& templateBytes, const FluidState& s
     return out;
 }
 
-bool templateUsable(const std::string& stationPath, bool* damaged) {
+bool templateUsable(const std::string& stationPath, bool* damaged, bool* empty) {
     if (damaged) *damaged = false;
+    if (empty) *empty = false;
     if (!fileExists(stationPath)) return false;
     const auto text = loadWorksheetText(stationPath);
     if (!text) return false;
+    if (empty && readReferenceList(stationPath, kHydLineLength, kHydLines).status == ReferenceList::Status::Empty) {
+        *empty = true;
+        return false;
+    }
     if (shapeDamaged(*text, kWorksheetShape)) {
         if (damaged) *damaged = true;
         return false;
@@ -149,11 +155,21 @@ Result getHYD(FluidState& s) {
 }
 
 std::string notFoundMessage(const std::string& path) { return shownText(path) + " NOT FOUND"; }
-std::string cannotWriteMessage(const std::string& path) { return shownText(path) + " cannot be written."; }
+std::string cannotWriteMessage(const std::string& path, const Result& failure) {
+    // The system's own reason, in the words the other savers' boxes use; a
+    // failure without one (a file that could not be opened) says no more.
+    if (failure.ok || failure.code == 0) return shownText(path) + " cannot be written.";
+    return shownText(path) + " cannot be written: " + failureReason(failure) + ".";
+}
 std::string cannotReadMessage(const std::string& path) { return shownText(path) + " cannot be read."; }
 std::string damagedMessage(const std::string& path) { return damagedShapeMessage(path, kWorksheetShape); }
 std::string unreadAllowanceMessage(const std::string& order) {
     return "The record's fluid allowance could not be read from \"" + shownText(order) + "\".";
+}
+std::string noAllowanceMessage(const std::string& dietText) {
+    const std::string diet = trimBoth(shownText(dietText));
+    if (diet.empty()) return "No fluid allowance could be read from the record; it holds no diet order.";
+    return "No fluid allowance could be read from the record; its diet order reads \"" + diet + "\".";
 }
 
 LoadHyd loadHYD(FluidState& s, FluidHost& host) {
@@ -168,8 +184,14 @@ LoadHyd loadHYD(FluidState& s, FluidHost& host) {
     // A template whose lines cannot be told apart is refused, not stood in
     // for by the house template: the nurse hears which file it is.
     s.HydTmpl = s.setup.slot(35) + "\\hyd." + s.FacCode();
-    bool damaged = false;
-    if (!templateUsable(s.HydTmpl, &damaged) && !damaged) {
+    bool damaged = false, empty = false;
+    if (!templateUsable(s.HydTmpl, &damaged, &empty) && !damaged) {
+        // An empty facility template is an installation fault the house
+        // template stands in for; the nurse hears of it once a run.
+        if (empty && !s.emptyTemplateNoted) {
+            s.emptyTemplateNoted = true;
+            dialogs.ok(emptyListMessage(s.HydTmpl));
+        }
         s.HydTmpl = s.setup.slot(35) + "\\hyd.1";
         if (!templateUsable(s.HydTmpl, &damaged) && !damaged) {
             dialogs.ok(notFoundMessage(s.HydTmpl));
@@ -191,9 +213,11 @@ LoadHyd loadHYD(FluidState& s, FluidHost& host) {
     s.Caption = "Fluid Restriction for " + s.ResRoom + " " + s.ResName;
 
     const bool existed = fileExists(s.HydFile);
-    if (!existed && !makeHYD(s)) {
-        dialogs.ok(cannotWriteMessage(s.HydFile));
-        return LoadHyd::End;
+    if (!existed) {
+        if (const Result made = makeHYD(s); !made) {
+            dialogs.ok(cannotWriteMessage(s.HydFile, made));
+            return LoadHyd::End;
+        }
     }
 
     const auto tmpl = loadWorksheetText(s.HydTmpl);
@@ -226,11 +250,14 @@ LoadHyd loadHYD(FluidState& s, FluidHost& host) {
         dialogs.ok("The record's fluid allowance is " + recordAmt + " cc; this worksheet was made for " +
                    madeFor + " cc. Press ReSet to rebuild it.");
     }
-    // An order whose number was not read whole gives no amount rather than a
-    // part of one; the nurse hears which text it was.
-    if (recordAmt.empty() && !s.FluidAmtUnread.empty() && !s.allowanceNoted) {
+    // A worksheet without an amount gives a sign reading "cc Fluid
+    // Restriction": the nurse hears why, and which text the order holds. An
+    // order whose number was not read whole gives no amount rather than a
+    // part of one; the notice then names that text.
+    if (recordAmt.empty() && !s.allowanceNoted) {
         s.allowanceNoted = true;
-        dialogs.ok(unreadAllowanceMessage(s.FluidAmtUnread));
+        dialogs.ok(s.FluidAmtUnread.empty() ? noAllowanceMessage(s.DietText)
+                                            : unreadAllowanceMessage(s.FluidAmtUnread));
     }
     return LoadHyd::Loaded;
 }
@@ -252,8 +279,8 @@ bool resetHYD(FluidState& s, FluidHost& host, bool& endProgram) {
     Dialogs& dialogs = host.dialogs();
     endProgram = false;
     if (!dialogs.yes(kResetQuestion)) return false;
-    if (!makeHYD(s)) {
-        dialogs.ok(cannotWriteMessage(s.HydFile));
+    if (const Result made = makeHYD(s); !made) {
+        dialogs.ok(cannotWriteMessage(s.HydFile, made));
         endProgram = true;
         return false;
     }

@@ -38,8 +38,9 @@ std::string buildWorksheet(const std::string& templateText, const FluidState& s)
 // A template serves when the file exists and holds all 77 lines (the last
 // line end may be missing); a shorter one counts as missing. damaged, when
 // given, tells a template that has no line ends and is not whole lines (it is
-// then not used).
-bool templateUsable(const std::string& stationPath, bool* damaged = nullptr);
+// then not used); empty one that is there and holds nothing (no byte, or only
+// an old copy's end mark).
+bool templateUsable(const std::string& stationPath, bool* damaged = nullptr, bool* empty = nullptr);
 
 // makeHYD: builds HydFile from HydTmpl and writes it whole.
 Result makeHYD(const FluidState& s);
@@ -86,12 +87,17 @@ EditorLayout editorLayout(int scrMode);
 
 // Messages of the worksheet program.
 std::string notFoundMessage(const std::string& path);     // "<path> NOT FOUND"
-std::string cannotWriteMessage(const std::string& path);  // "<path> cannot be written."
+// "<path> cannot be written." or, when the system said why,
+// "<path> cannot be written: the disk is full."
+std::string cannotWriteMessage(const std::string& path, const Result& failure = Result::success());
 std::string cannotReadMessage(const std::string& path);   // "<path> cannot be read."
 // "<path> is damaged: it has no line ends and is not whole lines of 80 characters."
 std::string damagedMessage(const std::string& path);
 // "The record's fluid allowance could not be read from "<order>"."
 std::string unreadAllowanceMessage(const std::string& order);
+// "No fluid allowance could be read from the record; its diet order reads "<diet>"."
+// ("...; it holds no diet order." for a blank one).
+std::string noAllowanceMessage(const std::string& dietText);
 inline constexpr const char* kNoResidentMessage = "No resident is selected in the station setup.";
 inline constexpr const char* kResetQuestion = " ERASE and Setup Worksheet ?";
 

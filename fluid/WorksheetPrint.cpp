@@ -91,7 +91,7 @@ bool saveWorksheetFirst(FluidState& s, FluidHost& host) {
     const std::string before = s.HydText;
     const SharedSaveOutcome out = saveHYD(s, host.dialogs());
     if (!out) {
-        if (out.status == SharedSaveOutcome::Status::Failed) host.dialogs().ok(cannotWriteMessage(s.HydFile));
+        if (out.status == SharedSaveOutcome::Status::Failed) host.dialogs().ok(cannotWriteMessage(s.HydFile, out.failure));
         return false;
     }
     if (s.HydText != before) {

@@ -139,8 +139,8 @@ void Form1::Combo1_Click(int index) {
 
 void Form1::Command3_Click() {
     if (ended_) return;
-    if (!putset(state_, qstringToBytes(Combo1->currentText())))
-        dialogs_.ok(cannotWriteMessage(hydSetPath(state_)));
+    if (const Result stored = putset(state_, qstringToBytes(Combo1->currentText())); !stored)
+        dialogs_.ok(cannotWriteMessage(hydSetPath(state_), stored));
     endProgram();
 }
 
@@ -189,7 +189,7 @@ void Form1::editorKeyDown(int& KeyCode, int Shift) {
         // A save that fails keeps the window and the typing: the disk can be
         // freed and Esc pressed again, or the program left with "&x".
         if (const SharedSaveOutcome out = saveHYD(state_, dialogs_); !out) {
-            if (out.status == SharedSaveOutcome::Status::Failed) dialogs_.ok(cannotWriteMessage(state_.HydFile));
+            if (out.status == SharedSaveOutcome::Status::Failed) dialogs_.ok(cannotWriteMessage(state_.HydFile, out.failure));
             return;
         }
         endProgram();

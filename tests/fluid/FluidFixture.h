@@ -1,7 +1,9 @@
 #pragma once
 // A small station for the worksheet program's tests: setup file, resident
 // record, worksheet template, all built in code.
+#include <csignal>
 #include <map>
+#include <sys/resource.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,5 +106,28 @@ inline void layStation(FixtureStation& st, const std::string& resId = "10234", i
     std::filesystem::create_directories(st.hostPath("c:\\qmt\\fluid\\mis4"));
     std::filesystem::create_directories(st.hostPath("c:\\qmt\\prog\\setup"));
 }
+
+// While it lives, files this process writes are cut at limit bytes: each
+// write past it fails as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit now = old_;
+        now.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &now);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = nullptr;
+};
 
 }  // namespace ltc::fluid::test

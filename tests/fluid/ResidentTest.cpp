@@ -43,8 +43,8 @@ TEST(Getres, DietTextAndAllowance) {
         {"halves round to the even neighbour", {{8, {15, "450.5CC"}}}, " 450.5CC ", "450 "},
         {"blanks inside the number are skipped", {{8, {15, "1 500cc"}}}, " 1 500cc ", "1500"},
         {"a separator before the amount reads as a blank", {{8, {15, kSep + "1500CC"}}}, " " + kSep + "1500CC ", "1500"},
-        {"five digits are no allowance and the search goes on",
-         {{8, {15, "12000CC"}}, {60, {11, "FLUID RESTRICTION 1500 CC"}}}, " 12000CC ", "1500"},
+        {"five digits are no allowance, and no older note stands in",
+         {{8, {15, "12000CC"}}, {60, {11, "FLUID RESTRICTION 1500 CC"}}}, " 12000CC ", ""},
         {"five digits alone give no allowance", {{8, {15, "12000CC"}}}, " 12000CC ", ""},
         {"the nourishment lines: first line over 400 wins",
          {{8, {15, "REGULAR"}}, {52, {11, "Juice 240cc"}}, {60, {11, "FLUID RESTRICTION 1500 CC"}},
@@ -89,18 +89,68 @@ TEST(Getres, AnAllowanceIsNeverAPartOfANumber) {
         {"a leading blank and a blank before cc", {{8, {15, " 800 cc"}}}, "800 ", ""},
         // Dietitians write the thousands with a comma: "1,500" is 1500, never 1.
         {"a thousands comma", {{8, {15, "1,500cc"}}}, "1500", ""},
-        {"a thousands comma and a blank before cc: the 1 stands before", {{8, {15, "1,500 cc"}}}, "", "1,500 cc"},
+        {"a thousands comma and a blank before cc", {{8, {15, "1,500 cc"}}}, "1500", ""},
+        {"a thousands comma, then blanks before cc", {{60, {11, "FR 2,000   cc"}}}, "2000", ""},
+        {"five digits with a thousands comma", {{8, {15, "12,000 cc"}}}, "", "12,000 cc"},
+        {"a comma that groups no thousands", {{8, {15, "15,00 cc"}}}, "", "15,00 cc"},
+        {"a decimal part is rounded", {{8, {15, "1500.5 cc"}}}, "1500", ""},
+        {"a number and two blanks before CC in a nourishment line", {{60, {11, "FLUID 1500  CC"}}}, "1500", ""},
         {"blanks inside the five characters are skipped", {{8, {15, "1 500cc"}}}, "1500", ""},
         {"the nourishment lines by the same rule", {{60, {11, "FLUID RESTRICTION 1 500 CC"}}}, "", "1 500 CC"},
-        {"an unread order, then an allowance further on: no notice",
-         {{8, {15, "1 500 cc"}}, {60, {11, "FLUID RESTRICTION 1500 CC"}}}, "1500", ""},
-        {"the first unread order is named", {{8, {15, "12000cc"}}, {55, {11, "2 000 cc"}}}, "", "12000cc"},
+        {"an unread order, then an allowance further on: the order is named",
+         {{8, {15, "1 500 cc"}}, {60, {11, "FLUID RESTRICTION 1500 CC"}}}, "", "1 500 cc"},
+        {"an unread nourishment line, then an allowance further on: no notice",
+         {{55, {11, "2 000 cc"}}, {60, {11, "FLUID RESTRICTION 1500 CC"}}}, "1500", ""},
+        {"the order is named, not a nourishment line", {{8, {15, "12000cc"}}, {55, {11, "2 000 cc"}}}, "", "12000cc"},
+        {"the first unread nourishment line is named", {{52, {11, "12000cc"}}, {55, {11, "2 000 cc"}}}, "", "12000cc"},
         {"a small amount is no allowance and no unread order", {{52, {11, "Juice 240cc"}}}, "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FluidState s;
         readResident(s, linesOf(c.record));
+        EXPECT_EQ(s.FluidAmt, c.fluid);
+        EXPECT_EQ(s.FluidAmtUnread, c.unread);
+    }
+}
+
+// An order that names an allowance its diet text does not carry as cc: the
+// amount behind a double blank, an amount in another unit. None is taken,
+// from the order or from the old fluid restriction note of line 60; the
+// order's text is named. What only looks like a unit, and the tube-feeding
+// lines' rates, leave the search of lines 50-70 as it was.
+TEST(Getres, AnOrderNamingAnotherAmountKeepsTheOlderNoteOut) {
+    const std::pair<int, std::pair<int, std::string>> kOldNote = {60, {11, "FLUID RESTRICTION 1200 CC PER DAY"}};
+    struct Case {
+        const char* name;
+        Placements order;
+        std::string fluid;
+        std::string unread;
+    };
+    const Case cases[] = {
+        {"ml", {{8, {33, "1500 ml"}}}, "", "1500 ml"},
+        {"mL after a double blank", {{8, {33, "1500  mL"}}}, "", "1500  mL"},
+        {"ML run on to the number and a rate", {{8, {15, "1500ML/DAY"}}}, "", "1500ML"},
+        {"litres with a decimal point", {{8, {51, "FR 1.5 L"}}}, "", "1.5 L"},
+        {"litres in the last field", {{8, {70, "2L DAILY"}}}, "", "2L"},
+        {"c.c.", {{8, {33, "1500 c.c."}}}, "", "1500 c.c."},
+        {"c.c without its last point", {{8, {33, "1500 C.C"}}}, "", "1500 C.C"},
+        {"a cc behind a double blank", {{8, {33, "1500  cc"}}}, "", "1500  cc"},
+        {"a cc behind a double blank later in the field", {{8, {15, "NAS  1500CC F"}}}, "", "1500CC"},
+        {"a cc behind a double blank in the tube-feeding text", {{20, {10, "JEVITY  1500 cc DAILY"}}}, "",
+         "1500 cc"},
+        {"the order's own cc comes first", {{8, {15, "1500 ml"}}, {8, {33, "1200CC"}}}, "1200", ""},
+        {"a word with an L is no unit", {{8, {15, "SMALL PORTION"}}, {8, {33, "2 LB WT LOSS"}}}, "1200", ""},
+        {"a small cc behind a double blank is no allowance", {{21, {10, "FREE WATER  60 cc Q4H"}}}, "1200", ""},
+        {"a rate in ml in the tube-feeding text", {{20, {10, "JEVITY 1.2 @ 60 ml/hr"}}}, "1200", ""},
+        {"no amount in the order", {{8, {33, "NO FR"}}}, "1200", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Placements record = c.order;
+        record.insert(kOldNote);
+        FluidState s;
+        readResident(s, linesOf(record));
         EXPECT_EQ(s.FluidAmt, c.fluid);
         EXPECT_EQ(s.FluidAmtUnread, c.unread);
     }
@@ -184,14 +234,47 @@ TEST(ResidentStartedFor, ARecord1NamingAnotherResidentIsRefused) {
         {"an id that is only longer", "101050",
          "Worksheet for Resident 101050 NOT Opened: c:\\qmt\\setup\\F.VKT now names Resident 10105 (another "
          "station sharing it changed residents).  Start it again from the Bedfolio."},
-        {"control bytes in the variable show as blanks", std::string("10\x1b[2J"),
-         "Worksheet for Resident 10 [2J NOT Opened: c:\\qmt\\setup\\F.VKT now names Resident 10105 (another "
+        {"seven digits", "1010500",
+         "Worksheet for Resident 1010500 NOT Opened: c:\\qmt\\setup\\F.VKT now names Resident 10105 (another "
          "station sharing it changed residents).  Start it again from the Bedfolio."},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(residentMismatch(s, c.startedFor), c.box);
     }
+}
+
+// A value handed over that names no resident is refused for what it is,
+// whatever record 1 names: it is no resident another station moved to.
+TEST(ResidentStartedFor, AValueThatIsNoResidentIdIsRefusedAsSuch) {
+    FluidState s;
+    s.setup.ResId = "10105";
+    s.setup.setupPath = "c:\\qmt\\setup\\F.VKT";
+    struct Case {
+        const char* name;
+        std::string startedFor;
+        std::string shown;  // the value as the box names it
+    };
+    const Case kCases[] = {
+        {"empty", "", ""},
+        {"letters", "abcde", "abcde"},
+        {"letters and digits", "10105x", "10105x"},
+        {"a path", "..\\..\\x", "..\\..\\x"},
+        {"a path of the host", "../10105", "../10105"},
+        {"a blank before", " 10105", " 10105"},
+        {"a blank after", "10105 ", "10105 "},
+        {"blanks only", "   ", "   "},
+        {"eight digits", "10105000", "10105000"},
+        {"control bytes show as blanks", std::string("10\x1b[2J"), "10 [2J"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(residentMismatch(s, c.startedFor),
+                  "Worksheet NOT Opened: the resident handed over by the Bedfolio, \"" + c.shown +
+                      "\", is not a valid resident id.  Start it again from the Bedfolio.");
+    }
+    s.setup.ResId = "abcde";
+    EXPECT_NE(residentMismatch(s, std::string("abcde")), "") << "nor when record 1 names the same";
 }
 
 }  // namespace

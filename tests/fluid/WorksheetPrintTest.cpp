@@ -280,5 +280,24 @@ TEST_F(Prints, AFailedSaveStopsThePrintAndKeepsTheWindow) {
     }
 }
 
+TEST_F(Prints, AFullDiskStopsThePrintAndSaysSo) {
+    const std::string before = st.read(s.HydFile);
+    s.HydText.replace(48 * 82 + 12, 3, "350");
+    for (bool sign : {true, false}) {
+        SCOPED_TRACE(sign ? "sign" : "worksheet");
+        test::ScriptedFluidHost h;
+        bool end = true;
+        {
+            test::FileSizeLimit limit(1000);
+            end = sign ? printSignRun(s, h) : printWorksheet(s, h);
+        }
+        EXPECT_FALSE(end);
+        EXPECT_EQ(h.boxes.texts(),
+                  std::vector<std::string>{"c:\\qmt\\fluid\\mis4\\10234F.4 cannot be written: the disk is full."});
+        EXPECT_TRUE(h.printed.empty());
+        EXPECT_EQ(st.read(s.HydFile), before);
+    }
+}
+
 }  // namespace
 }  // namespace ltc::fluid

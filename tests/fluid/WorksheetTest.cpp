@@ -209,6 +209,173 @@ TEST_F(WorksheetStation, AnOrderWhoseAmountCannotBeReadIsNamedOnceAndGivesNoAmou
     EXPECT_EQ(field(hydLine(s.HydText, 41), 9, 13), " 1 500 cc FR ");
 }
 
+// Diet orders as dietitians type them, on two records that hold an older
+// allowance below the order: one with the note of an old fluid restriction in
+// line 60, one with a nourishment of 600 cc in line 54. Only an order naming
+// no allowance lets those lines give one; an order naming an amount that is
+// not taken gives none and names its text.
+TEST_F(WorksheetStation, TheOrderAsTypedAndTheOlderNotesBelowIt) {
+    using Placements = std::multimap<int, std::pair<int, std::string>>;
+    const Placements oldNote = {{2, {5, "118-B"}},
+                                {2, {15, "Harold Brennan"}},
+                                {8, {15, "NO ADDED SALT"}},
+                                {50, {1, test::kSep + "         Likes: coffee, toast, soups"}},
+                                {52, {1, test::kSep + "         Juice 240cc at med pass"}},
+                                {60, {1, test::kSep + "         FLUID RESTRICTION 1200 CC PER DAY, MD ORDER 12-02-26"}}};
+    const Placements nourishment = {{2, {5, "121-A"}},
+                                    {2, {15, "Margaret Osei"}},
+                                    {8, {15, "RENAL 2GM NA"}},
+                                    {51, {1, test::kSep + "                                         Renal shake 120cc"}},
+                                    {54, {1, test::kSep + "         water 600 cc with meds"}},
+                                    {60, {1, test::kSep + "Cranberry juice 120cc            D-02-26"}}};
+    const auto unread = [](const char* text) {
+        return std::string("The record's fluid allowance could not be read from \"") + text + "\".";
+    };
+    struct Case {
+        const char* record;
+        const Placements* lines;
+        const char* order;   // line 8 columns 33-45
+        std::string amount;  // FluidAmt, and line 37 columns 33-36 of the worksheet
+        std::string notice;  // empty: none
+    };
+    const Case kCases[] = {
+        {"old note", &oldNote, "1 500 cc", "", unread("1 500 cc")},
+        {"old note", &oldNote, "1,500 cc", "1500", ""},
+        {"old note", &oldNote, "1,500cc", "1500", ""},
+        {"old note", &oldNote, "1500  cc", "", unread("1500  cc")},
+        {"old note", &oldNote, "1500 ml", "", unread("1500 ml")},
+        {"old note", &oldNote, "1.5 L", "", unread("1.5 L")},
+        {"old note", &oldNote, "1500 c.c.", "", unread("1500 c.c.")},
+        {"old note", &oldNote, "1500 CC FR", "1500", ""},
+        {"old note", &oldNote, "NO FR", "1200", ""},
+        {"nourishment", &nourishment, "1 500 cc", "", unread("1 500 cc")},
+        {"nourishment", &nourishment, "1,500 cc", "1500", ""},
+        {"nourishment", &nourishment, "1,500cc", "1500", ""},
+        {"nourishment", &nourishment, "1500  cc", "", unread("1500  cc")},
+        {"nourishment", &nourishment, "1500 ml", "", unread("1500 ml")},
+        {"nourishment", &nourishment, "1.5 L", "", unread("1.5 L")},
+        {"nourishment", &nourishment, "1500 c.c.", "", unread("1500 c.c.")},
+        {"nourishment", &nourishment, "1500 CC FR", "1500", ""},
+        {"nourishment", &nourishment, "NO FR", "600 ", ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.record) + ", order \"" + c.order + "\"");
+        Placements record = *c.lines;
+        record.insert({8, {33, c.order}});
+        st.write(test::recordPath("10234"), test::recordFile(record));
+        std::filesystem::remove(st.hostPath(test::worksheetPath("10234")));
+        FluidState s = started();
+        test::ScriptedFluidHost h;
+        ASSERT_EQ(loadHYD(s, h), LoadHyd::Loaded);
+        EXPECT_EQ(s.FluidAmt, c.amount);
+        EXPECT_EQ(field(hydLine(s.HydText, 37), 33, 4), padCut(c.amount, 4));
+        EXPECT_EQ(h.boxes.texts(), c.notice.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.notice});
+    }
+}
+
+// No amount above 400 anywhere in the record: the worksheet and its sign
+// would read "cc Fluid Restriction" with no word. The nurse is told once a
+// run, whether the worksheet is made or opened, with the order's text.
+TEST_F(WorksheetStation, ARecordWithoutAnAllowanceIsToldOnce) {
+    struct Case {
+        const char* name;
+        std::multimap<int, std::pair<int, std::string>> record;
+        bool worksheetThere;
+        std::string notice;
+    };
+    const Case kCases[] = {
+        {"an order without an amount, the worksheet made",
+         {{8, {15, "NO ADDED SALT"}}, {8, {33, "2 GM NA"}}, {52, {11, "Juice 240cc"}}}, false,
+         "No fluid allowance could be read from the record; its diet order reads \"NO ADDED SALT 2 GM NA\"."},
+        {"the same, the worksheet opened", {{8, {15, "NO ADDED SALT"}}, {8, {33, "2 GM NA"}}}, true,
+         "No fluid allowance could be read from the record; its diet order reads \"NO ADDED SALT 2 GM NA\"."},
+        {"a small amount before cc in the order", {{8, {15, "240CC JUICE"}}, {55, {11, "Prune juice 120cc"}}}, false,
+         "No fluid allowance could be read from the record; its diet order reads \"240CC JUICE\"."},
+        {"no diet order at all", {{2, {15, "Ann Lee"}}}, false,
+         "No fluid allowance could be read from the record; it holds no diet order."},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        st.write(test::recordPath("10234"), test::recordFile(c.record));
+        std::filesystem::remove(st.hostPath(test::worksheetPath("10234")));
+        if (c.worksheetThere) st.write(test::worksheetPath("10234"), test::joinLines(test::templateLines()));
+        FluidState s = started();
+        test::ScriptedFluidHost h;
+        ASSERT_EQ(loadHYD(s, h), LoadHyd::Loaded);
+        ASSERT_EQ(loadHYD(s, h), LoadHyd::Loaded);  // opened again after a ReSet
+        EXPECT_EQ(s.FluidAmt, "");
+        EXPECT_EQ(h.boxes.texts(), std::vector<std::string>{c.notice});
+    }
+}
+
+// An empty facility template is told, once a run, before the house
+// template stands in for it; a template merely cut short is not a list
+// left empty and goes over to hyd.1 without a word.
+TEST_F(WorksheetStation, AnEmptyFacilityTemplateIsToldOnce) {
+    struct Case {
+        const char* name;
+        std::string facility;
+        bool houseTemplate;
+        std::vector<std::string> boxes;
+    };
+    const Case kCases[] = {
+        {"no byte", "", true, {"c:\\qmt\\fluidtpl\\hyd.4 is empty."}},
+        {"an old copy's end mark", "\x1a", true, {"c:\\qmt\\fluidtpl\\hyd.4 is empty."}},
+        {"no house template either", "", false,
+         {"c:\\qmt\\fluidtpl\\hyd.4 is empty.", "c:\\qmt\\fluidtpl\\hyd.1 NOT FOUND"}},
+        {"cut short", test::joinLines(test::templateLines()).substr(0, 40 * 82), true, {}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        test::FixtureStation fresh;
+        test::layStation(fresh);
+        fresh.write(test::kTemplatePath, c.facility);
+        if (c.houseTemplate) fresh.write(test::kFallbackTemplatePath, test::joinLines(test::templateLines()));
+        FluidState s;
+        ASSERT_EQ(setfac(s.setup, SetupFlavour::Menu, kSipcalcSlots), SetupStatus::Ok);
+        test::ScriptedFluidHost h;
+        const LoadHyd want = c.houseTemplate ? LoadHyd::Loaded : LoadHyd::End;
+        ASSERT_EQ(loadHYD(s, h), want);
+        if (c.houseTemplate) {
+            EXPECT_EQ(s.HydTmpl, "c:\\qmt\\fluidtpl\\hyd.1");
+            ASSERT_EQ(loadHYD(s, h), want);  // opened again after a ReSet
+        }
+        EXPECT_EQ(h.boxes.texts(), c.boxes);
+    }
+}
+
+// A write the disk refuses for want of room says so, as the other savers'
+// boxes do; the worksheet on the disk stays as it was.
+TEST_F(WorksheetStation, AFullDiskIsSaidSo) {
+    const std::string full = "c:\\qmt\\fluid\\mis4\\10234F.4 cannot be written: the disk is full.";
+    {
+        SCOPED_TRACE("the worksheet made at the start");
+        FluidState s = started();
+        test::ScriptedFluidHost h;
+        {
+            test::FileSizeLimit limit(1000);
+            EXPECT_EQ(loadHYD(s, h), LoadHyd::End);
+        }
+        EXPECT_EQ(h.boxes.texts(), std::vector<std::string>{full});
+        EXPECT_FALSE(st.exists(test::worksheetPath("10234")));
+    }
+    {
+        SCOPED_TRACE("ReSet");
+        FluidState s = started();
+        ASSERT_EQ(loadHYD(s, host), LoadHyd::Loaded);
+        const std::string before = st.read(s.HydFile);
+        dialogs.addAnswer("Yes");
+        bool end = false;
+        {
+            test::FileSizeLimit limit(1000);
+            EXPECT_FALSE(resetHYD(s, host, end));
+        }
+        EXPECT_TRUE(end);
+        EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{" ERASE and Setup Worksheet ?", full}));
+        EXPECT_EQ(st.read(s.HydFile), before);
+    }
+}
+
 TEST_F(WorksheetStation, ResetAsksThenRebuilds) {
     FluidState s = started();
     ASSERT_EQ(loadHYD(s, host), LoadHyd::Loaded);

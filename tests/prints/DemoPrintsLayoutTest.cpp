@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "FixtureStation.h"
@@ -239,6 +240,13 @@ TEST_F(DemoPrints, ItemLists) {
 }
 
 TEST_F(DemoPrints, BedsideSignsAndWorksheetsOfEveryResident) {
+    // The two demo residents without a fluid restriction are told so when
+    // their worksheet opens; nothing else is.
+    const std::map<std::string, std::string> kNotices = {
+        {"10237", "No fluid allowance could be read from the record; its diet order reads \"REGULAR  THIN LIQUIDS\"."},
+        {"10238", "No fluid allowance could be read from the record; its diet order reads \"NPO  JEVITY 1.2 AT "
+                  "60CC/HR X 20 HRS  FREE WATER 200CC Q6H  FLUSH 30CC BEFORE AND AFTER MEDS\"."},
+    };
     std::vector<std::string> faults;
     int residents = 0;
     for (const auto& e : fs::directory_iterator(station.root() / "c/qmt/resdata/data4")) {
@@ -252,7 +260,9 @@ TEST_F(DemoPrints, BedsideSignsAndWorksheetsOfEveryResident) {
         ++residents;
         EXPECT_FALSE(fluid::printSignRun(s, host));
         EXPECT_FALSE(fluid::printWorksheet(s, host));
-        EXPECT_TRUE(host.boxes.shown().empty());
+        const auto notice = kNotices.find(s.ResId());
+        EXPECT_EQ(host.boxes.texts(),
+                  notice == kNotices.end() ? std::vector<std::string>{} : std::vector<std::string>{notice->second});
         const auto pages = printedPages("sign and worksheet of " + s.ResId(), kLetterShort, kLetterLong);
         EXPECT_EQ(pages.size(), 2u);
         const auto f = faultsOf(pages, onPrinter);

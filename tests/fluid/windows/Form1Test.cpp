@@ -12,6 +12,7 @@
 
 #include "FluidFixture.h"
 #include "fluid/Worksheet.h"
+#include "platform/core/Fields.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/FixedEditView.h"
 #include "platform/gui/FormBuilder.h"
@@ -105,24 +106,34 @@ TEST_F(WholeProgram, ExitsStoreThePrinterAndKeepTheFileAsSaved) {
 
 // carebook names the resident it started the worksheet for: a setup file
 // whose record 1 names another one (a station sharing it switched residents
-// meanwhile) opens nothing and touches no file; started on its own, or for
-// record 1's resident, the worksheet opens.
+// meanwhile) opens nothing and touches no file, nor does a value that names
+// no resident; started on its own, or for record 1's resident, the worksheet
+// opens.
 TEST_F(WholeProgram, AStartForAnotherResidentThanRecord1OpensNothing) {
-    const std::string refused =
+    const std::string otherResident =
         "Worksheet for Resident 10105 NOT Opened: c:\\qmt\\setup\\F.VKT now names Resident 10234 (another station "
         "sharing it changed residents).  Start it again from the Bedfolio.";
+    const auto noId = [](const char* shown) {
+        return std::string("Worksheet NOT Opened: the resident handed over by the Bedfolio, \"") + shown +
+               "\", is not a valid resident id.  Start it again from the Bedfolio.";
+    };
     struct Case {
         const char* name;
         const char* startedFor;  // nullptr: the variable is not set
-        bool opens;
+        std::string refused;     // empty: the worksheet opens
     };
     const Case kCases[] = {
-        {"started on its own", nullptr, true},
-        {"started for record 1's resident", "10234", true},
-        {"started for another resident", "10105", false},
+        {"started on its own", nullptr, ""},
+        {"started for record 1's resident", "10234", ""},
+        {"started for another resident", "10105", otherResident},
+        {"letters", "abc", noId("abc")},
+        {"path characters", "..\\..\\x", noId("..\\..\\x")},
+        {"a blank before record 1's resident", " 10234", noId(" 10234")},
+        {"a blank after record 1's resident", "10234 ", noId("10234 ")},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
+        const bool opens = c.refused.empty();
         fs::remove(st.hostPath(test::worksheetPath("10234")));
         st.write(test::recordPath("10105"), test::standardRecord());
         std::optional<test::ScopedEnv> env;
@@ -132,13 +143,53 @@ TEST_F(WholeProgram, AStartForAnotherResidentThanRecord1OpensNothing) {
         Form1 form(boxes, printers);
         bool ended = false;
         form.onEnd = [&] { ended = true; };
-        EXPECT_EQ(form.load(), c.opens);
-        EXPECT_EQ(ended, !c.opens);
-        EXPECT_EQ(st.exists(test::worksheetPath("10234")), c.opens);
+        EXPECT_EQ(form.load(), opens);
+        EXPECT_EQ(ended, !opens);
+        EXPECT_EQ(st.exists(test::worksheetPath("10234")), opens);
         EXPECT_FALSE(st.exists(test::worksheetPath("10105")));
-        EXPECT_EQ(boxes.texts(), c.opens ? std::vector<std::string>{} : std::vector<std::string>{refused});
+        EXPECT_EQ(boxes.texts(), opens ? std::vector<std::string>{} : std::vector<std::string>{c.refused});
         EXPECT_FALSE(st.exists(test::kHydSetPath));
     }
+}
+
+// Esc on a full disk: the box says the disk is full, and the window and
+// the typing stay so that Esc can be pressed again once there is room.
+TEST_F(WholeProgram, EscOnAFullDiskSaysSoAndKeepsTheWindow) {
+    Printers printers = Printers::virtualOnly(printFolder, {"PDF"});
+    Form1 form(dialogs, printers);
+    bool ended = false;
+    form.onEnd = [&] { ended = true; };
+    ASSERT_TRUE(form.load());
+    const std::string built = st.read(test::worksheetPath("10234"));
+    auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+    QTest::keyClicks(editor, "25");
+    {
+        test::FileSizeLimit limit(1000);
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{"c:\\qmt\\fluid\\mis4\\10234F.4 cannot be written: the disk is full."});
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(st.read(test::worksheetPath("10234")), built);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(field(hydLine(st.read(test::worksheetPath("10234")), 49), 13, 3), "250");
+}
+
+// "&x" on a full disk: the printer choice cannot be stored, and the box
+// says why before the program ends.
+TEST_F(WholeProgram, LeavingOnAFullDiskSaysWhyThePrinterIsNotStored) {
+    Printers printers = Printers::virtualOnly(printFolder, {"PDF"});
+    Form1 form(dialogs, printers);
+    bool ended = false;
+    form.onEnd = [&] { ended = true; };
+    ASSERT_TRUE(form.load());
+    {
+        test::FileSizeLimit limit(50);
+        QTest::mouseClick(control<CommandButton>(&form, "Command3"), Qt::LeftButton);
+    }
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"c:\\qmt\\prog\\setup\\HYDSet.4 cannot be written: the disk is full."});
+    EXPECT_TRUE(ended);
 }
 
 TEST_F(WholeProgram, PrintButtonsOnAFailingPrinter) {
