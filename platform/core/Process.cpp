@@ -158,7 +158,9 @@ bool startDetached(std::string_view program) {
 }
 
 std::optional<std::string> residentStartedFor() {
-    if (const char* r = std::getenv(kStationResidentVariable); r && *r) return std::string(r);
+    // Set but empty is a hand-over too, of no resident: the program must not
+    // take whoever record 1 names for it.
+    if (const char* r = std::getenv(kStationResidentVariable)) return std::string(r);
     return std::nullopt;
 }
 

@@ -41,8 +41,9 @@ bool startDetached(std::string_view program);
 // and the moment the program reads it, and the program can then tell.
 inline constexpr const char* kStationResidentVariable = "STATION_RESIDENT";
 
-// The resident this program was started for (STATION_RESIDENT); none when it
-// was started on its own (the variable unset or empty).
+// The resident this program was started for (STATION_RESIDENT), as handed
+// over (an empty value too); none when it was started on its own (the
+// variable unset).
 std::optional<std::string> residentStartedFor();
 
 // The command that stands for the suite's fixed web browser path

@@ -126,6 +126,7 @@ TEST_F(WholeProgram, AStartForAnotherResidentThanRecord1OpensNothing) {
         {"started on its own", nullptr, ""},
         {"started for record 1's resident", "10234", ""},
         {"started for another resident", "10105", otherResident},
+        {"empty", "", noId("")},
         {"letters", "abc", noId("abc")},
         {"path characters", "..\\..\\x", noId("..\\..\\x")},
         {"a blank before record 1's resident", " 10234", noId(" 10234")},

@@ -128,7 +128,7 @@ TEST(ExecCmd, TheResidentAProgramWasStartedFor) {
         std::optional<std::string> want;
     } kCases[] = {
         {nullptr, std::nullopt},
-        {"", std::nullopt},
+        {"", ""},
         {"10234", "10234"},
     };
     for (const auto& c : kCases) {
