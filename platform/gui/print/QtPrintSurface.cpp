@@ -29,6 +29,10 @@ namespace ltc {
 
 namespace fs = std::filesystem;
 
+// The margin of the virtual printer's sheet on each side, points: a quarter
+// of an inch, where most laser printers' printable area begins.
+constexpr double kPdfMargin = 18;
+
 // A document is kept as its list of drawing calls and painted on the printer
 // when it ends: a discarded document then never reaches the printer, the
 // orientation is the one in force when the document opened, and each document
@@ -67,14 +71,19 @@ struct QtPrintSurface::Impl {
     void configure(QPrinter& printer, Orientation o) const {
         if (pdf) {
             printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setFullPage(true);
+            printer.setFullPage(false);
         } else {
             printer.setPrinterName(QString::fromStdString(name));
         }
         printer.setPageSize(QPageSize(QPageSize::Letter));
         printer.setPageOrientation(o == Orientation::Landscape ? QPageLayout::Landscape
                                                                : QPageLayout::Portrait);
-        if (pdf) printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+        // The prints place everything from the printable corner of the
+        // sheet: the virtual printer's sheet has the printable area of a
+        // common laser printer, so its PDF printed at actual size comes out
+        // whole. A printer of the system keeps its own.
+        if (pdf)
+            printer.setPageMargins(QMarginsF(kPdfMargin, kPdfMargin, kPdfMargin, kPdfMargin), QPageLayout::Point);
         printer.setDocName(QStringLiteral("ltc-station print"));
     }
 

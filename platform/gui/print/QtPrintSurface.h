@@ -19,8 +19,9 @@
 //   in the queue, and cancelWaitingJob() takes it out. A job that fails at
 //   the printer after that is not seen;
 // - a virtual printer: every document becomes a PDF file
-//   <folder>/<4-digit sequence>-<printer>.pdf on a letter page without
-//   margins, with a journal <same>.txt beside it (see PrintJournal.h). The
+//   <folder>/<4-digit sequence>-<printer>.pdf on a letter page with the
+//   margins of a common laser printer (a quarter of an inch each side), with
+//   a journal <same>.txt beside it (see PrintJournal.h). The
 //   sequence goes on from the highest one already in the folder. A virtual
 //   printer told to fail refuses every job: nothing is written and endDoc()
 //   reports the failure.
