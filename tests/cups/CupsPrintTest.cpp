@@ -2,10 +2,11 @@
 // the test's own: cupsd with its configuration, spool and a local socket in a
 // temporary folder (named to the print code through CUPS_SERVER, so no system
 // print server is ever asked), one cups-pdf queue whose PDFs land in that
-// folder, and four queues where a print goes nowhere: one that rejects jobs,
+// folder, and five queues where a print goes nowhere: one that rejects jobs,
 // one stopped, one whose jobs are aborted (its serial port is not there), and
-// one whose printer cannot be reached (the same port under the server's own
-// error policy: the job is held, to be tried again minutes later).
+// two whose printer cannot be reached (the same port under the server's own
+// error policy, retry-job: the job is held, to be tried again minutes later;
+// and under stop-printer: the queue stops and the job stays pending).
 // Where cupsd cannot start the tests skip with the reason, or fail with it
 // when STATION_REQUIRE_CUPS=1 (CI sets it).
 #include <gtest/gtest.h>
@@ -49,6 +50,7 @@ constexpr const char* kRejecting = "LtcRejecting";
 constexpr const char* kStopped = "LtcStopped";
 constexpr const char* kAborting = "LtcAborting";
 constexpr const char* kUnreachable = "LtcUnreachable";
+constexpr const char* kStopsItself = "LtcStopsItself";
 constexpr const char* kCupsd = "/usr/sbin/cupsd";
 constexpr const char* kBackend = "/usr/lib/cups/backend/cups-pdf";
 constexpr const char* kSerialBackend = "/usr/lib/cups/backend/serial";
@@ -183,6 +185,11 @@ private:
         // The same port under the server's error policy: the job is held.
         if (run({"lpadmin", "-p", kUnreachable, "-E", "-v", "serial:/dev/ltc-no-port-" + tag, "-m", "raw"}, said) != 0)
             return std::string("could not set up ") + kUnreachable + ": " + readFile(said);
+        // And under the policy that stops the printer: the job stays pending.
+        if (run({"lpadmin", "-p", kStopsItself, "-E", "-v", "serial:/dev/ltc-no-port-" + tag, "-m", "raw", "-o",
+                 "printer-error-policy=stop-printer"},
+                said) != 0)
+            return std::string("could not set up ") + kStopsItself + ": " + readFile(said);
         return {};
     }
 
@@ -364,6 +371,29 @@ TEST_F(CupsPrint, APrintTheQueueThrowsAwayIsToldOncePerRun) {
     for (const auto& e : fs::directory_iterator(PrivateCups::instance().outFolder()))
         printed = printed || e.path().extension() == ".pdf";
     EXPECT_FALSE(printed);
+}
+
+// A printer that cannot be reached and whose queue then stops itself leaves
+// the job pending behind it: told as one that cannot be reached, and the
+// job goes; the next run finds the queue stopped.
+TEST_F(CupsPrint, APrinterThatStopsItselfIsToldAsOneThatCannotBeReached) {
+    test::ScriptedFluidHost sign;
+    sign.title = s.Caption;
+    sign.deviceName = kStopsItself;
+    sign.printer = [] { return QtPrintSurface::forPrinter(kStopsItself); };
+    EXPECT_FALSE(printSignRun(s, sign));
+    ASSERT_EQ(sign.boxes.shown().size(), 1u) << jobsOf(kStopsItself, "not-completed");
+    EXPECT_EQ(sign.boxes.shown()[0].text,
+              "Printing failed on LtcStopsItself.\nUnable to open serial port: No such file or directory\n"
+              "Leave the job in the queue to print when the printer answers?");
+    EXPECT_EQ(sign.boxes.shown()[0].kind, BoxKind::YesNo);
+    EXPECT_EQ(jobsOf(kStopsItself, "not-completed"), "");
+
+    const auto kitchen = kitchenRun(st, kStopsItself);
+    ASSERT_EQ(kitchen.size(), 1u);
+    EXPECT_EQ(kitchen[0].text, "Printing failed on LtcStopsItself.\nThe printer is stopped.");
+    EXPECT_EQ(jobsOf(kStopsItself, "not-completed"), "");
+    EXPECT_EQ(lineCount(jobsOf(kStopsItself, "completed")), 1u) << jobsOf(kStopsItself, "completed");
 }
 
 // Told that the printer cannot be reached, the nurse may leave the sign in
