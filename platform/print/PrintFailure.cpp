@@ -18,10 +18,20 @@ bool endDocOrReport(PrintSurface* surface, std::string_view printerName, Dialogs
     const Result r = surface->endDoc();
     if (r.ok) return true;
     // A printer that writes files says which folder refused them.
-    if (r.error.ends_with(kCannotBeWritten))
+    if (r.error.ends_with(kCannotBeWritten)) {
         dialogs.ok("Printing failed on " + shownText(printerName) + ": " + shownText(r.error));
-    else
-        dialogs.ok(printFailedMessage(printerName));
+        return false;
+    }
+    const PrintSurface::Refusal refusal = surface->refusal();
+    std::string text = printFailedMessage(printerName);
+    if (!refusal.reason.empty()) text += "\n" + shownText(refusal.reason);
+    if (!refusal.jobWaiting) {
+        dialogs.ok(text);
+        return false;
+    }
+    // The pages would come out whenever the printer is back, perhaps hours
+    // later and long after they were needed: they stay only when asked to.
+    if (!dialogs.yes(text + "\n" + kLeaveJobQueued)) (void)surface->cancelWaitingJob();
     return false;
 }
 

@@ -189,6 +189,20 @@ public:
     // Throws the open document away; nothing reaches the printer.
     void killDoc();
 
+    // What the printer said of the job the last endDoc() failed on, for the
+    // print's message: why, in a line of its own ("The printer is stopped.",
+    // the print server's words; empty when the printer said nothing), and
+    // whether the job still waits in the printer's queue (a printer that
+    // cannot be reached: the server keeps the job to try again later).
+    struct Refusal {
+        std::string reason;
+        bool jobWaiting = false;
+    };
+    virtual Refusal refusal() const { return {}; }
+    // Takes the waiting job out of the printer's queue, so its pages do not
+    // come out by surprise later; false when the server did not take it out.
+    virtual bool cancelWaitingJob() { return true; }
+
 protected:
     PrintSurface() = default;
 

@@ -2,8 +2,11 @@
 // the test's own: cupsd with its configuration, spool and a local socket in a
 // temporary folder (named to the print code through CUPS_SERVER, so no system
 // print server is ever asked), one cups-pdf queue whose PDFs land in that
-// folder, and three queues where a print goes nowhere: one that rejects jobs,
-// one stopped, and one whose jobs are aborted (its serial port is not there).
+// folder, and five queues where a print goes nowhere: one that rejects jobs,
+// one stopped, one whose jobs are aborted (its serial port is not there), and
+// two whose printer cannot be reached (the same port under the server's own
+// error policy, retry-job: the job is held, to be tried again minutes later;
+// and under stop-printer: the queue stops and the job stays pending).
 // Where cupsd cannot start the tests skip with the reason, or fail with it
 // when STATION_REQUIRE_CUPS=1 (CI sets it).
 #include <gtest/gtest.h>
@@ -46,6 +49,8 @@ constexpr const char* kQueue = "LtcPdf";
 constexpr const char* kRejecting = "LtcRejecting";
 constexpr const char* kStopped = "LtcStopped";
 constexpr const char* kAborting = "LtcAborting";
+constexpr const char* kUnreachable = "LtcUnreachable";
+constexpr const char* kStopsItself = "LtcStopsItself";
 constexpr const char* kCupsd = "/usr/sbin/cupsd";
 constexpr const char* kBackend = "/usr/lib/cups/backend/cups-pdf";
 constexpr const char* kSerialBackend = "/usr/lib/cups/backend/serial";
@@ -122,8 +127,11 @@ private:
         out_ = dir_ / "out";
         const fs::path socket = dir_ / "cups.sock";
 
+        // The error policy as Debian's server ships it: a job whose printer
+        // cannot be reached is held and tried again every 300 s.
         writeFile(dir_ / "conf/cupsd.conf",
                   "Listen " + socket.string() + "\nLogLevel warn\nWebInterface No\nBrowsing Off\n"
+                  "ErrorPolicy retry-job\n"
                   "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                   "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n");
         writeFile(dir_ / "conf/cups-files.conf",
@@ -174,6 +182,14 @@ private:
                  "printer-error-policy=abort-job"},
                 said) != 0)
             return std::string("could not set up ") + kAborting + ": " + readFile(said);
+        // The same port under the server's error policy: the job is held.
+        if (run({"lpadmin", "-p", kUnreachable, "-E", "-v", "serial:/dev/ltc-no-port-" + tag, "-m", "raw"}, said) != 0)
+            return std::string("could not set up ") + kUnreachable + ": " + readFile(said);
+        // And under the policy that stops the printer: the job stays pending.
+        if (run({"lpadmin", "-p", kStopsItself, "-E", "-v", "serial:/dev/ltc-no-port-" + tag, "-m", "raw", "-o",
+                 "printer-error-policy=stop-printer"},
+                said) != 0)
+            return std::string("could not set up ") + kStopsItself + ": " + readFile(said);
         return {};
     }
 
@@ -292,51 +308,115 @@ std::string jobsOf(const char* queue, const char* which) {
 
 std::size_t lineCount(const std::string& text) { return std::size_t(std::count(text.begin(), text.end(), '\n')); }
 
+// The kitchen sheets of three days, printed on the queue; the boxes shown.
+std::vector<ScriptedDialogs::Shown> kitchenRun(test::FixtureStation& st, const char* queue,
+                                               std::vector<std::string> answers = {}) {
+    menu::MenuState menuState = menu::test::sheetState();
+    for (int day = 1; day <= 3; ++day)
+        st.write(menu::test::dayPath("4", day, 1), menu::test::dayText(menu::test::items(3)));
+    ScriptedDialogs kitchen("mealplot", std::move(answers));
+    auto surface = QtPrintSurface::forPrinter(queue);
+    EXPECT_FALSE(menu::printTextSheets(menuState, *surface, {1, 3, 1, false, false}, DateTime{2026, 12, 1, 9, 41, 37},
+                                       kitchen, queue));
+    return kitchen.shown();
+}
+
 // sipcalc's sign and mealplot's kitchen sheets of three days on a queue
-// where the pages go nowhere: each print run tells it once, and the sheets
-// stop at the first.
+// where the pages go nowhere: each print run tells it once, with the reason,
+// and the sheets stop at the first. A printer that cannot be reached asks
+// whether its job is to stay in the queue; unanswered, it goes.
 TEST_F(CupsPrint, APrintTheQueueThrowsAwayIsToldOncePerRun) {
     struct Case {
         const char* name;
         const char* queue;
-        std::size_t jobsAborted;  // jobs the server took and then aborted
+        std::string told;
+        BoxKind kind;
+        std::size_t jobsEnded;  // jobs the server took and then aborted, or that were cancelled
     };
     const Case cases[] = {
-        {"a queue that rejects jobs", kRejecting, 0},
-        {"a stopped queue", kStopped, 0},
-        {"a queue that aborts its jobs", kAborting, 2},
+        {"a queue that rejects jobs", kRejecting, "Printing failed on LtcRejecting.\nThe printer does not accept jobs.",
+         BoxKind::OK, 0},
+        {"a stopped queue", kStopped, "Printing failed on LtcStopped.\nThe printer is stopped.", BoxKind::OK, 0},
+        {"a queue that aborts its jobs", kAborting, "Printing failed on LtcAborting.\nThe printer cancelled the job.",
+         BoxKind::OK, 2},
+        {"a printer that cannot be reached", kUnreachable,
+         "Printing failed on LtcUnreachable.\nUnable to open serial port: No such file or directory\n"
+         "Leave the job in the queue to print when the printer answers?",
+         BoxKind::YesNo, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<std::string> told = {"Printing failed on " + std::string(c.queue) + "."};
 
         test::ScriptedFluidHost sign;
         sign.title = s.Caption;
         sign.deviceName = c.queue;
         sign.printer = [&] { return QtPrintSurface::forPrinter(c.queue); };
         EXPECT_FALSE(printSignRun(s, sign));
-        EXPECT_EQ(sign.boxes.texts(), told);
+        ASSERT_EQ(sign.boxes.shown().size(), 1u) << jobsOf(c.queue, "not-completed");
+        EXPECT_EQ(sign.boxes.shown()[0].text, c.told);
+        EXPECT_EQ(sign.boxes.shown()[0].kind, c.kind);
         EXPECT_EQ(sign.captions.back(), s.Caption);
 
-        menu::MenuState menuState = menu::test::sheetState();
-        for (int day = 1; day <= 3; ++day)
-            st.write(menu::test::dayPath("4", day, 1), menu::test::dayText(menu::test::items(3)));
-        ScriptedDialogs kitchen("mealplot");
-        auto surface = QtPrintSurface::forPrinter(c.queue);
-        EXPECT_FALSE(menu::printTextSheets(menuState, *surface, {1, 3, 1, false, false}, DateTime{2026, 12, 1, 9, 41, 37},
-                                           kitchen, c.queue));
-        surface.reset();
-        EXPECT_EQ(kitchen.texts(), told);
+        const auto kitchen = kitchenRun(st, c.queue);
+        ASSERT_EQ(kitchen.size(), 1u) << jobsOf(c.queue, "not-completed");
+        EXPECT_EQ(kitchen[0].text, c.told);
+        EXPECT_EQ(kitchen[0].kind, c.kind);
 
         // Nothing waits in the queue to come out later, and of the kitchen
         // run only its first sheet was handed over.
         EXPECT_EQ(jobsOf(c.queue, "not-completed"), "");
-        EXPECT_EQ(lineCount(jobsOf(c.queue, "completed")), c.jobsAborted) << jobsOf(c.queue, "completed");
+        EXPECT_EQ(lineCount(jobsOf(c.queue, "completed")), c.jobsEnded) << jobsOf(c.queue, "completed");
     }
     bool printed = false;
     for (const auto& e : fs::directory_iterator(PrivateCups::instance().outFolder()))
         printed = printed || e.path().extension() == ".pdf";
     EXPECT_FALSE(printed);
+}
+
+// A printer that cannot be reached and whose queue then stops itself leaves
+// the job pending behind it: told as one that cannot be reached, and the
+// job goes; the next run finds the queue stopped.
+TEST_F(CupsPrint, APrinterThatStopsItselfIsToldAsOneThatCannotBeReached) {
+    test::ScriptedFluidHost sign;
+    sign.title = s.Caption;
+    sign.deviceName = kStopsItself;
+    sign.printer = [] { return QtPrintSurface::forPrinter(kStopsItself); };
+    EXPECT_FALSE(printSignRun(s, sign));
+    ASSERT_EQ(sign.boxes.shown().size(), 1u) << jobsOf(kStopsItself, "not-completed");
+    EXPECT_EQ(sign.boxes.shown()[0].text,
+              "Printing failed on LtcStopsItself.\nUnable to open serial port: No such file or directory\n"
+              "Leave the job in the queue to print when the printer answers?");
+    EXPECT_EQ(sign.boxes.shown()[0].kind, BoxKind::YesNo);
+    EXPECT_EQ(jobsOf(kStopsItself, "not-completed"), "");
+
+    const auto kitchen = kitchenRun(st, kStopsItself);
+    ASSERT_EQ(kitchen.size(), 1u);
+    EXPECT_EQ(kitchen[0].text, "Printing failed on LtcStopsItself.\nThe printer is stopped.");
+    EXPECT_EQ(jobsOf(kStopsItself, "not-completed"), "");
+    EXPECT_EQ(lineCount(jobsOf(kStopsItself, "completed")), 1u) << jobsOf(kStopsItself, "completed");
+}
+
+// Told that the printer cannot be reached, the nurse may leave the sign in
+// the queue: it stays there, and the kitchen run still stops at its first
+// sheet, which stays too.
+TEST_F(CupsPrint, AJobForAPrinterThatCannotBeReachedStaysQueuedWhenAskedTo) {
+    ASSERT_EQ(jobsOf(kUnreachable, "not-completed"), "");
+    test::ScriptedFluidHost sign({"Yes"});
+    sign.title = s.Caption;
+    sign.deviceName = kUnreachable;
+    sign.printer = [] { return QtPrintSurface::forPrinter(kUnreachable); };
+    EXPECT_FALSE(printSignRun(s, sign));
+    ASSERT_EQ(sign.boxes.shown().size(), 1u);
+    EXPECT_EQ(sign.boxes.shown()[0].kind, BoxKind::YesNo);
+    EXPECT_EQ(lineCount(jobsOf(kUnreachable, "not-completed")), 1u) << jobsOf(kUnreachable, "not-completed");
+
+    EXPECT_EQ(kitchenRun(st, kUnreachable, {"Yes"}).size(), 1u);
+    EXPECT_EQ(lineCount(jobsOf(kUnreachable, "not-completed")), 2u) << jobsOf(kUnreachable, "not-completed");
+
+    // The queue is left empty for the other tests.
+    const fs::path said = PrivateCups::instance().folder() / "said.txt";
+    EXPECT_EQ(run({"cancel", "-a", kUnreachable}, said), 0) << readFile(said);
+    EXPECT_EQ(jobsOf(kUnreachable, "not-completed"), "");
 }
 
 }  // namespace

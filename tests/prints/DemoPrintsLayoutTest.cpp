@@ -41,7 +41,11 @@ namespace fs = std::filesystem;
 using test::LayoutMeasure;
 using test::LayoutPage;
 
-constexpr double kLetterShort = 12240, kLetterLong = 15840;  // twips
+// The printable area of the virtual printer's letter sheet, a quarter inch
+// in from each edge, twips: the journal's coordinates start at its corner.
+constexpr double kLetterShort = 12240 - 720, kLetterLong = 15840 - 720;
+// The same sheet to its edges, from the printable corner.
+constexpr double kSheetShort = 12240 - 360, kSheetLong = 15840 - 360;
 // The day the demo's signature is dated, and any other day (no signature).
 const DateTime kSignedDay{2026, 12, 15, 9, 41, 37};
 const DateTime kUnsignedDay{2026, 12, 16, 9, 41, 37};
@@ -213,7 +217,10 @@ TEST_F(DemoPrints, GraphicalSpreadSheetsAndThePreview) {
         // The preview's print run of the days and sets its boxes name.
         const auto surface = printer();
         ASSERT_TRUE(menu::printPreviewRun(st, host, *surface, {}));
-        const auto pages = printedPages("graphical spread sheet" + dayName(day), kLetterLong, kLetterShort);
+        // Its layout is wider than a laser printer's printable area (its
+        // frame runs 10.77 in from the printable corner): its texts are held
+        // to the sheet's own edges.
+        const auto pages = printedPages("graphical spread sheet" + dayName(day), kSheetLong, kSheetShort);
         ASSERT_FALSE(pages.empty());
         const auto printed = faultsOf(pages, onPrinter);
         faults.insert(faults.end(), printed.begin(), printed.end());

@@ -56,16 +56,20 @@ std::vector<const Word*> wordsNamed(const std::vector<Word>& words, const std::s
     return out;
 }
 
-// Where column c (1-7) of the display menus ends on the page, in points: its
+// The printable corner of the virtual printer's sheet, points from each
+// edge: the page's twips are counted from there.
+constexpr double kCorner = 18;
+
+// Where column c (1-7) of the display menus ends on the sheet, in points: its
 // column line, Saturday's the frame's right edge.
 double columnEnd(const menu::MenuState& st, int c) {
-    return (c < 7 ? st.PgLeft + 2140.0 * c : st.PgRight - 50.0) / 20;
+    return kCorner + (c < 7 ? st.PgLeft + 2140.0 * c : st.PgRight - 50.0) / 20;
 }
-double columnStart(const menu::MenuState& st, int c) { return (st.PgLeft + 2140.0 * (c - 1)) / 20; }
+double columnStart(const menu::MenuState& st, int c) { return kCorner + (st.PgLeft + 2140.0 * (c - 1)) / 20; }
 // The weekday band, from the frame's top to the top of the Breakfast band,
 // in points.
-double bandTop(const menu::MenuState& st) { return st.PgTop / 20.0; }
-double bandBottom(const menu::MenuState& st) { return (st.PgTop + 300.0) / 20; }
+double bandTop(const menu::MenuState& st) { return kCorner + st.PgTop / 20.0; }
+double bandBottom(const menu::MenuState& st) { return kCorner + (st.PgTop + 300.0) / 20; }
 
 const DateTime kSignedDay{2026, 12, 15, 9, 41, 37};  // the demo's signature is dated this day
 const DateTime kUnsignedDay{2026, 12, 16, 9, 41, 37};
@@ -145,7 +149,7 @@ TEST_F(DisplayMenusPdf, HeadingsOfTheWidestWeekInsideTheirColumnsAndTheTitleBesi
 
         const std::optional<menu::SignaturePlace> sig = menu::signaturePlace(st, *day);
         ASSERT_EQ(sig.has_value(), signed_);
-        const double titleEnd = signed_ ? sig->pictureX / 20 : 792;
+        const double titleEnd = kCorner + (signed_ ? sig->pictureX / 20 : 792 - 2 * kCorner);
         int titleWords = 0;
         for (const char* part : {"Saint", "Bartholomew", "Nursing", "Ctr", "Menu", "for", "Week"}) {
             SCOPED_TRACE(part);

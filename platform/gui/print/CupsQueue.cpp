@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace ltc {
 
@@ -49,25 +50,65 @@ int submitJob(const std::string& deviceName, const std::string& file, const std:
     return id;
 }
 
-JobFate jobFate(int jobId) {
+namespace {
+
+// Whether the job's state reasons hold the keyword (its "-report",
+// "-warning" or "-error" forms included).
+bool hasReason(ipp_attribute_t* reasons, std::string_view keyword) {
+    for (int i = 0; reasons && i < ippGetCount(reasons); ++i) {
+        const char* r = ippGetString(reasons, i, nullptr);
+        if (!r) continue;
+        const std::string_view v(r);
+        if (v == keyword) return true;
+        if (v.starts_with(keyword) && v.size() > keyword.size() && v[keyword.size()] == '-') {
+            const std::string_view tail = v.substr(keyword.size());
+            if (tail == "-report" || tail == "-warning" || tail == "-error") return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+JobFate jobFate(int jobId, std::string* printerSays) {
     char uri[64];
     std::snprintf(uri, sizeof uri, "ipp://localhost/jobs/%d", jobId);
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
+    static const char* const wanted[] = {"job-state", "job-state-reasons", "job-printer-state-message"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
     ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
     JobFate fate = JobFate::Unknown;
     if (ipp_attribute_t* a = response ? ippFindAttribute(response, "job-state", IPP_TAG_ENUM) : nullptr) {
-        switch (ippGetInteger(a, 0)) {
+        const int state = ippGetInteger(a, 0);
+        switch (state) {
         case IPP_JSTATE_COMPLETED: fate = JobFate::Printed; break;
         case IPP_JSTATE_CANCELED:
         case IPP_JSTATE_ABORTED: fate = JobFate::Refused; break;
         default: fate = JobFate::Waiting; break;
         }
+        // The server holds a job whose printer's device could not be opened
+        // until it tries again (minutes later, and aborts it after some
+        // tries), or leaves it pending behind a printer that stopped itself:
+        // a job merely waiting its turn carries neither reason.
+        ipp_attribute_t* reasons = ippFindAttribute(response, "job-state-reasons", IPP_TAG_KEYWORD);
+        if ((state == IPP_JSTATE_PENDING || state == IPP_JSTATE_HELD) &&
+            (hasReason(reasons, "resources-are-not-ready") || hasReason(reasons, "printer-stopped"))) {
+            fate = JobFate::Unreachable;
+            if (printerSays) {
+                ipp_attribute_t* m = ippFindAttribute(response, "job-printer-state-message", IPP_TAG_TEXT);
+                const char* text = m ? ippGetString(m, 0, nullptr) : nullptr;
+                *printerSays = text ? text : "";
+            }
+        }
     }
     ippDelete(response);
     return fate;
+}
+
+bool cancelJob(int jobId) {
+    return cupsCancelJob2(CUPS_HTTP_DEFAULT, nullptr, jobId, 0) == IPP_STATUS_OK;
 }
 
 }  // namespace ltc

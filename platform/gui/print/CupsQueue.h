@@ -19,10 +19,14 @@ QueueState queueState(const std::string& deviceName);
 
 // What became of a job so far.
 enum class JobFate {
-    Waiting,   // pending, held, printing or stopped: not settled yet
-    Printed,   // completed
-    Refused,   // cancelled or aborted: its pages go nowhere
-    Unknown,   // the server could not be asked, or no longer knows the job
+    Waiting,    // pending, held, printing or stopped: not settled yet
+    Printed,    // completed
+    Refused,    // cancelled or aborted: its pages go nowhere
+    // Held or pending because its printer cannot be reached (the device
+    // could not be opened, the printer stopped itself, it does not answer):
+    // the server keeps the job and tries again minutes later, if ever.
+    Unreachable,
+    Unknown,    // the server could not be asked, or no longer knows the job
 };
 
 struct JobOption {
@@ -34,6 +38,11 @@ struct JobOption {
 int submitJob(const std::string& deviceName, const std::string& file, const std::string& title,
               const std::vector<JobOption>& options, std::string& error);
 
-JobFate jobFate(int jobId);
+// printerSays, when given, takes the server's own words of an unreachable
+// printer (its state message at the job), or "" when it gave none.
+JobFate jobFate(int jobId, std::string* printerSays = nullptr);
+
+// Takes the job out of its queue; false when the server did not.
+bool cancelJob(int jobId);
 
 }  // namespace ltc

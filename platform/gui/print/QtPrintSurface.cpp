@@ -30,6 +30,10 @@ namespace ltc {
 
 namespace fs = std::filesystem;
 
+// The margin of the virtual printer's sheet on each side, points: a quarter
+// of an inch, where most laser printers' printable area begins.
+constexpr double kPdfMargin = 18;
+
 // A document is kept as its list of drawing calls and painted on the printer
 // when it ends: a discarded document then never reaches the printer, the
 // orientation is the one in force when the document opened, and each document
@@ -48,22 +52,39 @@ struct QtPrintSurface::Impl {
     // all than one sheet does.
     std::vector<int> jobs;
     std::chrono::steady_clock::duration followed{};
+    // What the printer said of the last job that failed, and the jobs left
+    // waiting in the queue of a printer that cannot be reached.
+    Refusal refused;
+    std::vector<int> waiting;
 
-    // Looks at the jobs handed over: a cancelled or aborted one fails; with
-    // wait, the jobs are followed until they are printed or the time is up.
+    // A failure of the document, with the reason the print's message shows.
+    Result fail(std::string why, std::string reason) {
+        refused.reason = std::move(reason);
+        return Result::failure(std::move(why));
+    }
+
+    // Looks at the jobs handed over: a cancelled or aborted one fails, and so
+    // does one the server holds because the printer cannot be reached; with
+    // wait, the jobs are followed until each is printed or held so, or the
+    // time is up.
     Result followJobs(bool wait);
 
     void configure(QPrinter& printer, Orientation o) const {
         if (pdf) {
             printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setFullPage(true);
+            printer.setFullPage(false);
         } else {
             printer.setPrinterName(QString::fromStdString(name));
         }
         printer.setPageSize(QPageSize(QPageSize::Letter));
         printer.setPageOrientation(o == Orientation::Landscape ? QPageLayout::Landscape
                                                                : QPageLayout::Portrait);
-        if (pdf) printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+        // The prints place everything from the printable corner of the
+        // sheet: the virtual printer's sheet has the printable area of a
+        // common laser printer, so its PDF printed at actual size comes out
+        // whole. A printer of the system keeps its own.
+        if (pdf)
+            printer.setPageMargins(QMarginsF(kPdfMargin, kPdfMargin, kPdfMargin, kPdfMargin), QPageLayout::Point);
         printer.setDocName(QStringLiteral("ltc-station print"));
     }
 
@@ -158,17 +179,39 @@ std::string sequenceText(long seq) {
 
 Result QtPrintSurface::Impl::followJobs(bool wait) {
     for (;;) {
+        bool unsettled = false;
+        std::string unreachable;  // the server's words of the first job held so
+        bool held = false;
         for (std::size_t i = 0; i < jobs.size();) {
-            const JobFate fate = jobFate(jobs[i]);
+            std::string says;
+            const JobFate fate = jobFate(jobs[i], &says);
             if (fate == JobFate::Refused) {
                 jobs.clear();
-                return Result::failure("The queue of " + name + " cancelled or aborted the job.");
+                return fail("The queue of " + name + " cancelled or aborted the job.",
+                            "The printer cancelled the job.");
             }
+            if (fate == JobFate::Unreachable && !held) {
+                held = true;
+                unreachable = says;
+            }
+            unsettled = unsettled || fate == JobFate::Waiting;
             // A job the server no longer knows is past telling.
-            if (fate == JobFate::Waiting) ++i;
+            if (fate == JobFate::Waiting || fate == JobFate::Unreachable) ++i;
             else jobs.erase(jobs.begin() + std::ptrdiff_t(i));
         }
-        if (!wait || jobs.empty() || followed >= kFollowTime) return Result::success();
+        // The server tries a printer it cannot reach again only minutes
+        // later: once the jobs are settled or the time is up, a job held so
+        // would come out by surprise much later, or never. The jobs of the
+        // run still in the queue go with it or stay with it.
+        if (held && (!wait || !unsettled || followed >= kFollowTime)) {
+            waiting.swap(jobs);
+            jobs.clear();
+            Result r = fail("The printer " + name + " cannot be reached: " + unreachable,
+                            unreachable.empty() ? "The printer does not answer." : unreachable);
+            refused.jobWaiting = true;
+            return r;
+        }
+        if (!wait || !unsettled || followed >= kFollowTime) return Result::success();
         const auto start = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(kFollowStep);
         followed += std::chrono::steady_clock::now() - start;
@@ -219,6 +262,8 @@ void QtPrintSurface::openDocument() { d_->calls.clear(); }
 Result QtPrintSurface::finishDocument() {
     std::vector<RecordedCall> calls;
     calls.swap(d_->calls);
+    d_->refused = {};
+    d_->waiting.clear();
     if (d_->refuse) return Result::failure("The printer " + d_->name + " refused the job.");
 
     QPrinter printer(QPrinter::HighResolution);
@@ -246,16 +291,18 @@ Result QtPrintSurface::finishDocument() {
         printer.setOutputFileName(QString::fromStdString(partPath.string()));
     } else {
         if (QPrinterInfo::printerInfo(QString::fromStdString(d_->name)).isNull())
-            return Result::failure("The printer " + d_->name + " is not installed.");
+            return d_->fail("The printer " + d_->name + " is not installed.", "The printer is not installed.");
         // An earlier sheet of the run that the queue threw away stops the
         // run before more pages go after it.
         if (Result earlier = d_->followJobs(false); !earlier.ok) return earlier;
         // A queue that takes no jobs, or one stopped that would only hold
         // them, gets none: the pages would go nowhere.
         const QueueState queue = queueState(d_->name);
-        if (!queue.known) return Result::failure("The printer " + d_->name + " is not installed.");
-        if (!queue.accepting) return Result::failure("The printer " + d_->name + " does not accept jobs.");
-        if (queue.stopped) return Result::failure("The printer " + d_->name + " is stopped.");
+        if (!queue.known)
+            return d_->fail("The printer " + d_->name + " is not installed.", "The printer is not installed.");
+        if (!queue.accepting)
+            return d_->fail("The printer " + d_->name + " does not accept jobs.", "The printer does not accept jobs.");
+        if (queue.stopped) return d_->fail("The printer " + d_->name + " is stopped.", "The printer is stopped.");
     }
     // The pages of a system printer are drawn into a file of their own and
     // handed to the queue here, so the job's number is known and followed.
@@ -283,7 +330,7 @@ Result QtPrintSurface::finishDocument() {
         std::string why;
         const int job = submitJob(d_->name, spool.fileName().toStdString(), printer.docName().toStdString(),
                                   jobOptions(printer), why);
-        if (job == 0) return Result::failure("The printer " + d_->name + " refused the job: " + why);
+        if (job == 0) return d_->fail("The printer " + d_->name + " refused the job: " + why, why);
         d_->jobs.push_back(job);
         return d_->followJobs(true);
     }
@@ -310,6 +357,16 @@ Result QtPrintSurface::finishDocument() {
 }
 
 void QtPrintSurface::discardDocument() { d_->calls.clear(); }
+
+PrintSurface::Refusal QtPrintSurface::refusal() const { return d_->refused; }
+
+bool QtPrintSurface::cancelWaitingJob() {
+    bool all = true;
+    for (int job : d_->waiting) all = cancelJob(job) && all;
+    d_->waiting.clear();
+    d_->refused.jobWaiting = false;
+    return all;
+}
 
 void QtPrintSurface::drawText(double x, double y, std::string_view bytes, const TextFit* fit) {
     d_->calls.push_back(textCall(*this, x, y, bytes, fit));

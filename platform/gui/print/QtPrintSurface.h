@@ -13,11 +13,15 @@
 //   handed over the queue is asked whether it takes jobs and is not stopped;
 //   afterwards the surface's jobs are followed for a few seconds in all, and
 //   one the server cancels or aborts fails its endDoc() (or, found later,
-//   the next document's). A job that fails at the printer after that is not
-//   seen;
+//   the next document's). So does one the server holds because the printer
+//   cannot be reached (its device could not be opened, the printer stopped
+//   itself): refusal() then gives the server's words and says the job waits
+//   in the queue, and cancelWaitingJob() takes it out. A job that fails at
+//   the printer after that is not seen;
 // - a virtual printer: every document becomes a PDF file
-//   <folder>/<4-digit sequence>-<printer>.pdf on a letter page without
-//   margins, with a journal <same>.txt beside it (see PrintJournal.h). The
+//   <folder>/<4-digit sequence>-<printer>.pdf on a letter page with the
+//   margins of a common laser printer (a quarter of an inch each side), with
+//   a journal <same>.txt beside it (see PrintJournal.h). The
 //   sequence goes on from the highest one already in the folder. A virtual
 //   printer told to fail refuses every job: nothing is written and endDoc()
 //   reports the failure.
@@ -49,6 +53,9 @@ public:
 
     double scaleWidth() const override;
     double scaleHeight() const override;
+
+    Refusal refusal() const override;
+    bool cancelWaitingJob() override;
 
 protected:
     void openDocument() override;

@@ -165,13 +165,15 @@ TEST_F(VirtualPrinters, TwoDocumentsGiveTwoPdfsAndTwoJournals) {
     }
 }
 
-TEST_F(VirtualPrinters, PageIsALetterSheetWithoutMargins) {
+// The printable area of a common laser printer: a letter sheet less a
+// quarter of an inch on each side.
+TEST_F(VirtualPrinters, PageIsALetterSheetWithQuarterInchMargins) {
     auto s = QtPrintSurface::forPdf(folder(), "PDF");
-    EXPECT_NEAR(s->scaleWidth(), 12240, 1);
-    EXPECT_NEAR(s->scaleHeight(), 15840, 1);
+    EXPECT_NEAR(s->scaleWidth(), 11520, 1);
+    EXPECT_NEAR(s->scaleHeight(), 15120, 1);
     s->setOrientation(Orientation::Landscape);
-    EXPECT_NEAR(s->scaleWidth(), 15840, 1);
-    EXPECT_NEAR(s->scaleHeight(), 12240, 1);
+    EXPECT_NEAR(s->scaleWidth(), 15120, 1);
+    EXPECT_NEAR(s->scaleHeight(), 11520, 1);
 }
 
 TEST_F(VirtualPrinters, DiscardedDocumentLeavesNoFile) {
