@@ -5,7 +5,7 @@ set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-liberation2 fonts-urw-base35 poppler-utils xvfb xdotool
-          python3-html5lib qt6-qpa-plugins clang libclang-rt-14-dev cups cups-client printer-driver-cups-pdf libcups2-dev
+          python3-html5lib chromium qt6-qpa-plugins clang libclang-rt-14-dev cups cups-client printer-driver-cups-pdf libcups2-dev
           ccache lld)
 
 install_missing() {

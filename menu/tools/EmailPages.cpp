@@ -71,6 +71,57 @@ std::string_view atLeast(std::string_view text, std::size_t length, std::string&
 
 void appendNumber(std::string& out, long v) { out += std::to_string(v); }
 
+// A line drawn of box characters is one word to a browser, which cannot wrap
+// it: the rules of an item text, 25 characters each, would hold every diet
+// column at the rule's width and push a day's table far past the 1200 it
+// declares, the last diets off the right of the window. In an item text a
+// zero-width space goes between two box characters, so the line may break
+// where the column is narrower. An item text that is a drawn line only is
+// also kept to one line of its cell, cut at the cell's edge: broken onto
+// further lines it would push the items below it off the lines of their
+// numbers in the cells beside. A mail reader that drops the style still
+// breaks the line. The short rules of the meal letter, category and item
+// number stay whole: they are no wider than the texts beside them.
+constexpr int kItemTextWidth = 25;
+constexpr std::string_view kRuleBreak = "&#x200B;";
+constexpr std::string_view kOneLineOpen =
+    "<span style=\"display:inline-block;height:1em;overflow:hidden;vertical-align:top\">";
+constexpr std::string_view kOneLineClose = "</span>";
+
+// The drawing characters of the code page: the shades, the single and double
+// lines with their corners and junctions, and the blocks.
+bool isBoxByte(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 176 && b <= 223;
+}
+
+bool isDrawnLine(std::string_view field) {
+    bool box = false;
+    for (char c : field) {
+        if (isBoxByte(c)) box = true;
+        else if (c != ' ') return false;
+    }
+    return box;
+}
+
+void appendMenuField(std::string& out, std::string_view field) {
+    if (field.size() < std::size_t(kItemTextWidth)) {
+        appendFieldText(out, field);
+        return;
+    }
+    const bool oneLine = isDrawnLine(field);
+    if (oneLine) out += kOneLineOpen;
+    std::size_t from = 0;
+    for (std::size_t i = 1; i < field.size(); ++i) {
+        if (!isBoxByte(field[i - 1]) || !isBoxByte(field[i])) continue;
+        appendFieldText(out, field.substr(from, i - from));
+        out += kRuleBreak;
+        from = i;
+    }
+    appendFieldText(out, field.substr(from));
+    if (oneLine) out += kOneLineClose;
+}
+
 std::string zantheFolder(const MenuState& st) {
     return st.Setup.slot(6) + "\\smenu" + st.MenuFac + "\\zanthe";
 }
@@ -189,7 +240,7 @@ bool appendMenuTable(std::string& page, std::string_view dayText, std::string_vi
             first = false;
             openDataCell(page, highlighted);
             for (int line = g.first; line <= g.last; ++line) {
-                appendFieldText(page, lineField(text, kMenuLineLength, line, f));
+                appendMenuField(page, lineField(text, kMenuLineLength, line, f));
                 page += "<br />\r\n";
             }
             closeDataCell(page);
@@ -304,7 +355,7 @@ namespace {
 // What a table takes at most, about: a page is given room for all its tables
 // before it is built, so it grows by appending and is not copied into ever
 // larger buffers. A page that outgrows its room still grows.
-constexpr std::size_t kMenuTableBytes = 56 * 1024;
+constexpr std::size_t kMenuTableBytes = 64 * 1024;
 constexpr std::size_t kDailyTableBytes = 64 * 1024;
 constexpr std::size_t kSummaryRowBytes = 640;
 constexpr std::size_t kMostRoom = std::size_t(256) << 20;

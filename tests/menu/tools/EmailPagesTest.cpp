@@ -228,6 +228,60 @@ TEST(EmailMenuPage, ShortDayFileReadsBlanks) {
               std::string::npos);
 }
 
+TEST(EmailMenuPage, DrawnLinesOfItemTextsMayBreakAndKeepToOneLine) {
+    // Line 46 is a row of its own: each cell holds the field and one break.
+    const std::string H = "&#x2500;", D = "&#x2550;", Z = "&#x200B;";
+    const std::string oneLine =
+        "<span style=\"display:inline-block;height:1em;overflow:hidden;vertical-align:top\">";
+    auto times = [](const std::string& s, int n) {
+        std::string out;
+        for (int k = 0; k < n; ++k) out += s;
+        return out;
+    };
+    struct Case {
+        const char* name;
+        int col1, width;
+        std::string field, cell;
+    };
+    const std::string rule25(25, kRule);
+    const Case cases[] = {
+        {"the meal letter's rule stays whole", 2, 3, std::string(3, kRule), H + H + H},
+        {"the category's rule stays whole", 6, 8, std::string(8, kRule), times(H, 8)},
+        {"an item number's rule stays whole", 15, 3, std::string(3, kRule), H + H + H},
+        {"an item text's rule breaks and keeps to one line", 19, 25, rule25,
+         oneLine + H + times(Z + H, 24) + "</span>"},
+        {"double and single lines with a bar and blanks between", 49, 25,
+         std::string(5, char(205)) + " " + kBar + " " + std::string(5, kRule),
+         oneLine + D + times(Z + D, 4) + " &#x2502; " + H + times(Z + H, 4) + std::string(12, ' ') + "</span>"},
+        {"corners and a junction", 79, 25, std::string("\xDA\xC4\xC5\xC4\xBF", 5),
+         oneLine + "&#x250C;" + Z + H + Z + "&#x253C;" + Z + H + Z + "&#x2510;" + std::string(20, ' ') + "</span>"},
+        {"shades and blocks", 109, 25, std::string("\xB0\xB1\xDB", 3),
+         oneLine + "&#x2591;" + Z + "&#x2592;" + Z + "&#x2588;" + std::string(22, ' ') + "</span>"},
+        {"a heading drawn into a rule breaks and is not cut", 139, 25, "Soups " + std::string(5, kRule),
+         "Soups " + H + times(Z + H, 4) + std::string(14, ' ')},
+        {"single box characters between letters: no break", 169, 25,
+         std::string("x") + kRule + "y" + kRule + "z&" + char(138),
+         "x" + H + "y" + H + "z&amp;&#xE8;" + std::string(18, ' ')},
+        {"blanks only", 199, 25, "", std::string(25, ' ')},
+    };
+    std::string day = menuDay(1, 1);
+    std::string line46(224, ' ');
+    for (const Case& c : cases) setField(line46, c.col1, c.width, c.field);
+    day.replace(std::size_t(45 * 226), 224, line46);
+    std::string table;
+    ASSERT_TRUE(appendMenuTable(table, day, "T", never()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string cell = td(c.cell + BR, true);
+        EXPECT_NE(table.find(cell), std::string::npos) << cell;
+    }
+    // The whole row, the blank item numbers of diets 2-7 in their places.
+    std::string want = "<tr>\r\n" + td(H + H + H + BR, true) + td(times(H, 8) + BR, true) +
+                       td(H + H + H + BR, true) + td(cases[3].cell + BR, true);
+    for (int k = 4; k < 10; ++k) want += td("   " + BR, true) + td(cases[k].cell + BR, true);
+    EXPECT_NE(table.find(want + "</tr>\r\n"), std::string::npos);
+}
+
 TEST(EmailMenuPage, StopIsAskedBeforeEveryDataCell) {
     const std::string day = menuDay(1, 1);
     std::vector<bool> asked;

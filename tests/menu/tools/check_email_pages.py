@@ -9,7 +9,9 @@ against the input files the pages were built from: the tables and their
 captions, the rows and cells of each table, each cell's text equal to its
 fields as the programs show them (code page 437, control bytes as blanks),
 the rule characters the manifest names among them, and no element made from
-a text.
+a text. An item text's drawn line may break between its box characters (a
+zero-width space) and, where the text is a drawn line only, sits in a span
+that keeps it to one line of its cell.
 
     check_email_pages.py <email_pages_writer> <folder> [demo]
 """
@@ -21,7 +23,12 @@ import sys
 import html5lib
 
 # What the page's own markup makes; anything else came from a text.
-ALLOWED = {"html", "head", "body", "table", "tbody", "tr", "th", "td", "caption", "font", "br", "small"}
+ALLOWED = {"html", "head", "body", "table", "tbody", "tr", "th", "td", "caption", "font", "br", "small", "span"}
+ONE_LINE = "display:inline-block;height:1em;overflow:hidden;vertical-align:top"
+ZWSP = "\u200b"
+# A span's bounds in a cell's text as the check writes it: control characters,
+# which no cell text holds.
+SPAN_OPEN, SPAN_CLOSE = "\x01", "\x02"
 
 MENU_GROUPS = [(4, 9), (11, 15), (17, 18), (20, 25), (27, 32), (34, 35), (37, 44),
                (46, 46), (48, 50), (52, 53), (55, 56), (58, 60), (62, 63), (65, 67), (69, 81),
@@ -61,6 +68,26 @@ def field(ln, col, width):
     return cell_text(ln[col - 1:col - 1 + width])
 
 
+def is_box(ch):
+    """The drawing characters of code page 437 (bytes 176-223): box lines,
+    shades and blocks."""
+    return "\u2500" <= ch <= "\u259f"
+
+
+def menu_field(text):
+    """A menu field as its cell shows it: in an item text (25 characters) a
+    zero-width space between two box characters, and a text that is a drawn
+    line only (box characters and blanks) in a span of one line."""
+    if len(text) < 25:
+        return text
+    out = text[0]
+    for a, b in zip(text, text[1:]):
+        out += (ZWSP if is_box(a) and is_box(b) else "") + b
+    if any(is_box(c) for c in text) and all(is_box(c) or c == " " for c in text):
+        out = SPAN_OPEN + out + SPAN_CLOSE
+    return out
+
+
 # ---------------------------------------------------------------- expected tables
 def header(fields_of_line):
     return [("th", str(len(f) * 20), "\n" + f) for f in fields_of_line]
@@ -70,7 +97,7 @@ def menu_table(title, text):
     rows = [header([field(line(text, 226, 2), c, w) for c, w in MENU_FIELDS])]
     for first, last in MENU_GROUPS:
         bg = "#e0ffff" if first == last else None
-        rows.append([("td", bg, "\n" + "".join(field(line(text, 226, n), c, w) + "<br>\n"
+        rows.append([("td", bg, "\n" + "".join(menu_field(field(line(text, 226, n), c, w)) + "<br>\n"
                                                for n in range(first, last + 1)))
                      for c, w in MENU_FIELDS])
     return (title, rows)
@@ -112,10 +139,16 @@ def summary_table(title, text, days):
 
 # ---------------------------------------------------------------- the parsed tree
 def text_of(element):
-    """The text of an element's tree, with each br as "<br>"."""
+    """The text of an element's tree, with each br as "<br>" and each span's
+    text between SPAN_OPEN and SPAN_CLOSE."""
     out = [element.text or ""]
     for child in element:
-        out.append("<br>" if child.tag == "br" else text_of(child))
+        if child.tag == "br":
+            out.append("<br>")
+        elif child.tag == "span":
+            out.append(SPAN_OPEN + text_of(child) + SPAN_CLOSE)
+        else:
+            out.append(text_of(child))
         out.append(child.tail or "")
     return "".join(out)
 
@@ -129,7 +162,10 @@ def parsed_cell(where, cell):
     if font.get("size") != "2":
         fail(where, "font size is not 2")
     for child in font:
-        if child.tag != "br" or len(child):
+        if child.tag == "span" and cell.tag == "td":
+            if child.attrib != {"style": ONE_LINE} or len(child):
+                fail(where, f"span {child.attrib!r} with {len(child)} elements in a cell")
+        elif child.tag != "br" or len(child):
             fail(where, f"element {child.tag!r} inside a cell's text")
     attr = cell.get("width") if cell.tag == "th" else cell.get("bgcolor")
     if cell.tag == "th" and cell.get("bgcolor") != "#e0ffff":
