@@ -422,6 +422,15 @@ TEST(CarebookBinary, EndsAtStartUpWithItsMessage) {
              fs::remove(f.hostPath(recordPath()));
          },
          ""},
+        {"a resident id that is a path",
+         [](FixtureStation& f) {
+             SetupOptions o;
+             o.resId = "..\\..\\x";
+             layStation(f);
+             f.write(kSetupPath, setupFile(o));
+         },
+         "OK\tcarebook\tResident ..\\\\..\\\\x named in c:\\\\qmt\\\\setup\\\\F.VKT is not a valid resident "
+         "id.\tOK"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
