@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/core/CodePage.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/StationPath.h"
 #include "record/core/RecordLines.h"
@@ -29,6 +30,13 @@ bool underThreeLetterRoot(std::string_view p) {
 
 }  // namespace
 
+bool residentIdUsable(std::string_view id) { return id.find_first_of("\\/:") == std::string_view::npos; }
+
+std::string residentIdMessage(const RecordState& s) {
+    return "Resident " + shownText(s.ResId()) + " named in " + shownText(s.setup.setupPath) +
+           " is not a valid resident id.";
+}
+
 SetfacOutcome setfac(RecordState& s, RecordHost& host) {
     s.LineWidth = kLineWidth;
     s.LineCount = kLineCount;
@@ -39,6 +47,13 @@ SetfacOutcome setfac(RecordState& s, RecordHost& host) {
     }
     if (status == SetupStatus::Incomplete) {
         host.dialogs().ok(s.setup.problem);
+        return SetfacOutcome::End;
+    }
+
+    // The id names the resident's files inside the station's folders; one
+    // that is a path of its own would open some other file as the record.
+    if (!residentIdUsable(s.ResId())) {
+        host.dialogs().ok(residentIdMessage(s));
         return SetfacOutcome::End;
     }
 

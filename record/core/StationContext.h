@@ -3,6 +3,7 @@
 // and templates' paths, the overtype marker, the window's layout by screen
 // mode, the MDS marker and the flag files' root folder.
 #include <string>
+#include <string_view>
 
 #include "record/core/RecordHost.h"
 #include "record/core/RecordState.h"
@@ -17,6 +18,12 @@ enum class SetfacOutcome {
 // Reads the station setup and fixes every value of the station context; the
 // window is laid out again for the screen mode.
 SetfacOutcome setfac(RecordState& s, RecordHost& host);
+
+// A resident id the record's, picture's and marker's paths can be built
+// from: no folder separator nor drive mark in it.
+bool residentIdUsable(std::string_view id);
+// The box that refuses the setup file's resident id, naming it and the file.
+std::string residentIdMessage(const RecordState& s);
 
 // The window by screen mode. Zero means the design value stays.
 struct ScreenLayout {

@@ -28,13 +28,21 @@ float numberAt(const std::string& text, int line1, int col1, int width) {
     return singleValue(recordField(text, line1, col1, width));
 }
 
-float midpoint(int low, int high) {
-    const float mid = float(high - low) / 2 + float(low);
+float midpoint(int low, int high) { return float(high - low) / 2 + float(low); }
+
+// The midpoint the calculators work from: 100 lb where the range gives none.
+float workingMidpoint(int low, int high) {
+    const float mid = midpoint(low, high);
     return mid < 1 ? 100.0f : mid;
 }
 
-// %IBW of the current weight against the range's midpoint, line 72 columns 71-75.
-void writePercentIbw(RecordState& s, float mid) {
+// %IBW of the current weight against the range's midpoint, line 72 columns
+// 71-75. A range that gives no midpoint (none typed, none worked out from a
+// chart) gives no %IBW either: the weight against the calculators' 100 lb
+// would read as the resident's, so the record's %IBW stands as it is.
+void writePercentIbw(RecordState& s, int low, int high) {
+    const float mid = midpoint(low, high);
+    if (mid < 1) return;
     const float percent = s.WeightLb / mid * 100;
     setRecordField(s.RecText, kIbwLine, 71, 5, singleText(percent));
 }
@@ -157,8 +165,8 @@ void GetDemo(RecordState& s, RecordHost& host) {
     if (s.WeightLb < 40) s.WeightLb = std::max(0.0f, numberAt(t, 4, 34, 5));
     s.IbwLow = bound16(std::max(0.0f, numberAt(t, kIbwLine, 8, 6)));
     s.IbwHigh = bound16(std::max(0.0f, numberAt(t, kIbwLine, 16, 7)));
-    s.IbwMid = midpoint(s.IbwLow, s.IbwHigh);
-    writePercentIbw(s, s.IbwMid);
+    s.IbwMid = workingMidpoint(s.IbwLow, s.IbwHigh);
+    writePercentIbw(s, s.IbwLow, s.IbwHigh);
 }
 
 void CalcIBW(RecordState& s, RecordHost& host) {
@@ -234,7 +242,7 @@ void CalcIBW(RecordState& s, RecordHost& host) {
             }
             setRecordField(s.RecText, kIbwLine, 9, 3, numberText(long(s.IbwLow)));
             setRecordField(s.RecText, kIbwLine, 17, 3, numberText(long(s.IbwHigh)));
-            writePercentIbw(s, midpoint(s.IbwLow, s.IbwHigh));
+            writePercentIbw(s, s.IbwLow, s.IbwHigh);
         }
     }
     putRecordText(s, host);

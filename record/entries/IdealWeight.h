@@ -12,7 +12,8 @@
 namespace ltc::record {
 
 // SexCode, AgeYears, HeightIn, WeightLb, IbwLow, IbwHigh and IbwMid from
-// RecText, each with its fallback; the %IBW of line 72 refreshed in RecText.
+// RecText, each with its fallback; the %IBW of line 72 refreshed in RecText
+// from the range, left as it stands where the record holds no range.
 // Takes the caret snapshot first (rfline).
 void GetDemo(RecordState& s, RecordHost& host);
 

@@ -13,6 +13,7 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/ExitPicture.h"
 #include "platform/gui/FixedEditView.h"
+#include "platform/gui/Fonts.h"
 #include "platform/gui/FormBuilder.h"
 #include "platform/gui/SingleInstance.h"
 #include "platform/gui/WindowPlace.h"
@@ -111,9 +112,16 @@ void form1::buildWindow() {
     // for. It only shows the facility's list: nothing is typed or pasted into it.
     Text3 = new MultiLineTextBox(this);
     Text3->setObjectName("Text3");
+    // The window's own face and size, as its buttons and labels have: the box
+    // was sized for a list of about twenty lines in it, so they fill its room,
+    // the widest across and the list down; a wider line draws them smaller.
+    Text3->setFont(fontFor("MS Sans Serif", 8.25));
     Text3->setReadOnly(true);
     Text3->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Text3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The bar across comes only for a line still wider than the box: over
+    // lines that fit it would scroll their trailing blanks and take the room
+    // of the list's last line.
+    Text3->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setBackColor(Text3, Rgb::fromVb(0xC0C0FF));
     Text3->setAutoFillBackground(true);

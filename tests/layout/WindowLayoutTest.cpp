@@ -6,6 +6,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -207,6 +209,18 @@ TEST(CarebookWindows, HeadingsAndPickListLinesShowInsideTheirBoxes) {
                     while (!line.isEmpty() && line.back().isSpace()) line.chop(1);
                     EXPECT_LE(m.horizontalAdvance(line), room) << "\"" << line.toStdString() << "\"";
                 }
+                // The box was sized for a list like the demo's twenty lines:
+                // they fill it down, the last one whole above its lower edge,
+                // and no bar across takes its room, as nothing is wider.
+                EXPECT_FALSE(cats->horizontalScrollBar()->isVisible());
+                const QTextBlock last = cats->document()->findBlockByNumber(19);
+                ASSERT_TRUE(last.isValid());
+                ASSERT_EQ(last.text().trimmed().toStdString(), "[ ] 18  Sweet desserts");
+                const QRect lastLine = cats->cursorRect(QTextCursor(last));
+                const int height = cats->viewport()->height();
+                EXPECT_LE(lastLine.bottom(), height) << "the list's last line is cut at the box's edge";
+                EXPECT_GT(lastLine.bottom(), height * 9 / 10)
+                    << "the list fills " << lastLine.bottom() << " of " << height << " px";
                 ++seen;
             }
             if (w.name == "ICD9" || w.name == "Meds") {

@@ -202,6 +202,17 @@ TEST(RecordSetfac, WaysItEnds) {
         std::function<void(FixtureStation&)> station;
         std::vector<std::string> boxes;
     };
+    // The standard station with another id in the setup file, and a record
+    // where that id's path leads when asked for.
+    auto withId = [](std::string id, bool recordThere = false) {
+        return [id, recordThere](FixtureStation& f) {
+            SetupOptions o;
+            o.resId = id;
+            layStation(f);
+            f.write(kSetupPath, setupFile(o));
+            if (recordThere) f.write(recordPath(id), standardRecord());
+        };
+    };
     const Case cases[] = {
         {"no setup file", [](FixtureStation&) {}, {"Cannot Find Setup File"}},
         {"42 folder slots",
@@ -217,6 +228,16 @@ TEST(RecordSetfac, WaysItEnds) {
              fs::remove(f.hostPath(recordPath()));
          },
          {}},
+        // An id that is a path of its own is refused by name, even where a
+        // file stands at the path it makes: that file is no resident's record.
+        {"an id up two folders", withId("..\\..\\x"),
+         {"Resident ..\\..\\x named in c:\\qmt\\setup\\F.VKT is not a valid resident id."}},
+        {"an id up one folder, forward", withId("../x"),
+         {"Resident ../x named in c:\\qmt\\setup\\F.VKT is not a valid resident id."}},
+        {"an id of a folder below the data", withId("a\\b", true),
+         {"Resident a\\b named in c:\\qmt\\setup\\F.VKT is not a valid resident id."}},
+        {"an id with a drive mark", withId("c:x", true),
+         {"Resident c:x named in c:\\qmt\\setup\\F.VKT is not a valid resident id."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

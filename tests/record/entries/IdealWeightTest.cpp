@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "SizeFixture.h"
+#include "record/entries/Requirements.h"
 
 namespace ltc::record {
 namespace {
@@ -236,7 +237,12 @@ TEST(GetDemo, RangeMidpointAndPercent) {
         {"a range", {.low = "112", .high = "138"}, 112, 138, 125, "120  "},
         {"halves round to even", {.low = "112.5", .high = "137.5"}, 112, 138, 125, "120  "},
         {"an odd span keeps its half", {.low = "115", .high = "140"}, 115, 140, 127.5f, "117.6"},
-        {"an empty range is 100", {}, 0, 0, 100, "150  "},
+        // The calculators work from 100 lb, but the %IBW is not the weight
+        // against it: it stays as the record holds it.
+        {"an empty range is 100, no %IBW", {}, 0, 0, 100, "     "},
+        {"an empty range keeps the %IBW standing", {.percent = "118.4"}, 0, 0, 100, "118.4"},
+        {"a range replaces the %IBW standing", {.low = "112", .high = "138", .percent = "118.4"}, 112, 138, 125,
+         "120  "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,6 +256,47 @@ TEST(GetDemo, RangeMidpointAndPercent) {
         EXPECT_EQ(recordField(calc.s.RecText, 72, 71, 5), c.percent);
         // GetDemo leaves the editor to its caller.
         EXPECT_EQ(calc.host.editorText(), recordText(size(kWoman, c.line)));
+    }
+}
+
+// A chart that is empty or not there gives no range. Where the record holds
+// none either, line 72 stays byte for byte as it was through the IBW and the
+// requirement calculators, as Enter on the line runs them: no %IBW of the
+// weight against a stand-in beside a blank range.
+TEST(CalcIBW, NoChartAndNoRangeLeaveTheIbwLine) {
+    // The demo's IBW line: blank range, large frame, a %IBW typed long ago.
+    const std::string kLine72 =
+        "\xb3IBW         -        lb   Frame L\xb3       %AmpUs      Other      %IBW 118.4Wt  \xb3\r\n";
+    const std::string kBlankPercent =
+        "\xb3IBW         -        lb   Frame L\xb3       %AmpUs      Other      %IBW      Wt  \xb3\r\n";
+    struct Case {
+        const char* name;
+        int method;
+        std::vector<ChartFile> charts;
+        std::string line72;
+        std::string box;
+    };
+    const Case cases[] = {
+        {"numeric chart of no byte", 1, {{"wchart4", ""}}, kLine72, "c:\\qmt\\prog\\wchart4 is empty."},
+        {"numeric chart of its end mark alone", 1, {{"wchart4", "\x1a"}}, kLine72,
+         "c:\\qmt\\prog\\wchart4 is empty."},
+        {"numeric chart missing", 1, {}, kLine72, kNoNumeric},
+        {"numeric chart missing, no %IBW standing", 1, {}, kBlankPercent, kNoNumeric},
+        {"three-frame chart empty", 3, {{"wchart.4", ""}}, kLine72, "c:\\qmt\\prog\\wchart.4 is empty."},
+        {"three-frame chart missing", 3, {}, kLine72, "c:\\qmt\\prog\\wchart.4 Weight Chart File NOT FOUND."},
+        {"medium-only chart empty", 4, {{"wch.4", ""}}, kBlankPercent, "c:\\qmt\\prog\\wch.4 is empty."},
+        {"medium-only chart missing", 4, {}, kLine72, "c:\\qmt\\prog\\wch.4 Weight Chart File NOT FOUND."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.line72.size(), 82u);
+        Calc calc(c.method);
+        for (const ChartFile& f : c.charts) calc.st.write(std::string(kChartFolder) + "\\" + f.name, f.bytes);
+        calc.load(with(resident("F", "84", "62", "145.0"), 72, 1, c.line72.substr(0, 80)));
+        CalcIBW(calc.s, calc.host);
+        CalcReq(calc.s, calc.host);
+        EXPECT_EQ(recordLine(calc.host.editorText(), 72), c.line72);
+        EXPECT_EQ(calc.host.boxes.texts(), std::vector<std::string>{c.box});
     }
 }
 
@@ -276,10 +323,12 @@ TEST(CalcIBW, DemoCharts) {
         const char* resident;
         int method;
         std::string range;
+        std::string percent;  // 145.0 lb for 10234, 118.5 for 10236
     };
     const Case cases[] = {
-        {"10234", 2, "99 -121"}, {"10234", 3, "99 -121"}, {"10234", 4, "99 -121"}, {"10234", 1, "91 -113"},
-        {"10236", 2, "92 -112"}, {"10236", 3, "92 -112"}, {"10236", 4, "92 -112"}, {"10236", 1, "83 -101"},
+        {"10234", 2, "99 -121", "131.8"}, {"10234", 3, "99 -121", "131.8"}, {"10234", 4, "99 -121", "131.8"},
+        {"10234", 1, "91 -113", "142.1"}, {"10236", 2, "92 -112", "116.1"}, {"10236", 3, "92 -112", "116.1"},
+        {"10236", 4, "92 -112", "116.1"}, {"10236", 1, "83 -101", "128.8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.resident) + " by method " + std::to_string(c.method));
@@ -294,6 +343,7 @@ TEST(CalcIBW, DemoCharts) {
         calc.host.setEditorText(rec);
         CalcIBW(calc.s, calc.host);
         EXPECT_EQ(calc.range(), c.range);
+        EXPECT_EQ(calc.at(72, 71, 5), c.percent);
         EXPECT_TRUE(calc.host.boxes.texts().empty());
     }
 }

@@ -32,12 +32,13 @@ struct IbwLine {
     std::string amputation{};      // columns 36-42
     std::string usual{}, other{};  // columns 49-53, 61-65
     std::string basisMark{};       // column 79
+    std::string percent{};         // columns 71-75, the %IBW standing
 };
 
 inline Placements& operator+=(Placements& p, const IbwLine& l) {
     const std::pair<int, const std::string*> cols[] = {{9, &l.low},    {17, &l.high},      {26, &l.hand},
                                                        {34, &l.frame}, {36, &l.amputation}, {49, &l.usual},
-                                                       {61, &l.other}, {79, &l.basisMark}};
+                                                       {61, &l.other}, {79, &l.basisMark},   {71, &l.percent}};
     for (const auto& [col, text] : cols)
         if (!text->empty()) p.insert({72, {col, *text}});
     return p;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -33,14 +34,19 @@ struct ProgramRun {
 // How the run stands, for a failure's message.
 inline std::string state(ProgramRun& r) { return ltc::test::programState(r.p, r.output); }
 
-// On the offscreen platform unless `display` names an X display.
-inline void start(ProgramRun& r, FixtureStation& st, const std::string& answers, const QString& display = {}) {
+// On the offscreen platform unless `display` names an X display. Without
+// answers the boxes are shown, to be answered on the display.
+inline void start(ProgramRun& r, FixtureStation& st, const std::optional<std::string>& answers,
+                  const QString& display = {}) {
     r.answers = st.root() / "answers.txt";
     r.log = st.root() / "dialogs.log";
-    std::ofstream(r.answers) << answers;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("STATION_ROOT", QString::fromStdString(st.root().string()));
-    env.insert("STATION_DIALOG_ANSWERS", QString::fromStdString(r.answers.string()));
+    env.remove("STATION_DIALOG_ANSWERS");
+    if (answers) {
+        std::ofstream(r.answers) << *answers;
+        env.insert("STATION_DIALOG_ANSWERS", QString::fromStdString(r.answers.string()));
+    }
     env.insert("STATION_DIALOG_LOG", QString::fromStdString(r.log.string()));
     if (display.isEmpty()) {
         env.insert("QT_QPA_PLATFORM", "offscreen");

@@ -133,8 +133,9 @@ TEST_F(DialogTables, EachDialogAsDesigned) {
     }
 }
 
-// "N&0 Cats"'s box: light red, multi-line with both scroll bars, over the
-// editor at its design place, hidden until asked for.
+// "N&0 Cats"'s box: light red, multi-line with its scroll bar down and one
+// across for a line wider than the box, over the editor at its design place,
+// hidden until asked for.
 TEST_F(DialogTables, FoodCategoriesBoxAsDesigned) {
     layStation(st);
     ASSERT_NO_FATAL_FAILURE(startForm());
@@ -143,7 +144,7 @@ TEST_F(DialogTables, FoodCategoriesBoxAsDesigned) {
     EXPECT_TRUE(box->isHidden());
     EXPECT_EQ(box->geometry(), twipsRect(4080, 2400, 5400, 4080));
     EXPECT_EQ(box->palette().color(QPalette::Base), QColor(255, 192, 192));
-    EXPECT_EQ(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(box->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     EXPECT_EQ(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(box->lineWrapMode(), QPlainTextEdit::NoWrap);
 }

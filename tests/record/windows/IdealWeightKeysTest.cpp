@@ -73,6 +73,46 @@ TEST(IdealWeightKeys, EnterThenDownOnTheIbwLine) {
     EXPECT_FALSE(editor->model().frozen());
 }
 
+// A station whose weight chart is empty or missing, a resident of 145 lb
+// without a range: Enter and Down on her IBW line tell of the chart and leave
+// the line as it was, with no %IBW against a stand-in range.
+TEST(IdealWeightKeys, NoChartLeavesTheIbwLineOfARecordWithoutARange) {
+    const std::string line72 =
+        "\xb3IBW         -        lb   Frame L\xb3       %AmpUs      Other      %IBW 118.4Wt  \xb3";
+    const struct {
+        const char* name;
+        const char* method;  // setup record 1 columns 14-15
+        const char* chart;   // laid empty when given
+        std::string box;
+    } cases[] = {
+        {"numeric chart empty", "1 ", "c:\\qmt\\prog\\wchart4", "c:\\qmt\\prog\\wchart4 is empty."},
+        {"three-frame chart missing", "3 ", nullptr,
+         "c:\\qmt\\prog\\wchart.4 Weight Chart File NOT FOUND."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureStation st;
+        SetupOptions o;
+        o.record1 = put(put(put(put("4  1 ", 6, "43"), 8, "1 3 "), 14, c.method), 16, "10234");
+        layStation(st, o);
+        if (c.chart) st.write(c.chart, "");
+        const std::string start = withLine(withLine(standardRecord(), 128, 2, "145.0"), 72, 1, line72);
+        st.write(recordPath(), start);
+        ScriptedDialogs dialogs{"carebook"};
+        form1 form(dialogs);
+        form.onEnd = [] {};
+        ASSERT_EQ(form.startUp(), StartUpOutcome::Running);
+        auto* editor = control<FixedEditView>(&form, "RichTextBox1");
+        form.setSelStart(int(recordOffset(72, 9)));
+        form.state().CurLine = 72;
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(recordLine(form.editorText(), 72), line72 + "\r\n");
+        QTest::keyClick(editor, Qt::Key_Down);
+        EXPECT_EQ(recordLine(form.editorText(), 72), line72 + "\r\n");
+        EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{c.box, c.box}));
+    }
+}
+
 // "AmpIB&WR": the amputation program (not on this station) and then the
 // range and requirements from the record as it was saved and reloaded, the
 // caret on line 73.

@@ -1,7 +1,9 @@
 // The one-key entries in the running window: a coded skin entry, a copy of
 // skin lines, the diet verification and the lunch-to-supper button, then Esc;
 // and the food-category box.
+#include <QApplication>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -110,6 +112,18 @@ TEST_F(OneKeyEntries, FoodCategoriesShowAndHide) {
     EXPECT_TRUE(box->isHidden());
     EXPECT_TRUE(box->toPlainText().isEmpty());
     EXPECT_EQ(form.state().CatFlag, 0);
+
+    // Short lines need no bar across; a line of 80 letters, wider than the
+    // box at any size its lines are drawn at, can be scrolled to its end.
+    QTest::mouseClick(cats, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(box->horizontalScrollBar()->isVisible());
+    QTest::mouseClick(cats, Qt::LeftButton);
+    st.write("c:\\qmt\\menu\\nocats.4", fixedLines({"Fish", std::string(80, 'W')}, 80));
+    QTest::mouseClick(cats, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(box->horizontalScrollBar()->isVisible());
+    EXPECT_GT(box->horizontalScrollBar()->maximum(), 0);
 }
 
 }  // namespace

@@ -422,6 +422,15 @@ TEST(CarebookBinary, EndsAtStartUpWithItsMessage) {
              fs::remove(f.hostPath(recordPath()));
          },
          ""},
+        {"a resident id that is a path",
+         [](FixtureStation& f) {
+             SetupOptions o;
+             o.resId = "..\\..\\x";
+             layStation(f);
+             f.write(kSetupPath, setupFile(o));
+         },
+         "OK\tcarebook\tResident ..\\\\..\\\\x named in c:\\\\qmt\\\\setup\\\\F.VKT is not a valid resident "
+         "id.\tOK"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -437,6 +446,27 @@ TEST(CarebookBinary, EndsAtStartUpWithItsMessage) {
         EXPECT_EQ(st.read(kSetupPath), setupBefore);
         EXPECT_FALSE(st.exists(recordPath()) && st.read(recordPath()) != standardRecord());
     }
+}
+
+// The box that refuses the setup's resident id, shown for real: answered,
+// the program ends in order.
+TEST(CarebookBinary, RefusedResidentIdIsShownOnAVirtualDisplay) {
+    VirtualDisplay display;
+    ASSERT_TRUE(display.start()) << display.error().toStdString();
+    FixtureStation st;
+    SetupOptions o;
+    o.resId = "..\\..\\x";
+    layStation(st);
+    st.write(kSetupPath, setupFile(o));
+    ProgramRun r;
+    start(r, st, std::nullopt, display.name());
+    ASSERT_TRUE(display.focusWindow("^carebook$")) << "no box on " << display.name().toStdString() << state(r);
+    display.xdotool({"key", "Return"});
+    ASSERT_TRUE(r.p.waitForFinished(20000)) << state(r);
+    EXPECT_EQ(r.p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(r.p.exitCode(), 0);
+    EXPECT_EQ(slurp(r.log), "OK\tcarebook\tResident ..\\\\..\\\\x named in c:\\\\qmt\\\\setup\\\\F.VKT is not a "
+                            "valid resident id.\tOK\n");
 }
 
 TEST(CarebookBinary, DamagedRecordOpensForReadingOnly) {
