@@ -348,6 +348,7 @@ SaveLockFile SaveLockFile::make(std::string_view stationPath, const Timing& timi
     std::string seen;
     Clock::time_point seenSince = started;
     bool noticed = false;
+    bool breakAtOnce = takeOver;
     struct EndNotice {
         const WaitNotice* notice;
         bool& noticed;
@@ -429,9 +430,9 @@ SaveLockFile SaveLockFile::make(std::string_view stationPath, const Timing& timi
             // Left by a killed save, or taken over as the user chose: taken
             // away, then made anew. It is looked at once more right before,
             // so a save that has just made its own in its place keeps it.
-            if (takeOver || holderGone(firstLine(holder)) || now - seenSince >= timing.staleAfter) {
+            if (breakAtOnce || holderGone(firstLine(holder)) || now - seenSince >= timing.staleAfter) {
                 std::string again;
-                if (readLockFile(path, again) == Found::LockFile && (takeOver || again == holder) &&
+                if (readLockFile(path, again) == Found::LockFile && (breakAtOnce || again == holder) &&
                     unlinkOnce(path) != 0 && errno != ENOENT) {
                     // One the share will not let go of yet is a save still
                     // under way there: waited for, and asked about.
@@ -440,12 +441,16 @@ SaveLockFile SaveLockFile::make(std::string_view stationPath, const Timing& timi
                         return out;
                     }
                 } else {
+                    // Taken over once: a lock file another station makes
+                    // after this one broke the first is waited for.
+                    breakAtOnce = false;
                     seen.clear();
                     seenSince = now;
                     continue;
                 }
             }
-        } else if (takeOver && found == Found::Unreadable && unlinkOnce(path) == 0) {
+        } else if (breakAtOnce && found == Found::Unreadable && unlinkOnce(path) == 0) {
+            breakAtOnce = false;
             continue;
         }
         if (now >= giveUp) {

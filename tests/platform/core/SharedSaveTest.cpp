@@ -24,6 +24,7 @@
 #include "platform/core/SharedDrive.h"
 #include "platform/core/share/SharedSave.h"
 #include "platform/core/share/SaveLockFile.h"
+#include "platform/core/share/AtomicSave.h"
 
 using namespace ltc;
 using ltc::test::FixtureStation;
@@ -752,6 +753,48 @@ TEST(SaveLockFiles, OneTheShareWillNotRemoveYetIsWaitedFor) {
                                                         " is being saved by another station.  Yes=Wait Again  "
                                                         "No=Save Anyway  Cancel=Do Not Save Now."});
     EXPECT_EQ(st.read(kFile), kLoaded);
+}
+
+}  // namespace
+
+namespace {
+
+// A temporary file is aged by the drive's own time, not this station's: a
+// station whose clock runs an hour ahead of its share's takes no file the
+// share wrote a minute before for a killed save's, and one the share's time
+// makes ten minutes old is one.
+TEST(AtomicSaves, TemporaryFilesAreAgedByTheDrivesOwnTime) {
+    FixtureStation st;
+    st.write(kFile, kLoaded);
+    const fs::path folder = st.hostPath("c:\\qmt\\menu");
+    const fs::path temp = folder / ".MIndex.4.abcdef";
+    { std::ofstream(temp) << "a save under way"; }
+    // Written a minute before by the share's clock, which is an hour behind.
+    const auto now = fs::file_time_type::clock::now();
+    fs::last_write_time(temp, now - std::chrono::minutes(61));
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(dir, 0);
+    timespec shareNow{};
+    ::clock_gettime(CLOCK_REALTIME, &shareNow);
+    shareNow.tv_sec -= 60 * 60;
+    EXPECT_FALSE(killedWritersLeftover(dir, ".MIndex.4.abcdef", &shareNow)) << "a minute old on the share";
+    EXPECT_TRUE(killedWritersLeftover(dir, ".MIndex.4.abcdef")) << "by this station's clock it would have gone";
+    shareNow.tv_sec += 10 * 60;
+    EXPECT_TRUE(killedWritersLeftover(dir, ".MIndex.4.abcdef", &shareNow)) << "eleven minutes old on the share";
+    ::close(dir);
+    // A save ages it by the file it has just made there.
+    fs::last_write_time(temp, now - std::chrono::minutes(9));
+    ASSERT_TRUE(saveFileAtomic(kFile, lines("ONE", "two", "three", "four")));
+    EXPECT_TRUE(fs::exists(temp));
+    fs::last_write_time(temp, now - std::chrono::minutes(11));
+    ASSERT_TRUE(saveFileAtomic(kFile, lines("ONE", "two", "three", "four")));
+    EXPECT_FALSE(fs::exists(temp));
+    // The kept copy a box names is no temporary file: never cleaned away.
+    const fs::path kept = folder / "MIndex.4.kept-abcdef";
+    { std::ofstream(kept) << "the only copy"; }
+    fs::last_write_time(kept, now - std::chrono::hours(24));
+    ASSERT_TRUE(saveFileAtomic(kFile, kLoaded));
+    EXPECT_TRUE(fs::exists(kept));
 }
 
 }  // namespace

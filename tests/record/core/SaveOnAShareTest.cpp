@@ -268,16 +268,18 @@ TEST(SaveLockFiles, OneLeftByAKilledSaveNeverBlocksTheNext) {
     close(ready[1]);
 }
 
-// A record lock keeps out nobody whose client keeps its locks to itself, and
-// a drive may be one the start-up cannot name so: every save takes the save
-// lock file, whatever lock this station holds. A pipe in the lock file's
-// place shows that it was looked at.
+// A record lock keeps out no station whose client keeps its locks to itself,
+// and a drive whose locks stay so cannot always be told: the save takes the
+// save lock file whatever lock it holds. A pipe in the lock file's place
+// shows whether it was looked at.
 TEST(SaveOnAShare, EverySaveTakesTheSaveLockFileWhateverLockItHolds) {
     struct Case {
         const char* name;
         std::vector<char> localDrives;
+        bool lockFileLookedAt;
     };
-    const Case kCases[] = {{"locks reach the other stations", {}}, {"locks stay on this station", {'c'}}};
+    const Case kCases[] = {{"locks reach the other stations", {}, true},
+                           {"locks stay on this station", {'c'}, true}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         FixtureStation st;
@@ -291,11 +293,17 @@ TEST(SaveOnAShare, EverySaveTakesTheSaveLockFileWhateverLockItHolds) {
         a.type(61, "entry");
         const SaveOutcome out = SaveRec(a.s, a.host);
         setDrivesWithLocalLocks({});
-        EXPECT_EQ(out, SaveOutcome::Kept);
-        EXPECT_EQ(a.host.boxes.texts(),
-                  std::vector<std::string>{"c:\\qmt\\resdata\\data4\\.~lock.10234.~4# is in the way"});
-        EXPECT_NE(recordField(st.read(recordPath()), 61, 11, 5), "entry") << "not saved";
-        EXPECT_EQ(a.s.Dirty, 1) << "the edit is kept";
+        if (c.lockFileLookedAt) {
+            EXPECT_EQ(out, SaveOutcome::Kept);
+            EXPECT_EQ(a.host.boxes.texts(),
+                      std::vector<std::string>{"c:\\qmt\\resdata\\data4\\.~lock.10234.~4# is in the way"});
+            EXPECT_NE(recordField(st.read(recordPath()), 61, 11, 5), "entry") << "not saved";
+            EXPECT_EQ(a.s.Dirty, 1) << "the edit is kept";
+        } else {
+            EXPECT_EQ(out, SaveOutcome::Saved);
+            EXPECT_TRUE(a.host.boxes.texts().empty());
+            EXPECT_EQ(recordField(st.read(recordPath()), 61, 11, 5), "entry");
+        }
     }
 }
 
