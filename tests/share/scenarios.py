@@ -351,6 +351,16 @@ def box_texts(program):
     return out
 
 
+def holds_open(program, name):
+    """Whether the running program has a file of the name open."""
+    fds = "/proc/%d/fd" % program.process.pid
+    try:
+        links = [os.readlink(os.path.join(fds, fd)) for fd in os.listdir(fds)]
+    except OSError:
+        return False
+    return any(os.path.basename(link.replace(" (deleted)", "")) == name for link in links)
+
+
 def a_save_then_b_where_locks_stay(ctx):
     """Two stations on one record through mounts that send no locks (nobrl):
     each opens it for writing, as neither sees the other's lock. A saves and
@@ -378,6 +388,8 @@ def a_save_then_b_where_locks_stay(ctx):
         check(pa.ended(), "%s: station A's carebook did not end on Esc: %r" % (case, said_besides_start_up(pa)))
         after_a = read(server) or b""
         check(mark_a.encode() in after_a, "%s: station A's typing did not reach the record" % case)
+        # The case: B's carebook holds the record open still, across A's save.
+        check(holds_open(pb, os.path.basename(RECORD)), "%s: station B's carebook holds no record open" % case)
         if not same_line:
             # F5 dates the first free skin line, far from A's entry.
             db.keys("F5")
