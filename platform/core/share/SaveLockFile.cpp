@@ -228,12 +228,16 @@ bool holdsWritesUntilClose(const std::string& folder) {
     return isCifsClient(magic) || magic == 0x65735546;  // FUSE
 }
 
-// The station a lock file's token names: its holder's machine.
+// The station a lock file's token names: its holder's machine; nothing
+// when the file holds no token of a save (an empty or garbled file).
 std::string stationOfToken(const std::string& token) {
-    const std::string host = token.substr(0, token.find(' '));
+    std::istringstream in(token);
+    std::string host, boot, rest;
+    long pid = 0;
+    if (!(in >> host >> boot >> pid >> rest) || pid <= 0 || host.size() > 64) return {};
     for (unsigned char c : host)
         if (c < 33 || c > 126) return {};
-    return host.size() <= 64 ? host : std::string();
+    return host;
 }
 
 }  // namespace
