@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
 #include <system_error>
@@ -54,10 +55,18 @@ bool driveReady(char drive) {
     return fs::is_directory(driveFolder(drive), ec);
 }
 
+// Where a look finds nothing, why: ENOENT when the name is not there, or the
+// error the drive answered with (a share client that does not answer for a
+// moment gives EIO), which is no proof that the folder is gone.
+static void noteLookError(int* error, const std::error_code& ec) {
+    if (error && *error == 0) *error = ec ? ec.value() : ENOENT;
+}
+
 // The entry of folder dir whose name is name: the exact name first, else the
 // first case-insensitive match in sorted order. linked: whether the entry is
 // a symbolic link.
-static std::optional<fs::path> matchEntry(const fs::path& dir, const std::string& name, bool& linked) {
+static std::optional<fs::path> matchEntry(const fs::path& dir, const std::string& name, bool& linked,
+                                          int* error = nullptr) {
     std::error_code ec;
     fs::path exact = dir / name;
     if (const fs::file_status st = fs::symlink_status(exact, ec); fs::exists(st)) {
@@ -67,6 +76,7 @@ static std::optional<fs::path> matchEntry(const fs::path& dir, const std::string
     // The names as the folder lists them, no path made of each: a folder of
     // day files holds thousands, and this is asked before each new one.
     std::vector<std::string> hits;
+    std::error_code listed;
     if (DIR* d = ::opendir(dir.c_str())) {
         while (const dirent* e = ::readdir(d)) {
             const std::string_view n(e->d_name);
@@ -74,8 +84,14 @@ static std::optional<fs::path> matchEntry(const fs::path& dir, const std::string
             if (sameNameIgnoringCase(n, name)) hits.emplace_back(n);
         }
         ::closedir(d);
+    } else {
+        listed = std::error_code(errno, std::generic_category());
     }
-    if (hits.empty()) return std::nullopt;
+    if (hits.empty()) {
+        // A listing made says the name is not there, whatever the look at it said.
+        noteLookError(error, listed);
+        return std::nullopt;
+    }
     std::sort(hits.begin(), hits.end());
     fs::path match = dir / hits.front();
     linked = fs::is_symlink(fs::symlink_status(match, ec));
@@ -91,14 +107,17 @@ struct Matched {
     bool plain = true;
 };
 
-static std::optional<Matched> resolveFolders(const StationPathParts& parts, std::size_t count) {
+static std::optional<Matched> resolveFolders(const StationPathParts& parts, std::size_t count, int* error = nullptr) {
     Matched at{driveFolder(parts.drive), {}};
     at.drive = at.path;
     std::error_code ec;
-    if (!fs::is_directory(at.drive, ec)) return std::nullopt;
+    if (!fs::is_directory(at.drive, ec)) {
+        noteLookError(error, ec);
+        return std::nullopt;
+    }
     for (std::size_t i = 0; i < count; ++i) {
         bool linked = false;
-        auto next = matchEntry(at.path, parts.components[i], linked);
+        auto next = matchEntry(at.path, parts.components[i], linked, error);
         if (!next) return std::nullopt;
         at.path = *next;
         if (linked || parts.components[i] == ".") at.plain = false;
@@ -109,10 +128,13 @@ static std::optional<Matched> resolveFolders(const StationPathParts& parts, std:
 // The real location of an existing entry, when it lies inside the real
 // folder of its drive (the drive folder itself may be a link to a share);
 // a link that leads out of the drive, or nowhere, is not there.
-static std::optional<fs::path> realInsideDrive(const Matched& entry) {
+static std::optional<fs::path> realInsideDrive(const Matched& entry, int* error = nullptr) {
     std::error_code ec;
     const fs::path realDrive = fs::canonical(entry.drive, ec);
-    if (ec) return std::nullopt;
+    if (ec) {
+        noteLookError(error, ec);
+        return std::nullopt;
+    }
     if (entry.plain) {
         // No link below the drive: the real path is the drive's real folder
         // and the names as matched, each looked at once already.
@@ -123,7 +145,10 @@ static std::optional<fs::path> realInsideDrive(const Matched& entry) {
         return real;
     }
     const fs::path real = fs::canonical(entry.path, ec);
-    if (ec) return std::nullopt;
+    if (ec) {
+        noteLookError(error, ec);
+        return std::nullopt;
+    }
     auto r = real.begin();
     for (auto d = realDrive.begin(); d != realDrive.end(); ++d, ++r) {
         if (r == real.end() || *r != *d) return std::nullopt;
@@ -147,14 +172,25 @@ std::optional<fs::path> resolveProgram(std::string_view stationPath) {
     return matched->path;
 }
 
-std::optional<fs::path> resolveForCreate(std::string_view stationPath) {
+std::optional<fs::path> resolveForCreate(std::string_view stationPath, int* error) {
+    if (error) *error = 0;
     auto parts = splitStationPath(stationPath);
-    if (!parts || parts->components.empty()) return std::nullopt;
-    auto matched = resolveFolders(*parts, parts->components.size() - 1);
+    if (!parts || parts->components.empty()) {
+        if (error) *error = ENOENT;
+        return std::nullopt;
+    }
+    auto matched = resolveFolders(*parts, parts->components.size() - 1, error);
     if (!matched) return std::nullopt;
-    auto folder = realInsideDrive(*matched);
+    auto folder = realInsideDrive(*matched, error);
+    if (!folder) {
+        if (error && *error == 0) *error = ENOENT;  // it leads outside its drive
+        return std::nullopt;
+    }
     std::error_code ec;
-    if (!folder || !fs::is_directory(*folder, ec)) return std::nullopt;
+    if (!fs::is_directory(*folder, ec)) {
+        noteLookError(error, ec);
+        return std::nullopt;
+    }
     const std::string& name = parts->components.back();
     // An existing entry (a link too) is written where it really lies, so a
     // link stays a link and a save never reaches outside the drive.

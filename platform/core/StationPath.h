@@ -36,8 +36,11 @@ std::optional<std::filesystem::path> resolveExisting(std::string_view stationPat
 // Where a file of this station path is written: every folder above it must
 // exist; the last component reuses an existing name that differs only in
 // case. An existing entry gives its real location (a link its target), which
-// like the folder must lie inside the real folder of its drive.
-std::optional<std::filesystem::path> resolveForCreate(std::string_view stationPath);
+// like the folder must lie inside the real folder of its drive. Where there
+// is no such place, error (when given) says why: ENOENT when a folder is not
+// there (or leads outside its drive), else the error the drive answered a
+// look with (EIO from a share client that does not answer just now).
+std::optional<std::filesystem::path> resolveForCreate(std::string_view stationPath, int* error = nullptr);
 
 // A program to start, matched as resolveExisting matches but with its links
 // left as they are, wherever they lead: a station's program folder may link

@@ -9,6 +9,7 @@
 #include "common/StationSetup.h"
 #include "record/core/EntryCalls.h"
 #include "platform/core/RecordLock.h"
+#include "platform/core/share/SharedRead.h"
 
 namespace ltc::record {
 
@@ -130,6 +131,9 @@ struct RecordState {
     std::string KnownPath;
     std::string KnownBytes;
     RecordLock lock;
+    // How the save's look reads the record as the share holds it (a test
+    // stands in for the share's client here).
+    ShareLook shareLook = shareLookOfThisMachine();
 
     // ---- nourishments and food categories ----
     std::string NourMode;  // the mode of the nourishment button being clicked; "" otherwise

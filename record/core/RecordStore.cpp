@@ -185,8 +185,16 @@ WriteOutcome writeRecord(RecordState& s, RecordHost& host, const std::string& by
         if (text.size() > std::size_t(kRecordBytes)) text.resize(std::size_t(kRecordBytes));
         return FilePart{std::move(text), std::uint64_t(kRecordBytes)};
     };
+    // On a drive whose locks stay on this station the lock keeps no other
+    // station out, and its open file is all it holds: through a client that
+    // serves every open of the record from the one it holds (the kernel's
+    // cifs client with nobrl), the save's look would read the file another
+    // station has since replaced, and never the one it saved. The lock lets
+    // go of the record for each try of the save and is taken again after it.
+    const bool letGoForTheSave = hadLock && !locksReachOtherStations(s.RecPath);
     std::string written;
     for (;;) {
+        if (letGoForTheSave) s.lock.release();
         if (!driveOfReady(s.RecPath)) {
             if (!dialogs.yes(kDiskNotReadySave, kSaveErrorTitle)) return WriteOutcome::Quit;
             continue;
@@ -207,6 +215,7 @@ WriteOutcome writeRecord(RecordState& s, RecordHost& host, const std::string& by
         save.conflictText = kChangedText;
         save.conflictTitle = kSaveErrorTitle;
         save.cannotReadText = shownText(s.RecPath) + " Cannot be Read.";
+        save.look = s.shareLook;
         save.beforeRename = moveLock;
         save.releaseTemporary = releaseLock;
         SharedSaveOutcome out = saveShared(save, dialogs);

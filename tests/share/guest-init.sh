@@ -1,7 +1,7 @@
 #!/bin/bash
 # The first process of the user-mode Linux guest that the share test boots on
 # this machine's own file tree: Samba on the guest's loopback with a share for
-# each closetimeo tried, each holding a copy of the demo's drive c, two kernel
+# each pair of mounts tried, each holding a copy of the demo's drive c, two kernel
 # cifs mounts of each (two SMB sessions, as two stations have), then the kernel
 # client's scenarios. The guest powers itself off at the end, whatever happened.
 # Its settings come on the kernel's command line (SHARE_WORK, SHARE_HERE,
@@ -58,8 +58,10 @@ echo "$state/modprobe" >/proc/sys/kernel/modprobe
 "$state/modprobe" cifs || { say "the cifs module does not load"; exit 1; }
 
 # How long each pair of mounts keeps a closed file's handle (closetimeo, in
-# seconds): the client's default, 10 s, and longer than a save waits out.
-pairs="1 10 15"
+# seconds): the client's default, 10 s, and longer than a save waits out; and
+# a pair with nobrl (the client's default closetimeo), whose locks stay on
+# each mount.
+pairs="1 10 15 nobrl"
 
 say "booted"
 # The scenarios start their displays while Samba comes up (each takes long in
@@ -86,7 +88,11 @@ samba_start "$state" || { say "Samba did not start"; exit 1; }
 # comes after and wins (closetimeo=0, nolease, nobrl ...).
 for ct in $pairs; do
     options="username=root,password=station,vers=3.1.1,nosharesock"
-    [ "$ct" = 1 ] || options+=",closetimeo=$ct"
+    case $ct in
+    1) ;;
+    nobrl) options+=",nobrl" ;;
+    *) options+=",closetimeo=$ct" ;;
+    esac
     options+=${SHARE_MOUNT_OPTIONS:+,$SHARE_MOUNT_OPTIONS}
     for side in a b; do
         mnt=$work/mnt-$ct-$side

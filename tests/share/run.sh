@@ -7,13 +7,16 @@
 #     container's kernel may have no cifs client;
 #   - a FUSE client over the Samba client library (smbnetfs), twice, on this
 #     machine in a network and mount namespace of its own.
-# Each scenario prints its outcome and time.
+# Each scenario prints its outcome and time. A wait of a scenario runs out
+# only once the programs have stopped getting on; the limits on the guest and
+# the FUSE side as a whole stand for a hang, not a slow machine.
 #   tests/share/run.sh <build folder> [word]   only the scenarios whose name holds the word
 # Exit 0 all passed, 1 a scenario failed, 77 skipped (the reason printed):
 # not root, or what it needs is not installed. The kernel client's pairs of
 # mounts keep closed files' handles for the client's default time (1 s), 10 s
-# and 15 s (closetimeo); SHARE_MOUNT_OPTIONS adds options after that to every
-# mount (nolease, nobrl ...).
+# and 15 s (closetimeo); one more pair is mounted with nobrl, whose locks stay
+# on each mount; SHARE_MOUNT_OPTIONS adds options after that to every mount
+# (nolease, nobrl ...).
 # SHARE_VERBOSE=1 prints each step, SHARE_KEEP=1 keeps the work folder.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -57,7 +60,7 @@ started=$(date +%s)
 fuse_log=$work/out/fuse.log
 (
     rc=0
-    timeout --kill-after=10 300 unshare --mount --net --propagation private \
+    timeout --kill-after=10 1800 unshare --mount --net --propagation private \
         bash "$here/fuse-side.sh" "$work" "$bin" "$top/demo/station" "$only" >"$fuse_log" 2>&1 || rc=$?
     echo "$rc" >"$work/out/fuse.rc"
 ) &
@@ -79,7 +82,7 @@ source "$here/samba.sh"
 samba_conf "$work/prepared"
 samba_user "$work/prepared" || { echo "share: smbpasswd failed"; exit 1; }
 guest_log=$work/out/guest.log
-timeout --kill-after=10 1500 linux.uml mem=1536M root=/dev/root rootfstype=hostfs rootflags=/ rw \
+timeout --kill-after=10 5400 linux.uml mem=1536M root=/dev/root rootfstype=hostfs rootflags=/ rw \
     init="$guest_here/guest-init.sh" con0=null,fd:1 con=null ssl=null \
     SHARE_WORK="$work" SHARE_HERE="$guest_here" SHARE_BIN="$guest_bin" SHARE_DEMO="$guest_demo" \
     SHARE_PASSDB="$work/prepared/private/passdb.tdb" \

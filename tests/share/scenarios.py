@@ -32,6 +32,7 @@ RECORD = "qmt/resdata/data4/10234.~4"   # her record, below drive c
 DAY1 = "qmt/menu/smenu4/M1T1.4"         # menu day 1, set 1, facility 4
 IN_USE = "File Already in Use.  Will Open for Read & Print Only."
 CANNOT_BE_READ = " cannot be read."    # after the day file's path: mealplot's save that cannot read the day
+CHANGED = "File Already in Use.  Yes=Save File Anyway.  No=Quit WITHOUT Saving."  # carebook: lines both changed
 LOCAL_LOCKS = ("c: is a shared drive whose locks do not reach other stations: a record open here is not shown "
                "as in use elsewhere.")
 
@@ -54,13 +55,53 @@ def check(condition, why):
         raise Failed(why)
 
 
-def wait_for(condition, seconds, step=0.1):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
+# Every program a scenario started, whose getting on keeps a wait waiting.
+PROGRAMS = []
+
+
+def processor_ticks(pid):
+    """The processor time (clock ticks) the process has had; None once it is gone."""
+    stat = read("/proc/%d/stat" % pid)
+    if not stat:
+        return None
+    fields = stat[stat.rfind(b")") + 2:].split()
+    return int(fields[11]) + int(fields[12]) if len(fields) > 12 else None
+
+
+def progress_sign():
+    """What changes while the programs get on, however slowly a loaded
+    machine (or the guest on it) lets them: each running program's
+    processor time and the length of its box and share logs."""
+    sign = []
+    for p in PROGRAMS:
+        if p.process.poll() is None:
+            sign.append(processor_ticks(p.process.pid))
+        for log in (p.log, p.share_log):
+            try:
+                sign.append(os.path.getsize(log))
+            except OSError:
+                sign.append(None)
+    return tuple(sign)
+
+
+def wait_for(condition, seconds, step=0.1, hang=None):
+    """True once the condition holds. It runs out only when the programs
+    have not got on at all for the seconds given (a slow machine is waited
+    for), or after hang seconds in all (four times the seconds unless given),
+    which stand for a program that never ends what it does."""
+    start = time.monotonic()
+    limit = hang if hang is not None else 4 * seconds
+    sign, quiet_since = progress_sign(), start
+    while True:
         if condition():
             return True
+        now = time.monotonic()
+        if now - quiet_since >= seconds or now - start >= limit:
+            return condition()
         time.sleep(step)
-    return condition()
+        latest = progress_sign()
+        if latest != sign:
+            sign, quiet_since = latest, time.monotonic()
 
 
 def read(path):
@@ -101,8 +142,9 @@ class Display:
 
     def xdotool(self, *args):
         env = dict(os.environ, DISPLAY=self.name)
+        # Its limit stands for a hung X server, not a slow guest.
         return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True,
-                              timeout=60).stdout.strip()
+                              timeout=300).stdout.strip()
 
     def window(self, title, seconds=240):
         """Waits for a shown window whose title holds the text; gives it the keyboard."""
@@ -191,8 +233,10 @@ class Station:
                    DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent", QT_ACCESSIBILITY="0",
                    QT_QPA_PLATFORMTHEME="none")
         note("%s started on %s" % (program, self.root))
-        return Program(subprocess.Popen([os.path.join(bindir, program)], env=env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL), log, share_log)
+        p = Program(subprocess.Popen([os.path.join(bindir, program)], env=env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL), log, share_log)
+        PROGRAMS.append(p)
+        return p
 
 
 class Program:
@@ -213,11 +257,7 @@ class Program:
         return [f[0] for f in lines if len(f) > 1 and f[1].lower().endswith(name.lower())]
 
     def ended(self, seconds=60):
-        try:
-            self.process.wait(seconds)
-            return True
-        except subprocess.TimeoutExpired:
-            return False
+        return wait_for(lambda: self.process.poll() is not None, seconds, 0.1)
 
     def stop(self):
         if self.process.poll() is None:
@@ -299,6 +339,74 @@ def a_save_on_each_side(ctx):
     check(not lost, "station A's edit was lost at %d places" % len(lost))
     new_boxes = first.boxes()[boxes_a:] + second.boxes()[boxes_b:]
     check(new_boxes == [], "boxes: %r" % new_boxes)
+
+
+def box_texts(program):
+    """The texts of the boxes the program showed, each with its answer."""
+    out = []
+    for line in program.boxes():
+        fields = line.split("\t")
+        if len(fields) >= 4:
+            out.append((fields[2], fields[3]))
+    return out
+
+
+def holds_open(program, name):
+    """Whether the running program has a file of the name open."""
+    fds = "/proc/%d/fd" % program.process.pid
+    try:
+        links = [os.readlink(os.path.join(fds, fd)) for fd in os.listdir(fds)]
+    except OSError:
+        return False
+    return any(os.path.basename(link.replace(" (deleted)", "")) == name for link in links)
+
+
+def a_save_then_b_where_locks_stay(ctx):
+    """Two stations on one record through mounts that send no locks (nobrl):
+    each opens it for writing, as neither sees the other's lock. A saves and
+    ends; B, whose carebook has held the record open all the while, saves
+    after it: B's look must read the record A saved, not the file B's own
+    open still holds. Where both typed on one line B is asked, and its Yes
+    keeps its line there; where they did not, both entries are kept with no
+    box."""
+    a, b = ctx.stations
+    da, db = ctx.displays
+    server = os.path.join(ctx.share, RECORD)
+    for same_line, mark_a, mark_b in ((False, "AAA", "BBB"), (True, "CCC", "DDD")):
+        case = "one line" if same_line else "lines of their own"
+        pa = a.start(ctx.bin, "carebook", da, answers="OK\n")
+        ctx.cleanup.append(pa.stop)
+        # The start-up's box on the drive's locks, then the question if it comes.
+        pb = b.start(ctx.bin, "carebook", db, answers="OK\nYes\n")
+        ctx.cleanup.append(pb.stop)
+        da.window(RESIDENT)
+        db.window(RESIDENT)
+        for p in (pa, pb):
+            check(not any(IN_USE in t for t, _ in box_texts(p)), "%s: a carebook was told \"in use\"" % case)
+        da.type(mark_a)
+        da.keys("Escape")
+        check(pa.ended(), "%s: station A's carebook did not end on Esc: %r" % (case, said_besides_start_up(pa)))
+        after_a = read(server) or b""
+        check(mark_a.encode() in after_a, "%s: station A's typing did not reach the record" % case)
+        # The case: B's carebook holds the record open still, across A's save.
+        check(holds_open(pb, os.path.basename(RECORD)), "%s: station B's carebook holds no record open" % case)
+        if not same_line:
+            # F5 dates the first free skin line, far from A's entry.
+            db.keys("F5")
+        db.type(mark_b)
+        db.keys("Escape")
+        check(pb.ended(), "%s: station B's carebook did not end on Esc: %r" % (case, said_besides_start_up(pb)))
+        final = read(server) or b""
+        told_b = [tb for tb in box_texts(pb) if LOCAL_LOCKS not in tb[0]]
+        print("share:   %s: A's text %s, B's %s; B was told %r" % (
+            case, mark_a.encode() in final, mark_b.encode() in final, told_b), flush=True)
+        check(mark_b.encode() in final, "%s: station B's typing did not reach the record" % case)
+        check(not said_besides_start_up(pa), "%s: station A was told %r" % (case, said_besides_start_up(pa)))
+        if same_line:
+            check(told_b == [(CHANGED, "Yes")], "%s: station B was told %r" % (case, told_b))
+        else:
+            check(mark_a.encode() in final, "%s: station A's entry was written away by B's save" % case)
+            check(told_b == [], "%s: station B was told %r" % (case, told_b))
 
 
 def menu_lines_of(text, mark):
@@ -669,16 +777,19 @@ def run(name, fn, ctx, results):
 def kernel_scenarios(pairs):
     """The scenarios and the pair of mounts (its closetimeo) each runs on."""
     out = []
-    for ct in pairs:
+    for ct in (p for p in pairs if p.isdigit()):
         name = ("mealplot's save reads the day again only once it is the share's (closetimeo %s s)" % ct
                 if int(ct) <= 10 else
                 "mealplot's save says the day cannot be read and keeps the grid (closetimeo %s s)" % ct)
         out.append((name, two_menu_saves_in_a_row, ct))
-    record_pair = "10" if "10" in pairs else pairs[0]
+    record_pair = "10" if "10" in pairs else next((p for p in pairs if p.isdigit()), pairs[0])
     out += [
         ("the second carebook told \"in use\"", second_carebook_told_in_use, record_pair),
         ("a save on each side with nothing lost", a_save_on_each_side, record_pair),
     ]
+    if "nobrl" in pairs:
+        out.append(("nobrl: a save after the other station's, from a record held open all the while",
+                    a_save_then_b_where_locks_stay, "nobrl"))
     return out
 
 

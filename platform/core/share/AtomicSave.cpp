@@ -168,7 +168,12 @@ Result AtomicSaveBatch::addCopy(std::string_view stationPath, std::string_view f
 
 Result AtomicSaveBatch::addWithRest(std::string_view stationPath, std::string_view bytes, const std::string* restFrom,
                                     std::uint64_t keepFrom) {
-    auto target = resolveForCreate(stationPath);
+    int lookError = 0;
+    auto target = resolveForCreate(stationPath, &lookError);
+    // A drive that did not answer the look at the folder (a share client
+    // under load answers EIO for a while) is no folder that is gone.
+    if (!target && lookError != 0 && lookError != ENOENT && lookError != ENOTDIR)
+        return Result::failure(std::strerror(lookError), lookError);
     if (!target) return Result::failure("folder not found");
     std::string tmpl = (target->parent_path() / ("." + target->filename().string() + ".XXXXXX")).string();
     // The rename would replace a file this station may not write.

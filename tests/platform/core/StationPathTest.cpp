@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -65,6 +67,40 @@ TEST(StationPath, MissingDriveIsNotReady) {
     EXPECT_FALSE(driveReady('e'));
     EXPECT_FALSE(stationFileExists("e:\\qmt\\setup\\F.VKT"));
     EXPECT_FALSE(resolveForCreate("e:\\x").has_value());
+}
+
+// Where a file cannot be placed, why: a folder that is not there, or the
+// error the drive answered the look with, which a save's box must not take
+// for a folder that is gone (a share client under load answers EIO so; a
+// loop of links stands for it here).
+TEST(StationPath, CreateSaysWhyThereIsNoPlace) {
+    FixtureStation st;
+    st.write("c:\\qmt\\setup\\F.VKT", "x");
+    fs::create_directory_symlink("loop", st.root() / "c" / "loop");
+    struct Case {
+        const char* path;
+        int error;
+        const char* saveFailure;
+    };
+    const Case kCases[] = {
+        {"c:\\qmt\\nofolder\\x", ENOENT, "folder not found"},
+        {"c:\\qmt\\setup\\F.VKT\\x", ENOENT, "folder not found"},  // a file where the folder should be
+        {"e:\\x", ENOENT, "folder not found"},                          // a drive that is not ready
+        {"c:\\loop\\x", ELOOP, nullptr},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.path);
+        int error = -1;
+        EXPECT_FALSE(resolveForCreate(c.path, &error).has_value());
+        EXPECT_EQ(error, c.error);
+        const Result r = saveFileAtomic(c.path, "y");
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error, c.saveFailure ? std::string(c.saveFailure) : std::strerror(c.error));
+        EXPECT_EQ(r.code, c.saveFailure ? 0 : c.error);
+    }
+    int error = -1;
+    EXPECT_TRUE(resolveForCreate("c:\\qmt\\setup\\new.vkt", &error).has_value());
+    EXPECT_EQ(error, 0);
 }
 
 TEST(StationPath, CreateReusesAnExistingCaseVariant) {

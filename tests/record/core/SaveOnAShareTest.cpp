@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <optional>
 #include <cstdint>
 #include <filesystem>
 #include <grp.h>
@@ -303,6 +305,46 @@ TEST(SaveOnAShare, EverySaveTakesTheSaveLockFileWhateverLockItHolds) {
             EXPECT_EQ(recordField(st.read(recordPath()), 61, 11, 5), "entry");
         }
     }
+}
+
+// A client that serves every open of the record from the file this station
+// holds open (the kernel's cifs client with nobrl keeps the record lock's open
+// file so) lists the file another station saved while each read here gives
+// the held one. On such a drive the lock keeps nobody out: it lets go of the
+// record for the save, whose look then reads the other station's save and
+// keeps its line; the lock is held again after.
+TEST(SaveOnAShare, TheLookReadsTheOtherStationsSaveNotTheFileThisStationHoldsOpen) {
+    FixtureStation st;
+    layStation(st);
+    setDrivesWithLocalLocks({'c'});
+    Station a;
+    ASSERT_TRUE(a.open());
+    ASSERT_TRUE(a.s.lock.held());
+    int looks = 0, heldAtALook = 0;
+    a.s.shareLook.magicOf = [](const std::string&) { return 0xFF534D42ul; };  // the cifs client's
+    a.s.shareLook.wait = [](std::chrono::milliseconds) {};
+    a.s.shareLook.listedId = [&](const std::string& folder,
+                                 const std::string& name) -> std::optional<unsigned long long> {
+        struct stat sb {};
+        if (::stat((fs::path(folder) / name).c_str(), &sb) != 0) return std::nullopt;
+        ++looks;
+        if (!a.s.lock.held()) return sb.st_ino;
+        ++heldAtALook;
+        return sb.st_ino + 1;  // the share's file is not the one read
+    };
+    // Station B's save: its line on line 70.
+    st.write(recordPath(), withField(st.read(recordPath()), 70, 11, "other station"));
+    a.type(61, "this station");
+    const SaveOutcome out = SaveRec(a.s, a.host);
+    setDrivesWithLocalLocks({});
+    EXPECT_EQ(out, SaveOutcome::Saved);
+    EXPECT_TRUE(a.host.boxes.texts().empty()) << a.host.boxes.texts().front();
+    EXPECT_GT(looks, 0) << "the look went through the share's read";
+    EXPECT_EQ(heldAtALook, 0) << "no look was made through the held file";
+    const std::string saved = st.read(recordPath());
+    EXPECT_EQ(recordField(saved, 61, 11, 12), "this station");
+    EXPECT_EQ(recordField(saved, 70, 11, 13), "other station");
+    EXPECT_TRUE(a.s.lock.held()) << "the lock is taken again on the saved record";
 }
 
 TEST(SaveOnAShare, TheFailedSaveBoxSaysWhy) {
