@@ -195,13 +195,16 @@ bool saveGridText(const std::string& path, FixedEditModel& grid, std::string& wo
     save.loaded = saved;
     save.mine = text;
     save.limit = readLimit(RecordShape{lineWidth, lines, true});
-    // The grid holds the file's first lines; what the file holds after them
-    // stays as it is.
+    // The grid holds the file's first lines, cut where the load cut them:
+    // after its lines or at the read's limit, whichever comes first. The
+    // look reads no more than the load did, so whether the file goes on
+    // past that is not known from its bytes: what the file holds from there
+    // on is kept as it stands at the rename, whatever its length (nothing
+    // when the file ends there).
     save.partOf = [lines](std::string bytes) -> std::optional<FilePart> {
         const std::size_t end = endOfLines(bytes, lines);
-        const bool more = end < bytes.size();
         bytes.resize(end);
-        return FilePart{std::move(bytes), more ? std::uint64_t(end) : UINT64_MAX};
+        return FilePart{std::move(bytes), std::uint64_t(end)};
     };
     SharedSaveOutcome out = saveShared(save, dialogs);
     if (!out) {
