@@ -6,7 +6,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
-#include "platform/core/share/AtomicSave.h"
+#include "platform/core/share/SharedSave.h"
 
 namespace ltc::fluid {
 
@@ -98,10 +98,23 @@ bool templateUsable(const std::string& stationPath, bool* damaged) {
     return countLines(*text, kWorksheetShape, kHydLines) == kHydLines;
 }
 
-Result makeHYD(const FluidState& s) {
+SharedSaveOutcome makeHYD(const FluidState& s, Dialogs& dialogs, bool overWorksheet) {
     const auto tmpl = loadWorksheetText(s.HydTmpl);
-    if (!tmpl) return Result::failure("template cannot be read: " + s.HydTmpl);
-    return saveFileAtomic(s.HydFile, buildWorksheet(*tmpl, s));
+    if (!tmpl) {
+        SharedSaveOutcome out;
+        out.status = SharedSaveOutcome::Status::Failed;
+        out.failure = Result::failure("template cannot be read: " + s.HydTmpl);
+        return out;
+    }
+    SharedSave save;
+    save.stationPath = s.HydFile;
+    save.mine = buildWorksheet(*tmpl, s);
+    save.merge = false;
+    save.loadedFromFile = false;
+    save.createOnly = !overWorksheet;
+    save.limit = readLimit(kWorksheetShape);
+    save.cannotReadText = cannotReadMessage(s.HydFile);
+    return saveShared(save, dialogs);
 }
 
 SharedSaveOutcome saveHYD(FluidState& s, Dialogs& dialogs) {
@@ -117,6 +130,8 @@ SharedSaveOutcome saveHYD(FluidState& s, Dialogs& dialogs) {
         return FilePart{normalisedWorksheet(bytes)};
     };
     save.cannotReadText = cannotReadMessage(s.HydFile);
+    save.shape = kWorksheetShape;
+    save.damagedText = damagedMessage(s.HydFile);
     SharedSaveOutcome out = saveShared(save, dialogs);
     if (out) {
         s.HydText = out.saved;
@@ -191,9 +206,13 @@ LoadHyd loadHYD(FluidState& s, FluidHost& host) {
     s.Caption = "Fluid Restriction for " + s.ResRoom + " " + s.ResName;
 
     const bool existed = fileExists(s.HydFile);
-    if (!existed && !makeHYD(s)) {
-        dialogs.ok(cannotWriteMessage(s.HydFile));
-        return LoadHyd::End;
+    if (!existed) {
+        const SharedSaveOutcome made = makeHYD(s, dialogs);
+        if (!made && made.status != SharedSaveOutcome::Status::Exists) {
+            // Not made for another reason than the write: its box has said why.
+            if (made.status == SharedSaveOutcome::Status::Failed) dialogs.ok(cannotWriteMessage(s.HydFile));
+            return LoadHyd::End;
+        }
     }
 
     const auto tmpl = loadWorksheetText(s.HydTmpl);
@@ -252,12 +271,15 @@ bool resetHYD(FluidState& s, FluidHost& host, bool& endProgram) {
     Dialogs& dialogs = host.dialogs();
     endProgram = false;
     if (!dialogs.yes(kResetQuestion)) return false;
-    if (!makeHYD(s)) {
+    const SharedSaveOutcome made = makeHYD(s, dialogs, true);
+    if (made.status == SharedSaveOutcome::Status::Failed) {
         dialogs.ok(cannotWriteMessage(s.HydFile));
         endProgram = true;
         return false;
     }
-    return true;
+    // Not rebuilt for another reason (a save of another station's the user
+    // did not wait for): its box has said why, and the worksheet stays.
+    return bool(made);
 }
 
 EditorLayout editorLayout(int scrMode) {

@@ -7,7 +7,6 @@
 #include "platform/core/RecordFile.h"
 #include "platform/core/SharedDrive.h"
 #include "platform/core/share/SharedSave.h"
-#include "platform/core/share/AtomicSave.h"
 
 namespace ltc::menu {
 
@@ -151,10 +150,43 @@ std::string specialMessageRecords(std::string_view text) {
     return out;
 }
 
-Result mkday(std::string_view dayFile, std::string_view tmpFile) {
+SharedSaveOutcome mkday(std::string_view dayFile, std::string_view tmpFile, Dialogs& dialogs, bool overDay) {
     auto tmpl = loadDayText(tmpFile);
-    if (!tmpl) return Result::failure("cannot read " + std::string(tmpFile));
-    return saveFileAtomic(dayFile, normalizeMenuText(*tmpl));
+    if (!tmpl) {
+        SharedSaveOutcome out;
+        out.status = SharedSaveOutcome::Status::Failed;
+        out.failure = Result::failure("cannot read " + std::string(tmpFile));
+        return out;
+    }
+    SharedSave save;
+    save.stationPath = std::string(dayFile);
+    save.mine = normalizeMenuText(*tmpl);
+    save.merge = false;
+    save.loadedFromFile = false;
+    save.createOnly = !overDay;
+    save.limit = readLimit(kDayFileShape);
+    save.cannotReadText = shownText(dayFile) + kCannotBeReadSuffix;
+    return saveShared(save, dialogs);
+}
+
+SharedSave daySave(const std::string& stationPath, std::string loaded, std::string mine,
+                   const std::string& templatePath) {
+    SharedSave save;
+    save.stationPath = stationPath;
+    save.loaded = std::move(loaded);
+    save.mine = std::move(mine);
+    save.recordLength = kMenuLineLength;
+    save.limit = readLimit(kDayFileShape);
+    save.shape = kDayFileShape;
+    save.damagedText = damagedShapeMessage(stationPath, kDayFileShape);
+    // The day as the share holds it now, brought to the grid's 130 lines the
+    // way a load brings it (its missing lines from the template).
+    save.partOf = [templatePath](std::string bytes) -> std::optional<FilePart> {
+        if (shapeDamaged(bytes, kDayFileShape)) return std::nullopt;
+        return FilePart{normalizeMenuText(bytes, loadDayText(templatePath).value_or(std::string()))};
+    };
+    save.cannotReadText = shownText(stationPath) + kCannotBeReadSuffix;
+    return save;
 }
 
 LoadStatus loadfil(MenuState& st, MenuHost& host) {
@@ -199,10 +231,14 @@ LoadStatus loadfil(MenuState& st, MenuHost& host) {
     // at on every load, also one that cannot bring its day into the grid.
     st.NetPrn = fileExists(prNetPath(st)) ? 1 : 0;
 
-    if (!fileExists(dayFile) && !mkday(dayFile, tmpFile)) {
-        dlg.ok(shownText(dayFile) + kCannotBeWrittenSuffix);
-        restoreGridDay(st, host);
-        return LoadStatus::DayFileMissing;
+    if (!fileExists(dayFile)) {
+        const SharedSaveOutcome made = mkday(dayFile, tmpFile, dlg);
+        if (!dayMade(made)) {
+            // A day not made for another reason has had its box.
+            if (made.status == SharedSaveOutcome::Status::Failed) dlg.ok(shownText(dayFile) + kCannotBeWrittenSuffix);
+            restoreGridDay(st, host);
+            return LoadStatus::DayFileMissing;
+        }
     }
 
     std::optional<std::string> dayBytes;
@@ -273,14 +309,6 @@ LoadStatus loadfil(MenuState& st, MenuHost& host) {
 
 namespace {
 
-// The day as the share holds it now, brought to the grid's 130 lines the
-// way a load brings it (its missing lines from the template).
-std::function<std::optional<FilePart>(std::string)> dayPartOf(const MenuState& st) {
-    return [&st](std::string bytes) -> std::optional<FilePart> {
-        return FilePart{normalizeMenuText(bytes, loadDayText(st.TmpFile).value_or(std::string()))};
-    };
-}
-
 // The message's ten records as the box would hand them back.
 std::optional<FilePart> messagePartOf(const std::string& stationPath, std::string bytes) {
     const RecordRead r = recordsOf(stationPath, std::move(bytes), kMsgFileShape);
@@ -304,14 +332,8 @@ SaveStatus savecpl(MenuState& st, Dialogs& dlg, FixedEditModel& grid) {
             // The lines this station changed since the load go onto the day
             // as the share holds it now (another station may have saved it
             // meanwhile), and the grid then shows that day.
-            SharedSave save;
-            save.stationPath = st.DayFile;
-            save.loaded = normalizeMenuText(st.SavedText);
-            save.mine = normalizeMenuText(edited);
-            save.recordLength = kMenuLineLength;
-            save.limit = readLimit(kDayFileShape);
-            save.partOf = dayPartOf(st);
-            save.cannotReadText = shownText(st.DayFile) + kCannotBeReadSuffix;
+            const SharedSave save =
+                daySave(st.DayFile, normalizeMenuText(st.SavedText), normalizeMenuText(edited), st.TmpFile);
             SharedSaveOutcome out = saveShared(save, dlg);
             if (out) {
                 st.Dirty = 0;
@@ -340,6 +362,8 @@ SaveStatus savecpl(MenuState& st, Dialogs& dlg, FixedEditModel& grid) {
             const std::string msgPath = st.MsgPath;
             save.partOf = [msgPath](std::string bytes) { return messagePartOf(msgPath, std::move(bytes)); };
             save.cannotReadText = shownText(st.MsgPath) + kCannotBeReadSuffix;
+            save.shape = kMsgFileShape;
+            save.damagedText = damagedShapeMessage(st.MsgPath, kMsgFileShape);
             SharedSaveOutcome out = saveShared(save, dlg);
             if (out) {
                 if (out.saved != records) st.Boxes.Form1.Text5 = specialMessageText(out.saved);
@@ -389,8 +413,9 @@ void pullTemplateButton(MenuState& st, MenuHost& host, bool rightButton) {
     if (dlg.message(BoxKind::YesNoCancel, kPullAsk, kPullAskTitle) != Answer::Yes) return;
     if (dlg.message(BoxKind::YesNo, kDeletePageFirst) == Answer::Yes) {
         // The template in the day's shape: what loadfil would show of it.
-        if (!mkday(st)) {
-            dlg.ok(shownText(st.DayFile) + kCouldNotSaveSuffix);
+        const SharedSaveOutcome made = mkday(st, dlg, true);
+        if (!made) {
+            if (made.status == SharedSaveOutcome::Status::Failed) dlg.ok(shownText(st.DayFile) + kCouldNotSaveSuffix);
             return;
         }
         (void)loadfil(st, host);
