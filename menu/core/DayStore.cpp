@@ -189,6 +189,25 @@ SharedSave daySave(const std::string& stationPath, std::string loaded, std::stri
     return save;
 }
 
+SharedSave dayCopySave(const MenuState& st, const std::string& stationPath, std::string_view menuFac, int set,
+                       std::string copy) {
+    const std::string setText = std::to_string(set);
+    std::optional<std::string> now;
+    if (fileExists(stationPath)) {
+        if (RecordRead r = readDayRecords(stationPath))
+            now = normalizeMenuText(r.bytes, loadDayText(findTemplate(st, menuFac, setText)).value_or(std::string()));
+    }
+    if (now) return daySave(stationPath, std::move(*now), std::move(copy), findTemplate(st, menuFac, setText));
+    SharedSave save;
+    save.stationPath = stationPath;
+    save.mine = std::move(copy);
+    save.merge = false;
+    save.loadedFromFile = false;
+    save.limit = readLimit(kDayFileShape);
+    save.cannotReadText = shownText(stationPath) + kCannotBeReadSuffix;
+    return save;
+}
+
 LoadStatus loadfil(MenuState& st, MenuHost& host) {
     Dialogs& dlg = host.dialogs();
     FixedEditModel& grid = host.grid();

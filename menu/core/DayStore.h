@@ -130,6 +130,12 @@ inline bool dayMade(const SharedSaveOutcome& made) {
 // day file's "is damaged" box says so.
 SharedSave daySave(const std::string& stationPath, std::string loaded, std::string mine,
                    const std::string& templatePath);
+// The save of a whole day copied over the set file at stationPath (of menu
+// facility menuFac): a daySave against the file as it stands now, or, where
+// there is none or it cannot be read in the day's shape, the copy in its
+// place whole.
+SharedSave dayCopySave(const MenuState& st, const std::string& stationPath, std::string_view menuFac, int set,
+                       std::string copy);
 
 enum class SaveStatus { NothingToSave, Saved, Failed };
 

@@ -131,20 +131,17 @@ private:
     }
 
     // The TO day replaced whole by the FROM day, as a save of the day: once
-    // no other station's save of it is under way.
+    // no other station's save of it is under way. Against the TO day as it
+    // stood when the copy began: a line another station saved meanwhile
+    // stays where the copy leaves the line as it was, and is asked about
+    // where the copy changes it too.
     bool copyWholeDay(const std::string& fromFile, const std::string& toFile, const std::string& setText) {
         // A day copied onto itself stays as it is.
         if (sameDayFile(fromFile, toFile)) return true;
         auto fromBytes = dayBytes(fromFile, setText);
         if (!fromBytes) return false;
-        SharedSave save;
-        save.stationPath = toFile;
-        save.mine = std::move(*fromBytes);
-        save.merge = false;
-        save.loadedFromFile = false;
-        save.limit = readLimit(kDayFileShape);
-        save.cannotReadText = shownText(toFile) + kCannotBeReadSuffix;
-        return saved(saveShared(save, dlg_), toFile);
+        return saved(saveShared(dayCopySave(st_, toFile, st_.MenuFac, std::stoi(setText), std::move(*fromBytes)), dlg_),
+                     toFile);
     }
 
     // The save of a day this run read: the lines it changed go onto the day

@@ -372,18 +372,11 @@ void TextUpload::copyMode(int fromFirst, int fromLast, int fromFac, int toFac, c
             const std::string to = st_.Setup.slot(6) + "\\smenu" + fac + "\\M" + std::to_string(t) + "T" +
                                    std::to_string(s) + "." + fac;
             // The TO day is replaced whole, as a save of the day: once no
-            // other station's save of it is under way.
+            // other station's save of it is under way, and against the day as
+            // it stood, so a line another station saved meanwhile is kept or
+            // asked about.
             SharedSaveOutcome out;
-            if (bytes) {
-                SharedSave save;
-                save.stationPath = to;
-                save.mine = *bytes;
-                save.merge = false;
-                save.loadedFromFile = false;
-                save.limit = readLimit(kDayFileShape);
-                save.cannotReadText = shownText(to) + kCannotBeReadSuffix;
-                out = saveShared(save, host_.dialogs());
-            }
+            if (bytes) out = saveShared(dayCopySave(st_, to, fac, s, *bytes), host_.dialogs());
             if (!out) {
                 // Not saved for another reason than the write: its box has said why.
                 if (!bytes || out.status == SharedSaveOutcome::Status::Failed)
