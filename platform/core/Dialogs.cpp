@@ -49,6 +49,10 @@ std::string dialogLogLine(BoxKind kind, std::string_view title, std::string_view
     return std::string(boxKindName(kind)) + '\t' + escaped(title) + '\t' + escaped(text) + '\t' + escaped(answer);
 }
 
+std::string waitLogLine(std::string_view title, std::string_view text) {
+    return "Wait\t" + escaped(title) + '\t' + escaped(text) + "\tShown";
+}
+
 void appendDialogLog(const std::string& line) {
     const char* path = std::getenv("STATION_DIALOG_LOG");
     if (!path || !*path) return;
@@ -84,6 +88,11 @@ std::string ScriptedDialogs::title(std::string_view t) const {
 }
 
 Answer ScriptedDialogs::message(BoxKind kind, std::string_view text, std::string_view t) {
+    if (waiting_) {
+        const std::string what = "the box \"" + std::string(text) + "\" comes while a wait window is up";
+        if (misfitHandler()) misfitHandler()(what);
+        else std::fprintf(stderr, "%s\n", what.c_str());
+    }
     Answer a = kind == BoxKind::OK ? Answer::OK : kind == BoxKind::YesNo ? Answer::No : Answer::Cancel;
     if (!answers_.empty()) {
         std::string next = answers_.front();
@@ -121,6 +130,20 @@ std::string ScriptedDialogs::input(std::string_view prompt, std::string_view t, 
     appendDialogLog(dialogLogLine(BoxKind::Input, title(t), prompt, typed));
     return typed;
 }
+
+void ScriptedDialogs::waitBegin(std::string_view text, std::string_view t) {
+    waits_.emplace_back(text);
+    waiting_ = true;
+    polls_ = 0;
+    appendDialogLog(waitLogLine(title(t), text));
+}
+
+bool ScriptedDialogs::waitGoesOn() {
+    ++polls_;
+    return stopAfter_ < 0 || polls_ < stopAfter_;
+}
+
+void ScriptedDialogs::waitEnd() { waiting_ = false; }
 
 std::vector<std::string> ScriptedDialogs::texts() const {
     std::vector<std::string> out;

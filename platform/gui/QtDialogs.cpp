@@ -1,8 +1,15 @@
 #include "platform/gui/QtDialogs.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <cstdlib>
 
@@ -34,7 +41,57 @@ std::shared_ptr<ScriptedDialogs> QtDialogs::scriptedAnswers() {
     return shared;
 }
 
-QtDialogs::~QtDialogs() = default;
+QtDialogs::~QtDialogs() { waitEnd(); }
+
+void QtDialogs::waitBegin(std::string_view text, std::string_view title) {
+    if (scripted_) {
+        scripted_->waitBegin(text, titleFor(title));
+        return;
+    }
+    waitEnd();
+    const std::string t = titleFor(title);
+    stopWaiting_ = false;
+    wait_ = std::make_unique<QDialog>(parent_);
+    wait_->setWindowTitle(bytesToQString(t));
+    // The rest of the program takes no keys while the save waits: the
+    // window only answers its button.
+    wait_->setWindowModality(Qt::ApplicationModal);
+    wait_->setWindowFlag(Qt::WindowCloseButtonHint, false);
+    auto* layout = new QVBoxLayout(wait_.get());
+    auto* label = new QLabel(bytesToQString(text), wait_.get());
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* stop = new QPushButton(QStringLiteral("Stop Waiting"), wait_.get());
+    QObject::connect(stop, &QPushButton::clicked, wait_.get(), [this] { stopWaiting_ = true; });
+    row->addWidget(stop);
+    layout->addLayout(row);
+    wait_->show();
+    wait_->raise();
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    appendDialogLog(waitLogLine(t, text));
+}
+
+bool QtDialogs::waitGoesOn() {
+    if (scripted_) return scripted_->waitGoesOn();
+    if (!wait_) return true;
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    return !stopWaiting_;
+}
+
+void QtDialogs::waitEnd() {
+    if (scripted_) {
+        scripted_->waitEnd();
+        return;
+    }
+    if (!wait_) return;
+    wait_->hide();
+    wait_.reset();
+    QApplication::restoreOverrideCursor();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 std::string QtDialogs::titleFor(std::string_view title) const {
     return title.empty() ? programTitle_ : std::string(title);

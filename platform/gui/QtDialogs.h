@@ -9,6 +9,7 @@
 
 #include "platform/core/Dialogs.h"
 
+class QDialog;
 class QWidget;
 
 namespace ltc {
@@ -25,6 +26,12 @@ public:
     std::string input(std::string_view prompt, std::string_view title = {},
                       std::string_view defaultText = {}) override;
 
+    // The wait window: a small window that keeps the rest of the program
+    // from input while it stands, with a busy pointer and "Stop Waiting".
+    void waitBegin(std::string_view text, std::string_view title = {}) override;
+    bool waitGoesOn() override;
+    void waitEnd() override;
+
     void setParent(QWidget* parent) { parent_ = parent; }
     bool scripted() const { return scripted_ != nullptr; }
 
@@ -35,6 +42,8 @@ private:
     std::string programTitle_;
     static std::shared_ptr<ScriptedDialogs> scriptedAnswers();
     std::shared_ptr<ScriptedDialogs> scripted_;
+    std::unique_ptr<QDialog> wait_;
+    bool stopWaiting_ = false;
 };
 
 }  // namespace ltc

@@ -193,9 +193,9 @@ WriteOutcome writeRecord(RecordState& s, RecordHost& host, const std::string& by
         }
         // The record as another station may have saved it since this one
         // loaded it: its lines stay where this station changed nothing, and
-        // a line both changed is asked about. Only a lock that keeps the
-        // other stations out makes the save lock file needless; on a drive
-        // whose locks stay on this station a held lock counts as none.
+        // a line both changed is asked about. The save lock file is taken
+        // whatever lock this station holds: a record lock may keep out
+        // nobody whose client keeps its locks to itself.
         SharedSave save;
         save.stationPath = s.RecPath;
         save.loadedFromFile = s.KnownPath == s.RecPath;
@@ -207,7 +207,6 @@ WriteOutcome writeRecord(RecordState& s, RecordHost& host, const std::string& by
         save.conflictText = kChangedText;
         save.conflictTitle = kSaveErrorTitle;
         save.cannotReadText = shownText(s.RecPath) + " Cannot be Read.";
-        save.lockHeld = s.lock.held() && locksReachOtherStations(s.RecPath);
         save.beforeRename = moveLock;
         save.releaseTemporary = releaseLock;
         SharedSaveOutcome out = saveShared(save, dialogs);

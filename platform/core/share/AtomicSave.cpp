@@ -69,18 +69,22 @@ namespace {
 // belongs to no writer still running.
 constexpr auto kStaleAfter = std::chrono::minutes(10);
 constexpr std::size_t kTempSuffix = 7;  // ".XXXXXX" of mkstemp
+std::string keepCopy(const std::string& temp, const std::string& target);
 }  // namespace
 
-bool killedWritersLeftover(int dirFd, const char* name) {
+bool killedWritersLeftover(int dirFd, const char* name, const timespec* shareNow) {
     struct stat st {};
     if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return false;
-    const auto when =
-        std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-            std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
-    return std::chrono::system_clock::now() - when >= kStaleAfter;
+    auto point = [](const timespec& t) {
+        return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec)));
+    };
+    const auto now = shareNow ? point(*shareNow) : std::chrono::system_clock::now();
+    return now - point(st.st_mtim) >= kStaleAfter;
 }
 
-void AtomicSaveBatch::removeStaleTemporaries(const std::string& folder, const std::string& targetName) {
+void AtomicSaveBatch::removeStaleTemporaries(const std::string& folder, const std::string& targetName,
+                                             const timespec& shareNow) {
     auto it = staleTemporaries_.find(folder);
     if (it == staleTemporaries_.end()) {
         // The folder is looked at once per batch: a day range saves thousands
@@ -92,7 +96,7 @@ void AtomicSaveBatch::removeStaleTemporaries(const std::string& folder, const st
             while (const dirent* d = ::readdir(dir)) {
                 const std::string_view n(d->d_name);
                 if (n.size() < kTempSuffix + 2 || n[0] != '.' || n[n.size() - kTempSuffix] != '.') continue;
-                if (!killedWritersLeftover(::dirfd(dir), d->d_name)) continue;
+                if (!killedWritersLeftover(::dirfd(dir), d->d_name, &shareNow)) continue;
                 found.emplace(std::string(n.substr(1, n.size() - 1 - kTempSuffix)), folder + "/" + std::string(n));
             }
             ::closedir(dir);
@@ -170,9 +174,12 @@ Result AtomicSaveBatch::addWithRest(std::string_view stationPath, std::string_vi
     // The rename would replace a file this station may not write.
     std::error_code ec;
     if (fs::exists(*target, ec) && !mayWriteHost(target->string())) return Result::failure("not allowed", EACCES);
-    removeStaleTemporaries(target->parent_path().string(), target->filename().string());
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0) return Result::failure(std::strerror(errno), errno);
+    // The drive's own time: what it gave the file it has just made.
+    struct stat made {};
+    if (::fstat(fd, &made) == 0)
+        removeStaleTemporaries(target->parent_path().string(), target->filename().string(), made.st_mtim);
     // Keep the permissions of the file it replaces; a new file gets the usual ones.
     struct stat st {};
     const mode_t mode = ::stat(target->c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
@@ -255,7 +262,7 @@ std::vector<AtomicSaveBatch::Failure> AtomicSaveBatch::commit() {
             const std::string_view sp = p.stationPath;
             const auto cut = sp.find_last_of('\\');
             const std::string kept = std::string(sp.substr(0, cut == std::string_view::npos ? 0 : cut + 1)) +
-                                     fs::path(p.temp).filename().string();
+                                     fs::path(keepCopy(p.temp, p.target)).filename().string();
             why = failureReason(Result::failure(why, code)) + ", and what was to be saved is kept in " + shownText(kept);
             code = 0;
         }
@@ -335,6 +342,20 @@ bool missing(const std::string& hostPath) {
     return errno == ENOENT;
 }
 
+}  // namespace
+
+namespace {
+// The only copy left of what was to be saved, put under a name the clean-up
+// of killed saves' temporary files never takes ("<name>.kept-XXXXXX"); its
+// host path (the temporary file's own when it cannot be renamed so).
+std::string keepCopy(const std::string& temp, const std::string& target) {
+    const std::string kept = target + ".kept-" + temp.substr(temp.size() - (kTempSuffix - 1));
+    if (::link(temp.c_str(), kept.c_str()) == 0 || copyInto(temp, kept) == 0) {
+        ::unlink(temp.c_str());
+        return kept;
+    }
+    return temp;
+}
 }  // namespace
 
 int AtomicSaveBatch::place(Pending& p) {

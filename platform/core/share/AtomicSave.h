@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <ctime>
 
 #include "platform/core/Result.h"
 
@@ -16,16 +17,21 @@ namespace ltc {
 // Whether the entry `name` of the folder open as dirFd is what a killed
 // writer left: a regular file (not a link) last written ten minutes ago or
 // more, which no writer still running can own. The atomic save's temporary
-// files and the PDF printer's unfinished documents are cleared by it.
-bool killedWritersLeftover(int dirFd, const char* name);
+// files and the PDF printer's unfinished documents are cleared by it. Aged by
+// this station's clock, or by shareNow when given: the time of the drive the
+// folder lies on (the last change of a file this station has just made
+// there), as a station whose clock runs ahead must not take a file another
+// station wrote a minute before for one left ten minutes ago.
+bool killedWritersLeftover(int dirFd, const char* name, const timespec* shareNow = nullptr);
 
 // Whole files saved together: add writes each to a temporary file beside its
 // target, with the target's permissions; commit makes every temporary file
 // durable before it renames any over its target, so a stop part way leaves
 // each file either as it was or as saved, and a file that cannot be saved
 // keeps its old contents. Temporary files never committed are removed, and
-// so are those of the same target older than ten minutes (left by a save that
-// was killed). After the renames each folder is made durable too.
+// so are those of the same target older than ten minutes by the drive's own
+// time (left by a save that was killed). After the renames each folder is
+// made durable too.
 //
 // A rename that fails is not taken at its word: some clients of a shared
 // drive (the FUSE client over the SMB library) unlink the target first and
@@ -34,7 +40,8 @@ bool killedWritersLeftover(int dirFd, const char* name);
 // release hook), and the temporary file is put in the target's place again,
 // by a second rename or else by writing its bytes into a new file there; a
 // save that still cannot put it there keeps the temporary file, the only copy
-// left, and reports.
+// left, under a name no clean-up removes ("<name>.kept-XXXXXX" beside the
+// file), and reports it.
 class AtomicSaveBatch {
 public:
     struct Failure {
@@ -77,7 +84,7 @@ public:
 private:
     Result addWithRest(std::string_view stationPath, std::string_view head, const std::string* restFrom,
                        std::uint64_t keepFrom);
-    void removeStaleTemporaries(const std::string& folder, const std::string& targetName);
+    void removeStaleTemporaries(const std::string& folder, const std::string& targetName, const timespec& shareNow);
     struct Pending {
         std::string stationPath;
         std::string target, temp;  // host paths

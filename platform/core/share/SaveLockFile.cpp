@@ -81,6 +81,7 @@ struct SaveLockFile::Refresher {
     int fd = -1;
     std::string token;
     std::chrono::milliseconds every{1000};
+    bool flush = false;
     std::mutex m;
     std::condition_variable cv;
     bool stop = false;
@@ -96,9 +97,9 @@ struct SaveLockFile::Refresher {
         std::unique_lock<std::mutex> lock(m);
         while (!cv.wait_for(lock, every, [this] { return stop; })) {
             const std::string c = content(token, ++count);
-            // Flushed at once: a share client may hold written bytes back
-            // until the file is closed, and the others must see them.
-            if (::pwrite(fd, c.data(), c.size(), 0) == ssize_t(c.size())) (void)::fsync(fd);
+            // Flushed at once where the drive holds written bytes back until
+            // the file is closed (a share client): the others must see them.
+            if (::pwrite(fd, c.data(), c.size(), 0) == ssize_t(c.size()) && flush) (void)::fsync(fd);
         }
     }
     void start() { thread = std::thread([this] { run(); }); }
@@ -177,6 +178,88 @@ std::string lockStationPathOf(std::string_view stationPath, const std::string& h
 
 }  // namespace
 
+namespace {
+
+SaveLockFile::CreateFunction& createFunction() {
+    static SaveLockFile::CreateFunction f;
+    return f;
+}
+SaveLockFile::UnlinkFunction& unlinkFunction() {
+    static SaveLockFile::UnlinkFunction f;
+    return f;
+}
+
+std::mutex timingMutex;
+SaveLockFile::Timing& standardTimingValue() {
+    static SaveLockFile::Timing t;
+    return t;
+}
+
+// A share client that will not remove a file another mount still holds
+// open (the FUSE client over the SMB library) answers so for a moment.
+bool shareHoldsOpen(int err) { return err == EBUSY || err == ETXTBSY || err == EAGAIN; }
+
+int unlinkOnce(const std::string& path) {
+    return unlinkFunction() ? unlinkFunction()(path.c_str()) : ::unlink(path.c_str());
+}
+
+// Removes a lock file; one the share holds for a moment is tried again for a
+// little while, so a released lock file does not stay behind. The error
+// number of the last try stays in errno.
+int removeLockFile(const std::string& path) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (;;) {
+        if (unlinkOnce(path) == 0) return 0;
+        const int err = errno;
+        if (!shareHoldsOpen(err) || std::chrono::steady_clock::now() >= until) {
+            errno = err;
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+// A share client that holds written bytes until the file is closed (the
+// kernel's cifs client, a FUSE client): there a lock file is flushed as it
+// is written, or the other stations would not see it. A local disk shows
+// every station the bytes at once.
+bool holdsWritesUntilClose(const std::string& folder) {
+    const unsigned long magic = fileSystemMagicOf(folder);
+    return isCifsClient(magic) || magic == 0x65735546;  // FUSE
+}
+
+// The station a lock file's token names: its holder's machine.
+std::string stationOfToken(const std::string& token) {
+    const std::string host = token.substr(0, token.find(' '));
+    for (unsigned char c : host)
+        if (c < 33 || c > 126) return {};
+    return host.size() <= 64 ? host : std::string();
+}
+
+}  // namespace
+
+SaveLockFile::Timing SaveLockFile::standardTiming() {
+    std::lock_guard<std::mutex> g(timingMutex);
+    return standardTimingValue();
+}
+
+void SaveLockFile::setStandardTiming(const Timing& timing) {
+    std::lock_guard<std::mutex> g(timingMutex);
+    standardTimingValue() = timing;
+}
+
+SaveLockFile::CreateFunction SaveLockFile::setCreateFunction(CreateFunction create) {
+    CreateFunction previous = std::move(createFunction());
+    createFunction() = std::move(create);
+    return previous;
+}
+
+SaveLockFile::UnlinkFunction SaveLockFile::setUnlinkFunction(UnlinkFunction unlink) {
+    UnlinkFunction previous = std::move(unlinkFunction());
+    unlinkFunction() = std::move(unlink);
+    return previous;
+}
+
 std::string inTheWayText(std::string_view lockStationPath) { return shownText(lockStationPath) + " is in the way"; }
 
 SaveLockFile::SaveLockFile() = default;
@@ -189,6 +272,8 @@ SaveLockFile::SaveLockFile(SaveLockFile&& other) noexcept
       stationPath_(std::move(other.stationPath_)),
       token_(std::move(other.token_)),
       refresher_(std::move(other.refresher_)) {
+    error_ = other.error_;
+    holderStation_ = std::move(other.holderStation_);
     other.status_ = Status::NotMade;
     other.path_.clear();
 }
@@ -201,6 +286,8 @@ SaveLockFile& SaveLockFile::operator=(SaveLockFile&& other) noexcept {
         stationPath_ = std::move(other.stationPath_);
         token_ = std::move(other.token_);
         refresher_ = std::move(other.refresher_);
+        error_ = other.error_;
+        holderStation_ = std::move(other.holderStation_);
         other.status_ = Status::NotMade;
         other.path_.clear();
     }
@@ -225,7 +312,7 @@ void SaveLockFile::release() {
         // share does not remove a file held open.
         const bool ours = stillOurs();
         refresher_.reset();
-        if (ours) ::unlink(path_.c_str());
+        if (ours) (void)removeLockFile(path_);
         std::lock_guard<std::mutex> g(heldMutex);
         heldTokens.erase(token_);
     }
@@ -235,7 +322,16 @@ void SaveLockFile::release() {
     token_.clear();
 }
 
-SaveLockFile SaveLockFile::take(std::string_view stationPath, const Timing& timing) {
+SaveLockFile SaveLockFile::take(std::string_view stationPath, const Timing& timing, const WaitNotice* notice) {
+    return make(stationPath, timing, notice, false);
+}
+
+SaveLockFile SaveLockFile::takeOver(std::string_view stationPath, const Timing& timing) {
+    return make(stationPath, timing, nullptr, true);
+}
+
+SaveLockFile SaveLockFile::make(std::string_view stationPath, const Timing& timing, const WaitNotice* notice,
+                                bool takeOver) {
     SaveLockFile out;
     auto target = resolveForCreate(stationPath);
     if (!target) return out;
@@ -244,26 +340,39 @@ SaveLockFile SaveLockFile::take(std::string_view stationPath, const Timing& timi
     out.stationPath_ = lockStationPathOf(stationPath, name);
     const std::string token = newToken();
     const bool verifyMade = !locksReachOtherStations(stationPath);
+    const bool flush = holdsWritesUntilClose(target->parent_path().string());
 
     using Clock = std::chrono::steady_clock;
-    const auto giveUp = Clock::now() + timing.waitAtMost;
+    const auto started = Clock::now();
+    const auto giveUp = started + timing.waitAtMost;
     std::string seen;
-    Clock::time_point seenSince = Clock::now();
+    Clock::time_point seenSince = started;
+    bool noticed = false;
+    struct EndNotice {
+        const WaitNotice* notice;
+        bool& noticed;
+        ~EndNotice() {
+            if (noticed && notice->end) notice->end();
+        }
+    } endNotice{notice, noticed};
     for (;;) {
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        const int fd = createFunction()
+                           ? createFunction()(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                                              0644)
+                           : ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
         if (fd >= 0) {
             const std::string content = Refresher::content(token, 0);
             // Every station must be able to read whose it is, whatever this
-            // user's umask.
-            // Flushed before anything relies on it: a share client may hold
-            // written bytes back until the file is closed, and the look before
-            // the rename reads the file anew by its name.
+            // user's umask. Flushed before anything relies on it where the
+            // drive holds written bytes back until the file is closed (a share
+            // client), as the others read the file anew by its name.
             const bool written = ::fchmod(fd, 0644) == 0 &&
                                  ::write(fd, content.data(), content.size()) == ssize_t(content.size()) &&
-                                 (::fsync(fd) == 0 || errno == EINVAL);
+                                 (!flush || ::fsync(fd) == 0 || errno == EINVAL);
             if (!written) {
+                out.error_ = errno;
                 ::close(fd);
-                ::unlink(path.c_str());
+                removeLockFile(path);
                 return out;
             }
             // A client whose locks stay on its station (the FUSE client over
@@ -288,10 +397,16 @@ SaveLockFile SaveLockFile::take(std::string_view stationPath, const Timing& timi
             out.refresher_->fd = fd;
             out.refresher_->token = token;
             out.refresher_->every = timing.refreshEvery;
+            out.refresher_->flush = flush;
             out.refresher_->start();
             return out;
         }
-        if (errno != EEXIST) return out;
+        // Anything else than another's lock file there (a drive that fails,
+        // a share that refuses the create) is no lock: the caller asks.
+        if (errno != EEXIST) {
+            out.error_ = errno;
+            return out;
+        }
 
         std::string holder;
         const Found found = readLockFile(path, holder);
@@ -306,30 +421,46 @@ SaveLockFile SaveLockFile::take(std::string_view stationPath, const Timing& timi
             return out;
         }
         if (found == Found::LockFile) {
+            out.holderStation_ = stationOfToken(firstLine(holder));
             if (holder != seen) {
                 seen = holder;
                 seenSince = now;
             }
-            // Left by a killed save: taken away, then made anew. It is looked
-            // at once more right before, so a save that has just made its own
-            // in its place keeps it.
-            if (holderGone(firstLine(holder)) || now - seenSince >= timing.staleAfter) {
+            // Left by a killed save, or taken over as the user chose: taken
+            // away, then made anew. It is looked at once more right before,
+            // so a save that has just made its own in its place keeps it.
+            if (takeOver || holderGone(firstLine(holder)) || now - seenSince >= timing.staleAfter) {
                 std::string again;
-                if (readLockFile(path, again) == Found::LockFile && again == holder && ::unlink(path.c_str()) != 0 &&
-                    errno != ENOENT) {
-                    out.status_ = Status::InTheWay;
-                    return out;
+                if (readLockFile(path, again) == Found::LockFile && (takeOver || again == holder) &&
+                    unlinkOnce(path) != 0 && errno != ENOENT) {
+                    // One the share will not let go of yet is a save still
+                    // under way there: waited for, and asked about.
+                    if (!shareHoldsOpen(errno)) {
+                        out.status_ = Status::InTheWay;
+                        return out;
+                    }
+                } else {
+                    seen.clear();
+                    seenSince = now;
+                    continue;
                 }
-                seen.clear();
-                seenSince = now;
-                continue;
             }
+        } else if (takeOver && found == Found::Unreadable && unlinkOnce(path) == 0) {
+            continue;
         }
         if (now >= giveUp) {
             out.status_ = Status::Busy;
             return out;
         }
+        if (notice && !noticed && now - started >= timing.noticeAfter) {
+            noticed = true;
+            if (notice->begin) notice->begin(out.holderStation_);
+        }
         std::this_thread::sleep_for(timing.pollEvery);
+        if (noticed && notice->goesOn && !notice->goesOn()) {
+            out.status_ = Status::Stopped;
+            return out;
+        }
     }
 }
 

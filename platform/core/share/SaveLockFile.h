@@ -1,6 +1,8 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <sys/types.h>
 #include <string>
 #include <string_view>
 
@@ -19,7 +21,10 @@ namespace ltc {
 // agree); it waits at most waitAtMost in all, then reports Busy. The lock
 // file is never followed or opened blocking: anything but a plain file of
 // the stations' own in its place (a folder, a pipe, a link, another user's
-// private file) is in the way and the save is not made.
+// private file) is in the way and the save is not made. A stale lock file
+// that the share will not let go of yet (a client that refuses to remove a
+// file another mount holds open) is a save still under way: it is waited
+// for, never in the way.
 class SaveLockFile {
 public:
     struct Timing {
@@ -30,12 +35,29 @@ public:
         // On a drive whose locks stay on this station: how long after making
         // its lock file a save looks whether another station made it too.
         std::chrono::milliseconds settle{200};
+        // A wait that lasts this long is told to the user (WaitNotice).
+        std::chrono::milliseconds noticeAfter{500};
     };
+    // The timing every save of this process takes unless it names its own;
+    // a test makes it short.
+    static Timing standardTiming();
+    static void setStandardTiming(const Timing& timing);
+
     enum class Status {
         Held,
-        NotMade,   // no lock file can be made here (a folder this station may not write, a drive not ready)
+        NotMade,   // no lock file can be made here: error() says why
         InTheWay,  // something other than a lock file stands in its place
         Busy,      // another save held it all the time waited
+        Stopped,   // the user stopped waiting for another save
+    };
+
+    // A wait for another station's save that lasts more than noticeAfter:
+    // begin with the holder's station, goesOn at every look after it (false:
+    // the user stopped waiting), end once the wait is over.
+    struct WaitNotice {
+        std::function<void(const std::string& holderStation)> begin;
+        std::function<bool()> goesOn;
+        std::function<void()> end;
     };
 
     SaveLockFile();
@@ -47,8 +69,13 @@ public:
 
     // Takes the lock file of the station path's file, waiting while another
     // save holds it.
-    static SaveLockFile take(std::string_view stationPath, const Timing& timing);
-    static SaveLockFile take(std::string_view stationPath) { return take(stationPath, Timing{}); }
+    static SaveLockFile take(std::string_view stationPath, const Timing& timing, const WaitNotice* notice = nullptr);
+    static SaveLockFile take(std::string_view stationPath) { return take(stationPath, standardTiming()); }
+    // Takes the lock file over, as the user chose: whatever lock file stands
+    // there is removed and this save's made in its place, so that the save
+    // that held it finds it no longer its own before its rename, and does
+    // not rename.
+    static SaveLockFile takeOver(std::string_view stationPath, const Timing& timing);
     // Whether the lock file still holds this save's token: false once another
     // station has taken it for stale, when this save must not rename.
     bool stillOurs() const;
@@ -56,12 +83,29 @@ public:
     void release();
     bool held() const { return status_ == Status::Held; }
     Status status() const { return status_; }
+    // NotMade: the system's error number (0 when the file's folder cannot
+    // even be named).
+    int error() const { return error_; }
+    // The station named in the lock file that was waited for ("" when none
+    // could be read).
+    const std::string& holderStation() const { return holderStation_; }
     // The lock file as a station path, for a box that names it.
     const std::string& lockStationPath() const { return stationPath_; }
 
+    // Test seams: the creation and the removal of lock files (a share
+    // client's refusals); each returns the one it replaces.
+    using CreateFunction = std::function<int(const char* path, int flags, mode_t mode)>;
+    using UnlinkFunction = std::function<int(const char* path)>;
+    static CreateFunction setCreateFunction(CreateFunction create);
+    static UnlinkFunction setUnlinkFunction(UnlinkFunction unlink);
+
 private:
     struct Refresher;
+    static SaveLockFile make(std::string_view stationPath, const Timing& timing, const WaitNotice* notice,
+                             bool takeOver);
     Status status_ = Status::NotMade;
+    int error_ = 0;
+    std::string holderStation_;
     std::string path_;         // host path of the lock file
     std::string stationPath_;  // the same as a station path
     std::string token_;        // its first line

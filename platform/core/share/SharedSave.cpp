@@ -1,8 +1,12 @@
 #include "platform/core/share/SharedSave.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <set>
 #include <thread>
 #include <vector>
+#include <sys/stat.h>
 
 #include "platform/core/CodePage.h"
 #include "platform/core/StationPath.h"
@@ -73,6 +77,7 @@ LineMerge mergeLines(std::string_view loaded, std::string_view mine, std::string
         else {
             take = m;
             ++out.conflicts;
+            out.conflictLines.push_back(i);
         }
         if (take) out.bytes.append(*take);
     }
@@ -84,102 +89,283 @@ std::string changedMeanwhileText(std::string_view stationPath) {
            " was changed by another station on lines changed here too.  Yes=Save File Anyway.  No=Do Not Save Now.";
 }
 
+namespace {
+
+SharedSaveStepHook& stepHook() {
+    static SharedSaveStepHook hook;
+    return hook;
+}
+
+void step(SharedSaveStep st, const std::string& path) {
+    if (stepHook()) stepHook()(st, path);
+}
+
+std::string cannotLockText(std::string_view stationPath, int err) {
+    return shownText(stationPath) + " cannot be locked for the save: " + std::strerror(err) +
+           ".  Yes=Try Again  No=Save Anyway  Cancel=Do Not Save Now";
+}
+
+std::string waitText(std::string_view stationPath, const std::string& holder) {
+    return shownText(stationPath) + " is being saved by " +
+           (holder.empty() ? std::string("another station") : "station " + holder) +
+           ".  Waiting for that save to end.";
+}
+
+std::string replacedText(std::string_view stationPath) {
+    return shownText(stationPath) +
+           " was saved, but another station took this save's lock file over while it was under way: that "
+           "station's save may have been replaced.  Look at the file again.";
+}
+
+// What the look saw of the file: its identity as the listing gives it, so a
+// file put in its place since (by a save that woke too late, or by a writer
+// outside the lock) is told apart right before the rename.
+struct Identity {
+    bool there = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec ctime{};
+    bool operator==(const Identity& o) const {
+        return there == o.there && (!there || (dev == o.dev && ino == o.ino && size == o.size &&
+                                               ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec));
+    }
+};
+Identity identityOf(const std::string& hostPath) {
+    Identity id;
+    struct stat st {};
+    if (hostPath.empty() || ::lstat(hostPath.c_str(), &st) != 0) return id;
+    id.there = true;
+    id.dev = st.st_dev;
+    id.ino = st.st_ino;
+    id.size = st.st_size;
+    id.ctime = st.st_ctim;
+    return id;
+}
+
+// Why bytes are not a file of the shape, in the words of the suite's other
+// "is damaged" boxes; nothing when they are.
+std::optional<std::string> shapeFault(std::string_view stationPath, std::string_view bytes, const RecordShape& shape) {
+    if (shape.length < 3) return std::nullopt;
+    const std::size_t len = std::size_t(shape.length);
+    const int width = shape.length - 2;
+    const std::string path = shownText(stationPath);
+    if (shapeDamaged(bytes, shape)) return damagedShapeMessage(stationPath, shape);
+    if (shape.lineEndEvery) {
+        const std::size_t whole = bytes.size() / len;
+        const int upTo = shape.records > 0 ? shape.records : int(whole + (bytes.size() % len ? 1 : 0));
+        const int bad = checkRecordLines(bytes, width, upTo);
+        if (bad > 0 && std::size_t(bad - 1) * len < bytes.size())
+            return path + " is damaged: line " + std::to_string(bad) + " is not " + std::to_string(width) +
+                   " characters and CR LF.";
+        if (shape.records > 0 && whole < std::size_t(shape.records))
+            return path + " is damaged: it ends at line " + std::to_string(whole) + " of " +
+                   std::to_string(shape.records) + ".";
+        if (shape.records > 0 && bytes.size() > len * std::size_t(shape.records))
+            return path + " is damaged: it holds more than its " + std::to_string(shape.records) + " lines.";
+        return std::nullopt;
+    }
+    if (!recordsInShape(bytes, shape))
+        return path + " is damaged: its line ends are not every " + std::to_string(width) + " characters.";
+    if (shape.records > 0 && bytes.size() > len * std::size_t(shape.records))
+        return path + " is damaged: it holds more than its " + std::to_string(shape.records) + " records.";
+    return std::nullopt;
+}
+
+}  // namespace
+
+SharedSaveStepHook setSharedSaveStepHook(SharedSaveStepHook hook) {
+    SharedSaveStepHook previous = std::move(stepHook());
+    stepHook() = std::move(hook);
+    return previous;
+}
+
 SharedSaveOutcome saveShared(const SharedSave& sv, Dialogs& dialogs) {
     SharedSaveOutcome out;
     const std::string& path = sv.stationPath;
-    bool anyway = false;       // the lines both changed take this station's
-    bool withoutLock = false;  // the user chose not to wait for another save
-    auto cannotRead = [&] {
-        dialogs.ok(sv.cannotReadText.empty() ? shownText(path) + " cannot be read." : sv.cannotReadText);
+    const auto host = resolveForCreate(path);
+    const std::string hostPath = host ? host->string() : std::string();
+    // The lines the user answered "Yes=Save File Anyway" for, with the other
+    // station's text of each as it was asked about: a line another station
+    // changes again, or another line both changed, is asked about anew.
+    std::set<std::pair<std::size_t, std::string>> accepted;
+    bool withoutLock = false;  // the user chose to save with no lock file
+    bool takeOver = false;     // the user chose to take the lock file over
+    bool anew = false;         // the user chose to save a file gone for good anew
+    bool wholeOver = false;    // the user chose this station's whole text over a damaged file
+    auto kept = [&] {
         out.status = SharedSaveOutcome::Status::Kept;
         return out;
     };
+    SaveLockFile::WaitNotice notice;
+    notice.begin = [&](const std::string& holder) { dialogs.waitBegin(waitText(path, holder)); };
+    notice.goesOn = [&] { return dialogs.waitGoesOn(); };
+    notice.end = [&] { dialogs.waitEnd(); };
     for (;;) {
         SaveLockFile lock;
-        if (!sv.lockHeld && !withoutLock) {
-            lock = SaveLockFile::take(path, sv.lockTiming);
-            if (lock.status() == SaveLockFile::Status::InTheWay) {
-                dialogs.ok(inTheWayText(lock.lockStationPath()));
-                out.status = SharedSaveOutcome::Status::Kept;
-                return out;
-            }
-            if (lock.status() == SaveLockFile::Status::Busy) {
+        if (!withoutLock) {
+            lock = takeOver ? SaveLockFile::takeOver(path, sv.lockTiming)
+                            : SaveLockFile::take(path, sv.lockTiming, &notice);
+            takeOver = false;
+            switch (lock.status()) {
+            case SaveLockFile::Status::Held: break;
+            case SaveLockFile::Status::InTheWay: dialogs.ok(inTheWayText(lock.lockStationPath())); return kept();
+            case SaveLockFile::Status::Stopped: return kept();
+            case SaveLockFile::Status::Busy: {
                 const Answer a = dialogs.message(BoxKind::YesNoCancel, busyText(path));
-                if (a == Answer::Cancel) {
-                    out.status = SharedSaveOutcome::Status::Kept;
+                if (a == Answer::Cancel) return kept();
+                takeOver = a == Answer::No;
+                continue;
+            }
+            case SaveLockFile::Status::NotMade: {
+                // No folder to save in, or one this station may not write
+                // at all: the save could not be made either, and the saver's
+                // own box says why.
+                const int err = lock.error();
+                if (err == 0) {
+                    out.status = SharedSaveOutcome::Status::Failed;
+                    out.failure = Result::failure("folder not found", ENOENT);
                     return out;
                 }
+                if ((err == EACCES || err == EPERM || err == EROFS) && !stationMaySave(path)) {
+                    out.status = SharedSaveOutcome::Status::Failed;
+                    out.failure = Result::failure(std::strerror(err), err);
+                    return out;
+                }
+                const Answer a = dialogs.message(BoxKind::YesNoCancel, cannotLockText(path, err));
+                if (a == Answer::Cancel) return kept();
                 withoutLock = a == Answer::No;
                 continue;
             }
+            }
         }
+        step(SharedSaveStep::LockTaken, path);
 
         // The file as it stands now. A client that replaces a file by
         // removing it first leaves no file there for a moment: a file this
         // station loaded is looked for again before it counts as gone.
         bool there = fileExists(path);
+        if (there && sv.createOnly) {
+            out.status = SharedSaveOutcome::Status::Exists;
+            return out;
+        }
         // A folder that is gone, or something else in the file's place, is no
         // rename under way: the save fails on its own.
-        if (!there && sv.loadedFromFile && folderThere(path) && !resolveExisting(path)) {
+        if (!there && !anew && sv.loadedFromFile && folderThere(path) && !resolveExisting(path)) {
             const auto until = std::chrono::steady_clock::now() + sv.missingWait;
             while (!there && std::chrono::steady_clock::now() < until) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 there = fileExists(path);
             }
             // Gone for good (another station removed it): saved anew only
-            // when the user says so.
-            if (!there && !dialogs.yes(missingText(path))) {
-                out.status = SharedSaveOutcome::Status::Kept;
-                return out;
+            // when the user says so, and looked at again then.
+            if (!there) {
+                lock.release();
+                if (!dialogs.yes(missingText(path))) return kept();
+                anew = true;
+                continue;
             }
         }
+        const Identity seen = identityOf(hostPath);
         std::string toSave = sv.mine;
         std::uint64_t keepFrom = UINT64_MAX;
         if (there) {
+            auto cannotRead = [&] {
+                lock.release();
+                dialogs.ok(sv.cannotReadText.empty() ? shownText(path) + " cannot be read." : sv.cannotReadText);
+                return kept();
+            };
             auto bytes = loadFileAsShared(path, sv.limit, sv.look);
             if (!bytes) return cannotRead();
             std::optional<FilePart> now = sv.partOf ? sv.partOf(std::move(*bytes)) : FilePart{std::move(*bytes)};
             if (!now) return cannotRead();
-            LineMerge merged =
-                sv.merge ? mergeLines(sv.loaded, sv.mine, now->bytes, sv.recordLength) : LineMerge{sv.mine, 0};
-            if (merged.conflicts > 0 && !anyway) {
-                lock.release();
-                const std::string text = sv.conflictText.empty() ? changedMeanwhileText(path) : sv.conflictText;
-                if (!dialogs.yes(text, sv.conflictTitle)) {
-                    out.status = SharedSaveOutcome::Status::Declined;
-                    return out;
+            // A file out of its format's shape is no other station's save
+            // (a copy still under way, another program's write): never
+            // merged; its lines would land on the wrong lines.
+            if (sv.shape && !wholeOver && now->bytes != sv.loaded) {
+                if (auto fault = shapeFault(path, now->bytes, *sv.shape)) {
+                    lock.release();
+                    const std::string text = sv.damagedText.empty() ? *fault : sv.damagedText;
+                    if (sv.partOf) {
+                        dialogs.ok(text + "  It was not saved.");
+                        return kept();
+                    }
+                    if (!dialogs.yes(text + "  Yes=Save This Station's Text over It.  No=Do Not Save Now."))
+                        return kept();
+                    wholeOver = true;
+                    continue;
                 }
-                anyway = true;
-                continue;
+            }
+            LineMerge merged = sv.merge && !wholeOver ? mergeLines(sv.loaded, sv.mine, now->bytes, sv.recordLength)
+                                                      : LineMerge{sv.mine, 0, {}};
+            if (merged.conflicts > 0) {
+                const auto theirs = linesOf(now->bytes, sv.recordLength);
+                std::vector<std::pair<std::size_t, std::string>> asked;
+                bool fresh = false;
+                for (std::size_t line : merged.conflictLines) {
+                    asked.emplace_back(line, std::string(line < theirs.size() ? theirs[line] : std::string_view()));
+                    fresh = fresh || !accepted.count(asked.back());
+                }
+                if (fresh) {
+                    lock.release();
+                    const std::string text = sv.conflictText.empty() ? changedMeanwhileText(path) : sv.conflictText;
+                    if (!dialogs.yes(text, sv.conflictTitle)) {
+                        out.status = SharedSaveOutcome::Status::Declined;
+                        return out;
+                    }
+                    accepted.insert(asked.begin(), asked.end());
+                    continue;
+                }
             }
             toSave = std::move(merged.bytes);
-            keepFrom = now->end;
+            keepFrom = wholeOver ? UINT64_MAX : now->end;
         }
+        step(SharedSaveStep::Looked, path);
 
         // A save so slow that another station took the lock file for stale
-        // must not rename over what that station saves meanwhile.
-        bool takenOver = false;
+        // must not rename over what that station saves meanwhile; nor over a
+        // file that is not the one looked at.
+        bool takenOver = false, changed = false;
         auto beforeRename = [&](const std::string& temp) -> Result {
             if (lock.held() && !lock.stillOurs()) {
                 takenOver = true;
                 return Result::failure("another station took the save lock file");
             }
-            return sv.beforeRename ? sv.beforeRename(temp) : Result::success();
+            if (!(identityOf(hostPath) == seen)) {
+                changed = true;
+                return Result::failure("the file changed since it was looked at");
+            }
+            if (sv.createOnly && fileExists(path)) {
+                changed = true;
+                return Result::failure("the file was made meanwhile");
+            }
+            if (sv.beforeRename)
+                if (Result r = sv.beforeRename(temp); !r) return r;
+            step(SharedSaveStep::Checked, path);
+            return Result::success();
         };
         const Result r = keepFrom == UINT64_MAX
                              ? saveFileAtomic(path, toSave, beforeRename, sv.releaseTemporary)
                              : saveFileHead(path, toSave, keepFrom, beforeRename, sv.releaseTemporary);
+        bool replaced = false;
+        if (r) {
+            step(SharedSaveStep::Renamed, path);
+            // Taken over between the check and the rename (a station stopped
+            // there): the other station's save may be under this one now.
+            replaced = lock.held() && !lock.stillOurs();
+        }
         lock.release();
+        if (changed) continue;
         if (takenOver) {
             if (dialogs.yes(takenOverText(path))) continue;
-            out.status = SharedSaveOutcome::Status::Kept;
-            return out;
+            return kept();
         }
         if (!r) {
             out.status = SharedSaveOutcome::Status::Failed;
             out.failure = r;
             return out;
         }
+        if (replaced) dialogs.ok(replacedText(path));
         out.status = SharedSaveOutcome::Status::Saved;
         out.saved = std::move(toSave);
         return out;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Dialogs.h"
 #include "platform/core/RecordFile.h"
@@ -36,6 +37,7 @@ struct FilePart {
 struct LineMerge {
     std::string bytes;
     int conflicts = 0;
+    std::vector<std::size_t> conflictLines;  // the lines both changed (0 the first)
 };
 LineMerge mergeLines(std::string_view loaded, std::string_view mine, std::string_view theirs, int recordLength);
 
@@ -62,25 +64,25 @@ struct SharedSave {
     // The format the file must be in to be merged: records of its length and
     // no more than its records (a text of lines: exactly its lines). A file
     // found out of shape at the look (cut short by a copy still under way,
-    // grown, of another record length) is never merged: the save says so with
-    // damagedText (empty: damagedShapeMessage) and keeps the edits; only where
-    // the saver holds the whole file (no partOf) may the user then choose to
-    // save this station's whole text over it. No shape: any text of lines.
+    // grown, of another record length, cut in the middle of a line) is never
+    // merged: the save says so with damagedText (empty: a "<path> is damaged:
+    // ..." that names the fault) and keeps the edits; only where the saver
+    // holds the whole file (no partOf) may the user then choose to save this
+    // station's whole text over it. With partOf the shape is that of the
+    // part. A file just as this station loaded it is no other station's save
+    // and is never taken for damaged. No shape: any text of lines.
     std::optional<RecordShape> shape;
     std::string damagedText;
     // Made only where no file is there (a day or worksheet from its
     // template): a file found at the look, which another station made a
     // moment before, is left as it is (Status::Exists).
     bool createOnly = false;
-    // A lock this station holds on the file that keeps the other stations
-    // out makes the lock file needless.
-    bool lockHeld = false;
     AtomicSaveBatch::BeforeRename beforeRename;
     AtomicSaveBatch::ReleaseTemporary releaseTemporary;
     // Test seams: the share's read, the lock file's timing and the wait for a
     // file missing for a moment.
     ShareLook look = shareLookOfThisMachine();
-    SaveLockFile::Timing lockTiming{};
+    SaveLockFile::Timing lockTiming = SaveLockFile::standardTiming();
     std::chrono::milliseconds missingWait{3000};
 };
 
@@ -102,6 +104,23 @@ struct SharedSaveOutcome {
 // Yes=Save File Anyway.  No=Do Not Save Now."
 std::string changedMeanwhileText(std::string_view stationPath);
 
+// The save: the lock file taken (waited for while another station's save
+// holds it, the wait shown through dialogs.waitBegin), the file looked at,
+// merged and renamed, the lock file let go. No box is shown while the lock
+// file is held: it is let go first, and the file looked at again after the
+// answer. A save goes on without the lock file only when the user chose so
+// ("cannot be locked for the save ... No=Save Anyway"); "is being saved by
+// another station ... No=Save Anyway" takes the lock file over.
 SharedSaveOutcome saveShared(const SharedSave& save, Dialogs& dialogs);
+
+// Test seam: runs at each step of every save this process makes.
+enum class SharedSaveStep {
+    LockTaken,  // the lock file is held, the file not looked at yet
+    Looked,     // the file is read and merged, the new file not written yet
+    Checked,    // the lock file and the file's identity checked: the rename comes next
+    Renamed,    // the new file is in place, the lock file still held
+};
+using SharedSaveStepHook = std::function<void(SharedSaveStep step, const std::string& stationPath)>;
+SharedSaveStepHook setSharedSaveStepHook(SharedSaveStepHook hook);
 
 }  // namespace ltc

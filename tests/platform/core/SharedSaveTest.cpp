@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <chrono>
@@ -15,6 +17,7 @@
 #include <unistd.h>
 
 #include "FixtureStation.h"
+#include "SaveSeams.h"
 #include "ShareClients.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/RecordLock.h"
@@ -221,13 +224,15 @@ TEST(SaveLockFiles, ALockFileTakenOverBeforeTheRenameIsNotRenamedOver) {
     EXPECT_TRUE(st.exists(kLock)) << "the other station's lock file stays";
 }
 
-TEST(SaveLockFiles, OneHeldAllTheWaitIsAskedAbout) {
-    FixtureStation st;
-    st.write(kFile, kLoaded);
-    SaveLockFile other = SaveLockFile::take(kFile);  // a live save that never ends
-    ASSERT_TRUE(other.held());
+// Held all the time waited: asked. Save Anyway takes the lock file over, so
+// the save that held it finds it no longer its own before its rename.
+TEST(SaveLockFiles, OneHeldAllTheWaitIsAskedAboutAndSaveAnywayTakesItOver) {
     for (const char* answer : {"Cancel", "No"}) {
         SCOPED_TRACE(answer);
+        FixtureStation st;
+        st.write(kFile, kLoaded);
+        SaveLockFile other = SaveLockFile::take(kFile);  // a live save that has not ended
+        ASSERT_TRUE(other.held());
         ScriptedDialogs dialogs{"", {answer}};
         const SharedSaveOutcome out = saveShared(saveOf(lines("ONE", "two", "three", "four")), dialogs);
         ASSERT_EQ(dialogs.shown().size(), 1u);
@@ -237,10 +242,281 @@ TEST(SaveLockFiles, OneHeldAllTheWaitIsAskedAbout) {
         if (std::string(answer) == "Cancel") {
             EXPECT_EQ(out.status, SharedSaveOutcome::Status::Kept);
             EXPECT_EQ(st.read(kFile), kLoaded);
+            EXPECT_TRUE(other.stillOurs()) << "the other save's lock file is left to it";
         } else {
-            EXPECT_EQ(out.status, SharedSaveOutcome::Status::Saved) << "saved without the lock file";
+            EXPECT_EQ(out.status, SharedSaveOutcome::Status::Saved);
             EXPECT_EQ(st.read(kFile), lines("ONE", "two", "three", "four"));
+            EXPECT_FALSE(other.stillOurs()) << "the lock file was taken over, so its holder does not rename";
+            EXPECT_FALSE(st.exists(kLock)) << "and this save's own went with the save";
         }
+    }
+}
+
+// The lock file cannot be made for another reason than that one is there:
+// asked, never saved without it unless the user says so; a folder this
+// station may not write at all is no save either, and the saver says why.
+TEST(SaveLockFiles, OneThatCannotBeMadeIsAskedAbout) {
+    struct Case {
+        const char* name;
+        int error;
+        std::vector<std::string> answers;
+        SharedSaveOutcome::Status status;
+        bool saved;
+        bool lockMade;  // the save that went through held its lock file
+    };
+    const Case kCases[] = {
+        {"a drive that fails, tried again", EIO, {"Yes"}, SharedSaveOutcome::Status::Saved, true, true},
+        {"an interrupted create, saved anyway", EINTR, {"No"}, SharedSaveOutcome::Status::Saved, true, false},
+        {"a share that refuses the create, not saved now", EACCES, {"Cancel"}, SharedSaveOutcome::Status::Kept,
+         false, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        FixtureStation st;
+        st.write(kFile, kLoaded);
+        int refused = 0;
+        test::ScopedLockCreate create([&](const char* path, int flags, mode_t mode) {
+            if (refused++ == 0) {  // the first try only: "Try Again" then finds it made
+                errno = c.error;
+                return -1;
+            }
+            return ::open(path, flags, mode);
+        });
+        bool lockSeen = false;
+        test::ScopedSaveStep step([&](SharedSaveStep s, const std::string&) {
+            if (s == SharedSaveStep::Looked) lockSeen = st.exists(kLock);
+        });
+        ScriptedDialogs dialogs{"", c.answers};
+        const SharedSaveOutcome out = saveShared(saveOf(lines("ONE", "two", "three", "four")), dialogs);
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{std::string(kFile) + " cannot be locked for the save: " +
+                                                            std::strerror(c.error) +
+                                                            ".  Yes=Try Again  No=Save Anyway  Cancel=Do Not Save Now"});
+        EXPECT_EQ(out.status, c.status);
+        EXPECT_EQ(st.read(kFile), c.saved ? lines("ONE", "two", "three", "four") : kLoaded);
+        EXPECT_EQ(lockSeen, c.lockMade);
+        EXPECT_FALSE(st.exists(kLock));
+    }
+    // A folder no one may write: nothing to ask, the save fails as the
+    // write would.
+    FixtureStation st;
+    st.write(kFile, kLoaded);
+    const fs::path folder = st.hostPath("c:\\qmt\\menu");
+    fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    test::ScopedLockCreate create([](const char*, int, mode_t) {
+        errno = EACCES;
+        return -1;
+    });
+    ScriptedDialogs dialogs;
+    const SharedSaveOutcome out = saveShared(saveOf(lines("ONE", "two", "three", "four")), dialogs);
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(out.status, SharedSaveOutcome::Status::Failed);
+    EXPECT_EQ(out.failure.code, EACCES);
+    EXPECT_TRUE(dialogs.texts().empty()) << "the saver's own box says it cannot be written";
+    EXPECT_EQ(st.read(kFile), kLoaded);
+}
+
+// Every box the save shows comes with no lock file held, so another station
+// is never kept waiting on a person reading it.
+TEST(SharedSave, NoBoxIsShownWhileTheLockFileIsHeld) {
+    struct WatchingDialogs : ScriptedDialogs {
+        using ScriptedDialogs::ScriptedDialogs;
+        const FixtureStation* st = nullptr;
+        std::vector<bool> lockHeldAt;
+        Answer message(BoxKind kind, std::string_view text, std::string_view title) override {
+            lockHeldAt.push_back(st->exists(kLock));
+            return ScriptedDialogs::message(kind, text, title);
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(FixtureStation&, SharedSave&)> lay;
+        std::string answer;
+    };
+    const Case kCases[] = {
+        {"a line both changed", [](FixtureStation& st, SharedSave&) { st.write(kFile, lines("uno", "two", "three", "four")); },
+         "No"},
+        {"a file gone for good", [](FixtureStation& st, SharedSave&) { fs::remove(st.hostPath(kFile)); }, "No"},
+        {"a file that cannot be read",
+         [](FixtureStation&, SharedSave& s) { s.partOf = [](std::string) -> std::optional<FilePart> { return std::nullopt; }; },
+         "OK"},
+        {"a damaged file",
+         [](FixtureStation& st, SharedSave& s) {
+             st.write(kFile, kLoaded.substr(0, 20));
+             s.shape = RecordShape{10, 4, true};
+         },
+         "No"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        FixtureStation st;
+        st.write(kFile, kLoaded);
+        SharedSave save = saveOf(lines("ONE", "two", "three", "four"));
+        c.lay(st, save);
+        WatchingDialogs dialogs{"", {c.answer}};
+        dialogs.st = &st;
+        const SharedSaveOutcome out = saveShared(save, dialogs);
+        EXPECT_NE(out.status, SharedSaveOutcome::Status::Saved);
+        ASSERT_EQ(dialogs.lockHeldAt.size(), 1u);
+        EXPECT_FALSE(dialogs.lockHeldAt[0]) << dialogs.texts()[0];
+    }
+}
+
+// "Yes=Save File Anyway" covers the lines asked about; a line both changed
+// that another station's save brings while the user reads the box is asked
+// about again.
+TEST(SharedSave, ANewConflictAfterTheAnswerIsAskedAboutAgain) {
+    for (bool another : {false, true}) {
+        SCOPED_TRACE(another ? "another station saved line 1 meanwhile" : "nothing changed meanwhile");
+        FixtureStation st;
+        st.write(kFile, lines("one", "two", "THREE", "four"));
+        int looks = 0;
+        test::ScopedSaveStep step([&](SharedSaveStep s, const std::string&) {
+            // While the first box is read (the lock file is let go then).
+            if (s == SharedSaveStep::LockTaken && ++looks == 2 && another)
+                st.write(kFile, lines("uno", "two", "THREE", "four"));
+        });
+        ScriptedDialogs dialogs{"", {"Yes", "Yes"}};
+        const SharedSaveOutcome out = saveShared(saveOf(lines("ONE", "two", "3", "four")), dialogs);
+        EXPECT_EQ(out.status, SharedSaveOutcome::Status::Saved);
+        EXPECT_EQ(dialogs.texts().size(), another ? 2u : 1u);
+        EXPECT_EQ(st.read(kFile), lines("ONE", "two", "3", "four"));
+    }
+}
+
+// A file put in the file's place after the look (a writer outside the lock,
+// a save that woke too late) is looked at again before the rename: its line
+// is kept.
+TEST(SharedSave, AFileReplacedAfterTheLookIsLookedAtAgain) {
+    FixtureStation st;
+    st.write(kFile, kLoaded);
+    int looked = 0;
+    test::ScopedSaveStep step([&](SharedSaveStep s, const std::string&) {
+        if (s == SharedSaveStep::Looked && ++looked == 1) {
+            const fs::path other = st.hostPath("c:\\qmt\\menu\\other");
+            std::ofstream(other, std::ios::binary) << lines("one", "two", "three", "FOUR");
+            fs::rename(other, st.hostPath(kFile));
+        }
+    });
+    ScriptedDialogs dialogs;
+    const SharedSaveOutcome out = saveShared(saveOf(lines("ONE", "two", "three", "four")), dialogs);
+    EXPECT_EQ(out.status, SharedSaveOutcome::Status::Saved);
+    EXPECT_EQ(looked, 2);
+    EXPECT_EQ(st.read(kFile), lines("ONE", "two", "three", "FOUR")) << "the other file's line kept";
+    EXPECT_TRUE(dialogs.texts().empty());
+}
+
+// Taken over between the check and the rename (a station stopped there): the
+// rename is not undone, but the save says the other station's may be gone.
+TEST(SharedSave, ALockFileTakenOverDuringTheRenameIsToldOf) {
+    FixtureStation st;
+    st.write(kFile, kLoaded);
+    test::ScopedSaveStep step([&](SharedSaveStep s, const std::string&) {
+        if (s != SharedSaveStep::Checked) return;
+        const fs::path lock = st.hostPath(kLock);
+        fs::remove(lock);
+        std::ofstream(lock) << "another-station - 4242 beef.1\n0000000000\n";
+    });
+    ScriptedDialogs dialogs;
+    const SharedSaveOutcome out = saveShared(saveOf(lines("ONE", "two", "three", "four")), dialogs);
+    EXPECT_EQ(out.status, SharedSaveOutcome::Status::Saved);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{std::string(kFile) +
+                                                        " was saved, but another station took this save's lock file "
+                                                        "over while it was under way: that station's save may have "
+                                                        "been replaced.  Look at the file again."});
+    EXPECT_TRUE(st.exists(kLock)) << "the other station's lock file stays";
+}
+
+// A file out of the format's shape at the look is never merged: it is told
+// with its "is damaged" box; a saver that holds the whole file may save its
+// own whole text over it on the user's word, a saver of a part may not.
+TEST(SharedSave, AFileOutOfShapeIsNeverMerged) {
+    const RecordShape shape{10, 4, true};
+    const std::string mine = lines("ONE", "two", "three", "four");
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string box;
+    };
+    const Case kCases[] = {
+        {"cut short", kLoaded.substr(0, 20), " is damaged: it ends at line 2 of 4."},
+        {"cut in the middle of a line", kLoaded.substr(0, 25), " is damaged: line 3 is not 8 characters and CR LF."},
+        {"grown", kLoaded + lines("five", "", "", "").substr(0, 10), " is damaged: it holds more than its 4 lines."},
+        {"of another record length", "one  \r\ntwo  \r\nthree\r\nfour \r\n",
+         " is damaged: line 1 is not 8 characters and CR LF."},
+        {"without line ends", std::string(35, 'x'),
+         " is damaged: it has no line ends and is not whole lines of 8 characters."},
+    };
+    for (const auto& c : kCases) {
+        for (const char* how : {"No", "Yes", "part"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + how);
+            FixtureStation st;
+            st.write(kFile, c.file);
+            SharedSave save = saveOf(mine);
+            save.shape = shape;
+            const bool part = std::string(how) == "part";
+            if (part) save.partOf = [](std::string b) -> std::optional<FilePart> { return FilePart{std::move(b)}; };
+            ScriptedDialogs dialogs{"", {part ? "OK" : how}};
+            const SharedSaveOutcome out = saveShared(save, dialogs);
+            ASSERT_EQ(dialogs.shown().size(), 1u);
+            EXPECT_EQ(dialogs.shown()[0].text,
+                      std::string(kFile) + c.box +
+                          (part ? "  It was not saved." : "  Yes=Save This Station's Text over It.  No=Do Not Save Now."));
+            EXPECT_EQ(dialogs.shown()[0].kind, part ? BoxKind::OK : BoxKind::YesNo);
+            if (std::string(how) == "Yes") {
+                EXPECT_EQ(out.status, SharedSaveOutcome::Status::Saved);
+                EXPECT_EQ(st.read(kFile), mine) << "this station's whole text";
+            } else {
+                EXPECT_EQ(out.status, SharedSaveOutcome::Status::Kept);
+                EXPECT_EQ(st.read(kFile), c.file) << "the file as it was";
+            }
+        }
+    }
+    // The saver's own words; and a file just as this station loaded it is
+    // no other station's save.
+    FixtureStation st;
+    st.write(kFile, kLoaded.substr(0, 20));
+    SharedSave save = saveOf(mine);
+    save.shape = shape;
+    save.damagedText = "The index is damaged.";
+    ScriptedDialogs dialogs{"", {"No"}};
+    (void)saveShared(save, dialogs);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"The index is damaged.  Yes=Save This Station's Text over It.  "
+                                                        "No=Do Not Save Now."});
+    save.loaded = kLoaded.substr(0, 20);
+    ScriptedDialogs none;
+    EXPECT_EQ(saveShared(save, none).status, SharedSaveOutcome::Status::Saved);
+    EXPECT_TRUE(none.texts().empty());
+}
+
+// Made only where no file is there, never over one another station made a
+// moment before.
+TEST(SharedSave, CreateOnlyMakesNoFileOverAnother) {
+    struct Case {
+        const char* name;
+        bool there;        // a file there at the look
+        bool madeMeanwhile;  // one made between the look and the rename
+    };
+    for (const Case c : {Case{"no file", false, false}, Case{"a file there", true, false},
+                         Case{"one made a moment before the rename", false, true}}) {
+        SCOPED_TRACE(c.name);
+        FixtureStation st;
+        st.write("c:\\qmt\\menu\\keep", "");
+        if (c.there) st.write(kFile, kLoaded);
+        test::ScopedSaveStep step([&](SharedSaveStep s, const std::string&) {
+            if (s == SharedSaveStep::Looked && c.madeMeanwhile && !st.exists(kFile)) st.write(kFile, kLoaded);
+        });
+        SharedSave save = saveOf(lines("ONE", "two", "three", "four"));
+        save.loadedFromFile = false;
+        save.merge = false;
+        save.createOnly = true;
+        ScriptedDialogs dialogs;
+        const SharedSaveOutcome out = saveShared(save, dialogs);
+        const bool made = !c.there && !c.madeMeanwhile;
+        EXPECT_EQ(out.status, made ? SharedSaveOutcome::Status::Saved : SharedSaveOutcome::Status::Exists);
+        EXPECT_EQ(st.read(kFile), made ? lines("ONE", "two", "three", "four") : kLoaded);
+        EXPECT_TRUE(dialogs.texts().empty());
+        EXPECT_FALSE(st.exists(kLock));
     }
 }
 
@@ -334,6 +610,148 @@ TEST(SaveLockFiles, OneMadeOverByAnotherStationAtTheSameMomentIsLeftToIt) {
     std::string content;
     { std::ifstream in(lock); std::getline(in, content); }
     EXPECT_NE(content, "another-station - 4242 beef.1") << "taken only once it stood unchanged";
+}
+
+}  // namespace
+
+namespace {
+
+SaveLockFile::Timing shortTiming() {
+    SaveLockFile::Timing t;
+    t.refreshEvery = std::chrono::milliseconds(50);
+    t.staleAfter = std::chrono::milliseconds(400);
+    t.waitAtMost = std::chrono::milliseconds(3000);
+    t.pollEvery = std::chrono::milliseconds(20);
+    t.noticeAfter = std::chrono::milliseconds(200);
+    return t;
+}
+
+// A holder that holds its lock file three times as long as a lock file
+// stands unchanged before it counts as stale: its refreshes keep it its own,
+// and the waiter takes it only once it is let go.
+TEST(SaveLockFiles, AHoldLongerThanTheStaleAgeIsKeptByItsRefreshes) {
+    FixtureStation st;
+    st.write(kFile, kLoaded);
+    const SaveLockFile::Timing t = shortTiming();
+    std::atomic<bool> released{false}, stillOurs{false};
+    SaveLockFile holder = SaveLockFile::take(kFile, t);
+    ASSERT_TRUE(holder.held());
+    std::thread hold([&] {
+        std::this_thread::sleep_for(3 * t.staleAfter);
+        stillOurs = holder.stillOurs();
+        released = true;
+        holder.release();
+    });
+    SaveLockFile waiter = SaveLockFile::take(kFile, t);
+    const bool tookAfterRelease = released;
+    hold.join();
+    EXPECT_TRUE(waiter.held());
+    EXPECT_TRUE(stillOurs) << "the holder's lock file was not taken for stale";
+    EXPECT_TRUE(tookAfterRelease) << "the waiter took it only once it was let go";
+}
+
+// A wait of more than a moment is shown, naming the file and the holder's
+// station; it is gone when the save goes on, and the user may stop it.
+TEST(SharedSave, AWaitForAnotherSaveIsShownAndMayBeStopped) {
+    struct TimedDialogs : ScriptedDialogs {
+        using ScriptedDialogs::ScriptedDialogs;
+        Clock::time_point began{}, ended{};
+        void waitBegin(std::string_view text, std::string_view title) override {
+            began = Clock::now();
+            ScriptedDialogs::waitBegin(text, title);
+        }
+        void waitEnd() override {
+            ended = Clock::now();
+            ScriptedDialogs::waitEnd();
+        }
+    };
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    const std::string waitText =
+        std::string(kFile) + " is being saved by station " + host + ".  Waiting for that save to end.";
+    for (bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "waited for");
+        FixtureStation st;
+        st.write(kFile, kLoaded);
+        SaveLockFile holder = SaveLockFile::take(kFile);
+        ASSERT_TRUE(holder.held());
+        TimedDialogs dialogs;
+        if (stop) dialogs.stopWaitingAfter(3);
+        Clock::time_point releasedAt{};
+        std::atomic<bool> shownBeforeRelease{false};
+        std::thread hold([&] {
+            // Let go once the wait is shown (or after five seconds).
+            const auto until = Clock::now() + std::chrono::seconds(5);
+            while (dialogs.waits().empty() && Clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            shownBeforeRelease = !dialogs.waits().empty();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            releasedAt = Clock::now();
+            holder.release();
+        });
+        SharedSave save = saveOf(lines("ONE", "two", "three", "four"));
+        save.lockTiming = SaveLockFile::Timing{};  // as the programs wait
+        const auto started = Clock::now();
+        const SharedSaveOutcome out = saveShared(save, dialogs);
+        hold.join();
+        EXPECT_TRUE(shownBeforeRelease);
+        ASSERT_EQ(dialogs.waits(), std::vector<std::string>{waitText});
+        EXPECT_LT(dialogs.began - started, std::chrono::seconds(1)) << "shown within a second";
+        EXPECT_FALSE(dialogs.waiting()) << "and gone";
+        EXPECT_TRUE(dialogs.texts().empty());
+        if (stop) {
+            EXPECT_EQ(out.status, SharedSaveOutcome::Status::Kept);
+            EXPECT_EQ(st.read(kFile), kLoaded);
+        } else {
+            EXPECT_EQ(out.status, SharedSaveOutcome::Status::Saved);
+            EXPECT_GE(dialogs.ended, releasedAt) << "up while the other save held the lock file";
+            EXPECT_EQ(st.read(kFile), lines("ONE", "two", "three", "four"));
+        }
+    }
+}
+
+// The FUSE client refuses to remove a file another mount holds open for a
+// while (EBUSY): a released lock file is removed once it lets go, and a
+// stale one it will not let go of yet is a save under way, waited for and
+// then asked about, not something in the way.
+TEST(SaveLockFiles, OneTheShareWillNotRemoveYetIsWaitedFor) {
+    {
+        FixtureStation st;
+        st.write(kFile, kLoaded);
+        int refusals = 0;
+        test::ScopedLockUnlink busy([&](const char* path) {
+            if (refusals++ < 3) {
+                errno = EBUSY;
+                return -1;
+            }
+            return ::unlink(path);
+        });
+        ScriptedDialogs dialogs;
+        EXPECT_EQ(saveShared(saveOf(lines("ONE", "two", "three", "four")), dialogs).status,
+                  SharedSaveOutcome::Status::Saved);
+        EXPECT_EQ(refusals, 4);
+        EXPECT_FALSE(st.exists(kLock)) << "the released lock file is gone";
+    }
+    FixtureStation st;
+    st.write(kFile, kLoaded);
+    std::ofstream(st.hostPath(kLock)) << "another-station - 4242 beef.1\n0000000000\n";  // stale
+    std::atomic<int> refusals{0};
+    test::ScopedLockUnlink busy([&](const char*) {
+        ++refusals;
+        errno = EBUSY;
+        return -1;
+    });
+    SharedSave save = saveOf(lines("ONE", "two", "three", "four"));
+    save.lockTiming = shortTiming();
+    save.lockTiming.waitAtMost = std::chrono::milliseconds(1500);
+    ScriptedDialogs dialogs{"", {"Cancel"}};
+    const SharedSaveOutcome out = saveShared(save, dialogs);
+    EXPECT_GT(refusals, 0) << "it was taken for stale";
+    EXPECT_EQ(out.status, SharedSaveOutcome::Status::Kept);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{std::string(kFile) +
+                                                        " is being saved by another station.  Yes=Wait Again  "
+                                                        "No=Save Anyway  Cancel=Do Not Save Now."});
+    EXPECT_EQ(st.read(kFile), kLoaded);
 }
 
 }  // namespace

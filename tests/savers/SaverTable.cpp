@@ -1,0 +1,136 @@
+#include "SaverTable.h"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "ScriptedRecordHost.h"
+#include "ShareClients.h"
+#include "fluid/FluidState.h"
+#include "fluid/Worksheet.h"
+#include "menu/core/DayStore.h"
+#include "menu/core/FieldGrid.h"
+#include "menu/core/MenuState.h"
+#include "menu/tools/ItemListEditor.h"
+#include "menu/tools/MenuIndex.h"
+#include "menu/tools/SmartFile.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/Fields.h"
+#include "platform/core/FixedEditModel.h"
+#include "platform/core/RecordLock.h"
+#include "record/core/RecordState.h"
+#include "record/core/RecordStore.h"
+
+
+namespace ltc::saving {
+
+namespace {
+SaveResult gridSave(const std::string& path, int lines, int lineLength, const std::string& loaded,
+                    const std::string& mine, const Answers& answers) {
+    FixedEditModel grid;
+    grid.setText(mine);
+    std::string working = mine, saved = loaded;
+    ScriptedDialogs dialogs{"mealplot", answers};
+    const bool ok = menu::saveGridText(path, grid, working, saved, dialogs, lines, lineLength);
+    return {ok, grid.text(), dialogs.shown()};
+}
+
+}  // namespace
+
+std::string fileOf(const Saver& s, const std::function<std::string(int)>& lineOf) {
+    std::string out;
+    for (int n = 1; n <= s.lines; ++n) out += padCut(lineOf(n), std::size_t(s.width)) + "\r\n";
+    return out;
+}
+std::string original(const Saver& s) {
+    return fileOf(s, [](int n) { return "line " + std::to_string(n); });
+}
+std::string withLine(const Saver& s, std::string text, int line1, const std::string& content) {
+    text.replace(std::size_t(line1 - 1) * std::size_t(s.width + 2), std::size_t(s.width),
+                 padCut(content, std::size_t(s.width)));
+    return text;
+}
+std::string lineOf(const Saver& s, const std::string& text, int line1) {
+    return text.substr(std::size_t(line1 - 1) * std::size_t(s.width + 2), std::size_t(s.width));
+}
+
+std::vector<Saver> savers() {
+    std::vector<Saver> out;
+    out.push_back({"the menu day", "c:\\qmt\\menu\\smenu4\\M1T1.4", 224, 130,
+                   [](const std::string& loaded, const std::string& mine, const Answers& answers) {
+                       menu::MenuState st;
+                       st.DayFile = "c:\\qmt\\menu\\smenu4\\M1T1.4";
+                       st.SavedText = st.MenuText = loaded;
+                       FixedEditModel grid;
+                       grid.setText(mine);
+                       st.Dirty = 1;
+                       ScriptedDialogs dialogs{"mealplot", answers};
+                       const bool ok = menu::savecpl(st, dialogs, grid) == menu::SaveStatus::Saved;
+                       return SaveResult{ok, grid.text(), dialogs.shown()};
+                   }});
+    out.push_back({"the special message", "c:\\qmt\\menu\\smenu4\\MSG1.4", 130, 10,
+                   [](const std::string& loaded, const std::string& mine, const Answers& answers) {
+                       menu::MenuState st;
+                       st.MsgPath = "c:\\qmt\\menu\\smenu4\\MSG1.4";
+                       st.MsgEnd = std::uint64_t(menu::kMsgRecordLength) * menu::kMsgRecordCount;
+                       st.SavedMsg = loaded;
+                       st.Boxes.Form1.Text5 = menu::specialMessageText(mine);
+                       FixedEditModel grid;
+                       ScriptedDialogs dialogs{"mealplot", answers};
+                       const bool ok = menu::savecpl(st, dialogs, grid) == menu::SaveStatus::Saved;
+                       return SaveResult{ok, menu::specialMessageRecords(st.Boxes.Form1.Text5), dialogs.shown()};
+                   }});
+    out.push_back({"an item list", "c:\\qmt\\menu\\mlist4\\ENTREE.ML", 200, 40,
+                   [](const std::string& loaded, const std::string& mine, const Answers& answers) {
+                       return gridSave("c:\\qmt\\menu\\mlist4\\ENTREE.ML", menu::kListSearchLast, menu::kListLine,
+                                       loaded, mine, answers);
+                   }});
+    out.push_back({"the menu index", "c:\\qmt\\menu\\MIndex.4", 80, 30,
+                   [](const std::string& loaded, const std::string& mine, const Answers& answers) {
+                       return gridSave("c:\\qmt\\menu\\MIndex.4", menu::kIndexLines, menu::kIndexLine, loaded, mine,
+                                       answers);
+                   }});
+    out.push_back({"a smart file", "c:\\qmt\\menu\\Smart1.4", 46, 30,
+                   [](const std::string& loaded, const std::string& mine, const Answers& answers) {
+                       return gridSave("c:\\qmt\\menu\\Smart1.4", menu::kSmartTemplateLine, menu::kSmartLine, loaded,
+                                       mine, answers);
+                   }});
+    out.push_back({"the worksheet", "c:\\qmt\\fluid\\mis4\\10236F.4", 80, 77,
+                   [](const std::string& loaded, const std::string& mine, const Answers& answers) {
+                       fluid::FluidState s;
+                       s.HydFile = "c:\\qmt\\fluid\\mis4\\10236F.4";
+                       s.HydSaved = loaded;
+                       s.HydText = mine;
+                       ScriptedDialogs dialogs{"sipcalc", answers};
+                       const bool ok = bool(fluid::saveHYD(s, dialogs));
+                       return SaveResult{ok, s.HydText, dialogs.shown()};
+                   }});
+    out.push_back({"the record without a lock", "c:\\qmt\\resdata\\data4\\10234.~4", 80, 831,
+                   [](const std::string& loaded, const std::string& mine, const Answers& answers) {
+                       record::RecordState s;
+                       s.RecPath = "c:\\qmt\\resdata\\data4\\10234.~4";
+                       s.KnownPath = s.RecPath;
+                       s.KnownBytes = loaded;
+                       record::test::ScriptedRecordHost host;
+                       host.model.setText(mine);
+                       for (const auto& a : answers) host.boxes.addAnswer(a);
+                       const bool ok = record::writeRecord(s, host, mine) == record::WriteOutcome::Written;
+                       return SaveResult{ok, host.model.text(), host.boxes.shown()};
+                   }});
+    return out;
+}
+
+TwoStations::TwoStations() {
+    a = share.root() / "stationA";
+    b = share.root() / "stationB";
+    for (const auto& r : {a, b}) {
+        std::filesystem::create_directories(r);
+        std::filesystem::create_directory_symlink(share.root() / "c", r / "c");
+    }
+}
+
+}  // namespace ltc::saving

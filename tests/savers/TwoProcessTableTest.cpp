@@ -1,0 +1,224 @@
+// Every save of a file two stations share, with the other station's save in
+// another process holding the save lock file: slow, stopped in its look,
+// stopped between its check and its rename, killed; or a lock file that
+// cannot be made. The waiting station answers "Wait Again", "Save Anyway" or
+// "Do Not Save Now". Each station's line is in the file afterwards, or that
+// station was told so by a box.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "FixtureStation.h"
+#include "SaveSeams.h"
+#include "SaverTable.h"
+#include "platform/core/Fields.h"
+
+namespace ltc::saving {
+namespace {
+
+using test::ScopedEnv;
+
+// Short timings, so a stopped holder outlasts the wait in well under a
+// second; a holder refreshes its lock file far more often than it goes stale.
+SaveLockFile::Timing tableTiming() {
+    SaveLockFile::Timing t;
+    t.refreshEvery = std::chrono::milliseconds(40);
+    t.staleAfter = std::chrono::milliseconds(2000);
+    t.waitAtMost = std::chrono::milliseconds(500);
+    t.pollEvery = std::chrono::milliseconds(15);
+    t.settle = std::chrono::milliseconds(20);
+    t.noticeAfter = std::chrono::milliseconds(100);
+    return t;
+}
+constexpr auto kStopped = std::chrono::milliseconds(1000);  // a stop outlasts the waiter's wait
+
+// What the holding station does while it holds the lock file.
+enum class Holder {
+    None,          // no other save: the waiter's own lock file cannot be made
+    Slow,          // its look takes a while, less than the waiter waits
+    StoppedInLook, // stopped after its look and merge, longer than the waiter waits
+    StoppedBeforeRename,  // stopped after its checks, right before its rename
+    Killed,        // killed while it holds the lock file
+};
+
+struct Row {
+    const char* name;
+    Holder holder;
+    Answers waiterAnswers;
+    Answers holderAnswers;
+    // What the file holds afterwards, and the boxes each station was shown
+    // (their first words after the file's name).
+    bool holderLineKept, waiterLineKept;
+    bool waiterSaves;  // the waiter's save went through (its line may still be gone)
+    std::vector<std::string> waiterBoxes, holderBoxes;
+};
+
+const std::string kBusy = " is being saved by another station.";
+const std::string kTakenOver = " was taken over by another station's save";
+const std::string kReplaced = " was saved, but another station took this save's lock file over";
+const std::string kCannotLock = " cannot be locked for the save: Input/output error.";
+
+// "Wait Again" is answered as often as it is asked: a stopped holder ends
+// within a wait or two, however busy the machine.
+const Answers kWaitAgain{"Yes", "Yes", "Yes", "Yes", "Yes", "Yes"};
+const Row kRows[] = {
+    {"a slow holder is waited for", Holder::Slow, {}, {}, true, true, true, {}, {}},
+    {"a holder stopped in its look, Wait Again", Holder::StoppedInLook, kWaitAgain, {}, true, true, true, {kBusy}, {}},
+    // The holder finds its lock file taken over before its rename, does not
+    // rename, and merges anew on its "Look Again and Save".
+    {"a holder stopped in its look, Save Anyway", Holder::StoppedInLook, {"No"}, {"Yes"}, true, true, true, {kBusy},
+     {kTakenOver}},
+    {"a holder stopped in its look, Do Not Save Now", Holder::StoppedInLook, {"Cancel"}, {}, true, false, false,
+     {kBusy}, {}},
+    {"a holder stopped before its rename, Wait Again", Holder::StoppedBeforeRename, kWaitAgain, {}, true, true, true,
+     {kBusy}, {}},
+    // Too late to be stopped: the holder's rename goes through over the
+    // waiter's save, and the holder says so.
+    {"a holder stopped before its rename, Save Anyway", Holder::StoppedBeforeRename, {"No"}, {}, true, false, true,
+     {kBusy}, {kReplaced}},
+    {"a killed holder's lock file is taken away", Holder::Killed, {}, {}, false, true, true, {}, {}},
+    {"a lock file that cannot be made, Try Again", Holder::None, {"Yes"}, {}, false, true, true, {kCannotLock}, {}},
+    {"a lock file that cannot be made, Save Anyway", Holder::None, {"No"}, {}, false, true, true, {kCannotLock}, {}},
+    {"a lock file that cannot be made, Do Not Save Now", Holder::None, {"Cancel"}, {}, false, false, false,
+     {kCannotLock}, {}},
+};
+
+// The boxes shown, each as the expected words it holds (a saver's own
+// wording may stand around them) or else whole; a box asked again right
+// after itself counts once.
+std::vector<std::string> boxWords(const std::vector<ScriptedDialogs::Shown>& boxes,
+                                  const std::vector<std::string>& expected) {
+    std::vector<std::string> out;
+    for (const auto& b : boxes) {
+        std::string word = b.text;
+        for (const auto& e : expected)
+            if (b.text.find(e) != std::string::npos) word = e;
+        if (out.empty() || out.back() != word) out.push_back(word);
+    }
+    return out;
+}
+
+struct Report {
+    int saved = 0;
+    int boxes = 0;
+    char texts[4][400] = {};
+};
+
+class TwoProcessTable : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(TwoProcessTable, EachLineIsKeptOrItsStationIsTold) {
+    const std::vector<Saver> all = savers();
+    const Saver& s = all[std::size_t(std::get<0>(GetParam()))];
+    const Row& row = kRows[std::get<1>(GetParam())];
+    SCOPED_TRACE(std::string(s.name) + ": " + row.name);
+    test::ScopedLockTiming timing(tableTiming());
+    TwoStations two;
+    const std::string before = original(s);
+    two.share.write(s.path, before);
+    const std::string holderText = withLine(s, before, 7, "the holder's line 7");
+    const std::string waiterText = withLine(s, before, 8, "the waiter's line 8");
+
+    int holding[2], report[2];
+    ASSERT_EQ(::pipe(holding), 0);
+    ASSERT_EQ(::pipe(report), 0);
+    pid_t holder = -1;
+    if (row.holder != Holder::None) {
+        holder = ::fork();
+        ASSERT_GE(holder, 0);
+        if (holder == 0) {
+            ::setenv("STATION_ROOT", two.a.c_str(), 1);
+            bool stopped = false;
+            test::ScopedSaveStep stop([&](SharedSaveStep st, const std::string&) {
+                if (st == SharedSaveStep::LockTaken && row.holder == Holder::Killed) {
+                    (void)!::write(holding[1], "h", 1);
+                    ::kill(::getpid(), SIGKILL);
+                }
+                const bool stopHere = (st == SharedSaveStep::Looked &&
+                                       (row.holder == Holder::Slow || row.holder == Holder::StoppedInLook)) ||
+                                      (st == SharedSaveStep::Checked && row.holder == Holder::StoppedBeforeRename);
+                if (stopHere && !stopped) {
+                    stopped = true;  // once: its second look after an answer goes straight on
+                    (void)!::write(holding[1], "h", 1);
+                    std::this_thread::sleep_for(row.holder == Holder::Slow ? std::chrono::milliseconds(250)
+                                                                           : kStopped);
+                }
+            });
+            const SaveResult r = s.save(before, holderText, row.holderAnswers);
+            Report out;
+            out.saved = r.saved;
+            out.boxes = int(r.boxes.size());
+            for (std::size_t i = 0; i < r.boxes.size() && i < 4; ++i)
+                std::strncpy(out.texts[i], r.boxes[i].text.c_str(), sizeof out.texts[i] - 1);
+            (void)!::write(report[1], &out, sizeof out);
+            _exit(0);
+        }
+        char c;
+        ASSERT_EQ(::read(holding[0], &c, 1), 1) << "the holder holds the lock file";
+        if (row.holder == Holder::Killed) ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);
+    }
+
+    SaveResult waiter;
+    {
+        int refused = 0;
+        std::optional<test::ScopedLockCreate> failing;
+        if (row.holder == Holder::None)
+            failing.emplace([&](const char* path, int flags, mode_t mode) {
+                if (refused++ == 0) {
+                    errno = EIO;
+                    return -1;
+                }
+                return ::open(path, flags, mode);
+            });
+        ScopedEnv env("STATION_ROOT", two.b.string());
+        waiter = s.save(before, waiterText, row.waiterAnswers);
+    }
+    Report held;
+    std::vector<ScriptedDialogs::Shown> holderBoxes;
+    if (row.holder != Holder::None && row.holder != Holder::Killed) {
+        ASSERT_EQ(::read(report[0], &held, sizeof held), ssize_t(sizeof held));
+        ::waitpid(holder, nullptr, 0);
+        for (int i = 0; i < held.boxes && i < 4; ++i) holderBoxes.push_back({BoxKind::OK, "", held.texts[i], ""});
+    }
+    for (int fd : {holding[0], holding[1], report[0], report[1]}) ::close(fd);
+
+    const std::string after = two.share.read(s.path);
+    EXPECT_EQ(lineOf(s, after, 7) == padCut("the holder's line 7", std::size_t(s.width)), row.holderLineKept)
+        << "the holder's line";
+    EXPECT_EQ(lineOf(s, after, 8) == padCut("the waiter's line 8", std::size_t(s.width)), row.waiterLineKept)
+        << "the waiter's line";
+    for (int n : {1, 2, s.lines}) EXPECT_EQ(lineOf(s, after, n), padCut("line " + std::to_string(n), std::size_t(s.width)));
+    EXPECT_EQ(boxWords(waiter.boxes, row.waiterBoxes), row.waiterBoxes) << "the waiter's boxes";
+    EXPECT_EQ(boxWords(holderBoxes, row.holderBoxes), row.holderBoxes) << "the holder's boxes";
+    EXPECT_EQ(waiter.saved, row.waiterSaves);
+    std::error_code ec;
+    int lockFiles = 0;
+    for (const auto& e : std::filesystem::directory_iterator(two.share.hostPath(s.path).parent_path(), ec))
+        if (e.path().filename().string().rfind(".~lock.", 0) == 0) ++lockFiles;
+    EXPECT_EQ(lockFiles, 0) << "no lock file stays behind";
+}
+
+std::string rowName(const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+    const std::vector<Saver> all = savers();
+    std::string out = std::string(all[std::size_t(std::get<0>(info.param))].name) + "_" +
+                      kRows[std::get<1>(info.param)].name;
+    for (char& c : out)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Savers, TwoProcessTable,
+                         ::testing::Combine(::testing::Range(0, int(savers().size())),
+                                            ::testing::Range(0, int(std::size(kRows)))),
+                         rowName);
+
+}  // namespace
+}  // namespace ltc::saving
