@@ -125,13 +125,17 @@ SharedSaveOutcome saveHYD(FluidState& s, Dialogs& dialogs) {
     save.mine = normalisedWorksheet(s.HydText);
     save.recordLength = kHydLineLength;
     save.limit = readLimit(kWorksheetShape);
-    save.partOf = [](std::string bytes) -> std::optional<FilePart> {
-        if (shapeDamaged(bytes, kWorksheetShape)) return std::nullopt;
-        return FilePart{normalisedWorksheet(bytes)};
+    // The worksheet as the share holds it, brought to its 77 lines where it
+    // is the worksheet as this station loaded it; any other worksheet out of
+    // shape (cut short by a copy under way, grown, of another line length)
+    // is no other station's save: the shape check tells it, with its fault
+    // named, and it is never merged.
+    save.partOf = [loaded = s.HydSaved](std::string bytes) -> std::optional<FilePart> {
+        std::string shaped = shapeDamaged(bytes, kWorksheetShape) ? std::string() : normalisedWorksheet(bytes);
+        return FilePart{!shaped.empty() && shaped == loaded ? std::move(shaped) : std::move(bytes)};
     };
     save.cannotReadText = cannotReadMessage(s.HydFile);
     save.shape = kWorksheetShape;
-    save.damagedText = damagedMessage(s.HydFile);
     SharedSaveOutcome out = saveShared(save, dialogs);
     if (out) {
         s.HydText = out.saved;

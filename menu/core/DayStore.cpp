@@ -177,13 +177,17 @@ SharedSave daySave(const std::string& stationPath, std::string loaded, std::stri
     save.mine = std::move(mine);
     save.recordLength = kMenuLineLength;
     save.limit = readLimit(kDayFileShape);
+    // Only a day of 130 lines of 224 characters is merged: one cut short,
+    // grown or of another line length is told by the shape check, with its
+    // fault named.
     save.shape = kDayFileShape;
-    save.damagedText = damagedShapeMessage(stationPath, kDayFileShape);
     // The day as the share holds it now, brought to the grid's 130 lines the
-    // way a load brings it (its missing lines from the template).
-    save.partOf = [templatePath](std::string bytes) -> std::optional<FilePart> {
-        if (shapeDamaged(bytes, kDayFileShape)) return std::nullopt;
-        return FilePart{normalizeMenuText(bytes, loadDayText(templatePath).value_or(std::string()))};
+    // way a load brings it (its missing lines from the template) where it is
+    // the day as this station loaded it; any other day out of shape is no
+    // other station's save, and its bytes go to the shape check as they are.
+    save.partOf = [templatePath, loaded = save.loaded](std::string bytes) -> std::optional<FilePart> {
+        std::string shaped = normalizeMenuText(bytes, loadDayText(templatePath).value_or(std::string()));
+        return FilePart{shaped == loaded ? std::move(shaped) : std::move(bytes)};
     };
     save.cannotReadText = shownText(stationPath) + kCannotBeReadSuffix;
     return save;
@@ -328,12 +332,19 @@ LoadStatus loadfil(MenuState& st, MenuHost& host) {
 
 namespace {
 
-// The message's ten records as the box would hand them back.
-std::optional<FilePart> messagePartOf(const std::string& stationPath, std::string bytes) {
-    const RecordRead r = recordsOf(stationPath, std::move(bytes), kMsgFileShape);
-    if (!r) return std::nullopt;
-    return FilePart{specialMessageRecords(specialMessageText(r.bytes)),
-                    r.asStored ? std::uint64_t(kMsgRecordLength) * kMsgRecordCount : r.end};
+// The message's ten records as the box would hand them back, where the file
+// holds all ten in shape or is the message as this station loaded it; else
+// its first bytes as they stand, which the shape check refuses.
+std::optional<FilePart> messagePartOf(const std::string& stationPath, std::string bytes, const std::string& loaded) {
+    constexpr std::size_t kRecords = std::size_t(kMsgRecordLength) * kMsgRecordCount;
+    const RecordRead r = recordsOf(stationPath, bytes, kMsgFileShape);
+    const std::uint64_t end = !r ? bytes.size() : r.asStored ? kRecords : r.end;
+    if (r) {
+        std::string part = specialMessageRecords(specialMessageText(r.bytes));
+        if ((r.asStored && r.bytes.size() >= kRecords) || part == loaded) return FilePart{std::move(part), end};
+    }
+    bytes.resize(std::min<std::size_t>(bytes.size(), end));
+    return FilePart{std::move(bytes), end};
 }
 
 }  // namespace
@@ -379,10 +390,12 @@ SaveStatus savecpl(MenuState& st, Dialogs& dlg, FixedEditModel& grid) {
             save.recordLength = kMsgRecordLength;
             save.limit = readLimit(kMsgFileShape);
             const std::string msgPath = st.MsgPath;
-            save.partOf = [msgPath](std::string bytes) { return messagePartOf(msgPath, std::move(bytes)); };
+            save.partOf = [msgPath, loaded = st.SavedMsg](std::string bytes) {
+                return messagePartOf(msgPath, std::move(bytes), loaded);
+            };
             save.cannotReadText = shownText(st.MsgPath) + kCannotBeReadSuffix;
+            // Only ten records of 130 characters are merged.
             save.shape = kMsgFileShape;
-            save.damagedText = damagedShapeMessage(st.MsgPath, kMsgFileShape);
             SharedSaveOutcome out = saveShared(save, dlg);
             if (out) {
                 if (out.saved != records) st.Boxes.Form1.Text5 = specialMessageText(out.saved);

@@ -206,6 +206,16 @@ bool saveGridText(const std::string& path, FixedEditModel& grid, std::string& wo
         bytes.resize(end);
         return FilePart{std::move(bytes), std::uint64_t(end)};
     };
+    // A grid never changes the number or the length of its lines, so another
+    // station's save of it holds as many lines of the width as this one
+    // loaded: a file found cut short, grown or of another line length is no
+    // such save and is never merged. A grid that loaded no whole lines of
+    // the width (a file never of the format) has no shape to hold it to.
+    const std::size_t width = std::size_t(lineWidth);
+    if (!saved.empty() && saved.size() % width == 0) {
+        const int held = int(saved.size() / width);
+        if (checkRecordLines(saved, lineWidth - 2, held) == 0) save.shape = RecordShape{lineWidth, held, true};
+    }
     SharedSaveOutcome out = saveShared(save, dialogs);
     if (!out) {
         if (out.status == SharedSaveOutcome::Status::Failed) dialogs.ok(shownText(path) + kCouldNotSaveSuffix);
