@@ -23,6 +23,7 @@
 #include "menu/core/DayStore.h"
 #include "menu/core/MenuState.h"
 #include "menu/tools/CopyDays.h"
+#include "menu/tools/UploadFixtures.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Fields.h"
 #include "platform/core/FixedEditModel.h"
@@ -182,6 +183,33 @@ std::vector<Writer> writers() {
                    [](FixtureStation& fs) {
                        EXPECT_TRUE(fs.read(dayPath(1, 1)) == withBLine(day(5, 1))) << "day 1 switched, B's line kept";
                        EXPECT_TRUE(fs.read(dayPath(5, 1)) == day(1, 1));
+                   }});
+    // The upload's copy mode: day 10 of another installation's facility 2
+    // onto day 1 of facility 4.
+    out.push_back({"the upload's copy of another installation's day", dayPath(1, 1),
+                   [=](FixtureStation& fs) {
+                       menuDays(fs);
+                       fs.write("c:\\qmt\\revazer\\M10T1.2", day(5, 1));
+                       fs.write(kMenu + "\\smart1", menu::test::smartText({}));
+                       fs.write("c:\\qmt\\prog\\setup\\.keep", "");  // the menu settings file's folder
+                   },
+                   saveDayOnB,
+                   [] {
+                       menu::test::UploadWindows w;
+                       w.st.MenuFac = "4";
+                       menu::Form5Boxes& b = w.st.Boxes.Form5;
+                       b.Text3 = "c:\\qmt\\revazer";
+                       b.Text4 = "10";
+                       b.Text7 = "10";
+                       b.Text5 = "2";
+                       b.Text6 = "4";
+                       b.Text1 = "1";
+                       b.Text2 = "1";
+                       w.upload.Command1_Click();
+                       return w.host.dlg.shown();
+                   },
+                   [](FixtureStation& fs) {
+                       EXPECT_TRUE(fs.read(dayPath(1, 1)) == withBLine(day(5, 1))) << "day copied, B's line kept";
                    }});
     out.push_back({"a day made from its template", dayPath(7, 1),
                    [](FixtureStation& fs) {
