@@ -137,12 +137,15 @@ int main() {
     std::printf("    of which the load %.2f ms, the save (record, summary) %.2f ms\n", med(carebook, load),
                 med(carebook, save));
     std::printf("  read the same files + saveFileAtomic of the record and summary:  %8.2f ms\n", b);
+    std::printf("    the record's save beyond the plain write: its save lock file made and removed (flushed only\n"
+                "    on a share client), the record read once for the look and the merge, and the file's identity\n"
+                "    looked at before the rename\n");
     std::printf("    of which the reads %.2f ms, the saves %.2f ms\n", med(same, load), med(same, save));
     std::printf("  the same, the record alone saved:                  %8.2f ms  ratio %.2f: the summary's\n"
                 "    durable save (its own flush and its folder's) is what the record alone does not pay\n",
                 o, c / o);
     ltc::bench::Aims aims;
-    aims.add("", c / b, 2);
+    aims.add("", c / b, 1.3);
     aims.print();
     return 0;
 }

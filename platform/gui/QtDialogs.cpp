@@ -60,6 +60,7 @@ void QtDialogs::waitBegin(std::string_view text, std::string_view title) {
     auto* layout = new QVBoxLayout(wait_.get());
     auto* label = new QLabel(bytesToQString(text), wait_.get());
     label->setWordWrap(true);
+    label->setMinimumWidth(360);
     layout->addWidget(label);
     auto* row = new QHBoxLayout;
     row->addStretch();

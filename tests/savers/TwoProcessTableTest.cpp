@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <poll.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -33,13 +34,15 @@ SaveLockFile::Timing tableTiming() {
     SaveLockFile::Timing t;
     t.refreshEvery = std::chrono::milliseconds(40);
     t.staleAfter = std::chrono::milliseconds(2000);
-    t.waitAtMost = std::chrono::milliseconds(500);
+    t.waitAtMost = std::chrono::milliseconds(400);
     t.pollEvery = std::chrono::milliseconds(15);
     t.settle = std::chrono::milliseconds(20);
     t.noticeAfter = std::chrono::milliseconds(100);
     return t;
 }
-constexpr auto kStopped = std::chrono::milliseconds(1000);  // a stop outlasts the waiter's wait
+// A stop outlasts the waiter's wait; it ends sooner once the waiter's save
+// is over (its answer was not to wait).
+constexpr int kStoppedMs = 1000;
 
 // What the holding station does while it holds the lock file.
 enum class Holder {
@@ -127,8 +130,9 @@ TEST_P(TwoProcessTable, EachLineIsKeptOrItsStationIsTold) {
     const std::string holderText = withLine(s, before, 7, "the holder's line 7");
     const std::string waiterText = withLine(s, before, 8, "the waiter's line 8");
 
-    int holding[2], report[2];
+    int holding[2], report[2], goOn[2];
     ASSERT_EQ(::pipe(holding), 0);
+    ASSERT_EQ(::pipe(goOn), 0);
     ASSERT_EQ(::pipe(report), 0);
     pid_t holder = -1;
     if (row.holder != Holder::None) {
@@ -148,8 +152,12 @@ TEST_P(TwoProcessTable, EachLineIsKeptOrItsStationIsTold) {
                 if (stopHere && !stopped) {
                     stopped = true;  // once: its second look after an answer goes straight on
                     (void)!::write(holding[1], "h", 1);
-                    std::this_thread::sleep_for(row.holder == Holder::Slow ? std::chrono::milliseconds(250)
-                                                                           : kStopped);
+                    if (row.holder == Holder::Slow) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                    } else {
+                        pollfd waiterDone{goOn[0], POLLIN, 0};
+                        (void)::poll(&waiterDone, 1, kStoppedMs);
+                    }
                 }
             });
             const SaveResult r = s.save(before, holderText, row.holderAnswers);
@@ -181,6 +189,7 @@ TEST_P(TwoProcessTable, EachLineIsKeptOrItsStationIsTold) {
         ScopedEnv env("STATION_ROOT", two.b.string());
         waiter = s.save(before, waiterText, row.waiterAnswers);
     }
+    (void)!::write(goOn[1], "g", 1);
     Report held;
     std::vector<ScriptedDialogs::Shown> holderBoxes;
     if (row.holder != Holder::None && row.holder != Holder::Killed) {
@@ -188,7 +197,7 @@ TEST_P(TwoProcessTable, EachLineIsKeptOrItsStationIsTold) {
         ::waitpid(holder, nullptr, 0);
         for (int i = 0; i < held.boxes && i < 4; ++i) holderBoxes.push_back({BoxKind::OK, "", held.texts[i], ""});
     }
-    for (int fd : {holding[0], holding[1], report[0], report[1]}) ::close(fd);
+    for (int fd : {holding[0], holding[1], report[0], report[1], goOn[0], goOn[1]}) ::close(fd);
 
     const std::string after = two.share.read(s.path);
     EXPECT_EQ(lineOf(s, after, 7) == padCut("the holder's line 7", std::size_t(s.width)), row.holderLineKept)

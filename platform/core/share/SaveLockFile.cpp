@@ -228,12 +228,16 @@ bool holdsWritesUntilClose(const std::string& folder) {
     return isCifsClient(magic) || magic == 0x65735546;  // FUSE
 }
 
-// The station a lock file's token names: its holder's machine.
+// The station a lock file's token names: its holder's machine; nothing
+// when the file holds no token of a save (an empty or garbled file).
 std::string stationOfToken(const std::string& token) {
-    const std::string host = token.substr(0, token.find(' '));
+    std::istringstream in(token);
+    std::string host, boot, rest;
+    long pid = 0;
+    if (!(in >> host >> boot >> pid >> rest) || pid <= 0 || host.size() > 64) return {};
     for (unsigned char c : host)
         if (c < 33 || c > 126) return {};
-    return host.size() <= 64 ? host : std::string();
+    return host;
 }
 
 }  // namespace
@@ -348,6 +352,7 @@ SaveLockFile SaveLockFile::make(std::string_view stationPath, const Timing& timi
     std::string seen;
     Clock::time_point seenSince = started;
     bool noticed = false;
+    bool breakAtOnce = takeOver;
     struct EndNotice {
         const WaitNotice* notice;
         bool& noticed;
@@ -429,9 +434,9 @@ SaveLockFile SaveLockFile::make(std::string_view stationPath, const Timing& timi
             // Left by a killed save, or taken over as the user chose: taken
             // away, then made anew. It is looked at once more right before,
             // so a save that has just made its own in its place keeps it.
-            if (takeOver || holderGone(firstLine(holder)) || now - seenSince >= timing.staleAfter) {
+            if (breakAtOnce || holderGone(firstLine(holder)) || now - seenSince >= timing.staleAfter) {
                 std::string again;
-                if (readLockFile(path, again) == Found::LockFile && (takeOver || again == holder) &&
+                if (readLockFile(path, again) == Found::LockFile && (breakAtOnce || again == holder) &&
                     unlinkOnce(path) != 0 && errno != ENOENT) {
                     // One the share will not let go of yet is a save still
                     // under way there: waited for, and asked about.
@@ -440,12 +445,16 @@ SaveLockFile SaveLockFile::make(std::string_view stationPath, const Timing& timi
                         return out;
                     }
                 } else {
+                    // Taken over once: a lock file another station makes
+                    // after this one broke the first is waited for.
+                    breakAtOnce = false;
                     seen.clear();
                     seenSince = now;
                     continue;
                 }
             }
-        } else if (takeOver && found == Found::Unreadable && unlinkOnce(path) == 0) {
+        } else if (breakAtOnce && found == Found::Unreadable && unlinkOnce(path) == 0) {
+            breakAtOnce = false;
             continue;
         }
         if (now >= giveUp) {

@@ -88,9 +88,9 @@ struct SharedSave {
 
 struct SharedSaveOutcome {
     enum class Status {
-        Saved,     // saved is in the file now
+        Saved,     // saved is in the file now (a box has said so when another station's save may be under it)
         Declined,  // the user answered No to the question of lines both changed
-        Kept,      // not saved, a box has said why; the edits stay this station's
+        Kept,      // not saved, a box has said why, or the user stopped waiting; the edits stay this station's
         Failed,    // the write failed: failure says why, for the saver's own box
         Exists,    // createOnly: the file is there already and was left as it is
     };

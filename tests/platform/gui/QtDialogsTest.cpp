@@ -1,6 +1,7 @@
 #include "platform/gui/QtDialogs.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -121,6 +122,37 @@ TEST(QtDialogs, ShownBoxesAnswerWhatIsPressedAndAreLogged) {
               "YesNoCancel\tsipcalc\tSave?\tCancel\n"
               "Input\tsipcalc\tCC/day?\t1200\n"
               "Input\tsipcalc\tCC/day?\t\n");
+}
+
+// The wait for another station's save: a window with its text and a busy
+// pointer while it lasts, logged when it comes up; its one button stops the
+// wait, and it is gone at the end.
+TEST(QtDialogs, TheWaitWindowStandsUntilTheWaitEndsAndItsButtonStopsIt) {
+    QTemporaryDir dir;
+    const QString log = dir.filePath("log");
+    test::ScopedEnv a("STATION_DIALOG_ANSWERS", "");
+    test::ScopedEnv l("STATION_DIALOG_LOG", log.toStdString());
+    QtDialogs dialogs(nullptr, "mealplot");
+    const std::string text = "c:\\qmt\\menu\\MIndex.4 is being saved by station ward2.  Waiting for that save to end.";
+    dialogs.waitBegin(text);
+    QWidget* window = QApplication::activeModalWidget();
+    ASSERT_NE(window, nullptr) << "the window is up at once";
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("mealplot"));
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    QPushButton* stop = nullptr;
+    for (auto* b : window->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Stop Waiting")) stop = b;
+    ASSERT_NE(stop, nullptr);
+    EXPECT_TRUE(dialogs.waitGoesOn());
+    stop->click();
+    EXPECT_FALSE(dialogs.waitGoesOn()) << "the user stopped waiting";
+    dialogs.waitEnd();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "gone when the wait ends";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(readFile(log), "Wait\tmealplot\t" + std::string("c:\\\\qmt\\\\menu\\\\MIndex.4") +
+                                 " is being saved by station ward2.  Waiting for that save to end.\tShown\n");
 }
 
 }  // namespace

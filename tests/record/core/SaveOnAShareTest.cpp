@@ -266,16 +266,17 @@ TEST(SaveLockFiles, OneLeftByAKilledSaveNeverBlocksTheNext) {
     close(ready[1]);
 }
 
-// On a drive whose locks stay on this station the record's lock keeps no
-// other station out: the save then takes the save lock file as where no lock
-// is held. A pipe in the lock file's place shows whether it was looked at.
-TEST(SaveOnAShare, AHeldLockOnADriveWhoseLocksStayHereCountsAsNone) {
+// A record lock keeps out no station whose client keeps its locks to itself,
+// and a drive whose locks stay so cannot always be told: the save takes the
+// save lock file whatever lock it holds. A pipe in the lock file's place
+// shows whether it was looked at.
+TEST(SaveOnAShare, EverySaveTakesTheSaveLockFileWhateverLockItHolds) {
     struct Case {
         const char* name;
         std::vector<char> localDrives;
         bool lockFileLookedAt;
     };
-    const Case kCases[] = {{"locks reach the other stations", {}, false},
+    const Case kCases[] = {{"locks reach the other stations", {}, true},
                            {"locks stay on this station", {'c'}, true}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
