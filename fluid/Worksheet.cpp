@@ -7,7 +7,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/ReferenceList.h"
-#include "platform/core/share/AtomicSave.h"
+#include "platform/core/share/SharedSave.h"
 
 namespace ltc::fluid {
 
@@ -104,10 +104,23 @@ bool templateUsable(const std::string& stationPath, bool* damaged, bool* empty) 
     return countLines(*text, kWorksheetShape, kHydLines) == kHydLines;
 }
 
-Result makeHYD(const FluidState& s) {
+SharedSaveOutcome makeHYD(const FluidState& s, Dialogs& dialogs, bool overWorksheet) {
     const auto tmpl = loadWorksheetText(s.HydTmpl);
-    if (!tmpl) return Result::failure("template cannot be read: " + s.HydTmpl);
-    return saveFileAtomic(s.HydFile, buildWorksheet(*tmpl, s));
+    if (!tmpl) {
+        SharedSaveOutcome out;
+        out.status = SharedSaveOutcome::Status::Failed;
+        out.failure = Result::failure("template cannot be read: " + s.HydTmpl);
+        return out;
+    }
+    SharedSave save;
+    save.stationPath = s.HydFile;
+    save.mine = buildWorksheet(*tmpl, s);
+    save.merge = false;
+    save.loadedFromFile = false;
+    save.createOnly = !overWorksheet;
+    save.limit = readLimit(kWorksheetShape);
+    save.cannotReadText = cannotReadMessage(s.HydFile);
+    return saveShared(save, dialogs);
 }
 
 SharedSaveOutcome saveHYD(FluidState& s, Dialogs& dialogs) {
@@ -118,11 +131,17 @@ SharedSaveOutcome saveHYD(FluidState& s, Dialogs& dialogs) {
     save.mine = normalisedWorksheet(s.HydText);
     save.recordLength = kHydLineLength;
     save.limit = readLimit(kWorksheetShape);
-    save.partOf = [](std::string bytes) -> std::optional<FilePart> {
-        if (shapeDamaged(bytes, kWorksheetShape)) return std::nullopt;
-        return FilePart{normalisedWorksheet(bytes)};
+    // The worksheet as the share holds it, brought to its 77 lines where it
+    // is the worksheet as this station loaded it; any other worksheet out of
+    // shape (cut short by a copy under way, grown, of another line length)
+    // is no other station's save: the shape check tells it, with its fault
+    // named, and it is never merged.
+    save.partOf = [loaded = s.HydSaved](std::string bytes) -> std::optional<FilePart> {
+        std::string shaped = shapeDamaged(bytes, kWorksheetShape) ? std::string() : normalisedWorksheet(bytes);
+        return FilePart{!shaped.empty() && shaped == loaded ? std::move(shaped) : std::move(bytes)};
     };
     save.cannotReadText = cannotReadMessage(s.HydFile);
+    save.shape = kWorksheetShape;
     SharedSaveOutcome out = saveShared(save, dialogs);
     if (out) {
         s.HydText = out.saved;
@@ -214,8 +233,10 @@ LoadHyd loadHYD(FluidState& s, FluidHost& host) {
 
     const bool existed = fileExists(s.HydFile);
     if (!existed) {
-        if (const Result made = makeHYD(s); !made) {
-            dialogs.ok(cannotWriteMessage(s.HydFile, made));
+        const SharedSaveOutcome made = makeHYD(s, dialogs);
+        if (!made && made.status != SharedSaveOutcome::Status::Exists) {
+            // Not made for another reason than the write: its box has said why.
+            if (made.status == SharedSaveOutcome::Status::Failed) dialogs.ok(cannotWriteMessage(s.HydFile, made.failure));
             return LoadHyd::End;
         }
     }
@@ -279,12 +300,15 @@ bool resetHYD(FluidState& s, FluidHost& host, bool& endProgram) {
     Dialogs& dialogs = host.dialogs();
     endProgram = false;
     if (!dialogs.yes(kResetQuestion)) return false;
-    if (const Result made = makeHYD(s); !made) {
-        dialogs.ok(cannotWriteMessage(s.HydFile, made));
+    const SharedSaveOutcome made = makeHYD(s, dialogs, true);
+    if (made.status == SharedSaveOutcome::Status::Failed) {
+        dialogs.ok(cannotWriteMessage(s.HydFile, made.failure));
         endProgram = true;
         return false;
     }
-    return true;
+    // Not rebuilt for another reason (a save of another station's the user
+    // did not wait for): its box has said why, and the worksheet stays.
+    return bool(made);
 }
 
 EditorLayout editorLayout(int scrMode) {

@@ -42,8 +42,13 @@ std::string buildWorksheet(const std::string& templateText, const FluidState& s)
 // an old copy's end mark).
 bool templateUsable(const std::string& stationPath, bool* damaged = nullptr, bool* empty = nullptr);
 
-// makeHYD: builds HydFile from HydTmpl and writes it whole.
-Result makeHYD(const FluidState& s);
+// makeHYD: builds HydFile from HydTmpl and saves it as a shared file is,
+// under its save lock file. At the load it is made only where no worksheet is
+// there: one another station made a moment before is left as it is
+// (Status::Exists). overWorksheet (the "&ReSet" rebuild) replaces the file
+// whole. A template that cannot be read is Failed; a Kept outcome has had
+// its box.
+SharedSaveOutcome makeHYD(const FluidState& s, Dialogs& dialogs, bool overWorksheet = false);
 
 // saveHYD: the editor's text (HydText) saved to HydFile as a shared file is:
 // the lines another station saved since the load stay where this station

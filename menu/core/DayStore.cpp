@@ -7,7 +7,6 @@
 #include "platform/core/RecordFile.h"
 #include "platform/core/SharedDrive.h"
 #include "platform/core/share/SharedSave.h"
-#include "platform/core/share/AtomicSave.h"
 
 namespace ltc::menu {
 
@@ -151,10 +150,66 @@ std::string specialMessageRecords(std::string_view text) {
     return out;
 }
 
-Result mkday(std::string_view dayFile, std::string_view tmpFile) {
+SharedSaveOutcome mkday(std::string_view dayFile, std::string_view tmpFile, Dialogs& dialogs, bool overDay) {
     auto tmpl = loadDayText(tmpFile);
-    if (!tmpl) return Result::failure("cannot read " + std::string(tmpFile));
-    return saveFileAtomic(dayFile, normalizeMenuText(*tmpl));
+    if (!tmpl) {
+        SharedSaveOutcome out;
+        out.status = SharedSaveOutcome::Status::Failed;
+        out.failure = Result::failure("cannot read " + std::string(tmpFile));
+        return out;
+    }
+    SharedSave save;
+    save.stationPath = std::string(dayFile);
+    save.mine = normalizeMenuText(*tmpl);
+    save.merge = false;
+    save.loadedFromFile = false;
+    save.createOnly = !overDay;
+    save.limit = readLimit(kDayFileShape);
+    save.cannotReadText = shownText(dayFile) + kCannotBeReadSuffix;
+    return saveShared(save, dialogs);
+}
+
+SharedSave daySave(const std::string& stationPath, std::string loaded, std::string mine,
+                   const std::string& templatePath) {
+    SharedSave save;
+    save.stationPath = stationPath;
+    save.loaded = std::move(loaded);
+    save.mine = std::move(mine);
+    save.recordLength = kMenuLineLength;
+    save.limit = readLimit(kDayFileShape);
+    // Only a day of 130 lines of 224 characters is merged: one cut short,
+    // grown or of another line length is told by the shape check, with its
+    // fault named.
+    save.shape = kDayFileShape;
+    // The day as the share holds it now, brought to the grid's 130 lines the
+    // way a load brings it (its missing lines from the template) where it is
+    // the day as this station loaded it; any other day out of shape is no
+    // other station's save, and its bytes go to the shape check as they are.
+    save.partOf = [templatePath, loaded = save.loaded](std::string bytes) -> std::optional<FilePart> {
+        std::string shaped = normalizeMenuText(bytes, loadDayText(templatePath).value_or(std::string()));
+        return FilePart{shaped == loaded ? std::move(shaped) : std::move(bytes)};
+    };
+    save.cannotReadText = shownText(stationPath) + kCannotBeReadSuffix;
+    return save;
+}
+
+SharedSave dayCopySave(const MenuState& st, const std::string& stationPath, std::string_view menuFac, int set,
+                       std::string copy) {
+    const std::string setText = std::to_string(set);
+    std::optional<std::string> now;
+    if (fileExists(stationPath)) {
+        if (RecordRead r = readDayRecords(stationPath))
+            now = normalizeMenuText(r.bytes, loadDayText(findTemplate(st, menuFac, setText)).value_or(std::string()));
+    }
+    if (now) return daySave(stationPath, std::move(*now), std::move(copy), findTemplate(st, menuFac, setText));
+    SharedSave save;
+    save.stationPath = stationPath;
+    save.mine = std::move(copy);
+    save.merge = false;
+    save.loadedFromFile = false;
+    save.limit = readLimit(kDayFileShape);
+    save.cannotReadText = shownText(stationPath) + kCannotBeReadSuffix;
+    return save;
 }
 
 LoadStatus loadfil(MenuState& st, MenuHost& host) {
@@ -199,10 +254,14 @@ LoadStatus loadfil(MenuState& st, MenuHost& host) {
     // at on every load, also one that cannot bring its day into the grid.
     st.NetPrn = fileExists(prNetPath(st)) ? 1 : 0;
 
-    if (!fileExists(dayFile) && !mkday(dayFile, tmpFile)) {
-        dlg.ok(shownText(dayFile) + kCannotBeWrittenSuffix);
-        restoreGridDay(st, host);
-        return LoadStatus::DayFileMissing;
+    if (!fileExists(dayFile)) {
+        const SharedSaveOutcome made = mkday(dayFile, tmpFile, dlg);
+        if (!dayMade(made)) {
+            // A day not made for another reason has had its box.
+            if (made.status == SharedSaveOutcome::Status::Failed) dlg.ok(shownText(dayFile) + kCannotBeWrittenSuffix);
+            restoreGridDay(st, host);
+            return LoadStatus::DayFileMissing;
+        }
     }
 
     std::optional<std::string> dayBytes;
@@ -273,20 +332,19 @@ LoadStatus loadfil(MenuState& st, MenuHost& host) {
 
 namespace {
 
-// The day as the share holds it now, brought to the grid's 130 lines the
-// way a load brings it (its missing lines from the template).
-std::function<std::optional<FilePart>(std::string)> dayPartOf(const MenuState& st) {
-    return [&st](std::string bytes) -> std::optional<FilePart> {
-        return FilePart{normalizeMenuText(bytes, loadDayText(st.TmpFile).value_or(std::string()))};
-    };
-}
-
-// The message's ten records as the box would hand them back.
-std::optional<FilePart> messagePartOf(const std::string& stationPath, std::string bytes) {
-    const RecordRead r = recordsOf(stationPath, std::move(bytes), kMsgFileShape);
-    if (!r) return std::nullopt;
-    return FilePart{specialMessageRecords(specialMessageText(r.bytes)),
-                    r.asStored ? std::uint64_t(kMsgRecordLength) * kMsgRecordCount : r.end};
+// The message's ten records as the box would hand them back, where the file
+// holds all ten in shape or is the message as this station loaded it; else
+// its first bytes as they stand, which the shape check refuses.
+std::optional<FilePart> messagePartOf(const std::string& stationPath, std::string bytes, const std::string& loaded) {
+    constexpr std::size_t kRecords = std::size_t(kMsgRecordLength) * kMsgRecordCount;
+    const RecordRead r = recordsOf(stationPath, bytes, kMsgFileShape);
+    const std::uint64_t end = !r ? bytes.size() : r.asStored ? kRecords : r.end;
+    if (r) {
+        std::string part = specialMessageRecords(specialMessageText(r.bytes));
+        if ((r.asStored && r.bytes.size() >= kRecords) || part == loaded) return FilePart{std::move(part), end};
+    }
+    bytes.resize(std::min<std::size_t>(bytes.size(), end));
+    return FilePart{std::move(bytes), end};
 }
 
 }  // namespace
@@ -304,14 +362,8 @@ SaveStatus savecpl(MenuState& st, Dialogs& dlg, FixedEditModel& grid) {
             // The lines this station changed since the load go onto the day
             // as the share holds it now (another station may have saved it
             // meanwhile), and the grid then shows that day.
-            SharedSave save;
-            save.stationPath = st.DayFile;
-            save.loaded = normalizeMenuText(st.SavedText);
-            save.mine = normalizeMenuText(edited);
-            save.recordLength = kMenuLineLength;
-            save.limit = readLimit(kDayFileShape);
-            save.partOf = dayPartOf(st);
-            save.cannotReadText = shownText(st.DayFile) + kCannotBeReadSuffix;
+            const SharedSave save =
+                daySave(st.DayFile, normalizeMenuText(st.SavedText), normalizeMenuText(edited), st.TmpFile);
             SharedSaveOutcome out = saveShared(save, dlg);
             if (out) {
                 st.Dirty = 0;
@@ -338,8 +390,12 @@ SaveStatus savecpl(MenuState& st, Dialogs& dlg, FixedEditModel& grid) {
             save.recordLength = kMsgRecordLength;
             save.limit = readLimit(kMsgFileShape);
             const std::string msgPath = st.MsgPath;
-            save.partOf = [msgPath](std::string bytes) { return messagePartOf(msgPath, std::move(bytes)); };
+            save.partOf = [msgPath, loaded = st.SavedMsg](std::string bytes) {
+                return messagePartOf(msgPath, std::move(bytes), loaded);
+            };
             save.cannotReadText = shownText(st.MsgPath) + kCannotBeReadSuffix;
+            // Only ten records of 130 characters are merged.
+            save.shape = kMsgFileShape;
             SharedSaveOutcome out = saveShared(save, dlg);
             if (out) {
                 if (out.saved != records) st.Boxes.Form1.Text5 = specialMessageText(out.saved);
@@ -389,8 +445,9 @@ void pullTemplateButton(MenuState& st, MenuHost& host, bool rightButton) {
     if (dlg.message(BoxKind::YesNoCancel, kPullAsk, kPullAskTitle) != Answer::Yes) return;
     if (dlg.message(BoxKind::YesNo, kDeletePageFirst) == Answer::Yes) {
         // The template in the day's shape: what loadfil would show of it.
-        if (!mkday(st)) {
-            dlg.ok(shownText(st.DayFile) + kCouldNotSaveSuffix);
+        const SharedSaveOutcome made = mkday(st, dlg, true);
+        if (!made) {
+            if (made.status == SharedSaveOutcome::Status::Failed) dlg.ok(shownText(st.DayFile) + kCouldNotSaveSuffix);
             return;
         }
         (void)loadfil(st, host);

@@ -16,6 +16,7 @@
 #include "platform/core/FixedEditModel.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/Result.h"
+#include "platform/core/share/SharedSave.h"
 
 namespace ltc::menu {
 
@@ -105,10 +106,36 @@ enum class LoadStatus {
 // to the grid's day, set, facility and finger-foods version.
 LoadStatus loadfil(MenuState& st, MenuHost& host);
 
-// Creates dayFile from tmpFile: the template's 130 lines (in shape), written
-// through a temporary file.
-Result mkday(std::string_view dayFile, std::string_view tmpFile);
-inline Result mkday(const MenuState& st) { return mkday(st.DayFile, st.TmpFile); }
+// Creates dayFile from tmpFile: the template's 130 lines (in shape), saved
+// as a shared file is, under its save lock file. The day is made only where
+// no file is there: one another station made a moment before is left as it
+// is (Status::Exists). With overDay the template's day replaces the file
+// whole (the "&Tmp" button's page deleted first). A template that cannot be
+// read is Failed; a Kept outcome has had its box.
+SharedSaveOutcome mkday(std::string_view dayFile, std::string_view tmpFile, Dialogs& dialogs,
+                        bool overDay = false);
+inline SharedSaveOutcome mkday(const MenuState& st, Dialogs& dialogs, bool overDay = false) {
+    return mkday(st.DayFile, st.TmpFile, dialogs, overDay);
+}
+// Whether a made day is on file now, made by this station or another.
+inline bool dayMade(const SharedSaveOutcome& made) {
+    return made || made.status == SharedSaveOutcome::Status::Exists;
+}
+
+// The save of a set file of a day as stations share it: the lines of mine
+// that differ from loaded (both in the day's shape) go onto the day as the
+// share holds it now, brought to the day's 130 lines the way a load brings
+// it (the lines it lacks from the template at templatePath). A day found cut
+// short, grown or of another line length at the save is never merged: the
+// day file's "is damaged" box says so.
+SharedSave daySave(const std::string& stationPath, std::string loaded, std::string mine,
+                   const std::string& templatePath);
+// The save of a whole day copied over the set file at stationPath (of menu
+// facility menuFac): a daySave against the file as it stands now, or, where
+// there is none or it cannot be read in the day's shape, the copy in its
+// place whole.
+SharedSave dayCopySave(const MenuState& st, const std::string& stationPath, std::string_view menuFac, int set,
+                       std::string copy);
 
 enum class SaveStatus { NothingToSave, Saved, Failed };
 

@@ -195,14 +195,27 @@ bool saveGridText(const std::string& path, FixedEditModel& grid, std::string& wo
     save.loaded = saved;
     save.mine = text;
     save.limit = readLimit(RecordShape{lineWidth, lines, true});
-    // The grid holds the file's first lines; what the file holds after them
-    // stays as it is.
+    // The grid holds the file's first lines, cut where the load cut them:
+    // after its lines or at the read's limit, whichever comes first. The
+    // look reads no more than the load did, so whether the file goes on
+    // past that is not known from its bytes: what the file holds from there
+    // on is kept as it stands at the rename, whatever its length (nothing
+    // when the file ends there).
     save.partOf = [lines](std::string bytes) -> std::optional<FilePart> {
         const std::size_t end = endOfLines(bytes, lines);
-        const bool more = end < bytes.size();
         bytes.resize(end);
-        return FilePart{std::move(bytes), more ? std::uint64_t(end) : UINT64_MAX};
+        return FilePart{std::move(bytes), std::uint64_t(end)};
     };
+    // A grid never changes the number or the length of its lines, so another
+    // station's save of it holds as many lines of the width as this one
+    // loaded: a file found cut short, grown or of another line length is no
+    // such save and is never merged. A grid that loaded no whole lines of
+    // the width (a file never of the format) has no shape to hold it to.
+    const std::size_t width = std::size_t(lineWidth);
+    if (!saved.empty() && saved.size() % width == 0) {
+        const int held = int(saved.size() / width);
+        if (checkRecordLines(saved, lineWidth - 2, held) == 0) save.shape = RecordShape{lineWidth, held, true};
+    }
     SharedSaveOutcome out = saveShared(save, dialogs);
     if (!out) {
         if (out.status == SharedSaveOutcome::Status::Failed) dialogs.ok(shownText(path) + kCouldNotSaveSuffix);

@@ -39,7 +39,9 @@ struct HeldSet {
     bool present = false;
     std::string path;
     std::string bytes;
-    std::string original;
+    std::string loaded;    // bytes as read, in the day's shape
+    std::string original;  // as the file held them
+    std::string fac;       // the facility whose file it is
 };
 
 }  // namespace
@@ -152,31 +154,19 @@ void putMenuRecord(std::string& bytes, int n, std::string_view record) {
 
 // ---- saves of a run ----
 
-namespace {
-// Temporary files held back before a flush: a year of nine sets (about 95
-// MB) in one, so the flushes stay few and no temporary file is made after an
-// original was replaced; little enough not to fill a station's disk.
-constexpr std::size_t kFlushEvery = 256u << 20;
-}  // namespace
-
-bool SpreadSaves::add(const std::string& stationPath, const std::string& bytes) {
-    if (!batch_.add(stationPath, bytes)) {
-        failed_.push_back(stationPath);
-        return false;
-    }
-    if (batch_.pendingBytes() >= kFlushEvery) return commit();
-    return true;
-}
-
-bool SpreadSaves::commit() {
-    const auto failed = batch_.commit();
-    for (const auto& f : failed) failed_.push_back(f.stationPath);
-    return failed.empty();
+bool SpreadSaves::add(const std::string& stationPath, const std::string& loaded, const std::string& bytes,
+                      const std::string& templatePath) {
+    const SharedSaveOutcome out = saveShared(daySave(stationPath, loaded, bytes, templatePath), dialogs_);
+    if (out) return true;
+    if (out.status == SharedSaveOutcome::Status::Failed) failed_.push_back(stationPath);
+    else notSaved_ = true;
+    return false;
 }
 
 bool SpreadSaves::finish() {
-    commit();
-    if (failed_.empty()) return true;
+    const bool allSaved = !notSaved_;
+    notSaved_ = false;
+    if (failed_.empty()) return allSaved;
     std::string text = shownText(failed_.front()) + kCouldNotSaveSuffix;
     if (failed_.size() > 1) text += " (and " + std::to_string(failed_.size() - 1) + " more day files)";
     dialogs_.ok(text);
@@ -249,6 +239,8 @@ void SpreadRun::spreadDay(const std::string& dayText, int first, int last, std::
             }
             if (!bytes) continue;
             h.present = true;
+            h.fac = h.path == dayFilePath(st_, fac_, dayText, setText, ffFlag_) ? fac_ : "1";
+            h.loaded = *bytes;
             h.bytes = std::move(*bytes);
         }
         loaded = true;
@@ -300,7 +292,8 @@ void SpreadRun::spreadDay(const std::string& dayText, int first, int last, std::
 
     for (int s = 1; s <= kMenuSets; ++s) {
         const HeldSet& h = sets[static_cast<std::size_t>(s)];
-        if (h.present && h.bytes != h.original) saves_.add(h.path, h.bytes);
+        if (h.present && h.bytes != h.original)
+            saves_.add(h.path, h.loaded, h.bytes, findTemplate(st_, h.fac, std::to_string(s)));
     }
 }
 
@@ -431,7 +424,7 @@ void BlankOut(MenuState& st, MenuHost& host) {
         std::string changed = *bytes;
         putMenuRecord(changed, line1, rec);
         if (changed == stored) continue;
-        saves.add(path, changed);
+        saves.add(path, *bytes, changed, findTemplate(st, fac, std::to_string(s)));
     }
     saves.finish();
     if (!damagedSets.empty()) dlg.ok(damagedDaysMessage(damagedSets));

@@ -5,9 +5,10 @@
 // list and writes into every diet column of every set the first of them the
 // column's diet profile allows. The blank-out erases a line in all nine sets.
 //
-// A day's set files are read once, changed in memory and each saved whole
-// (through a temporary file) when it changed; the bytes that result are the
-// same as writing the lines record by record.
+// A day's set files are read once, changed in memory and each saved as a
+// shared day is (the lines the run changed go onto the file as it stands, so
+// another station's lines saved meanwhile stay) when it changed; the bytes
+// that result are the same as writing the lines record by record.
 #include <array>
 #include <functional>
 #include <map>
@@ -19,7 +20,7 @@
 #include "menu/core/DayStore.h"
 #include "menu/core/ItemList.h"
 #include "platform/core/RecordFile.h"
-#include "platform/core/share/AtomicSave.h"
+#include "platform/core/share/SharedSave.h"
 
 namespace ltc {
 class FixedEditModel;
@@ -63,29 +64,30 @@ std::string menuRecord(std::string_view bytes, int n);
 // blanks, the record is padded or cut to 226.
 void putMenuRecord(std::string& bytes, int n, std::string_view record);
 
-// The set files a run has changed, saved as one batch: each is written to a
-// temporary file beside it when added, and commit makes them all durable
-// before it renames any over its original, so a stop part way leaves every
-// day file either as it was or as spread. The files that could not be saved
-// are told in one box when the run finishes: "<first path> could not be
-// saved." and, when more failed, " (and <n-1> more day files)".
+// The set files a run has changed, each saved as a shared day is (daySave),
+// under its own save lock file, when added: a stop part way leaves each day
+// file either as it was or as spread, and a file another station saves meanwhile keeps
+// that station's lines. The files whose write failed are told in one box
+// when the run finishes: "<first path> could not be saved." and, when more
+// failed, " (and <n-1> more day files)"; a save not made for another reason
+// has had its box at once.
 class SpreadSaves {
 public:
     explicit SpreadSaves(Dialogs& dialogs) : dialogs_(dialogs) {}
 
-    // False when the temporary file could not be written; the original then
-    // stays as it was.
-    bool add(const std::string& stationPath, const std::string& bytes);
-    // Puts the files added so far in place; false when one could not be.
-    bool commit();
-    // Commits the rest and tells what failed in the whole run; false when
-    // any file could not be saved.
+    // The set file saved: bytes (in the day's shape) over loaded, the day as
+    // the run read it, with templatePath's lines for those a short file
+    // lacks. False when it was not saved; the file then stays as it was.
+    bool add(const std::string& stationPath, const std::string& loaded, const std::string& bytes,
+             const std::string& templatePath);
+    // Tells what failed in the whole run; false when any file could not be
+    // saved.
     bool finish();
 
 private:
     Dialogs& dialogs_;
-    AtomicSaveBatch batch_;
     std::vector<std::string> failed_;
+    bool notSaved_ = false;
 };
 
 // A set file read for a run's record writes, in the day's shape: exactly its

@@ -12,7 +12,7 @@
 #include "platform/core/Dialogs.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/StationPath.h"
-#include "platform/core/share/AtomicSave.h"
+#include "platform/core/share/SharedSave.h"
 
 namespace ltc::menu {
 
@@ -119,14 +119,37 @@ private:
         return bytes;
     }
 
+    // A save's outcome: true when saved; a failed write is told, any other
+    // outcome has had its box. The run stops on either.
+    bool saved(const SharedSaveOutcome& out, const std::string& file) {
+        if (out) {
+            wrote(file);
+            return true;
+        }
+        if (out.status == SharedSaveOutcome::Status::Failed) couldNotCopy(file);
+        return false;
+    }
+
+    // The TO day replaced whole by the FROM day, as a save of the day: once
+    // no other station's save of it is under way. Against the TO day as it
+    // stood when the copy began: a line another station saved meanwhile
+    // stays where the copy leaves the line as it was, and is asked about
+    // where the copy changes it too.
     bool copyWholeDay(const std::string& fromFile, const std::string& toFile, const std::string& setText) {
         // A day copied onto itself stays as it is.
         if (sameDayFile(fromFile, toFile)) return true;
         auto fromBytes = dayBytes(fromFile, setText);
         if (!fromBytes) return false;
-        if (Result r = saveFileAtomic(toFile, *fromBytes); !r) return couldNotCopy(toFile);
-        wrote(toFile);
-        return true;
+        return saved(saveShared(dayCopySave(st_, toFile, st_.MenuFac, std::stoi(setText), std::move(*fromBytes)), dlg_),
+                     toFile);
+    }
+
+    // The save of a day this run read: the lines it changed go onto the day
+    // as it stands now, so a line another station saved meanwhile stays (or
+    // is asked about).
+    SharedSaveOutcome saveDayLines(const std::string& file, const std::string& setText, const std::string& before,
+                                   const std::string& after) {
+        return saveShared(daySave(file, before, after, findTemplate(st_, st_.MenuFac, setText)), dlg_);
     }
 
     // The TO day as it stands, or, when it has no file yet, made from its
@@ -139,8 +162,9 @@ private:
                 dlg_.ok(shownText(templateCandidates(st_, st_.MenuFac, setText).back()) + kNotFoundSuffix);
                 return std::nullopt;
             }
-            if (Result r = mkday(toFile, tmpl); !r) {
-                couldNotCopy(toFile);
+            const SharedSaveOutcome made = mkday(toFile, tmpl, dlg_);
+            if (!dayMade(made)) {
+                if (made.status == SharedSaveOutcome::Status::Failed) couldNotCopy(toFile);
                 return std::nullopt;
             }
         }
@@ -155,27 +179,26 @@ private:
         if (!fromBytes) return false;
         auto toBytes = toDayBytes(toFile, setText);
         if (!toBytes) return false;
-        return saveBoth(fromFile, *toBytes, *fromBytes, toFile, *fromBytes, *toBytes);
+        return saveBoth(fromFile, *toBytes, *fromBytes, toFile, *fromBytes, *toBytes, setText);
     }
 
-    // Saves newFrom over fromFile and newTo over toFile together; when only
-    // one of them could be put in place, it gets its old bytes back.
+    // Saves newFrom over fromFile and newTo over toFile, each as a save of
+    // its day (the lines another station saved meanwhile stay, or are asked
+    // about): the TO day first, then the FROM day. When the FROM day is not
+    // saved, the lines the switch changed on the TO day get their old text
+    // back, so the switch is made whole or not at all.
     bool saveBoth(const std::string& fromFile, const std::string& newFrom, const std::string& oldFrom,
-                  const std::string& toFile, const std::string& newTo, const std::string& oldTo) {
-        AtomicSaveBatch batch;
-        if (Result r = batch.add(toFile, newTo); !r) return couldNotCopy(toFile);
-        if (Result r = batch.add(fromFile, newFrom); !r) return couldNotCopy(fromFile);
-        const auto failed = batch.commit();
-        if (failed.empty()) {
-            wrote(toFile);
-            wrote(fromFile);
-            return true;
-        }
-        if (failed.size() == 1) {
-            const bool toFailed = failed.front().stationPath == toFile;
-            (void)saveFileAtomic(toFailed ? fromFile : toFile, toFailed ? oldFrom : oldTo);
-        }
-        return couldNotCopy(failed.front().stationPath);
+                  const std::string& toFile, const std::string& newTo, const std::string& oldTo,
+                  const std::string& setText) {
+        const SharedSaveOutcome to = saveDayLines(toFile, setText, oldTo, newTo);
+        if (!saved(to, toFile)) return false;
+        const SharedSaveOutcome from = saveDayLines(fromFile, setText, oldFrom, newFrom);
+        if (saved(from, fromFile)) return true;
+        std::string back = to.saved;
+        for (int n = 1; n <= kMenuLineCount; ++n)
+            if (menuRecord(newTo, n) != menuRecord(oldTo, n)) putMenuRecord(back, n, menuRecord(oldTo, n));
+        if (back != to.saved) (void)saveShared(daySave(toFile, to.saved, back, findTemplate(st_, st_.MenuFac, setText)), dlg_);
+        return false;
     }
 
     // The new TO line from the old FROM and TO lines (and with an exchange
@@ -227,11 +250,9 @@ private:
             const std::string& file = oneFile ? fromFile : toFile;
             const std::string& before = oneFile ? *fromBytes : oldTo;
             if (newTo == before) return true;
-            if (Result r = saveFileAtomic(file, newTo); !r) return couldNotCopy(file);
-            wrote(file);
-            return true;
+            return saved(saveDayLines(file, setText, before, newTo), file);
         }
-        return saveBoth(fromFile, newFrom, *fromBytes, toFile, newTo, oldTo);
+        return saveBoth(fromFile, newFrom, *fromBytes, toFile, newTo, oldTo, setText);
     }
 
     MenuState& st_;

@@ -4,9 +4,11 @@
 // with "S&Witch Now" exchanged, between menu days and sets. Only the regular
 // day files (M<day>T<set>) are touched, never the finger-foods version.
 //
-// Every day file a run changes is written whole through a temporary file
-// renamed over it (the two files of an exchange in one batch), with the bytes
-// that writing its lines record by record gives.
+// Every day file a run changes is saved as a shared day is, under its save
+// lock file, against the day as the run read it (a line another station saved
+// meanwhile stays, or is asked about), with the bytes that writing its lines
+// record by record gives. An exchange saves the TO day, then the FROM day;
+// when the FROM day is not saved, the TO day's switched lines go back.
 #include <optional>
 #include <string>
 #include <string_view>

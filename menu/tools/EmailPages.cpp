@@ -12,7 +12,7 @@
 #include "platform/core/Process.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/StationPath.h"
-#include "platform/core/share/AtomicSave.h"
+#include "platform/core/share/SharedSave.h"
 
 namespace ltc::menu {
 
@@ -456,12 +456,20 @@ void EmailPages::Command1_Click() {
 
 void EmailPages::finishPage() {
     appendPageEnd(HtmlText_);
-    const Result written = saveFileAtomic(HtmlPath_, HtmlText_);
+    SharedSave save;
+    save.stationPath = HtmlPath_;
+    save.mine = HtmlText_;
+    // Replaced whole: the look needs none of what the file holds.
+    save.limit = 0;
+    save.merge = false;
+    save.loadedFromFile = false;
+    const SharedSaveOutcome written = saveShared(save, host_.dialogs());
     window_.setCaption(SavCap);
-    if (!written) {
+    if (written.status == SharedSaveOutcome::Status::Failed) {
         host_.dialogs().ok(shownText(HtmlPath_) + kCouldNotBeWritten);
         return;
     }
+    if (!written) return;
     const auto file = resolveExisting(HtmlPath_);
     if (!file) {
         host_.dialogs().ok(shownText(HtmlPath_) + kCouldNotBeWritten);

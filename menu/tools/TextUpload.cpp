@@ -13,7 +13,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/FixedEditModel.h"
 #include "platform/core/RecordFile.h"
-#include "platform/core/share/AtomicSave.h"
+#include "platform/core/share/SharedSave.h"
 
 namespace ltc::menu {
 
@@ -371,8 +371,16 @@ void TextUpload::copyMode(int fromFirst, int fromLast, int fromFac, int toFac, c
             if (t > 999) continue;
             const std::string to = st_.Setup.slot(6) + "\\smenu" + fac + "\\M" + std::to_string(t) + "T" +
                                    std::to_string(s) + "." + fac;
-            if (!bytes || !saveFileAtomic(to, *bytes)) {
-                host_.dialogs().ok(shownText(to) + kCouldNotCopySuffix);
+            // The TO day is replaced whole, as a save of the day: once no
+            // other station's save of it is under way, and against the day as
+            // it stood, so a line another station saved meanwhile is kept or
+            // asked about.
+            SharedSaveOutcome out;
+            if (bytes) out = saveShared(dayCopySave(st_, to, fac, s, *bytes), host_.dialogs());
+            if (!out) {
+                // Not saved for another reason than the write: its box has said why.
+                if (!bytes || out.status == SharedSaveOutcome::Status::Failed)
+                    host_.dialogs().ok(shownText(to) + kCouldNotCopySuffix);
                 stopped = true;
                 break;
             }
@@ -423,8 +431,16 @@ void TextUpload::textMode(const std::string& path) {
             dlg.ok(shownText(path) + kUploadTooLargeSuffix);
             return;
         }
-        if (!saveFileAtomic(path, normalizer.records())) {
-            dlg.ok(shownText(path) + kCouldNotSaveSuffix);
+        SharedSave save;
+        save.stationPath = path;
+        save.mine = normalizer.records();
+        // Replaced whole: the look needs none of what the file holds.
+        save.limit = 0;
+        save.merge = false;
+        save.loadedFromFile = false;
+        const SharedSaveOutcome out = saveShared(save, dlg);
+        if (!out) {
+            if (out.status == SharedSaveOutcome::Status::Failed) dlg.ok(shownText(path) + kCouldNotSaveSuffix);
             return;
         }
         *bytes = normalizer.records();

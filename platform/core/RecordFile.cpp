@@ -20,12 +20,40 @@
 #include "platform/core/Fields.h"
 #include "platform/core/StationPath.h"
 #include "platform/core/RecordText.h"
-#include "platform/core/share/AtomicSave.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/share/SharedSave.h"
 
 namespace ltc {
 
 namespace fs = std::filesystem;
 using namespace detail;
+
+namespace {
+
+// The file brought to shape as a shared file is saved, under its save lock
+// file: the bytes it holds at the look (another station may have saved it
+// since they were read here) are shaped and written, never older ones. A
+// merge whose own text is what it loaded takes every line of the file as it
+// stands now.
+bool bringToShape(std::string_view stationPath, const std::string& bytes, const RecordShape& shape,
+                  Dialogs* dialogs) {
+    SharedSave save;
+    save.stationPath = std::string(stationPath);
+    save.loaded = shapeRecords(bytes, shape);
+    save.mine = save.loaded;
+    save.recordLength = shape.length;
+    save.limit = readLimit(shape);
+    save.partOf = [shape](std::string now) -> std::optional<FilePart> {
+        if (shapeDamaged(now, shape)) return std::nullopt;
+        return FilePart{shapeRecords(now, shape)};
+    };
+    // Without a window to ask in, a save of another station's that does
+    // not end in the wait leaves the file unopened.
+    ScriptedDialogs unasked;
+    return bool(saveShared(save, dialogs ? *dialogs : unasked));
+}
+
+}  // namespace
 
 RecordFile::RecordFile(std::FILE* f, int len, bool writable)
     : file_(f, Closer{}), length_(len), writable_(writable) {}
@@ -41,12 +69,12 @@ std::optional<RecordFile> RecordFile::openRead(std::string_view stationPath, int
 }
 
 std::optional<RecordFile> RecordFile::openReadWrite(std::string_view stationPath, int recordLength,
-                                                    bool create) {
-    return openReadWrite(stationPath, RecordShape{recordLength, 0, false}, create);
+                                                    bool create, Dialogs* dialogs) {
+    return openReadWrite(stationPath, RecordShape{recordLength, 0, false}, create, dialogs);
 }
 
 std::optional<RecordFile> RecordFile::openReadWrite(std::string_view stationPath, const RecordShape& shape,
-                                                    bool create) {
+                                                    bool create, Dialogs* dialogs) {
     if (shape.length <= 0) return std::nullopt;
     std::error_code ec;
     auto p = resolveExisting(stationPath);
@@ -63,8 +91,7 @@ std::optional<RecordFile> RecordFile::openReadWrite(std::string_view stationPath
     // Before the first record write: records must begin where the offsets say.
     const auto bytes = loadFile(stationPath, readLimit(shape));
     if (!bytes || shapeDamaged(*bytes, shape)) return std::nullopt;
-    if (!recordsInShape(*bytes, shape) && !saveFileAtomic(stationPath, shapeRecords(*bytes, shape)))
-        return std::nullopt;
+    if (!recordsInShape(*bytes, shape) && !bringToShape(stationPath, *bytes, shape, dialogs)) return std::nullopt;
     std::FILE* f = std::fopen(p->c_str(), "r+b");
     if (!f) return std::nullopt;
     return RecordFile(f, shape.length, true);

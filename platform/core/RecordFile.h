@@ -16,6 +16,8 @@
 
 namespace ltc {
 
+class Dialogs;
+
 // The layout of a file of fixed records. A text of lines (day files,
 // worksheets) ends every record in CR LF; a settings file of records may
 // leave a record without its line end, but a CR LF may stand only as the
@@ -70,13 +72,16 @@ public:
     // An existing file for reading and writing records; with create, a missing
     // file is created (empty) first. A file whose line ends do not stand on
     // its record boundaries is first brought to shape by a whole-file save
-    // (shapeRecords), so no record write lands across lines; when that save
-    // fails, or the file is damaged (shapeDamaged), the file is not opened.
+    // (shapeRecords of the file as it stands then), made as a shared file is
+    // saved (saveShared), so no record write lands across lines and no other
+    // station's save is written over; when that save is not made (its box,
+    // through dialogs where given, has said why), or the file is damaged
+    // (shapeDamaged), the file is not opened.
     static std::optional<RecordFile> openReadWrite(std::string_view stationPath, const RecordShape& shape,
-                                                   bool create = false);
+                                                   bool create = false, Dialogs* dialogs = nullptr);
     // A file of records of recordLength whose number is not fixed.
     static std::optional<RecordFile> openReadWrite(std::string_view stationPath, int recordLength,
-                                                   bool create = false);
+                                                   bool create = false, Dialogs* dialogs = nullptr);
 
     // Record n; a record that lies (partly) past the end reads as blanks. A
     // read that fails also gives blanks and is remembered in readFailed.

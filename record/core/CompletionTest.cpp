@@ -10,7 +10,7 @@
 #include "record/core/KeyMap.h"
 #include "record/core/RecordStore.h"
 #include "record/core/StationContext.h"
-#include "platform/core/share/AtomicSave.h"
+#include "platform/core/share/SharedSave.h"
 
 namespace ltc::record {
 
@@ -195,7 +195,16 @@ LaunchOutcome Command16_Click(RecordState& s, RecordHost& host) {
     s.BlkStart = 152;
     s.BlkEnd = 166;
     const CodeFileState after = codeFileState(codePath);
-    if (!after.bytes) (void)saveFileAtomic(codePath, "");
+    if (!after.bytes) {
+        // Made only where no station has made it meanwhile.
+        SharedSave save;
+        save.stationPath = codePath;
+        save.merge = false;
+        save.loadedFromFile = false;
+        save.createOnly = true;
+        save.limit = 0;
+        (void)saveShared(save, host.dialogs());
+    }
     const int code = after.bytes && !(after == before) ? completionCode(*after.bytes) : 0;
     s.LoadState = code != 0 ? kReloadBlockQuietly : kNothingPending;
     s.CurLine = caretLine;

@@ -8,7 +8,7 @@
 #include "platform/core/StationPath.h"
 #include "record/core/RecordLines.h"
 #include "record/core/RecordStore.h"
-#include "platform/core/share/AtomicSave.h"
+#include "platform/core/share/SharedSave.h"
 
 namespace ltc::record {
 
@@ -96,12 +96,20 @@ LaunchOutcome Command40_Click(RecordState& s, RecordHost& host) {
     host.setCaption(kAssemblingEmail);
     const std::string page = buildEmailPage(text, comments.bytes, s.setup.FacName);
     const std::string path = emailPagePath(s);
-    const bool written = bool(saveFileAtomic(path, page));
+    SharedSave save;
+    save.stationPath = path;
+    save.mine = page;
+    // Replaced whole: the look needs none of what the file holds.
+    save.limit = 0;
+    save.merge = false;
+    save.loadedFromFile = false;
+    const SharedSaveOutcome out = saveShared(save, host.dialogs());
     host.setCaption(s.SavCap);
-    if (!written) {
+    if (out.status == SharedSaveOutcome::Status::Failed) {
         host.dialogs().ok(shownText(path) + " could not be written.");
         return LaunchOutcome::Done;
     }
+    if (!out) return LaunchOutcome::Done;
     if (const auto file = resolveExisting(path)) (void)ExecBrowser(file->string());
     return LaunchOutcome::Done;
 }

@@ -5,7 +5,7 @@
 #include "platform/core/RecordFile.h"
 #include "platform/core/StationPath.h"
 #include "record/core/Launcher.h"
-#include "platform/core/share/AtomicSave.h"
+#include "platform/core/share/SharedSave.h"
 
 namespace ltc::record {
 
@@ -80,10 +80,19 @@ void RichTextBox1_MouseUp(RecordState& s, RecordHost& host, std::string_view sel
 void CFilText(RecordState& s, RecordHost& host, const std::string& t) {
     const std::string item = exportItem(t, host.selStart(), s.ResName);
     // Written whole into place, so vorlix never reads half of it.
-    if (!saveFileAtomic(kExportPath, item)) {
+    SharedSave save;
+    save.stationPath = kExportPath;
+    save.mine = item;
+    // Replaced whole: the look needs none of what the file holds.
+    save.limit = 0;
+    save.merge = false;
+    save.loadedFromFile = false;
+    const SharedSaveOutcome out = saveShared(save, host.dialogs());
+    if (out.status == SharedSaveOutcome::Status::Failed) {
         host.dialogs().ok(shownText(kExportPath) + " could not be written.");
         return;
     }
+    if (!out) return;
     const std::string program = s.slot(23) + "\\vorlix.exe";
     if (!splitStationPath(program)) {
         host.dialogs().ok(shownText(program) + " NOT FOUND.");

@@ -10,7 +10,7 @@
 #include "record/core/Caret.h"
 #include "record/core/RecordStore.h"
 #include "record/core/StationContext.h"
-#include "platform/core/share/AtomicSave.h"
+#include "platform/core/share/SharedSave.h"
 #include "platform/core/share/SharedRead.h"
 
 namespace ltc::record {
@@ -292,8 +292,16 @@ std::string flagPath(const RecordState& s, std::string_view flag) {
 
 bool writeFlag(RecordState&, RecordHost& host, const std::string& path) {
     if (stationFileExists(path)) return true;
-    if (saveFileAtomic(path, "")) return true;
-    host.dialogs().ok(shownText(path) + " cannot be written.");
+    // Made empty only where no other station has made it meanwhile.
+    SharedSave save;
+    save.stationPath = path;
+    save.merge = false;
+    save.loadedFromFile = false;
+    save.createOnly = true;
+    save.limit = 0;
+    const SharedSaveOutcome out = saveShared(save, host.dialogs());
+    if (out || out.status == SharedSaveOutcome::Status::Exists) return true;
+    if (out.status == SharedSaveOutcome::Status::Failed) host.dialogs().ok(shownText(path) + " cannot be written.");
     return false;
 }
 

@@ -180,9 +180,12 @@ WriteOutcome writeRecord(RecordState& s, RecordHost& host, const std::string& by
     auto releaseLock = [&](const std::string&) { s.lock.release(); };
     // A whole record keeps what the file holds past its 831 lines.
     const bool whole = bytes.size() == std::size_t(kRecordBytes);
+    // A file shorter than the record is the record's whole; the look reads
+    // no further than the record, so of one that reaches its end what may
+    // follow is kept.
     auto head = [whole](std::string text) {
-        if (!whole) return FilePart{std::move(text)};
-        if (text.size() > std::size_t(kRecordBytes)) text.resize(std::size_t(kRecordBytes));
+        if (!whole || text.size() < std::size_t(kRecordBytes)) return FilePart{std::move(text)};
+        text.resize(std::size_t(kRecordBytes));
         return FilePart{std::move(text), std::uint64_t(kRecordBytes)};
     };
     // On a drive whose locks stay on this station the lock keeps no other
@@ -216,6 +219,9 @@ WriteOutcome writeRecord(RecordState& s, RecordHost& host, const std::string& by
         save.conflictTitle = kSaveErrorTitle;
         save.cannotReadText = shownText(s.RecPath) + " Cannot be Read.";
         save.look = s.shareLook;
+        // Only a record of 831 lines of 80 characters is merged; the shape
+        // check names the fault of any other in the record's own words.
+        save.shape = RecordShape{kLineLength, kLineCount, true};
         save.beforeRename = moveLock;
         save.releaseTemporary = releaseLock;
         SharedSaveOutcome out = saveShared(save, dialogs);

@@ -105,7 +105,8 @@ RosterWrite writeRosterRecord(RecordState& s, RecordHost& host,
         return RosterWrite::NotTheResident;
     }
     change(rec);
-    auto file = RecordFile::openReadWrite(path, RecordShape{kRosterRecordLength, kMostPositions, false});
+    auto file = RecordFile::openReadWrite(path, RecordShape{kRosterRecordLength, kMostPositions, false}, false,
+                                          &host.dialogs());
     if (!file || !file->write(rosRec, rec)) {
         tellCannotWrite(s, host, path);
         return RosterWrite::Failed;
@@ -117,7 +118,8 @@ RosterWrite writeRosterRecord(RecordState& s, RecordHost& host,
         if (!samePath(copyPath, path) && stationFileExists(copyPath)) {
             // The copy mirrors the main roster record for record; it too is never extended.
             if (const auto second = rosterToWrite(s, host, copyPath); second && second->records() >= rosRec) {
-                auto copyFile = RecordFile::openReadWrite(copyPath, RecordShape{kRosterRecordLength, kMostPositions, false});
+                auto copyFile = RecordFile::openReadWrite(
+                    copyPath, RecordShape{kRosterRecordLength, kMostPositions, false}, false, &host.dialogs());
                 if (!copyFile || !copyFile->write(rosRec, rec)) tellCannotWrite(s, host, copyPath);
             }
         }

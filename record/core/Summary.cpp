@@ -7,7 +7,7 @@
 #include "platform/core/ReferenceList.h"
 #include "platform/core/StationPath.h"
 #include "record/core/RecordLines.h"
-#include "platform/core/share/AtomicSave.h"
+#include "platform/core/share/SharedSave.h"
 
 namespace ltc::record {
 
@@ -106,13 +106,25 @@ SummaryOutcome UpdNN(RecordState& s, RecordHost& host) {
         return SummaryOutcome::NotSaved;
     }
 
-    if (const Result saved = saveFileAtomic(path, condensedSummary(*record, std::move(base))); !saved) {
+    // The summary is made anew from the record: it replaces the file whole,
+    // once no other station's save of it is under way.
+    SharedSave save;
+    save.stationPath = path;
+    save.mine = condensedSummary(*record, std::move(base));
+    save.merge = false;
+    save.loadedFromFile = false;
+    save.limit = readLimit(RecordShape{kLineLength, kLineCount, true});
+    const SharedSaveOutcome out = saveShared(save, host.dialogs());
+    if (out.status == SharedSaveOutcome::Status::Failed) {
         // A summary this station may not write is never replaced.
+        const Result& saved = out.failure;
         tell("summary not saved", saved.code == EACCES || saved.code == EPERM || saved.code == EROFS
                                       ? shownText(path) + " cannot be written."
                                       : shownText(path) + " could not be saved.");
         return SummaryOutcome::NotSaved;
     }
+    // Not saved otherwise: its box has said why.
+    if (!out) return SummaryOutcome::NotSaved;
     return SummaryOutcome::Saved;
 }
 

@@ -64,7 +64,7 @@ TEST_F(WorksheetStation, BuildsFromTheTemplateRowOfTheAllowance) {
         s.FluidAmt = c.fluid;
         // An older, longer file must not keep its tail.
         st.write(s.HydFile, std::string(90 * 82, 'z'));
-        ASSERT_TRUE(makeHYD(s));
+        ASSERT_TRUE(makeHYD(s, dialogs, true));
 
         auto expected = filledTemplate(name, c.fluid, longDiet);
         if (!c.split.empty()) {
@@ -88,7 +88,7 @@ TEST_F(WorksheetStation, ARowServesOnlyTheLinesBelowIt) {
     s.HydTmpl = test::kTemplatePath;
     s.HydFile = test::worksheetPath("10234");
     s.FluidAmt = "1200";
-    ASSERT_TRUE(makeHYD(s));
+    ASSERT_TRUE(makeHYD(s, dialogs));
     const std::string got = st.read(s.HydFile);
     EXPECT_EQ(hydLine(got, 49), hydLine(test::joinLines(l), 49));
 }

@@ -15,6 +15,9 @@
 #include "menu/core/DayStore.h"
 #include "menu/core/FieldGrid.h"
 #include "menu/core/MenuState.h"
+#include "menu/core/Respread.h"
+#include "menu/tools/CopyDays.h"
+#include "menu/ScriptedMenuHost.h"
 #include "menu/tools/ItemListEditor.h"
 #include "menu/tools/MenuIndex.h"
 #include "menu/tools/SmartFile.h"
@@ -37,6 +40,19 @@ SaveResult gridSave(const std::string& path, int lines, int lineLength, const st
     ScriptedDialogs dialogs{"mealplot", answers};
     const bool ok = menu::saveGridText(path, grid, working, saved, dialogs, lines, lineLength);
     return {ok, grid.text(), dialogs.shown()};
+}
+
+struct Caption : menu::CopyCaption {
+    std::string current = menu::kForm3Caption;
+    std::string text() override { return current; }
+    void show(const std::string& c) override { current = c; }
+};
+
+// The first line (1-based) of mine that is not loaded's, in lines of 226.
+int firstChangedDayLine(const std::string& loaded, const std::string& mine) {
+    int n = 1;
+    while (n < 130 && mine.compare(std::size_t(n - 1) * 226, 226, loaded, std::size_t(n - 1) * 226, 226) == 0) ++n;
+    return n;
 }
 
 }  // namespace
@@ -99,6 +115,17 @@ std::vector<Saver> savers() {
                        return gridSave("c:\\qmt\\menu\\Smart1.4", menu::kSmartTemplateLine, menu::kSmartLine, loaded,
                                        mine, answers);
                    }});
+    // A day file of a re-spread or a blank-out, saved by the run.
+    out.push_back({"a day of a re-spread", "c:\\qmt\\menu\\smenu4\\M2T1.4", 224, 130,
+                   [](const std::string& loaded, const std::string& mine, const Answers& answers) {
+                       ScriptedDialogs dialogs{"mealplot", answers};
+                       menu::SpreadSaves saves(dialogs);
+                       const std::string path = "c:\\qmt\\menu\\smenu4\\M2T1.4";
+                       const bool added = saves.add(path, loaded, mine, "");
+                       const bool ok = saves.finish() && added;
+                       // What the run holds: the day as saved, or its own text.
+                       return SaveResult{ok, ok ? loadFile(path, 1u << 20).value_or("") : mine, dialogs.shown()};
+                   }});
     out.push_back({"the worksheet", "c:\\qmt\\fluid\\mis4\\10236F.4", 80, 77,
                    [](const std::string& loaded, const std::string& mine, const Answers& answers) {
                        fluid::FluidState s;
@@ -120,6 +147,33 @@ std::vector<Saver> savers() {
                        for (const auto& a : answers) host.boxes.addAnswer(a);
                        const bool ok = record::writeRecord(s, host, mine) == record::WriteOutcome::Written;
                        return SaveResult{ok, host.model.text(), host.boxes.shown()};
+                   }});
+    return out;
+}
+
+std::vector<Saver> saversAndWriters() {
+    std::vector<Saver> out = savers();
+    // The copy window's copy of a whole day over the day: mine stands as the
+    // FROM day (a day of its own for the line it brings, so two stations
+    // copy from two days) and is copied over day 1, set 1, which the copy
+    // read as loaded.
+    out.push_back({"the copy window's whole day", "c:\\qmt\\menu\\smenu4\\M1T1.4", 224, 130,
+                   [](const std::string& loaded, const std::string& mine, const Answers& answers) {
+                       const std::string from = std::to_string(500 + firstChangedDayLine(loaded, mine));
+                       if (!saveFileAtomic("c:\\qmt\\menu\\smenu4\\M" + from + "T1.4", mine)) return SaveResult{};
+                       menu::MenuState st;
+                       st.Setup.FolderTab.assign(44, "");
+                       st.Setup.FolderTab[6] = "c:\\qmt\\menu";
+                       st.MenuFac = "4";
+                       menu::test::ScriptedMenuHost host("mealplot", answers);
+                       Caption caption;
+                       const menu::CopyRunOutcome run = menu::copyRun(
+                           st, host,
+                           {.Text1 = from, .Text3 = "1", .Text4 = "129", .Text5 = "1", .Text11 = "1", .Text12 = "1"},
+                           caption);
+                       const bool ok = run.ending == menu::CopyRunOutcome::Ending::Finished && run.filesWritten == 1;
+                       const std::string now = loadFile("c:\\qmt\\menu\\smenu4\\M1T1.4", 1u << 20).value_or("");
+                       return SaveResult{ok, now, host.dlg.shown()};
                    }});
     return out;
 }

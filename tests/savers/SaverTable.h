@@ -29,6 +29,11 @@ struct Saver {
     std::function<SaveResult(const std::string& loaded, const std::string& mine, const Answers& answers)> save;
 };
 std::vector<Saver> savers();
+// The same and the writers that read the file only as they begin (the copy
+// window's whole day): a save of the other station's that ends before such
+// a writer begins is one it replaces, so they stand only in the tables where
+// the other station's save is under way as the writer begins.
+std::vector<Saver> saversAndWriters();
 
 // The saver's file of lines, line n being lineOf(n); "line <n>" on every line.
 std::string fileOf(const Saver& s, const std::function<std::string(int)>& lineOf);

@@ -119,7 +119,7 @@ struct Report {
 class TwoProcessTable : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(TwoProcessTable, EachLineIsKeptOrItsStationIsTold) {
-    const std::vector<Saver> all = savers();
+    const std::vector<Saver> all = saversAndWriters();
     const Saver& s = all[std::size_t(std::get<0>(GetParam()))];
     const Row& row = kRows[std::get<1>(GetParam())];
     SCOPED_TRACE(std::string(s.name) + ": " + row.name);
@@ -216,7 +216,7 @@ TEST_P(TwoProcessTable, EachLineIsKeptOrItsStationIsTold) {
 }
 
 std::string rowName(const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
-    const std::vector<Saver> all = savers();
+    const std::vector<Saver> all = saversAndWriters();
     std::string out = std::string(all[std::size_t(std::get<0>(info.param))].name) + "_" +
                       kRows[std::get<1>(info.param)].name;
     for (char& c : out)
@@ -225,7 +225,7 @@ std::string rowName(const ::testing::TestParamInfo<std::tuple<int, int>>& info) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Savers, TwoProcessTable,
-                         ::testing::Combine(::testing::Range(0, int(savers().size())),
+                         ::testing::Combine(::testing::Range(0, int(saversAndWriters().size())),
                                             ::testing::Range(0, int(std::size(kRows)))),
                          rowName);
 

@@ -286,7 +286,10 @@ SharedSaveOutcome saveShared(const SharedSave& sv, Dialogs& dialogs) {
                 if (auto fault = shapeFault(path, now->bytes, *sv.shape)) {
                     lock.release();
                     const std::string text = sv.damagedText.empty() ? *fault : sv.damagedText;
-                    if (sv.partOf) {
+                    // A saver whose part ends before the file does holds
+                    // only a part: the rest is not this station's to
+                    // write over.
+                    if (now->end != UINT64_MAX) {
                         dialogs.ok(text + "  It was not saved.");
                         return kept();
                     }

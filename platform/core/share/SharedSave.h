@@ -67,9 +67,9 @@ struct SharedSave {
     // grown, of another record length, cut in the middle of a line) is never
     // merged: the save says so with damagedText (empty: a "<path> is damaged:
     // ..." that names the fault) and keeps the edits; only where the saver
-    // holds the whole file (no partOf) may the user then choose to save this
-    // station's whole text over it. With partOf the shape is that of the
-    // part. A file just as this station loaded it is no other station's save
+    // holds the whole file (its part reaches the file's end, as without
+    // partOf) may the user then choose to save this station's whole text over
+    // it. With partOf the shape is that of the part. A file just as this station loaded it is no other station's save
     // and is never taken for damaged. No shape: any text of lines.
     std::optional<RecordShape> shape;
     std::string damagedText;

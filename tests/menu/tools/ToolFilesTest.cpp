@@ -26,16 +26,41 @@ void typeAt(FixedEditModel& m, int offset, char c) {
     m.setSelText(std::string(1, c));
 }
 
+// Lines of 300 characters and CR LF, each naming its number.
+std::string longLines(int count) {
+    std::string out;
+    for (int n = 1; n <= count; ++n) {
+        std::string l = " long line " + std::to_string(n);
+        l.resize(300, char('a' + n % 26));
+        out += l + "\r\n";
+    }
+    return out;
+}
+
+// 50 MB without a line end: a list pasted as one line, and a tail.
+std::string noLineEnds() {
+    std::string out;
+    out.reserve(50u << 20);
+    for (int n = 0; out.size() < (50u << 20); ++n) out += "item " + std::to_string(n) + "; ";
+    return out;
+}
+
+// Every grid over every file shape: the grid holds the file's first bytes
+// (its lines, up to its read limit), and a save of one typed character
+// leaves every other byte of the file as it was, what lies past the grid
+// whatever its length.
 TEST(ToolGrids, AGridHoldsItsLinesAndItsSaveKeepsTheRest) {
     struct Grid {
         const char* name;
         std::string path;
         int lines, width;
+        std::size_t formatBytes;  // the format's lines
+        std::size_t readLimit;    // the most a load reads: the format and 64 KB
         // Loads, types at the offset, closes; the grid's text after the load.
         std::function<std::string(MenuState&, ScriptedMenuHost&, int offset)> edit;
     };
     const Grid kGrids[] = {
-        {"item list", kMenuSlot + "\\Entree.ML", 810, 202,
+        {"item list", kMenuSlot + "\\Entree.ML", 810, 202, 163'620, 229'156,
          [](MenuState& st, ScriptedMenuHost& host, int offset) {
              ItemListState list;
              ListWindow window;
@@ -46,7 +71,7 @@ TEST(ToolGrids, AGridHoldsItsLinesAndItsSaveKeepsTheRest) {
              EXPECT_TRUE(editor.Command1_Click());
              return held;
          }},
-        {"smart file", kMenuSlot + "\\smart1", 525, 48,
+        {"smart file", kMenuSlot + "\\smart1", 525, 48, 25'200, 90'736,
          [](MenuState& st, ScriptedMenuHost& host, int offset) {
              SmartState smart;
              SmartGridWindow window;
@@ -58,7 +83,7 @@ TEST(ToolGrids, AGridHoldsItsLinesAndItsSaveKeepsTheRest) {
              EXPECT_TRUE(editor.Command1_Click());
              return held;
          }},
-        {"index", kMenuSlot + "\\MIndex.4", kIndexLines, 82,
+        {"index", kMenuSlot + "\\MIndex.4", kIndexLines, 82, 164'000, 229'536,
          [](MenuState& st, ScriptedMenuHost& host, int offset) {
              IndexState index;
              IndexGridWindow window;
@@ -70,20 +95,48 @@ TEST(ToolGrids, AGridHoldsItsLinesAndItsSaveKeepsTheRest) {
              return held;
          }},
     };
+    struct Shape {
+        const char* name;
+        std::function<std::string(const Grid&)> file;
+        // How much of the file the grid holds.
+        std::function<std::size_t(const Grid&)> held;
+    };
+    const Shape kShapes[] = {
+        {"the format's lines, 40 more and a tail",
+         [](const Grid& g) {
+             return linesOf(g.lines, g.width, [](int n) { return " line " + std::to_string(n); }) +
+                    linesOf(40, g.width, [](int n) { return " beyond " + std::to_string(n); }) + "tail";
+         },
+         [](const Grid& g) { return g.formatBytes; }},
+        {"815 lines of 300 characters",
+         [](const Grid&) { return longLines(815); },
+         // 246,130 bytes: more than any grid reads.
+         [](const Grid& g) { return g.readLimit; }},
+        {"2003 lines of the format's width",
+         [](const Grid& g) { return linesOf(2003, g.width, [](int n) { return " line " + std::to_string(n); }); },
+         [](const Grid& g) { return g.formatBytes; }},
+        {"50 MB without line ends", [](const Grid&) { return noLineEnds(); },
+         [](const Grid& g) { return g.readLimit; }},
+    };
     for (const auto& g : kGrids) {
-        SCOPED_TRACE(g.name);
-        MenuStation station;
-        const std::string head = linesOf(g.lines, g.width, [](int n) { return " line " + std::to_string(n); });
-        const std::string rest = linesOf(40, g.width, [](int n) { return " beyond " + std::to_string(n); }) + "tail";
-        station.fs.write(g.path, head + rest);
-        MenuState st = menuStationOf();
-        ScriptedMenuHost host;
-        const int offset = 3 * g.width + 1;
-        EXPECT_EQ(g.edit(st, host, offset), head) << "the grid holds the format's lines";
-        std::string edited = head;
-        edited[std::size_t(offset)] = 'Z';
-        EXPECT_EQ(station.fs.read(g.path), edited + rest) << "the rest of the file stays";
-        EXPECT_TRUE(host.dlg.texts().empty());
+        for (const auto& shape : kShapes) {
+            SCOPED_TRACE(std::string(g.name) + ", " + shape.name);
+            MenuStation station;
+            const std::string file = shape.file(g);
+            station.fs.write(g.path, file);
+            MenuState st = menuStationOf();
+            ScriptedMenuHost host;
+            const int offset = 3 * g.width + 1;
+            const std::string held = g.edit(st, host, offset);
+            EXPECT_EQ(held.size(), shape.held(g));
+            EXPECT_TRUE(held == file.substr(0, shape.held(g))) << "the grid holds the file's first bytes";
+            std::string edited = file;
+            edited[std::size_t(offset)] = 'Z';
+            const std::string now = station.fs.read(g.path);
+            EXPECT_EQ(now.size(), file.size());
+            EXPECT_TRUE(now == edited) << "only the typed character changed";
+            EXPECT_TRUE(host.dlg.texts().empty());
+        }
     }
 }
 

@@ -458,7 +458,11 @@ TEST(SharedSave, AFileOutOfShapeIsNeverMerged) {
             SharedSave save = saveOf(mine);
             save.shape = shape;
             const bool part = std::string(how) == "part";
-            if (part) save.partOf = [](std::string b) -> std::optional<FilePart> { return FilePart{std::move(b)}; };
+            // A part that ends before the file's end: what follows it is not the saver's.
+            if (part) save.partOf = [](std::string b) -> std::optional<FilePart> {
+                const std::uint64_t end = b.size();
+                return FilePart{std::move(b), end};
+            };
             ScriptedDialogs dialogs{"", {part ? "OK" : how}};
             const SharedSaveOutcome out = saveShared(save, dialogs);
             ASSERT_EQ(dialogs.shown().size(), 1u);

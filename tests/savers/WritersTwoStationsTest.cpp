@@ -1,0 +1,345 @@
+// The writers that replace, copy or make whole station files (the copy
+// window, a day or worksheet made from its template, a record file brought to
+// shape), each run on station A while station B's save of the same file is
+// under way: A waits for B's save, and B's line is kept or A is asked.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "FixtureStation.h"
+#include "ShareClients.h"
+#include "fluid/FluidState.h"
+#include "fluid/Worksheet.h"
+#include "menu/MenuTestFixtures.h"
+#include "menu/ScriptedMenuHost.h"
+#include "menu/core/DayStore.h"
+#include "menu/core/MenuState.h"
+#include "menu/tools/CopyDays.h"
+#include "menu/tools/UploadFixtures.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/Fields.h"
+#include "platform/core/FixedEditModel.h"
+#include "platform/core/RecordFile.h"
+#include "platform/core/share/SharedSave.h"
+
+namespace ltc {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FixtureStation;
+using test::ScopedEnv;
+
+const std::string kMenu = "c:\\qmt\\menu";
+const std::string kFolder = kMenu + "\\smenu4";
+constexpr int kSharedLine = 100;  // the same text on every day: a copy leaves it as it is
+
+std::string dayPath(int day, int set) {
+    return kFolder + "\\M" + std::to_string(day) + "T" + std::to_string(set) + ".4";
+}
+std::string templatePath(int set) { return kMenu + "\\stemp" + std::to_string(set) + ".4"; }
+
+// Line n of day d, set s (day 0: the template): it names its day, set and
+// line in every column but line 100, which all days share.
+std::string dayLine(int d, int s, int n) {
+    std::string l(224, ' ');
+    const std::string tag = n == kSharedLine ? std::string("shared") : std::to_string(d) + "." + std::to_string(s) + "." + std::to_string(n);
+    l[1] = 'B';
+    setField(l, 6, 8, tag);
+    l[13] = char(179);
+    for (int c = 1; c <= 7; ++c) {
+        setField(l, 15 + 30 * (c - 1), 29, tag + "." + std::to_string(c));
+        l[std::size_t(43 + 30 * (c - 1))] = char(179);
+    }
+    return l + "\r\n";
+}
+std::string day(int d, int s) {
+    std::string t;
+    for (int n = 1; n <= 130; ++n) t += dayLine(d, s, n);
+    return t;
+}
+std::string withRecord(std::string text, int n, int length, const std::string& content) {
+    text.replace(std::size_t(n - 1) * std::size_t(length), std::size_t(length - 2),
+                 padCut(content, std::size_t(length - 2)));
+    return text;
+}
+const std::string kBLine = " B's line 100, saved while A's writer ran";
+std::string withBLine(const std::string& text) { return withRecord(text, kSharedLine, 226, kBLine); }
+
+double monotonicSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+struct Caption : menu::CopyCaption {
+    std::string current = menu::kForm3Caption;
+    std::string text() override { return current; }
+    void show(const std::string& c) override { current = c; }
+};
+
+// A's copy run from the copy window with its boxes, on the menu station.
+std::vector<ScriptedDialogs::Shown> copyOnA(const menu::Form3Boxes& boxes, int switchMode) {
+    menu::MenuState st = menu::test::menuStationState();
+    st.MenuFac = "4";
+    menu::test::ScriptedMenuHost host;
+    Caption caption;
+    st.SwitchMode = switchMode;
+    (void)menu::copyRun(st, host, boxes, caption);
+    return host.dlg.shown();
+}
+
+// B's save of day 1 set 1 with its line 100 changed, from the day as it was.
+bool saveDayOnB(Dialogs& dialogs) {
+    menu::MenuState st = menu::test::menuStationState();
+    st.MenuFac = "4";
+    st.DayFile = dayPath(1, 1);
+    st.TmpFile = templatePath(1);
+    st.SavedText = st.MenuText = day(1, 1);
+    FixedEditModel grid;
+    grid.setText(withBLine(day(1, 1)));
+    st.Dirty = 1;
+    return menu::savecpl(st, dialogs, grid) == menu::SaveStatus::Saved;
+}
+
+// Another station's file made a moment before: saved where none was.
+std::function<bool(Dialogs&)> makeOnB(std::string path, std::string text) {
+    return [path, text](Dialogs& dialogs) {
+        SharedSave save;
+        save.stationPath = path;
+        save.mine = text;
+        save.merge = false;
+        save.loadedFromFile = false;
+        save.createOnly = true;
+        return bool(saveShared(save, dialogs));
+    };
+}
+
+// A record file of ten lines of 80 whose lines end in LF alone, as another
+// program left it, and the same in shape.
+const RecordShape kRecords{82, 10, true};
+const std::string kRecordsPath = "c:\\qmt\\prog\\setup\\Records.4";
+std::string recordsText(const char* end) {
+    std::string t;
+    for (int n = 1; n <= 10; ++n) t += padCut("record " + std::to_string(n), 80) + end;
+    return t;
+}
+
+struct Writer {
+    const char* name;
+    std::string file;  // the file B saves while A's writer runs
+    std::function<void(FixtureStation&)> setUp;
+    std::function<bool(Dialogs&)> bSave;
+    std::function<std::vector<ScriptedDialogs::Shown>()> aWrite;
+    std::function<void(FixtureStation&)> check;
+};
+
+std::vector<Writer> writers() {
+    auto menuDays = [](FixtureStation& fs) {
+        for (int d : {1, 5})
+            for (int s = 1; s <= 3; ++s) fs.write(dayPath(d, s), day(d, s));
+        for (int s = 1; s <= 3; ++s) fs.write(templatePath(s), day(0, s));
+    };
+    std::vector<Writer> out;
+    out.push_back({"the copy of day 5 over day 1, sets 1-3", dayPath(1, 1), menuDays, saveDayOnB,
+                   [] {
+                       return copyOnA({.Text1 = "5", .Text3 = "1", .Text4 = "129", .Text5 = "1", .Text11 = "1",
+                                       .Text12 = "3"},
+                                      0);
+                   },
+                   [](FixtureStation& fs) {
+                       EXPECT_TRUE(fs.read(dayPath(1, 1)) == withBLine(day(5, 1))) << "set 1 copied, B's line kept";
+                       EXPECT_TRUE(fs.read(dayPath(1, 2)) == day(5, 2));
+                       EXPECT_TRUE(fs.read(dayPath(1, 3)) == day(5, 3));
+                   }});
+    out.push_back({"the copy of lines 4-44 of day 5 to day 1", dayPath(1, 1), menuDays, saveDayOnB,
+                   [] {
+                       return copyOnA({.Text1 = "5", .Text3 = "4", .Text4 = "44", .Text5 = "1", .Text11 = "1",
+                                       .Text12 = "1"},
+                                      0);
+                   },
+                   [](FixtureStation& fs) {
+                       // Lines 4-44 are day 5's but for their own four columns.
+                       std::string expected = withBLine(day(1, 1));
+                       for (int n = 4; n <= 44; ++n) {
+                           const std::string from = dayLine(5, 1, n), to = dayLine(1, 1, n);
+                           expected.replace(std::size_t(n - 1) * 226, 226, to.substr(0, 4) + from.substr(4));
+                       }
+                       EXPECT_TRUE(fs.read(dayPath(1, 1)) == expected) << "lines copied, B's line kept";
+                   }});
+    out.push_back({"the switch of day 5 with day 1, set 1", dayPath(1, 1), menuDays, saveDayOnB,
+                   [] {
+                       return copyOnA({.Text1 = "5", .Text3 = "1", .Text4 = "129", .Text5 = "1", .Text11 = "1",
+                                       .Text12 = "1"},
+                                      1);
+                   },
+                   [](FixtureStation& fs) {
+                       EXPECT_TRUE(fs.read(dayPath(1, 1)) == withBLine(day(5, 1))) << "day 1 switched, B's line kept";
+                       EXPECT_TRUE(fs.read(dayPath(5, 1)) == day(1, 1));
+                   }});
+    // The upload's copy mode: day 10 of another installation's facility 2
+    // onto day 1 of facility 4.
+    out.push_back({"the upload's copy of another installation's day", dayPath(1, 1),
+                   [=](FixtureStation& fs) {
+                       menuDays(fs);
+                       fs.write("c:\\qmt\\revazer\\M10T1.2", day(5, 1));
+                       fs.write(kMenu + "\\smart1", menu::test::smartText({}));
+                       fs.write("c:\\qmt\\prog\\setup\\.keep", "");  // the menu settings file's folder
+                   },
+                   saveDayOnB,
+                   [] {
+                       menu::test::UploadWindows w;
+                       w.st.MenuFac = "4";
+                       menu::Form5Boxes& b = w.st.Boxes.Form5;
+                       b.Text3 = "c:\\qmt\\revazer";
+                       b.Text4 = "10";
+                       b.Text7 = "10";
+                       b.Text5 = "2";
+                       b.Text6 = "4";
+                       b.Text1 = "1";
+                       b.Text2 = "1";
+                       w.upload.Command1_Click();
+                       return w.host.dlg.shown();
+                   },
+                   [](FixtureStation& fs) {
+                       EXPECT_TRUE(fs.read(dayPath(1, 1)) == withBLine(day(5, 1))) << "day copied, B's line kept";
+                   }});
+    out.push_back({"a day made from its template", dayPath(7, 1),
+                   [](FixtureStation& fs) {
+                       fs.write(templatePath(1), day(0, 1));
+                       fs.write(kFolder + "\\.keep", "");
+                   },
+                   makeOnB(dayPath(7, 1), withBLine(day(0, 1))),
+                   [] {
+                       ScriptedDialogs dialogs{"mealplot", {}};
+                       const SharedSaveOutcome made = menu::mkday(dayPath(7, 1), templatePath(1), dialogs);
+                       EXPECT_EQ(made.status, SharedSaveOutcome::Status::Exists);
+                       return dialogs.shown();
+                   },
+                   [](FixtureStation& fs) {
+                       EXPECT_TRUE(fs.read(dayPath(7, 1)) == withBLine(day(0, 1))) << "B's day stays";
+                   }});
+    const std::string worksheet = "c:\\qmt\\fluid\\mis4\\10234F.4";
+    const std::string hydTemplate = "c:\\qmt\\fluidtpl\\hyd.4";
+    auto hydLines = [](const std::string& tag) {
+        std::string t;
+        for (int n = 1; n <= 77; ++n) t += padCut(tag + " line " + std::to_string(n), 80) + "\r\n";
+        return t;
+    };
+    out.push_back({"a worksheet made from its template", worksheet,
+                   [=](FixtureStation& fs) {
+                       fs.write(hydTemplate, hydLines("template"));
+                       fs.write("c:\\qmt\\fluid\\mis4\\.keep", "");
+                   },
+                   makeOnB(worksheet, hydLines("station B's worksheet")),
+                   [=] {
+                       fluid::FluidState s;
+                       s.HydTmpl = hydTemplate;
+                       s.HydFile = worksheet;
+                       ScriptedDialogs dialogs{"sipcalc", {}};
+                       const SharedSaveOutcome made = fluid::makeHYD(s, dialogs);
+                       EXPECT_EQ(made.status, SharedSaveOutcome::Status::Exists);
+                       return dialogs.shown();
+                   },
+                   [=](FixtureStation& fs) {
+                       EXPECT_TRUE(fs.read(worksheet) == hydLines("station B's worksheet")) << "B's worksheet stays";
+                   }});
+    out.push_back({"a record file brought to shape before a record write", kRecordsPath,
+                   [](FixtureStation& fs) { fs.write(kRecordsPath, recordsText("\n")); },
+                   [](Dialogs& dialogs) {
+                       SharedSave save;
+                       save.stationPath = kRecordsPath;
+                       save.mine = withRecord(recordsText("\r\n"), 7, 82, "station B's record 7");
+                       save.merge = false;
+                       return bool(saveShared(save, dialogs));
+                   },
+                   [] {
+                       ScriptedDialogs dialogs{"mealplot", {}};
+                       auto file = RecordFile::openReadWrite(kRecordsPath, kRecords, false, &dialogs);
+                       EXPECT_TRUE(file);
+                       if (file) EXPECT_TRUE(file->write(3, padCut("station A's record 3", 80) + "\r\n"));
+                       return dialogs.shown();
+                   },
+                   [](FixtureStation& fs) {
+                       const std::string expected = withRecord(
+                           withRecord(recordsText("\r\n"), 7, 82, "station B's record 7"), 3, 82, "station A's record 3");
+                       EXPECT_TRUE(fs.read(kRecordsPath) == expected) << "both records there";
+                   }});
+    return out;
+}
+
+// Two station roots whose drive c is the fixture's one folder.
+struct TwoStations {
+    FixtureStation share;
+    fs::path a, b;
+    TwoStations() {
+        a = share.root() / "stationA";
+        b = share.root() / "stationB";
+        for (const auto& r : {a, b}) {
+            fs::create_directories(r);
+            fs::create_directory_symlink(share.root() / "c", r / "c");
+        }
+    }
+};
+
+// B's save, in a process of its own, stops a second and a half in its
+// rename of the file, holding its save lock file; A's writer begins once B
+// is in that rename.
+TEST(WritersTwoStations, AWriterWaitsForASaveUnderWayAndKeepsItsLine) {
+    for (const Writer& w : writers()) {
+        SCOPED_TRACE(w.name);
+        TwoStations two;
+        w.setUp(two.share);
+        const fs::path targetName = two.share.hostPath(w.file).filename();
+        int inRename[2], report[2];
+        ASSERT_EQ(::pipe(inRename), 0);
+        ASSERT_EQ(::pipe(report), 0);
+        const pid_t pb = ::fork();
+        ASSERT_GE(pb, 0);
+        if (pb == 0) {
+            ::setenv("STATION_ROOT", two.b.c_str(), 1);
+            double renamed = 0;
+            test::ScopedRename slow([&](const char* from, const char* to) {
+                if (fs::path(to).filename() != targetName) return ::rename(from, to);
+                (void)!::write(inRename[1], "r", 1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                const int r = ::rename(from, to);
+                renamed = monotonicSeconds();
+                return r;
+            });
+            ScriptedDialogs dialogs{"station B", {}};
+            const bool saved = w.bSave(dialogs);
+            const double result[2] = {saved ? 1.0 : 0.0, renamed};
+            (void)!::write(report[1], result, sizeof result);
+            _exit(0);
+        }
+        char c = 0;
+        ASSERT_EQ(::read(inRename[0], &c, 1), 1) << "B's save reached its rename";
+        const double aBegan = monotonicSeconds();
+        std::vector<ScriptedDialogs::Shown> aBoxes;
+        {
+            ScopedEnv env("STATION_ROOT", two.a.string());
+            aBoxes = w.aWrite();
+        }
+        const double aEnded = monotonicSeconds();
+        double result[2] = {};
+        ASSERT_EQ(::read(report[0], result, sizeof result), ssize_t(sizeof result));
+        ::waitpid(pb, nullptr, 0);
+        for (int fd : {inRename[0], inRename[1], report[0], report[1]}) ::close(fd);
+        EXPECT_EQ(result[0], 1.0) << "B's save went through";
+        EXPECT_LT(aBegan, result[1]) << "A's writer began while B's save was under way";
+        EXPECT_GT(aEnded, result[1]) << "A's writer waited for B's save";
+        for (const auto& box : aBoxes) ADD_FAILURE() << "A was asked: " << box.text;
+        w.check(two.share);
+    }
+}
+
+}  // namespace
+}  // namespace ltc
