@@ -275,7 +275,8 @@ TEST_F(Prints, AFailedSaveStopsThePrintAndKeepsTheWindow) {
         test::ScriptedFluidHost h;
         const bool end = sign ? printSignRun(s, h) : printWorksheet(s, h);
         EXPECT_FALSE(end);
-        EXPECT_EQ(h.boxes.texts(), std::vector<std::string>{"c:\\qmt\\fluid\\mis4\\10234F.4 cannot be written."});
+        EXPECT_EQ(h.boxes.texts(),
+                  std::vector<std::string>{"c:\\qmt\\fluid\\mis4\\10234F.4 cannot be written: the folder is not there."});
         EXPECT_TRUE(h.printed.empty());
     }
 }

@@ -169,7 +169,7 @@ TEST_F(WorksheetStation, LoadFailuresAreToldAndEnd) {
          "c:\\qmt\\resdata\\data4\\10234.~4 NOT FOUND"},
         {"no worksheet folder",
          [](test::FixtureStation& f) { std::filesystem::remove_all(f.hostPath("c:\\qmt\\fluid\\mis4")); },
-         "c:\\qmt\\fluid\\mis4\\10234F.4 cannot be written."},
+         "c:\\qmt\\fluid\\mis4\\10234F.4 cannot be written: the folder is not there."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
