@@ -112,13 +112,8 @@ SharedSaveOutcome makeHYD(const FluidState& s, Dialogs& dialogs, bool overWorksh
         out.failure = Result::failure("template cannot be read: " + s.HydTmpl);
         return out;
     }
-    SharedSave save;
-    save.stationPath = s.HydFile;
-    save.mine = buildWorksheet(*tmpl, s);
-    save.merge = false;
-    save.loadedFromFile = false;
+    SharedSave save = replacingSave(s.HydFile, buildWorksheet(*tmpl, s));
     save.createOnly = !overWorksheet;
-    save.limit = readLimit(kWorksheetShape);
     save.cannotReadText = cannotReadMessage(s.HydFile);
     return saveShared(save, dialogs);
 }

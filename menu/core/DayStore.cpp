@@ -158,13 +158,8 @@ SharedSaveOutcome mkday(std::string_view dayFile, std::string_view tmpFile, Dial
         out.failure = Result::failure("cannot read " + std::string(tmpFile));
         return out;
     }
-    SharedSave save;
-    save.stationPath = std::string(dayFile);
-    save.mine = normalizeMenuText(*tmpl);
-    save.merge = false;
-    save.loadedFromFile = false;
+    SharedSave save = replacingSave(std::string(dayFile), normalizeMenuText(*tmpl));
     save.createOnly = !overDay;
-    save.limit = readLimit(kDayFileShape);
     save.cannotReadText = shownText(dayFile) + kCannotBeReadSuffix;
     return saveShared(save, dialogs);
 }
@@ -202,12 +197,7 @@ SharedSave dayCopySave(const MenuState& st, const std::string& stationPath, std:
             now = normalizeMenuText(r.bytes, loadDayText(findTemplate(st, menuFac, setText)).value_or(std::string()));
     }
     if (now) return daySave(stationPath, std::move(*now), std::move(copy), findTemplate(st, menuFac, setText));
-    SharedSave save;
-    save.stationPath = stationPath;
-    save.mine = std::move(copy);
-    save.merge = false;
-    save.loadedFromFile = false;
-    save.limit = readLimit(kDayFileShape);
+    SharedSave save = replacingSave(stationPath, std::move(copy));
     save.cannotReadText = shownText(stationPath) + kCannotBeReadSuffix;
     return save;
 }

@@ -456,14 +456,7 @@ void EmailPages::Command1_Click() {
 
 void EmailPages::finishPage() {
     appendPageEnd(HtmlText_);
-    SharedSave save;
-    save.stationPath = HtmlPath_;
-    save.mine = HtmlText_;
-    // Replaced whole: the look needs none of what the file holds.
-    save.limit = 0;
-    save.merge = false;
-    save.loadedFromFile = false;
-    const SharedSaveOutcome written = saveShared(save, host_.dialogs());
+    const SharedSaveOutcome written = saveShared(replacingSave(HtmlPath_, HtmlText_), host_.dialogs());
     window_.setCaption(SavCap);
     if (written.status == SharedSaveOutcome::Status::Failed) {
         host_.dialogs().ok(shownText(HtmlPath_) + kCouldNotBeWritten);

@@ -431,14 +431,7 @@ void TextUpload::textMode(const std::string& path) {
             dlg.ok(shownText(path) + kUploadTooLargeSuffix);
             return;
         }
-        SharedSave save;
-        save.stationPath = path;
-        save.mine = normalizer.records();
-        // Replaced whole: the look needs none of what the file holds.
-        save.limit = 0;
-        save.merge = false;
-        save.loadedFromFile = false;
-        const SharedSaveOutcome out = saveShared(save, dlg);
+        const SharedSaveOutcome out = saveShared(replacingSave(path, normalizer.records()), dlg);
         if (!out) {
             if (out.status == SharedSaveOutcome::Status::Failed) dlg.ok(shownText(path) + kCouldNotSaveSuffix);
             return;

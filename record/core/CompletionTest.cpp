@@ -197,13 +197,7 @@ LaunchOutcome Command16_Click(RecordState& s, RecordHost& host) {
     const CodeFileState after = codeFileState(codePath);
     if (!after.bytes) {
         // Made only where no station has made it meanwhile.
-        SharedSave save;
-        save.stationPath = codePath;
-        save.merge = false;
-        save.loadedFromFile = false;
-        save.createOnly = true;
-        save.limit = 0;
-        (void)saveShared(save, host.dialogs());
+        (void)saveShared(creatingSave(codePath), host.dialogs());
     }
     const int code = after.bytes && !(after == before) ? completionCode(*after.bytes) : 0;
     s.LoadState = code != 0 ? kReloadBlockQuietly : kNothingPending;

@@ -96,14 +96,7 @@ LaunchOutcome Command40_Click(RecordState& s, RecordHost& host) {
     host.setCaption(kAssemblingEmail);
     const std::string page = buildEmailPage(text, comments.bytes, s.setup.FacName);
     const std::string path = emailPagePath(s);
-    SharedSave save;
-    save.stationPath = path;
-    save.mine = page;
-    // Replaced whole: the look needs none of what the file holds.
-    save.limit = 0;
-    save.merge = false;
-    save.loadedFromFile = false;
-    const SharedSaveOutcome out = saveShared(save, host.dialogs());
+    const SharedSaveOutcome out = saveShared(replacingSave(path, page), host.dialogs());
     host.setCaption(s.SavCap);
     if (out.status == SharedSaveOutcome::Status::Failed) {
         host.dialogs().ok(shownText(path) + " could not be written.");

@@ -80,14 +80,7 @@ void RichTextBox1_MouseUp(RecordState& s, RecordHost& host, std::string_view sel
 void CFilText(RecordState& s, RecordHost& host, const std::string& t) {
     const std::string item = exportItem(t, host.selStart(), s.ResName);
     // Written whole into place, so vorlix never reads half of it.
-    SharedSave save;
-    save.stationPath = kExportPath;
-    save.mine = item;
-    // Replaced whole: the look needs none of what the file holds.
-    save.limit = 0;
-    save.merge = false;
-    save.loadedFromFile = false;
-    const SharedSaveOutcome out = saveShared(save, host.dialogs());
+    const SharedSaveOutcome out = saveShared(replacingSave(kExportPath, item), host.dialogs());
     if (out.status == SharedSaveOutcome::Status::Failed) {
         host.dialogs().ok(shownText(kExportPath) + " could not be written.");
         return;

@@ -293,13 +293,7 @@ std::string flagPath(const RecordState& s, std::string_view flag) {
 bool writeFlag(RecordState&, RecordHost& host, const std::string& path) {
     if (stationFileExists(path)) return true;
     // Made empty only where no other station has made it meanwhile.
-    SharedSave save;
-    save.stationPath = path;
-    save.merge = false;
-    save.loadedFromFile = false;
-    save.createOnly = true;
-    save.limit = 0;
-    const SharedSaveOutcome out = saveShared(save, host.dialogs());
+    const SharedSaveOutcome out = saveShared(creatingSave(path), host.dialogs());
     if (out || out.status == SharedSaveOutcome::Status::Exists) return true;
     if (out.status == SharedSaveOutcome::Status::Failed) host.dialogs().ok(shownText(path) + " cannot be written.");
     return false;

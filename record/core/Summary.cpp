@@ -108,13 +108,8 @@ SummaryOutcome UpdNN(RecordState& s, RecordHost& host) {
 
     // The summary is made anew from the record: it replaces the file whole,
     // once no other station's save of it is under way.
-    SharedSave save;
-    save.stationPath = path;
-    save.mine = condensedSummary(*record, std::move(base));
-    save.merge = false;
-    save.loadedFromFile = false;
-    save.limit = readLimit(RecordShape{kLineLength, kLineCount, true});
-    const SharedSaveOutcome out = saveShared(save, host.dialogs());
+    const SharedSaveOutcome out =
+        saveShared(replacingSave(path, condensedSummary(*record, std::move(base))), host.dialogs());
     if (out.status == SharedSaveOutcome::Status::Failed) {
         // A summary this station may not write is never replaced.
         const Result& saved = out.failure;

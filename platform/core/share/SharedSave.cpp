@@ -375,4 +375,20 @@ SharedSaveOutcome saveShared(const SharedSave& sv, Dialogs& dialogs) {
     }
 }
 
+SharedSave replacingSave(std::string stationPath, std::string bytes) {
+    SharedSave save;
+    save.stationPath = std::move(stationPath);
+    save.mine = std::move(bytes);
+    save.limit = 0;
+    save.merge = false;
+    save.loadedFromFile = false;
+    return save;
+}
+
+SharedSave creatingSave(std::string stationPath, std::string bytes) {
+    SharedSave save = replacingSave(std::move(stationPath), std::move(bytes));
+    save.createOnly = true;
+    return save;
+}
+
 }  // namespace ltc

@@ -113,6 +113,14 @@ std::string changedMeanwhileText(std::string_view stationPath);
 // another station ... No=Save Anyway" takes the lock file over.
 SharedSaveOutcome saveShared(const SharedSave& save, Dialogs& dialogs);
 
+// The save of a text that replaces the file whole (a page, an export): the
+// look reads nothing of what the file holds, but a save under way is still
+// waited for.
+SharedSave replacingSave(std::string stationPath, std::string bytes);
+// The save of a file made only where none is there yet (Status::Exists when
+// another station made it meanwhile).
+SharedSave creatingSave(std::string stationPath, std::string bytes = {});
+
 // Test seam: runs at each step of every save this process makes.
 enum class SharedSaveStep {
     LockTaken,  // the lock file is held, the file not looked at yet
