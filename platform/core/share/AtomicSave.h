@@ -79,6 +79,9 @@ public:
     void setReleaseTemporary(ReleaseTemporary hook) { releaseTemporary_ = std::move(hook); }
 
     std::size_t pendingFiles() const { return pending_.size(); }
+    // The host path of the temporary file the last add wrote, as the hooks
+    // are given it.
+    const std::string& lastTemporary() const { return pending_.back().temp; }
     std::size_t pendingBytes() const { return pendingBytes_; }
 
 private:

@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <thread>
 #include <vector>
@@ -373,6 +375,160 @@ SharedSaveOutcome saveShared(const SharedSave& sv, Dialogs& dialogs) {
         out.saved = std::move(toSave);
         return out;
     }
+}
+
+namespace {
+
+// Lock files held at once by a batch: a year of day files is saved a part at
+// a time, so the descriptors held stay few.
+constexpr std::size_t kLocksAtOnce = 256;
+
+// A file of a batch as its look left it, ready for the batch's rename.
+struct BatchEntry {
+    std::size_t index = 0;
+    SaveLockFile lock;
+    Identity seen;
+    std::string toSave;
+    std::string temp;  // its temporary file's host path, once added
+    bool added = false, takenOver = false, changed = false;
+};
+
+// The look of a file of a batch under its lock file: true when it is ready
+// for the rename with nothing to ask (entry.toSave and keepFrom set, the
+// file added to batch), or out.status set to Exists; false when it needs
+// saveShared's own steps (a box, a wait, a look again).
+bool lookForBatch(const SharedSave& sv, const std::string& hostPath, BatchEntry& entry, AtomicSaveBatch& batch,
+                  SharedSaveOutcome& out) {
+    const std::string& path = sv.stationPath;
+    // A wait of more than a moment is shown by saveShared, with no lock file
+    // of the batch held.
+    bool noticed = false;
+    SaveLockFile::WaitNotice notice;
+    notice.begin = [&](const std::string&) { noticed = true; };
+    notice.goesOn = [&] { return !noticed; };
+    entry.lock = SaveLockFile::take(path, sv.lockTiming, &notice);
+    if (!entry.lock.held()) return false;
+    step(SharedSaveStep::LockTaken, path);
+    const bool there = fileExists(path);
+    if (there && sv.createOnly) {
+        out.status = SharedSaveOutcome::Status::Exists;
+        entry.lock.release();
+        return true;
+    }
+    // Missing: saveShared waits for it, or asks.
+    if (!there && sv.loadedFromFile) return false;
+    entry.seen = identityOf(hostPath);
+    std::string toSave = sv.mine;
+    std::uint64_t keepFrom = UINT64_MAX;
+    if (there) {
+        auto bytes = loadFileAsShared(path, sv.limit, sv.look);
+        if (!bytes) return false;
+        std::optional<FilePart> now = sv.partOf ? sv.partOf(std::move(*bytes)) : FilePart{std::move(*bytes)};
+        if (!now) return false;
+        if (sv.shape && now->bytes != sv.loaded && shapeFault(path, now->bytes, *sv.shape)) return false;
+        LineMerge merged = sv.merge ? mergeLines(sv.loaded, sv.mine, now->bytes, sv.recordLength)
+                                    : LineMerge{sv.mine, 0, {}};
+        if (merged.conflicts > 0) return false;
+        toSave = std::move(merged.bytes);
+        keepFrom = now->end;
+    }
+    step(SharedSaveStep::Looked, path);
+    const Result added = keepFrom == UINT64_MAX ? batch.add(path, toSave) : batch.add(path, toSave, keepFrom);
+    if (!added) return false;
+    entry.toSave = std::move(toSave);
+    entry.temp = batch.lastTemporary();
+    entry.added = true;
+    return true;
+}
+
+}  // namespace
+
+std::vector<SharedSaveOutcome> saveSharedBatch(const std::vector<SharedSave>& saves, Dialogs& dialogs) {
+    std::vector<SharedSaveOutcome> outcomes(saves.size());
+    std::vector<bool> done(saves.size(), false);
+    std::vector<std::string> hostPaths(saves.size());
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < saves.size(); ++i) {
+        const auto host = resolveForCreate(saves[i].stationPath);
+        if (!host) continue;  // no folder: saveShared says so
+        hostPaths[i] = host->string();
+        order.push_back(i);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return hostPaths[a] < hostPaths[b]; });
+    // A file named twice is saved the second time after the first, on its own.
+    order.erase(std::unique(order.begin(), order.end(),
+                            [&](std::size_t a, std::size_t b) { return hostPaths[a] == hostPaths[b]; }),
+                order.end());
+
+    for (std::size_t from = 0; from < order.size(); from += kLocksAtOnce) {
+        const std::size_t to = std::min(order.size(), from + kLocksAtOnce);
+        std::vector<BatchEntry> entries(to - from);
+        std::map<std::string, BatchEntry*> byTemp;
+        AtomicSaveBatch batch;
+        for (std::size_t k = from; k < to; ++k) {
+            BatchEntry& e = entries[k - from];
+            e.index = order[k];
+            SharedSaveOutcome out;
+            if (!lookForBatch(saves[e.index], hostPaths[e.index], e, batch, out)) {
+                e.lock.release();
+                continue;
+            }
+            if (out.status == SharedSaveOutcome::Status::Exists) {
+                outcomes[e.index] = std::move(out);
+                done[e.index] = true;
+                continue;
+            }
+            byTemp[e.temp] = &e;
+        }
+        // Right before each rename, as saveShared checks: the lock file still
+        // this save's, the file the one looked at, none made meanwhile.
+        batch.setBeforeRename([&](const std::string& temp) -> Result {
+            auto it = byTemp.find(temp);
+            if (it == byTemp.end()) return Result::failure("not a file of this batch");
+            BatchEntry& e = *it->second;
+            const SharedSave& sv = saves[e.index];
+            if (!e.lock.stillOurs()) {
+                e.takenOver = true;
+                return Result::failure("another station took the save lock file");
+            }
+            if (!(identityOf(hostPaths[e.index]) == e.seen)) {
+                e.changed = true;
+                return Result::failure("the file changed since it was looked at");
+            }
+            if (sv.createOnly && fileExists(sv.stationPath)) {
+                e.changed = true;
+                return Result::failure("the file was made meanwhile");
+            }
+            if (sv.beforeRename)
+                if (Result r = sv.beforeRename(temp); !r) return r;
+            step(SharedSaveStep::Checked, sv.stationPath);
+            return Result::success();
+        });
+        batch.setReleaseTemporary([&](const std::string& temp) {
+            auto it = byTemp.find(temp);
+            if (it != byTemp.end() && saves[it->second->index].releaseTemporary)
+                saves[it->second->index].releaseTemporary(temp);
+        });
+        std::set<std::string> failed;
+        for (auto& f : batch.commit()) failed.insert(f.stationPath);
+        std::vector<std::size_t> replaced;
+        for (BatchEntry& e : entries) {
+            if (!e.added || failed.count(saves[e.index].stationPath)) continue;
+            step(SharedSaveStep::Renamed, saves[e.index].stationPath);
+            if (!e.lock.stillOurs()) replaced.push_back(e.index);
+            outcomes[e.index].status = SharedSaveOutcome::Status::Saved;
+            outcomes[e.index].saved = std::move(e.toSave);
+            done[e.index] = true;
+        }
+        for (BatchEntry& e : entries) e.lock.release();
+        for (std::size_t i : replaced) dialogs.ok(replacedText(saves[i].stationPath));
+    }
+    // What needs a box, a wait or a look again, each with no lock file of
+    // the batch held.
+    for (std::size_t i = 0; i < saves.size(); ++i)
+        if (!done[i]) outcomes[i] = saveShared(saves[i], dialogs);
+    return outcomes;
 }
 
 }  // namespace ltc
