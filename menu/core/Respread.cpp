@@ -154,16 +154,35 @@ void putMenuRecord(std::string& bytes, int n, std::string_view record) {
 
 // ---- saves of a run ----
 
+namespace {
+// Day files held for one save of many: a few hundred (some 15 MB), so a
+// range of days has few flushes and the run holds little.
+constexpr std::size_t kSaveTogether = 256;
+}  // namespace
+
 bool SpreadSaves::add(const std::string& stationPath, const std::string& loaded, const std::string& bytes,
                       const std::string& templatePath) {
-    const SharedSaveOutcome out = saveShared(daySave(stationPath, loaded, bytes, templatePath), dialogs_);
-    if (out) return true;
-    if (out.status == SharedSaveOutcome::Status::Failed) failed_.push_back(stationPath);
-    else notSaved_ = true;
-    return false;
+    pending_.push_back(daySave(stationPath, loaded, bytes, templatePath));
+    if (pending_.size() >= kSaveTogether) return save();
+    return true;
+}
+
+bool SpreadSaves::save() {
+    if (pending_.empty()) return true;
+    const std::vector<SharedSaveOutcome> outs = saveSharedBatch(pending_, dialogs_);
+    bool all = true;
+    for (std::size_t i = 0; i < outs.size(); ++i) {
+        if (outs[i]) continue;
+        all = false;
+        if (outs[i].status == SharedSaveOutcome::Status::Failed) failed_.push_back(pending_[i].stationPath);
+        else notSaved_ = true;
+    }
+    pending_.clear();
+    return all;
 }
 
 bool SpreadSaves::finish() {
+    save();
     const bool allSaved = !notSaved_;
     notSaved_ = false;
     if (failed_.empty()) return allSaved;

@@ -182,7 +182,25 @@ SharedSaveStepHook setSharedSaveStepHook(SharedSaveStepHook hook) {
     return previous;
 }
 
-SharedSaveOutcome saveShared(const SharedSave& sv, Dialogs& dialogs) {
+namespace {
+
+// Where a save of a batch left a file for the one save: its lock file as the
+// batch's try left it (not made, in the way, held all the wait), or taken
+// over before its rename; nothing: the one save starts afresh.
+struct LeftByBatch {
+    std::optional<SaveLockFile> lock;
+    bool takenOver = false;
+};
+
+SharedSaveOutcome saveSharedFrom(const SharedSave& sv, Dialogs& dialogs, LeftByBatch left);
+
+}  // namespace
+
+SharedSaveOutcome saveShared(const SharedSave& sv, Dialogs& dialogs) { return saveSharedFrom(sv, dialogs, {}); }
+
+namespace {
+
+SharedSaveOutcome saveSharedFrom(const SharedSave& sv, Dialogs& dialogs, LeftByBatch left) {
     SharedSaveOutcome out;
     const std::string& path = sv.stationPath;
     const auto host = resolveForCreate(path);
@@ -203,11 +221,19 @@ SharedSaveOutcome saveShared(const SharedSave& sv, Dialogs& dialogs) {
     notice.begin = [&](const std::string& holder) { dialogs.waitBegin(waitText(path, holder)); };
     notice.goesOn = [&] { return dialogs.waitGoesOn(); };
     notice.end = [&] { dialogs.waitEnd(); };
+    if (left.takenOver && !dialogs.yes(takenOverText(path))) return kept();
     for (;;) {
         SaveLockFile lock;
-        if (!withoutLock) {
+        if (left.lock) {
+            // The batch's own try at the lock file: asked about as this
+            // save's would be.
+            lock = std::move(*left.lock);
+            left.lock.reset();
+        } else if (!withoutLock) {
             lock = takeOver ? SaveLockFile::takeOver(path, sv.lockTiming)
                             : SaveLockFile::take(path, sv.lockTiming, &notice);
+        }
+        if (!withoutLock) {
             takeOver = false;
             switch (lock.status()) {
             case SaveLockFile::Status::Held: break;
@@ -377,6 +403,8 @@ SharedSaveOutcome saveShared(const SharedSave& sv, Dialogs& dialogs) {
     }
 }
 
+}  // namespace
+
 namespace {
 
 // Lock files held at once by a batch: a year of day files is saved a part at
@@ -446,6 +474,7 @@ bool lookForBatch(const SharedSave& sv, const std::string& hostPath, BatchEntry&
 std::vector<SharedSaveOutcome> saveSharedBatch(const std::vector<SharedSave>& saves, Dialogs& dialogs) {
     std::vector<SharedSaveOutcome> outcomes(saves.size());
     std::vector<bool> done(saves.size(), false);
+    std::vector<LeftByBatch> left(saves.size());
     std::vector<std::string> hostPaths(saves.size());
     std::vector<std::size_t> order;
     for (std::size_t i = 0; i < saves.size(); ++i) {
@@ -471,6 +500,10 @@ std::vector<SharedSaveOutcome> saveSharedBatch(const std::vector<SharedSave>& sa
             e.index = order[k];
             SharedSaveOutcome out;
             if (!lookForBatch(saves[e.index], hostPaths[e.index], e, batch, out)) {
+                // A lock file the batch could not take is asked about as the
+                // one save asks; one let go of to wait is waited for there.
+                if (!e.lock.held() && e.lock.status() != SaveLockFile::Status::Stopped)
+                    left[e.index].lock = std::move(e.lock);
                 e.lock.release();
                 continue;
             }
@@ -514,6 +547,7 @@ std::vector<SharedSaveOutcome> saveSharedBatch(const std::vector<SharedSave>& sa
         for (auto& f : batch.commit()) failed.insert(f.stationPath);
         std::vector<std::size_t> replaced;
         for (BatchEntry& e : entries) {
+            if (e.takenOver) left[e.index].takenOver = true;
             if (!e.added || failed.count(saves[e.index].stationPath)) continue;
             step(SharedSaveStep::Renamed, saves[e.index].stationPath);
             if (!e.lock.stillOurs()) replaced.push_back(e.index);
@@ -527,7 +561,7 @@ std::vector<SharedSaveOutcome> saveSharedBatch(const std::vector<SharedSave>& sa
     // What needs a box, a wait or a look again, each with no lock file of
     // the batch held.
     for (std::size_t i = 0; i < saves.size(); ++i)
-        if (!done[i]) outcomes[i] = saveShared(saves[i], dialogs);
+        if (!done[i]) outcomes[i] = saveSharedFrom(saves[i], dialogs, std::move(left[i]));
     return outcomes;
 }
 
