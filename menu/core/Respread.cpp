@@ -221,6 +221,12 @@ bool SpreadRun::finish() {
     return saved;
 }
 
+const std::string& SpreadRun::templateOf(const std::string& fac, int set) {
+    auto it = templates_.find({fac, set});
+    if (it == templates_.end()) it = templates_.emplace(std::make_pair(fac, set), findTemplate(st_, fac, std::to_string(set))).first;
+    return it->second;
+}
+
 const ItemList* SpreadRun::list(const std::string& path) {
     auto it = lists_.find(path);
     if (it == lists_.end()) {
@@ -312,7 +318,7 @@ void SpreadRun::spreadDay(const std::string& dayText, int first, int last, std::
     for (int s = 1; s <= kMenuSets; ++s) {
         const HeldSet& h = sets[static_cast<std::size_t>(s)];
         if (h.present && h.bytes != h.original)
-            saves_.add(h.path, h.loaded, h.bytes, findTemplate(st_, h.fac, std::to_string(s)));
+            saves_.add(h.path, h.loaded, h.bytes, templateOf(h.fac, s));
     }
 }
 

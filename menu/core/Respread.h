@@ -126,12 +126,15 @@ public:
 
 private:
     const ItemList* list(const std::string& path);
+    // The template of a facility's set, looked for once in the run.
+    const std::string& templateOf(const std::string& fac, int set);
 
     const MenuState& st_;
     std::string fac_;
     int ffFlag_ = 0;
     Dialogs& dialogs_;
     std::map<std::string, std::optional<ItemList>> lists_;
+    std::map<std::pair<std::string, int>, std::string> templates_;
     SpreadSaves saves_{dialogs_};
     std::vector<std::string> damaged_;
 };

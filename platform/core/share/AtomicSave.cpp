@@ -235,10 +235,12 @@ std::vector<AtomicSaveBatch::Failure> AtomicSaveBatch::commit() {
     std::map<std::string, std::vector<std::size_t>> renamedIn;  // folder -> files renamed there
     std::vector<std::string> reasons(pending_.size());
     std::vector<int> codes(pending_.size(), 0);
+    bool stoppedAt = false;
     for (std::size_t i = 0; i < pending_.size(); ++i) {
         Pending& p = pending_[i];
         std::string why = !flushError.empty() ? flushError : p.error;
         int code = !flushError.empty() ? flushCode : p.errorCode;
+        if (why.empty() && stoppedAt) why = "not saved: an earlier file of the batch was not";
         if (why.empty() && beforeRename_) {
             if (Result r = beforeRename_(p.temp); !r) {
                 why = r.error;
@@ -273,6 +275,7 @@ std::vector<AtomicSaveBatch::Failure> AtomicSaveBatch::commit() {
         }
         reasons[i] = std::move(why);
         codes[i] = code;
+        stoppedAt = stopAtFirstFailure_;
     }
     // A rename is durable only once its folder is: a crash right after the
     // save must not bring the old file back.

@@ -78,6 +78,10 @@ public:
     using ReleaseTemporary = std::function<void(const std::string& tempHostPath)>;
     void setReleaseTemporary(ReleaseTemporary hook) { releaseTemporary_ = std::move(hook); }
 
+    // After the first file of a commit that is not put in place, none of
+    // those added after it is (each fails).
+    void setStopAtFirstFailure(bool stop) { stopAtFirstFailure_ = stop; }
+
     std::size_t pendingFiles() const { return pending_.size(); }
     // The host path of the temporary file the last add wrote, as the hooks
     // are given it.
@@ -104,6 +108,7 @@ private:
     std::size_t pendingBytes_ = 0;
     BeforeRename beforeRename_;
     ReleaseTemporary releaseTemporary_;
+    bool stopAtFirstFailure_ = false;
     // Per folder looked at: the temporary files of killed saves found there,
     // by the name of their target.
     std::map<std::string, std::multimap<std::string, std::string>> staleTemporaries_;

@@ -417,19 +417,19 @@ struct BatchEntry {
     SaveLockFile lock;
     Identity seen;
     std::string toSave;
+    std::uint64_t keepFrom = UINT64_MAX;
     std::string temp;  // its temporary file's host path, once added
-    bool added = false, takenOver = false, changed = false;
+    bool ready = false, exists = false, added = false, takenOver = false, changed = false;
 };
 
 // The look of a file of a batch under its lock file: true when it is ready
-// for the rename with nothing to ask (entry.toSave and keepFrom set, the
-// file added to batch), or out.status set to Exists; false when it needs
-// saveShared's own steps (a box, a wait, a look again).
-bool lookForBatch(const SharedSave& sv, const std::string& hostPath, BatchEntry& entry, AtomicSaveBatch& batch,
-                  SharedSaveOutcome& out) {
+// for the rename with nothing to ask (entry.toSave and keepFrom set), or
+// found there for a createOnly save (entry.exists); false when it needs the
+// one save's own steps (a box, a wait, a look again).
+bool lookForBatch(const SharedSave& sv, const std::string& hostPath, BatchEntry& entry) {
     const std::string& path = sv.stationPath;
-    // A wait of more than a moment is shown by saveShared, with no lock file
-    // of the batch held.
+    // A wait of more than a moment is shown by the one save, with no lock
+    // file of the batch held.
     bool noticed = false;
     SaveLockFile::WaitNotice notice;
     notice.begin = [&](const std::string&) { noticed = true; };
@@ -439,11 +439,11 @@ bool lookForBatch(const SharedSave& sv, const std::string& hostPath, BatchEntry&
     step(SharedSaveStep::LockTaken, path);
     const bool there = fileExists(path);
     if (there && sv.createOnly) {
-        out.status = SharedSaveOutcome::Status::Exists;
+        entry.exists = true;
         entry.lock.release();
         return true;
     }
-    // Missing: saveShared waits for it, or asks.
+    // Missing: the one save waits for it, or asks.
     if (!there && sv.loadedFromFile) return false;
     entry.seen = identityOf(hostPath);
     std::string toSave = sv.mine;
@@ -461,61 +461,81 @@ bool lookForBatch(const SharedSave& sv, const std::string& hostPath, BatchEntry&
         keepFrom = now->end;
     }
     step(SharedSaveStep::Looked, path);
-    const Result added = keepFrom == UINT64_MAX ? batch.add(path, toSave) : batch.add(path, toSave, keepFrom);
-    if (!added) return false;
     entry.toSave = std::move(toSave);
-    entry.temp = batch.lastTemporary();
-    entry.added = true;
+    entry.keepFrom = keepFrom;
+    entry.ready = true;
     return true;
 }
 
 }  // namespace
 
-std::vector<SharedSaveOutcome> saveSharedBatch(const std::vector<SharedSave>& saves, Dialogs& dialogs) {
-    std::vector<SharedSaveOutcome> outcomes(saves.size());
-    std::vector<bool> done(saves.size(), false);
-    std::vector<LeftByBatch> left(saves.size());
-    std::vector<std::string> hostPaths(saves.size());
-    std::vector<std::size_t> order;
-    for (std::size_t i = 0; i < saves.size(); ++i) {
-        const auto host = resolveForCreate(saves[i].stationPath);
-        if (!host) continue;  // no folder: saveShared says so
-        hostPaths[i] = host->string();
-        order.push_back(i);
-    }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return hostPaths[a] < hostPaths[b]; });
-    // A file named twice is saved the second time after the first, on its own.
-    order.erase(std::unique(order.begin(), order.end(),
-                            [&](std::size_t a, std::size_t b) { return hostPaths[a] == hostPaths[b]; }),
-                order.end());
+std::vector<SharedSaveOutcome> saveSharedBatch(const std::vector<SharedSave>& saves, Dialogs& dialogs,
+                                               BatchOrder order) {
+    const bool inOrder = order == BatchOrder::StopAtFirstNotSaved;
+    const std::size_t n = saves.size();
+    std::vector<SharedSaveOutcome> outcomes(n);
+    std::vector<LeftByBatch> left(n);
+    std::vector<std::size_t> later;  // for the one save, once every part is saved
+    std::vector<std::string> hostPaths(n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (const auto host = resolveForCreate(saves[i].stationPath)) hostPaths[i] = host->string();
 
-    for (std::size_t from = 0; from < order.size(); from += kLocksAtOnce) {
-        const std::size_t to = std::min(order.size(), from + kLocksAtOnce);
-        std::vector<BatchEntry> entries(to - from);
-        std::map<std::string, BatchEntry*> byTemp;
-        AtomicSaveBatch batch;
-        for (std::size_t k = from; k < to; ++k) {
-            BatchEntry& e = entries[k - from];
-            e.index = order[k];
-            SharedSaveOutcome out;
-            if (!lookForBatch(saves[e.index], hostPaths[e.index], e, batch, out)) {
-                // A lock file the batch could not take is asked about as the
-                // one save asks; one let go of to wait is waited for there.
-                if (!e.lock.held() && e.lock.status() != SaveLockFile::Status::Stopped)
-                    left[e.index].lock = std::move(e.lock);
-                e.lock.release();
-                continue;
-            }
-            if (out.status == SharedSaveOutcome::Status::Exists) {
-                outcomes[e.index] = std::move(out);
-                done[e.index] = true;
-                continue;
-            }
-            byTemp[e.temp] = &e;
+    std::size_t at = 0;
+    while (at < n) {
+        const std::size_t end = std::min(n, at + kLocksAtOnce);
+        std::vector<BatchEntry> entries(end - at);
+        // The lock files in the order of their paths: two stations that
+        // take them so never wait on each other in a ring. A file named
+        // twice, or with no folder, is left to the one save.
+        std::vector<std::size_t> byPath;
+        for (std::size_t i = at; i < end; ++i) {
+            entries[i - at].index = i;
+            if (!hostPaths[i].empty()) byPath.push_back(i);
         }
-        // Right before each rename, as saveShared checks: the lock file still
-        // this save's, the file the one looked at, none made meanwhile.
+        std::stable_sort(byPath.begin(), byPath.end(),
+                         [&](std::size_t a, std::size_t b) { return hostPaths[a] < hostPaths[b]; });
+        for (std::size_t k = 0; k < byPath.size(); ++k) {
+            const std::size_t i = byPath[k];
+            if (k > 0 && hostPaths[byPath[k - 1]] == hostPaths[i]) continue;
+            BatchEntry& e = entries[i - at];
+            if (!lookForBatch(saves[i], hostPaths[i], e)) {
+                // A lock file the batch could not take is asked about as the
+                // one save asks; one let go of so as not to wait is waited
+                // for there.
+                if (!e.lock.held() && e.lock.status() != SaveLockFile::Status::Stopped)
+                    left[i].lock = std::move(e.lock);
+                e.lock.release();
+            }
+        }
+        // Added in the order given: where a part must be saved in its order,
+        // the batch stops at the first file that needs more.
+        AtomicSaveBatch batch;
+        batch.setStopAtFirstFailure(inOrder);
+        std::map<std::string, BatchEntry*> byTemp;
+        std::size_t stop = end;
+        for (BatchEntry& e : entries) {
+            if (e.exists) {
+                outcomes[e.index].status = SharedSaveOutcome::Status::Exists;
+                continue;
+            }
+            if (e.ready) {
+                const SharedSave& sv = saves[e.index];
+                const Result added = e.keepFrom == UINT64_MAX ? batch.add(sv.stationPath, e.toSave)
+                                                              : batch.add(sv.stationPath, e.toSave, e.keepFrom);
+                if (added) {
+                    e.added = true;
+                    e.temp = batch.lastTemporary();
+                    byTemp[e.temp] = &e;
+                    continue;
+                }
+            }
+            if (inOrder) {
+                stop = e.index;
+                break;
+            }
+        }
+        // Right before each rename, as the one save checks: the lock file
+        // still this save's, the file the one looked at, none made meanwhile.
         batch.setBeforeRename([&](const std::string& temp) -> Result {
             auto it = byTemp.find(temp);
             if (it == byTemp.end()) return Result::failure("not a file of this batch");
@@ -547,21 +567,38 @@ std::vector<SharedSaveOutcome> saveSharedBatch(const std::vector<SharedSave>& sa
         for (auto& f : batch.commit()) failed.insert(f.stationPath);
         std::vector<std::size_t> replaced;
         for (BatchEntry& e : entries) {
-            if (e.takenOver) left[e.index].takenOver = true;
-            if (!e.added || failed.count(saves[e.index].stationPath)) continue;
+            if (!e.added) continue;
+            if (failed.count(saves[e.index].stationPath)) {
+                if (e.takenOver) left[e.index].takenOver = true;
+                if (inOrder) stop = std::min(stop, e.index);
+                continue;
+            }
             step(SharedSaveStep::Renamed, saves[e.index].stationPath);
             if (!e.lock.stillOurs()) replaced.push_back(e.index);
             outcomes[e.index].status = SharedSaveOutcome::Status::Saved;
             outcomes[e.index].saved = std::move(e.toSave);
-            done[e.index] = true;
         }
         for (BatchEntry& e : entries) e.lock.release();
         for (std::size_t i : replaced) dialogs.ok(replacedText(saves[i].stationPath));
+        if (!inOrder) {
+            for (BatchEntry& e : entries)
+                if (!e.exists && !outcomes[e.index]) later.push_back(e.index);
+            at = end;
+            continue;
+        }
+        if (stop == end) {
+            at = end;
+            continue;
+        }
+        // The first file of the part that needs more goes through the one
+        // save; the files after it wait for its outcome.
+        outcomes[stop] = saveSharedFrom(saves[stop], dialogs, std::move(left[stop]));
+        if (!outcomes[stop]) return outcomes;
+        at = stop + 1;
     }
     // What needs a box, a wait or a look again, each with no lock file of
     // the batch held.
-    for (std::size_t i = 0; i < saves.size(); ++i)
-        if (!done[i]) outcomes[i] = saveSharedFrom(saves[i], dialogs, std::move(left[i]));
+    for (std::size_t i : later) outcomes[i] = saveSharedFrom(saves[i], dialogs, std::move(left[i]));
     return outcomes;
 }
 

@@ -125,7 +125,13 @@ SharedSaveOutcome saveShared(const SharedSave& save, Dialogs& dialogs);
 // afterwards through saveShared on its own, with its boxes, once the
 // batch's lock files are let go: no box is shown while one is held. One
 // outcome a save, in the order given.
-std::vector<SharedSaveOutcome> saveSharedBatch(const std::vector<SharedSave>& saves, Dialogs& dialogs);
+enum class BatchOrder {
+    AnyOrder,             // every file saved, those that need a box last
+    StopAtFirstNotSaved,  // in the order given: no file saved after one that was not (its outcome the
+                          // only one not Saved or Exists; those after it are Kept, not tried)
+};
+std::vector<SharedSaveOutcome> saveSharedBatch(const std::vector<SharedSave>& saves, Dialogs& dialogs,
+                                               BatchOrder order = BatchOrder::AnyOrder);
 
 // Test seam: runs at each step of every save this process makes.
 enum class SharedSaveStep {

@@ -966,9 +966,14 @@ TEST(SharedSaveBatch, QuietFilesGoInOneCommitAndTheOthersHaveTheirBoxesAfterTheL
         EXPECT_EQ(out[0].saved, lines("ONE", "TWO", "three", "four"));
         EXPECT_EQ(out[2].status, c.status);
         EXPECT_EQ(st.read(last), c.after);
-        EXPECT_EQ(std::vector<std::string>(renamedWithLocks.begin(), renamedWithLocks.begin() + 2),
+        ASSERT_GE(looked.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(looked.begin(), looked.begin() + 2),
                   (std::vector<std::string>{kFiles[1], kFiles[0]}))
-            << "the quiet files renamed in one commit, in the order of their paths";
+            << "the lock files taken and the files looked at in the order of their paths";
+        ASSERT_GE(renamedWithLocks.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(renamedWithLocks.begin(), renamedWithLocks.begin() + 2),
+                  (std::vector<std::string>{kFiles[0], kFiles[1]}))
+            << "the quiet files renamed in one commit, in the order given";
         if (c.box.empty()) {
             EXPECT_TRUE(dialogs.texts().empty());
             EXPECT_EQ(renamedWithLocks.size(), 3u);
@@ -980,5 +985,39 @@ TEST(SharedSaveBatch, QuietFilesGoInOneCommitAndTheOthersHaveTheirBoxesAfterTheL
             EXPECT_FALSE(dialogs.heldAt[i]) << "a box shown while a lock file of the batch was held: "
                                             << (i < dialogs.texts().size() ? dialogs.texts()[i] : "a wait");
         for (const char* f : kFiles) EXPECT_FALSE(st.exists(lockOf(f))) << "every lock file let go";
+    }
+}
+
+// In the order given (a copy run that stops at the first day not saved): no
+// file after one that was not saved is written, and those before it are.
+TEST(SharedSaveBatch, InOrderNothingAfterAFileNotSavedIsWritten) {
+    const char* const kFiles[] = {"c:\\qmt\\menu\\C1.DAY", "c:\\qmt\\menu\\B2.DAY", "c:\\qmt\\menu\\A3.DAY"};
+    for (const char* answer : {"No", "Yes"}) {
+        SCOPED_TRACE(answer);
+        FixtureStation st;
+        std::vector<SharedSave> saves;
+        for (const char* f : kFiles) {
+            st.write(f, kLoaded);
+            SharedSave s = saveOf(lines("ONE", "two", "three", "four"));
+            s.stationPath = f;
+            saves.push_back(std::move(s));
+        }
+        st.write(kFiles[1], lines("uno", "two", "three", "four"));  // a line both changed
+        ScriptedDialogs dialogs{"", {answer}};
+        const auto out = saveSharedBatch(saves, dialogs, BatchOrder::StopAtFirstNotSaved);
+        ASSERT_EQ(out.size(), 3u);
+        ASSERT_EQ(dialogs.texts(), std::vector<std::string>{changedMeanwhileText(kFiles[1])});
+        EXPECT_EQ(out[0].status, SharedSaveOutcome::Status::Saved);
+        EXPECT_EQ(st.read(kFiles[0]), lines("ONE", "two", "three", "four"));
+        if (std::string(answer) == "No") {
+            EXPECT_EQ(out[1].status, SharedSaveOutcome::Status::Declined);
+            EXPECT_EQ(out[2].status, SharedSaveOutcome::Status::Kept);
+            EXPECT_EQ(st.read(kFiles[1]), lines("uno", "two", "three", "four"));
+            EXPECT_EQ(st.read(kFiles[2]), kLoaded) << "nothing written after the file not saved";
+        } else {
+            EXPECT_EQ(out[1].status, SharedSaveOutcome::Status::Saved);
+            EXPECT_EQ(out[2].status, SharedSaveOutcome::Status::Saved);
+            EXPECT_EQ(st.read(kFiles[2]), lines("ONE", "two", "three", "four"));
+        }
     }
 }
