@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -158,7 +159,14 @@ private:
         if (sameDayFile(fromFile, toFile)) return true;
         auto fromBytes = dayBytes(fromFile, setText);
         if (!fromBytes) return false;
-        return queue(dayCopySave(st_, toFile, st_.MenuFac, std::stoi(setText), std::move(*fromBytes)));
+        return queue(dayCopySave(toFile, templateOf(setText), std::move(*fromBytes)));
+    }
+
+    // The set's template, looked for once in the run.
+    const std::string& templateOf(const std::string& setText) {
+        auto it = templates_.find(setText);
+        if (it == templates_.end()) it = templates_.emplace(setText, findTemplate(st_, st_.MenuFac, setText)).first;
+        return it->second;
     }
 
     // A day's save held to be made with the others of the run (a few
@@ -188,7 +196,7 @@ private:
     // is asked about).
     SharedSaveOutcome saveDayLines(const std::string& file, const std::string& setText, const std::string& before,
                                    const std::string& after) {
-        return saveShared(daySave(file, before, after, findTemplate(st_, st_.MenuFac, setText)), dlg_);
+        return saveShared(daySave(file, before, after, templateOf(setText)), dlg_);
     }
 
     // The TO day as it stands, or, when it has no file yet, made from its
@@ -292,7 +300,7 @@ private:
             const std::string& file = oneFile ? fromFile : toFile;
             const std::string& before = oneFile ? *fromBytes : oldTo;
             if (newTo == before) return true;
-            return queue(daySave(file, before, newTo, findTemplate(st_, st_.MenuFac, setText)));
+            return queue(daySave(file, before, newTo, templateOf(setText)));
         }
         return saveBoth(fromFile, newFrom, *fromBytes, toFile, newTo, oldTo, setText);
     }
@@ -302,6 +310,7 @@ private:
     const CopyRange& r_;
     std::vector<SharedSave> pending_;
     std::set<std::string> pendingPaths_;
+    std::map<std::string, std::string> templates_;
     CopyCaption& caption_;
     CopyRunOutcome& out_;
 };

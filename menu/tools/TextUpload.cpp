@@ -1,6 +1,8 @@
 #include "menu/tools/TextUpload.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -357,6 +359,7 @@ void TextUpload::copyMode(int fromFirst, int fromLast, int fromFac, int toFac, c
     // stops at the first one not saved, and none after it is written.
     std::vector<SharedSave> pending;
     std::set<std::string> pendingPaths;
+    std::array<std::optional<std::string>, 10> templates;  // each set's, looked for once
     auto savePending = [&]() -> bool {
         if (pending.empty()) return true;
         const std::vector<SharedSaveOutcome> outs =
@@ -414,7 +417,8 @@ void TextUpload::copyMode(int fromFirst, int fromLast, int fromFac, int toFac, c
             // other station's save of it is under way, and against the day as
             // it stood, so a line another station saved meanwhile is kept or
             // asked about.
-            pending.push_back(dayCopySave(st_, to, fac, s, *bytes));
+            if (!templates[std::size_t(s)]) templates[std::size_t(s)] = findTemplate(st_, fac, std::to_string(s));
+            pending.push_back(dayCopySave(to, *templates[std::size_t(s)], *bytes));
             pendingPaths.insert(upper(to));
             if (pending.size() >= kSaveTogether && !savePending()) {
                 stopped = true;
