@@ -166,10 +166,15 @@ Result AtomicSaveBatch::addCopy(std::string_view stationPath, std::string_view f
     return addWithRest(stationPath, {}, &fromHost, 0);
 }
 
-Result AtomicSaveBatch::addWithRest(std::string_view stationPath, std::string_view bytes, const std::string* restFrom,
+Result AtomicSaveBatch::addResolved(std::string_view stationPath, const std::string& hostPath, std::string_view head,
                                     std::uint64_t keepFrom) {
+    return addWithRest(stationPath, head, nullptr, keepFrom, &hostPath);
+}
+
+Result AtomicSaveBatch::addWithRest(std::string_view stationPath, std::string_view bytes, const std::string* restFrom,
+                                    std::uint64_t keepFrom, const std::string* hostPath) {
     int lookError = 0;
-    auto target = resolveForCreate(stationPath, &lookError);
+    auto target = hostPath ? std::optional<fs::path>(*hostPath) : resolveForCreate(stationPath, &lookError);
     // A drive that did not answer the look at the folder (a share client
     // under load answers EIO for a while) is no folder that is gone.
     if (!target && lookError != 0 && lookError != ENOENT && lookError != ENOTDIR)

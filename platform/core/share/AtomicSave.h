@@ -61,6 +61,10 @@ public:
     // The same with head as the file's new start, followed by what the file
     // holds now from byte keepFrom on (nothing when it is shorter).
     Result add(std::string_view stationPath, std::string_view head, std::uint64_t keepFrom);
+    // The same for a file whose host path is known already (resolveForCreate
+    // of stationPath).
+    Result addResolved(std::string_view stationPath, const std::string& hostPath, std::string_view head,
+                       std::uint64_t keepFrom);
     // The whole of the file at fromStationPath as the new file, copied piece
     // by piece.
     Result addCopy(std::string_view stationPath, std::string_view fromStationPath);
@@ -90,7 +94,7 @@ public:
 
 private:
     Result addWithRest(std::string_view stationPath, std::string_view head, const std::string* restFrom,
-                       std::uint64_t keepFrom);
+                       std::uint64_t keepFrom, const std::string* hostPath = nullptr);
     void removeStaleTemporaries(const std::string& folder, const std::string& targetName, const timespec& shareNow);
     struct Pending {
         std::string stationPath;

@@ -410,10 +410,15 @@ SaveLockFile SaveLockFile::takeOver(std::string_view stationPath, const Timing& 
     return make(stationPath, timing, nullptr, true);
 }
 
+SaveLockFile SaveLockFile::take(std::string_view stationPath, const std::string& hostPath, const Timing& timing,
+                                const WaitNotice* notice) {
+    return make(stationPath, timing, notice, false, &hostPath);
+}
+
 SaveLockFile SaveLockFile::make(std::string_view stationPath, const Timing& timing, const WaitNotice* notice,
-                                bool takeOver) {
+                                bool takeOver, const std::string* hostPath) {
     SaveLockFile out;
-    auto target = resolveForCreate(stationPath);
+    auto target = hostPath ? std::optional<std::filesystem::path>(*hostPath) : resolveForCreate(stationPath);
     if (!target) return out;
     const std::string name = target->filename().string();
     const std::string path = (target->parent_path() / (".~lock." + name + "#")).string();

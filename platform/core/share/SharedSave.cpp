@@ -434,10 +434,13 @@ bool lookForBatch(const SharedSave& sv, const std::string& hostPath, BatchEntry&
     SaveLockFile::WaitNotice notice;
     notice.begin = [&](const std::string&) { noticed = true; };
     notice.goesOn = [&] { return !noticed; };
-    entry.lock = SaveLockFile::take(path, sv.lockTiming, &notice);
+    entry.lock = SaveLockFile::take(path, hostPath, sv.lockTiming, &notice);
     if (!entry.lock.held()) return false;
     step(SharedSaveStep::LockTaken, path);
-    const bool there = fileExists(path);
+    // The name as found when the batch began (the file there under another
+    // case, or the name as given): its lock file is the one just taken.
+    struct stat st {};
+    const bool there = ::stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     if (there && sv.createOnly) {
         entry.exists = true;
         entry.lock.release();
@@ -481,8 +484,12 @@ std::vector<SharedSaveOutcome> saveSharedBatch(const std::vector<SharedSave>& sa
         if (const auto host = resolveForCreate(saves[i].stationPath)) hostPaths[i] = host->string();
 
     std::size_t at = 0;
+    // In order, the files after one that needs more are looked at again in
+    // the next part: after such a file the parts begin small, so a run where
+    // many need a box does not look at each file many times.
+    std::size_t part = kLocksAtOnce;
     while (at < n) {
-        const std::size_t end = std::min(n, at + kLocksAtOnce);
+        const std::size_t end = std::min(n, at + part);
         std::vector<BatchEntry> entries(end - at);
         // The lock files in the order of their paths: two stations that
         // take them so never wait on each other in a ring. A file named
@@ -520,8 +527,7 @@ std::vector<SharedSaveOutcome> saveSharedBatch(const std::vector<SharedSave>& sa
             }
             if (e.ready) {
                 const SharedSave& sv = saves[e.index];
-                const Result added = e.keepFrom == UINT64_MAX ? batch.add(sv.stationPath, e.toSave)
-                                                              : batch.add(sv.stationPath, e.toSave, e.keepFrom);
+                const Result added = batch.addResolved(sv.stationPath, hostPaths[e.index], e.toSave, e.keepFrom);
                 if (added) {
                     e.added = true;
                     e.temp = batch.lastTemporary();
@@ -588,8 +594,10 @@ std::vector<SharedSaveOutcome> saveSharedBatch(const std::vector<SharedSave>& sa
         }
         if (stop == end) {
             at = end;
+            part = std::min(kLocksAtOnce, part * 4);
             continue;
         }
+        part = 4;
         // The first file of the part that needs more goes through the one
         // save; the files after it wait for its outcome.
         outcomes[stop] = saveSharedFrom(saves[stop], dialogs, std::move(left[stop]));
