@@ -74,17 +74,23 @@ public:
                 // Day numbers have three digits: there is no day past 999.
                 if (to > kLastDay) break;
                 for (int s = r_.set1; s <= r_.set2; ++s)
-                    if (!pair(from, to, s)) return savePending() && false;
+                    if (!pair(from, to, s)) return stopped();
             }
         } else {
             for (int to = r_.toDay1; to <= r_.toDay2; ++to)
                 for (int s = r_.set1; s <= r_.set2; ++s)
-                    if (!pair(r_.fromDay1, to, s)) return savePending() && false;
+                    if (!pair(r_.fromDay1, to, s)) return stopped();
         }
         return savePending();
     }
 
 private:
+    // The run stops: the days held before the pair that stopped it are saved.
+    bool stopped() {
+        (void)savePending();
+        return false;
+    }
+
     std::string path(int day, int set) const {
         return dayFilePath(st_, st_.MenuFac, std::to_string(day), std::to_string(set), 0);
     }
