@@ -190,13 +190,16 @@ SharedSave daySave(const std::string& stationPath, std::string loaded, std::stri
 
 SharedSave dayCopySave(const MenuState& st, const std::string& stationPath, std::string_view menuFac, int set,
                        std::string copy) {
-    const std::string setText = std::to_string(set);
+    return dayCopySave(stationPath, findTemplate(st, menuFac, std::to_string(set)), std::move(copy));
+}
+
+SharedSave dayCopySave(const std::string& stationPath, const std::string& templatePath, std::string copy) {
     std::optional<std::string> now;
     if (fileExists(stationPath)) {
         if (RecordRead r = readDayRecords(stationPath))
-            now = normalizeMenuText(r.bytes, loadDayText(findTemplate(st, menuFac, setText)).value_or(std::string()));
+            now = normalizeMenuText(r.bytes, loadDayText(templatePath).value_or(std::string()));
     }
-    if (now) return daySave(stationPath, std::move(*now), std::move(copy), findTemplate(st, menuFac, setText));
+    if (now) return daySave(stationPath, std::move(*now), std::move(copy), templatePath);
     SharedSave save = replacingSave(stationPath, std::move(copy));
     save.cannotReadText = shownText(stationPath) + kCannotBeReadSuffix;
     return save;

@@ -136,6 +136,9 @@ SharedSave daySave(const std::string& stationPath, std::string loaded, std::stri
 // place whole.
 SharedSave dayCopySave(const MenuState& st, const std::string& stationPath, std::string_view menuFac, int set,
                        std::string copy);
+// The same with the set's template as found (findTemplate): a run of many
+// days looks for it once.
+SharedSave dayCopySave(const std::string& stationPath, const std::string& templatePath, std::string copy);
 
 enum class SaveStatus { NothingToSave, Saved, Failed };
 

@@ -154,16 +154,35 @@ void putMenuRecord(std::string& bytes, int n, std::string_view record) {
 
 // ---- saves of a run ----
 
+namespace {
+// Day files held for one save of many: a few hundred (some 15 MB), so a
+// range of days has few flushes and the run holds little.
+constexpr std::size_t kSaveTogether = 256;
+}  // namespace
+
 bool SpreadSaves::add(const std::string& stationPath, const std::string& loaded, const std::string& bytes,
                       const std::string& templatePath) {
-    const SharedSaveOutcome out = saveShared(daySave(stationPath, loaded, bytes, templatePath), dialogs_);
-    if (out) return true;
-    if (out.status == SharedSaveOutcome::Status::Failed) failed_.push_back(stationPath);
-    else notSaved_ = true;
-    return false;
+    pending_.push_back(daySave(stationPath, loaded, bytes, templatePath));
+    if (pending_.size() >= kSaveTogether) return save();
+    return true;
+}
+
+bool SpreadSaves::save() {
+    if (pending_.empty()) return true;
+    const std::vector<SharedSaveOutcome> outs = saveSharedBatch(pending_, dialogs_);
+    bool all = true;
+    for (std::size_t i = 0; i < outs.size(); ++i) {
+        if (outs[i]) continue;
+        all = false;
+        if (outs[i].status == SharedSaveOutcome::Status::Failed) failed_.push_back(pending_[i].stationPath);
+        else notSaved_ = true;
+    }
+    pending_.clear();
+    return all;
 }
 
 bool SpreadSaves::finish() {
+    save();
     const bool allSaved = !notSaved_;
     notSaved_ = false;
     if (failed_.empty()) return allSaved;
@@ -200,6 +219,12 @@ bool SpreadRun::finish() {
     if (!damaged_.empty()) dialogs_.ok(damagedDaysMessage(damaged_));
     damaged_.clear();
     return saved;
+}
+
+const std::string& SpreadRun::templateOf(const std::string& fac, int set) {
+    auto it = templates_.find({fac, set});
+    if (it == templates_.end()) it = templates_.emplace(std::make_pair(fac, set), findTemplate(st_, fac, std::to_string(set))).first;
+    return it->second;
 }
 
 const ItemList* SpreadRun::list(const std::string& path) {
@@ -293,7 +318,7 @@ void SpreadRun::spreadDay(const std::string& dayText, int first, int last, std::
     for (int s = 1; s <= kMenuSets; ++s) {
         const HeldSet& h = sets[static_cast<std::size_t>(s)];
         if (h.present && h.bytes != h.original)
-            saves_.add(h.path, h.loaded, h.bytes, findTemplate(st_, h.fac, std::to_string(s)));
+            saves_.add(h.path, h.loaded, h.bytes, templateOf(h.fac, s));
     }
 }
 

@@ -65,27 +65,32 @@ std::string menuRecord(std::string_view bytes, int n);
 void putMenuRecord(std::string& bytes, int n, std::string_view record);
 
 // The set files a run has changed, each saved as a shared day is (daySave),
-// under its own save lock file, when added: a stop part way leaves each day
-// file either as it was or as spread, and a file another station saves meanwhile keeps
-// that station's lines. The files whose write failed are told in one box
-// when the run finishes: "<first path> could not be saved." and, when more
-// failed, " (and <n-1> more day files)"; a save not made for another reason
-// has had its box at once.
+// under its own save lock file, a few hundred together with one flush (the
+// shared save of many files): a stop part way leaves each day file either as
+// it was or as spread, and a file another station saves meanwhile keeps that
+// station's lines. The files whose write failed are told in one box when the
+// run finishes: "<first path> could not be saved." and, when more failed,
+// " (and <n-1> more day files)"; a save not made for another reason has had
+// its own box.
 class SpreadSaves {
 public:
     explicit SpreadSaves(Dialogs& dialogs) : dialogs_(dialogs) {}
 
-    // The set file saved: bytes (in the day's shape) over loaded, the day as
-    // the run read it, with templatePath's lines for those a short file
-    // lacks. False when it was not saved; the file then stays as it was.
+    // The set file taken for the save: bytes (in the day's shape) over
+    // loaded, the day as the run read it, with templatePath's lines for
+    // those a short file lacks. Saved with the files added before it once
+    // enough are held, or at finish; false when such a save left a file
+    // unsaved (it then stays as it was).
     bool add(const std::string& stationPath, const std::string& loaded, const std::string& bytes,
              const std::string& templatePath);
-    // Tells what failed in the whole run; false when any file could not be
-    // saved.
+    // Saves what is held and tells what failed in the whole run; false when
+    // any file could not be saved.
     bool finish();
 
 private:
+    bool save();
     Dialogs& dialogs_;
+    std::vector<SharedSave> pending_;
     std::vector<std::string> failed_;
     bool notSaved_ = false;
 };
@@ -121,12 +126,15 @@ public:
 
 private:
     const ItemList* list(const std::string& path);
+    // The template of a facility's set, looked for once in the run.
+    const std::string& templateOf(const std::string& fac, int set);
 
     const MenuState& st_;
     std::string fac_;
     int ffFlag_ = 0;
     Dialogs& dialogs_;
     std::map<std::string, std::optional<ItemList>> lists_;
+    std::map<std::pair<std::string, int>, std::string> templates_;
     SpreadSaves saves_{dialogs_};
     std::vector<std::string> damaged_;
 };

@@ -1,7 +1,10 @@
 #include "menu/tools/CopyDays.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "menu/core/DayStore.h"
@@ -18,6 +21,9 @@ namespace ltc::menu {
 
 namespace {
 
+// Days saved together with one flush: a few hundred, so a range of days has
+// few flushes and the run holds little.
+constexpr std::size_t kSaveTogether = 256;
 constexpr int kLastCopyLine = 129;  // line 130 moves only with a whole day
 constexpr int kLastDay = 999;
 constexpr int kDietColumns = 7;
@@ -28,6 +34,13 @@ constexpr int kLineOwnColumns = 4;   // meal letter or line kind, house star
 int boxValue(const std::string& text, int lo, int hi, int fallback) {
     const long v = boxNumber(text);
     return v >= lo && v <= hi ? int(v) : fallback;
+}
+
+// A station path as the stations compare names: without regard to case.
+std::string upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return out;
 }
 
 // Diet column c spans 15 + 30(c - 1) .. +28 (0-based offset here).
@@ -61,17 +74,23 @@ public:
                 // Day numbers have three digits: there is no day past 999.
                 if (to > kLastDay) break;
                 for (int s = r_.set1; s <= r_.set2; ++s)
-                    if (!pair(from, to, s)) return false;
+                    if (!pair(from, to, s)) return stopped();
             }
         } else {
             for (int to = r_.toDay1; to <= r_.toDay2; ++to)
                 for (int s = r_.set1; s <= r_.set2; ++s)
-                    if (!pair(r_.fromDay1, to, s)) return false;
+                    if (!pair(r_.fromDay1, to, s)) return stopped();
         }
-        return true;
+        return savePending();
     }
 
 private:
+    // The run stops: the days held before the pair that stopped it are saved.
+    bool stopped() {
+        (void)savePending();
+        return false;
+    }
+
     std::string path(int day, int set) const {
         return dayFilePath(st_, st_.MenuFac, std::to_string(day), std::to_string(set), 0);
     }
@@ -80,6 +99,9 @@ private:
         const std::string fromFile = path(from, set);
         const std::string toFile = path(to, set);
         const std::string s = std::to_string(set);
+        // A day this run is still to save is read once it is saved.
+        if ((pendingPaths_.count(upper(fromFile)) || pendingPaths_.count(upper(toFile))) && !savePending())
+            return false;
         if (r_.kind == CopyKind::OneToManyDays) {
             caption_.show(" Copying Day:" + std::to_string(from) + "  TO Day: " + std::to_string(to) +
                               "  Set:" + s + " ................");
@@ -114,6 +136,9 @@ private:
     std::optional<std::string> dayBytes(const std::string& file, const std::string& setText) {
         bool damaged = false;
         auto bytes = loadSetFile(st_, file, st_.MenuFac, std::stoi(setText), nullptr, &damaged);
+        // The days before it are saved first: where one is not, the run
+        // stops there, as it would have before reaching this day.
+        if ((damaged || !bytes) && !savePending()) return std::nullopt;
         if (damaged) dlg_.ok(damagedShapeMessage(file, kDayFileShape));
         else if (!bytes) couldNotCopy(file);
         return bytes;
@@ -140,8 +165,36 @@ private:
         if (sameDayFile(fromFile, toFile)) return true;
         auto fromBytes = dayBytes(fromFile, setText);
         if (!fromBytes) return false;
-        return saved(saveShared(dayCopySave(st_, toFile, st_.MenuFac, std::stoi(setText), std::move(*fromBytes)), dlg_),
-                     toFile);
+        return queue(dayCopySave(toFile, templateOf(setText), std::move(*fromBytes)));
+    }
+
+    // The set's template, looked for once in the run.
+    const std::string& templateOf(const std::string& setText) {
+        auto it = templates_.find(setText);
+        if (it == templates_.end()) it = templates_.emplace(setText, findTemplate(st_, st_.MenuFac, setText)).first;
+        return it->second;
+    }
+
+    // A day's save held to be made with the others of the run (a few
+    // hundred together, in their order); false when a save of the held
+    // days stopped the run.
+    bool queue(SharedSave save) {
+        pendingPaths_.insert(upper(save.stationPath));
+        pending_.push_back(std::move(save));
+        return pending_.size() < kSaveTogether || savePending();
+    }
+
+    // The held days saved in their order, with one flush: none after the
+    // first not saved. False when one was not (its box has been shown).
+    bool savePending() {
+        if (pending_.empty()) return true;
+        const std::vector<SharedSaveOutcome> outs = saveSharedBatch(pending_, dlg_, BatchOrder::StopAtFirstNotSaved);
+        bool all = true;
+        for (std::size_t i = 0; i < outs.size() && all; ++i)
+            all = saved(outs[i], pending_[i].stationPath);
+        pending_.clear();
+        pendingPaths_.clear();
+        return all;
     }
 
     // The save of a day this run read: the lines it changed go onto the day
@@ -149,7 +202,7 @@ private:
     // is asked about).
     SharedSaveOutcome saveDayLines(const std::string& file, const std::string& setText, const std::string& before,
                                    const std::string& after) {
-        return saveShared(daySave(file, before, after, findTemplate(st_, st_.MenuFac, setText)), dlg_);
+        return saveShared(daySave(file, before, after, templateOf(setText)), dlg_);
     }
 
     // The TO day as it stands, or, when it has no file yet, made from its
@@ -157,6 +210,7 @@ private:
     // new, short file.
     std::optional<std::string> toDayBytes(const std::string& toFile, const std::string& setText) {
         if (!fileExists(toFile)) {
+            if (!savePending()) return std::nullopt;
             const std::string tmpl = findTemplate(st_, st_.MenuFac, setText);
             if (tmpl.empty()) {
                 dlg_.ok(shownText(templateCandidates(st_, st_.MenuFac, setText).back()) + kNotFoundSuffix);
@@ -190,6 +244,8 @@ private:
     bool saveBoth(const std::string& fromFile, const std::string& newFrom, const std::string& oldFrom,
                   const std::string& toFile, const std::string& newTo, const std::string& oldTo,
                   const std::string& setText) {
+        // The days held before the pair are saved first, in their order.
+        if (!savePending()) return false;
         const SharedSaveOutcome to = saveDayLines(toFile, setText, oldTo, newTo);
         if (!saved(to, toFile)) return false;
         const SharedSaveOutcome from = saveDayLines(fromFile, setText, oldFrom, newFrom);
@@ -250,7 +306,7 @@ private:
             const std::string& file = oneFile ? fromFile : toFile;
             const std::string& before = oneFile ? *fromBytes : oldTo;
             if (newTo == before) return true;
-            return saved(saveDayLines(file, setText, before, newTo), file);
+            return queue(daySave(file, before, newTo, templateOf(setText)));
         }
         return saveBoth(fromFile, newFrom, *fromBytes, toFile, newTo, oldTo, setText);
     }
@@ -258,6 +314,9 @@ private:
     MenuState& st_;
     Dialogs& dlg_;
     const CopyRange& r_;
+    std::vector<SharedSave> pending_;
+    std::set<std::string> pendingPaths_;
+    std::map<std::string, std::string> templates_;
     CopyCaption& caption_;
     CopyRunOutcome& out_;
 };

@@ -1,6 +1,10 @@
 #include "menu/tools/TextUpload.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <set>
+#include <vector>
 
 #include "menu/core/DayStore.h"
 #include "menu/core/Mupd.h"
@@ -18,6 +22,10 @@
 namespace ltc::menu {
 
 namespace {
+
+// TO days saved together with one flush: a few hundred, so a year's upload
+// has few flushes and holds little.
+constexpr std::size_t kSaveTogether = 256;
 
 std::string upper(std::string_view text) {
     std::string out(text);
@@ -347,12 +355,41 @@ void TextUpload::copyMode(int fromFirst, int fromLast, int fromFac, int toFac, c
     const std::string gridFile = upper(st_.DayFile);
     bool wroteGridDay = false;
     bool stopped = false;
+    // The TO days are saved a few hundred together, in their order: the run
+    // stops at the first one not saved, and none after it is written.
+    std::vector<SharedSave> pending;
+    std::set<std::string> pendingPaths;
+    std::array<std::optional<std::string>, 10> templates;  // each set's, looked for once
+    auto savePending = [&]() -> bool {
+        if (pending.empty()) return true;
+        const std::vector<SharedSaveOutcome> outs =
+            saveSharedBatch(pending, host_.dialogs(), BatchOrder::StopAtFirstNotSaved);
+        bool all = true;
+        for (std::size_t i = 0; i < outs.size() && all; ++i) {
+            if (outs[i]) {
+                if (upper(pending[i].stationPath) == gridFile) wroteGridDay = true;
+                continue;
+            }
+            // Not saved for another reason than the write: its box has said why.
+            if (outs[i].status == SharedSaveOutcome::Status::Failed)
+                host_.dialogs().ok(shownText(pending[i].stationPath) + kCouldNotCopySuffix);
+            all = false;
+        }
+        pending.clear();
+        pendingPaths.clear();
+        return all;
+    };
     for (int d = fromFirst; d <= fromLast && !stopped; ++d) {
         for (int s = 1; s <= 9; ++s) {
             window_.setCaption(" UpLoading Day: " + std::to_string(d) + "  Set: " + std::to_string(s) +
                                " ...............");
             const std::string from = folder + "M" + std::to_string(d) + "T" + std::to_string(s) + "." +
                                      std::to_string(fromFac);
+            // A FROM day this run is still to save is read once it is saved.
+            if (pendingPaths.count(upper(from)) && !savePending()) {
+                stopped = true;
+                break;
+            }
             // The day as loadfil would show it on this station: its 130 lines,
             // those it lacks from the TO facility's template of the set. Only
             // a file that is there but cannot be read (or cut into lines) is
@@ -362,7 +399,7 @@ void TextUpload::copyMode(int fromFirst, int fromLast, int fromFac, int toFac, c
             const std::optional<std::string> bytes = loadSetFile(st_, from, fac, s, nullptr, &damaged);
             if (!bytes && !damaged && !fileExists(from)) continue;
             if (damaged) {
-                host_.dialogs().ok(damagedShapeMessage(from, kDayFileShape));
+                if (savePending()) host_.dialogs().ok(damagedShapeMessage(from, kDayFileShape));
                 stopped = true;
                 break;
             }
@@ -371,22 +408,25 @@ void TextUpload::copyMode(int fromFirst, int fromLast, int fromFac, int toFac, c
             if (t > 999) continue;
             const std::string to = st_.Setup.slot(6) + "\\smenu" + fac + "\\M" + std::to_string(t) + "T" +
                                    std::to_string(s) + "." + fac;
+            if (!bytes) {
+                if (savePending()) host_.dialogs().ok(shownText(to) + kCouldNotCopySuffix);
+                stopped = true;
+                break;
+            }
             // The TO day is replaced whole, as a save of the day: once no
             // other station's save of it is under way, and against the day as
             // it stood, so a line another station saved meanwhile is kept or
             // asked about.
-            SharedSaveOutcome out;
-            if (bytes) out = saveShared(dayCopySave(st_, to, fac, s, *bytes), host_.dialogs());
-            if (!out) {
-                // Not saved for another reason than the write: its box has said why.
-                if (!bytes || out.status == SharedSaveOutcome::Status::Failed)
-                    host_.dialogs().ok(shownText(to) + kCouldNotCopySuffix);
+            if (!templates[std::size_t(s)]) templates[std::size_t(s)] = findTemplate(st_, fac, std::to_string(s));
+            pending.push_back(dayCopySave(to, *templates[std::size_t(s)], *bytes));
+            pendingPaths.insert(upper(to));
+            if (pending.size() >= kSaveTogether && !savePending()) {
                 stopped = true;
                 break;
             }
-            if (upper(to) == gridFile) wroteGridDay = true;
         }
     }
+    if (!stopped && !savePending()) stopped = true;
     window_.setCaption(savedCaption_);
     if (!stopped) {
         window_.hideUpload();

@@ -166,10 +166,15 @@ Result AtomicSaveBatch::addCopy(std::string_view stationPath, std::string_view f
     return addWithRest(stationPath, {}, &fromHost, 0);
 }
 
-Result AtomicSaveBatch::addWithRest(std::string_view stationPath, std::string_view bytes, const std::string* restFrom,
+Result AtomicSaveBatch::addResolved(std::string_view stationPath, const std::string& hostPath, std::string_view head,
                                     std::uint64_t keepFrom) {
+    return addWithRest(stationPath, head, nullptr, keepFrom, &hostPath);
+}
+
+Result AtomicSaveBatch::addWithRest(std::string_view stationPath, std::string_view bytes, const std::string* restFrom,
+                                    std::uint64_t keepFrom, const std::string* hostPath) {
     int lookError = 0;
-    auto target = resolveForCreate(stationPath, &lookError);
+    auto target = hostPath ? std::optional<fs::path>(*hostPath) : resolveForCreate(stationPath, &lookError);
     // A drive that did not answer the look at the folder (a share client
     // under load answers EIO for a while) is no folder that is gone.
     if (!target && lookError != 0 && lookError != ENOENT && lookError != ENOTDIR)
@@ -235,10 +240,12 @@ std::vector<AtomicSaveBatch::Failure> AtomicSaveBatch::commit() {
     std::map<std::string, std::vector<std::size_t>> renamedIn;  // folder -> files renamed there
     std::vector<std::string> reasons(pending_.size());
     std::vector<int> codes(pending_.size(), 0);
+    bool stoppedAt = false;
     for (std::size_t i = 0; i < pending_.size(); ++i) {
         Pending& p = pending_[i];
         std::string why = !flushError.empty() ? flushError : p.error;
         int code = !flushError.empty() ? flushCode : p.errorCode;
+        if (why.empty() && stoppedAt) why = "not saved: an earlier file of the batch was not";
         if (why.empty() && beforeRename_) {
             if (Result r = beforeRename_(p.temp); !r) {
                 why = r.error;
@@ -273,6 +280,7 @@ std::vector<AtomicSaveBatch::Failure> AtomicSaveBatch::commit() {
         }
         reasons[i] = std::move(why);
         codes[i] = code;
+        stoppedAt = stopAtFirstFailure_;
     }
     // A rename is durable only once its folder is: a crash right after the
     // save must not bring the old file back.

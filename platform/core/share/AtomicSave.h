@@ -61,6 +61,10 @@ public:
     // The same with head as the file's new start, followed by what the file
     // holds now from byte keepFrom on (nothing when it is shorter).
     Result add(std::string_view stationPath, std::string_view head, std::uint64_t keepFrom);
+    // The same for a file whose host path is known already (resolveForCreate
+    // of stationPath).
+    Result addResolved(std::string_view stationPath, const std::string& hostPath, std::string_view head,
+                       std::uint64_t keepFrom);
     // The whole of the file at fromStationPath as the new file, copied piece
     // by piece.
     Result addCopy(std::string_view stationPath, std::string_view fromStationPath);
@@ -78,12 +82,19 @@ public:
     using ReleaseTemporary = std::function<void(const std::string& tempHostPath)>;
     void setReleaseTemporary(ReleaseTemporary hook) { releaseTemporary_ = std::move(hook); }
 
+    // After the first file of a commit that is not put in place, none of
+    // those added after it is (each fails).
+    void setStopAtFirstFailure(bool stop) { stopAtFirstFailure_ = stop; }
+
     std::size_t pendingFiles() const { return pending_.size(); }
+    // The host path of the temporary file the last add wrote, as the hooks
+    // are given it.
+    const std::string& lastTemporary() const { return pending_.back().temp; }
     std::size_t pendingBytes() const { return pendingBytes_; }
 
 private:
     Result addWithRest(std::string_view stationPath, std::string_view head, const std::string* restFrom,
-                       std::uint64_t keepFrom);
+                       std::uint64_t keepFrom, const std::string* hostPath = nullptr);
     void removeStaleTemporaries(const std::string& folder, const std::string& targetName, const timespec& shareNow);
     struct Pending {
         std::string stationPath;
@@ -101,6 +112,7 @@ private:
     std::size_t pendingBytes_ = 0;
     BeforeRename beforeRename_;
     ReleaseTemporary releaseTemporary_;
+    bool stopAtFirstFailure_ = false;
     // Per folder looked at: the temporary files of killed saves found there,
     // by the name of their target.
     std::map<std::string, std::multimap<std::string, std::string>> staleTemporaries_;

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <random>
 #include <set>
@@ -74,42 +76,116 @@ bool holderGone(const std::string& token) {
 
 }  // namespace
 
-// Keeps a held lock file fresh: its count after the token rewritten every
-// period, through the descriptor that made it, so a lock file another
-// station has since put in its place is never written.
-struct SaveLockFile::Refresher {
-    int fd = -1;
-    std::string token;
-    std::chrono::milliseconds every{1000};
-    bool flush = false;
-    std::mutex m;
-    std::condition_variable cv;
-    bool stop = false;
-    std::thread thread;
-
+// Keeps the held lock files fresh: each one's count after its token
+// rewritten every period, through the descriptor that made it, so a lock
+// file another station has since put in its place is never written. One
+// thread of the process serves every lock file it holds, started with the
+// first: a save that holds a few hundred day files' lock files at once, or
+// one save after another, starts no thread of its own.
+class LockRefreshes {
+public:
+    using Clock = std::chrono::steady_clock;
+    static LockRefreshes& instance() {
+        // Never destroyed: its thread may still wait when the process ends.
+        static LockRefreshes* one = new LockRefreshes;
+        return *one;
+    }
     static std::string content(const std::string& token, unsigned count) {
         char n[16];
         std::snprintf(n, sizeof n, "%010u", count);
         return token + "\n" + n + "\n";
     }
+    std::uint64_t add(int fd, const std::string& token, std::chrono::milliseconds every, bool flush) {
+        std::lock_guard<std::mutex> g(m_);
+        if (!started_) {
+            std::thread([this] { run(); }).detach();
+            started_ = true;
+        }
+        const std::uint64_t id = ++lastId_;
+        entries_.emplace(id, Entry{fd, token, every, flush, 0, Clock::now() + every, false});
+        cv_.notify_all();
+        return id;
+    }
+    // After it the descriptor is no longer written: a refresh under way is
+    // waited for.
+    void remove(std::uint64_t id) {
+        std::unique_lock<std::mutex> lock(m_);
+        cv_.wait(lock, [&] {
+            auto it = entries_.find(id);
+            return it == entries_.end() || !it->second.busy;
+        });
+        entries_.erase(id);
+        cv_.notify_all();
+    }
+
+private:
+    struct Entry {
+        int fd;
+        std::string token;
+        std::chrono::milliseconds every;
+        bool flush;
+        unsigned count;
+        Clock::time_point due;
+        bool busy;
+    };
     void run() {
-        unsigned count = 0;
-        std::unique_lock<std::mutex> lock(m);
-        while (!cv.wait_for(lock, every, [this] { return stop; })) {
-            const std::string c = content(token, ++count);
-            // Flushed at once where the drive holds written bytes back until
-            // the file is closed (a share client): the others must see them.
-            if (::pwrite(fd, c.data(), c.size(), 0) == ssize_t(c.size()) && flush) (void)::fsync(fd);
+        std::unique_lock<std::mutex> lock(m_);
+        for (;;) {
+            if (entries_.empty()) {
+                cv_.wait(lock);
+                continue;
+            }
+            Clock::time_point next = Clock::time_point::max();
+            for (const auto& [id, e] : entries_) next = std::min(next, e.due);
+            if (Clock::now() < next) {
+                cv_.wait_until(lock, next);
+                continue;
+            }
+            for (auto& [id, e] : entries_) {
+                if (e.busy || e.due > Clock::now()) continue;
+                e.busy = true;
+                const int fd = e.fd;
+                const bool flush = e.flush;
+                const std::string c = content(e.token, ++e.count);
+                const std::uint64_t at = id;
+                lock.unlock();
+                // Flushed at once where the drive holds written bytes back
+                // until the file is closed (a share client): the others must
+                // see them.
+                if (::pwrite(fd, c.data(), c.size(), 0) == ssize_t(c.size()) && flush) (void)::fsync(fd);
+                lock.lock();
+                auto it = entries_.find(at);
+                if (it != entries_.end()) {
+                    it->second.busy = false;
+                    it->second.due = Clock::now() + it->second.every;
+                }
+                cv_.notify_all();
+                // The map may have changed while unlocked: looked at anew.
+                break;
+            }
         }
     }
-    void start() { thread = std::thread([this] { run(); }); }
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::map<std::uint64_t, Entry> entries_;
+    std::uint64_t lastId_ = 0;
+    bool started_ = false;
+};
+
+// One held lock file's place among the refreshes, and its descriptor.
+struct SaveLockFile::Refresher {
+    int fd = -1;
+    std::string token;
+    std::chrono::milliseconds every{1000};
+    bool flush = false;
+    std::uint64_t id = 0;
+
+    static std::string content(const std::string& token, unsigned count) {
+        return LockRefreshes::content(token, count);
+    }
+    void start() { id = LockRefreshes::instance().add(fd, token, every, flush); }
     ~Refresher() {
-        {
-            std::lock_guard<std::mutex> g(m);
-            stop = true;
-        }
-        cv.notify_all();
-        if (thread.joinable()) thread.join();
+        if (id != 0) LockRefreshes::instance().remove(id);
         if (fd >= 0) ::close(fd);
     }
 };
@@ -334,10 +410,15 @@ SaveLockFile SaveLockFile::takeOver(std::string_view stationPath, const Timing& 
     return make(stationPath, timing, nullptr, true);
 }
 
+SaveLockFile SaveLockFile::take(std::string_view stationPath, const std::string& hostPath, const Timing& timing,
+                                const WaitNotice* notice) {
+    return make(stationPath, timing, notice, false, &hostPath);
+}
+
 SaveLockFile SaveLockFile::make(std::string_view stationPath, const Timing& timing, const WaitNotice* notice,
-                                bool takeOver) {
+                                bool takeOver, const std::string* hostPath) {
     SaveLockFile out;
-    auto target = resolveForCreate(stationPath);
+    auto target = hostPath ? std::optional<std::filesystem::path>(*hostPath) : resolveForCreate(stationPath);
     if (!target) return out;
     const std::string name = target->filename().string();
     const std::string path = (target->parent_path() / (".~lock." + name + "#")).string();

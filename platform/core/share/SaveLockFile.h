@@ -71,6 +71,11 @@ public:
     // save holds it.
     static SaveLockFile take(std::string_view stationPath, const Timing& timing, const WaitNotice* notice = nullptr);
     static SaveLockFile take(std::string_view stationPath) { return take(stationPath, standardTiming()); }
+    // The same for a file whose host path is known already (resolveForCreate
+    // of stationPath): a save of many new files in a large folder does not
+    // look for each name in the folder's listing again.
+    static SaveLockFile take(std::string_view stationPath, const std::string& hostPath, const Timing& timing,
+                             const WaitNotice* notice = nullptr);
     // Takes the lock file over, as the user chose: whatever lock file stands
     // there is removed and this save's made in its place, so that the save
     // that held it finds it no longer its own before its rename, and does
@@ -102,7 +107,7 @@ public:
 private:
     struct Refresher;
     static SaveLockFile make(std::string_view stationPath, const Timing& timing, const WaitNotice* notice,
-                             bool takeOver);
+                             bool takeOver, const std::string* hostPath = nullptr);
     Status status_ = Status::NotMade;
     int error_ = 0;
     std::string holderStation_;

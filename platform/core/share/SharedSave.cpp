@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <thread>
 #include <vector>
@@ -180,7 +182,25 @@ SharedSaveStepHook setSharedSaveStepHook(SharedSaveStepHook hook) {
     return previous;
 }
 
-SharedSaveOutcome saveShared(const SharedSave& sv, Dialogs& dialogs) {
+namespace {
+
+// Where a save of a batch left a file for the one save: its lock file as the
+// batch's try left it (not made, in the way, held all the wait), or taken
+// over before its rename; nothing: the one save starts afresh.
+struct LeftByBatch {
+    std::optional<SaveLockFile> lock;
+    bool takenOver = false;
+};
+
+SharedSaveOutcome saveSharedFrom(const SharedSave& sv, Dialogs& dialogs, LeftByBatch left);
+
+}  // namespace
+
+SharedSaveOutcome saveShared(const SharedSave& sv, Dialogs& dialogs) { return saveSharedFrom(sv, dialogs, {}); }
+
+namespace {
+
+SharedSaveOutcome saveSharedFrom(const SharedSave& sv, Dialogs& dialogs, LeftByBatch left) {
     SharedSaveOutcome out;
     const std::string& path = sv.stationPath;
     const auto host = resolveForCreate(path);
@@ -201,11 +221,19 @@ SharedSaveOutcome saveShared(const SharedSave& sv, Dialogs& dialogs) {
     notice.begin = [&](const std::string& holder) { dialogs.waitBegin(waitText(path, holder)); };
     notice.goesOn = [&] { return dialogs.waitGoesOn(); };
     notice.end = [&] { dialogs.waitEnd(); };
+    if (left.takenOver && !dialogs.yes(takenOverText(path))) return kept();
     for (;;) {
         SaveLockFile lock;
-        if (!withoutLock) {
+        if (left.lock) {
+            // The batch's own try at the lock file: asked about as this
+            // save's would be.
+            lock = std::move(*left.lock);
+            left.lock.reset();
+        } else if (!withoutLock) {
             lock = takeOver ? SaveLockFile::takeOver(path, sv.lockTiming)
                             : SaveLockFile::take(path, sv.lockTiming, &notice);
+        }
+        if (!withoutLock) {
             takeOver = false;
             switch (lock.status()) {
             case SaveLockFile::Status::Held: break;
@@ -373,6 +401,213 @@ SharedSaveOutcome saveShared(const SharedSave& sv, Dialogs& dialogs) {
         out.saved = std::move(toSave);
         return out;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Lock files held at once by a batch: a year of day files is saved a part at
+// a time, so the descriptors held stay few.
+constexpr std::size_t kLocksAtOnce = 256;
+
+// A file of a batch as its look left it, ready for the batch's rename.
+struct BatchEntry {
+    std::size_t index = 0;
+    SaveLockFile lock;
+    Identity seen;
+    std::string toSave;
+    std::uint64_t keepFrom = UINT64_MAX;
+    std::string temp;  // its temporary file's host path, once added
+    bool ready = false, exists = false, added = false, takenOver = false, changed = false;
+};
+
+// The look of a file of a batch under its lock file: true when it is ready
+// for the rename with nothing to ask (entry.toSave and keepFrom set), or
+// found there for a createOnly save (entry.exists); false when it needs the
+// one save's own steps (a box, a wait, a look again).
+bool lookForBatch(const SharedSave& sv, const std::string& hostPath, BatchEntry& entry) {
+    const std::string& path = sv.stationPath;
+    // A wait of more than a moment is shown by the one save, with no lock
+    // file of the batch held.
+    bool noticed = false;
+    SaveLockFile::WaitNotice notice;
+    notice.begin = [&](const std::string&) { noticed = true; };
+    notice.goesOn = [&] { return !noticed; };
+    entry.lock = SaveLockFile::take(path, hostPath, sv.lockTiming, &notice);
+    if (!entry.lock.held()) return false;
+    step(SharedSaveStep::LockTaken, path);
+    // The name as found when the batch began (the file there under another
+    // case, or the name as given): its lock file is the one just taken.
+    struct stat st {};
+    const bool there = ::stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (there && sv.createOnly) {
+        entry.exists = true;
+        entry.lock.release();
+        return true;
+    }
+    // Missing: the one save waits for it, or asks.
+    if (!there && sv.loadedFromFile) return false;
+    entry.seen = identityOf(hostPath);
+    std::string toSave = sv.mine;
+    std::uint64_t keepFrom = UINT64_MAX;
+    if (there) {
+        auto bytes = loadFileAsShared(path, sv.limit, sv.look);
+        if (!bytes) return false;
+        std::optional<FilePart> now = sv.partOf ? sv.partOf(std::move(*bytes)) : FilePart{std::move(*bytes)};
+        if (!now) return false;
+        if (sv.shape && now->bytes != sv.loaded && shapeFault(path, now->bytes, *sv.shape)) return false;
+        LineMerge merged = sv.merge ? mergeLines(sv.loaded, sv.mine, now->bytes, sv.recordLength)
+                                    : LineMerge{sv.mine, 0, {}};
+        if (merged.conflicts > 0) return false;
+        toSave = std::move(merged.bytes);
+        keepFrom = now->end;
+    }
+    step(SharedSaveStep::Looked, path);
+    entry.toSave = std::move(toSave);
+    entry.keepFrom = keepFrom;
+    entry.ready = true;
+    return true;
+}
+
+}  // namespace
+
+std::vector<SharedSaveOutcome> saveSharedBatch(const std::vector<SharedSave>& saves, Dialogs& dialogs,
+                                               BatchOrder order) {
+    const bool inOrder = order == BatchOrder::StopAtFirstNotSaved;
+    const std::size_t n = saves.size();
+    std::vector<SharedSaveOutcome> outcomes(n);
+    std::vector<LeftByBatch> left(n);
+    std::vector<std::size_t> later;  // for the one save, once every part is saved
+    std::vector<std::string> hostPaths(n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (const auto host = resolveForCreate(saves[i].stationPath)) hostPaths[i] = host->string();
+
+    std::size_t at = 0;
+    // In order, the files after one that needs more are looked at again in
+    // the next part: after such a file the parts begin small, so a run where
+    // many need a box does not look at each file many times.
+    std::size_t part = kLocksAtOnce;
+    while (at < n) {
+        const std::size_t end = std::min(n, at + part);
+        std::vector<BatchEntry> entries(end - at);
+        // The lock files in the order of their paths: two stations that
+        // take them so never wait on each other in a ring. A file named
+        // twice, or with no folder, is left to the one save.
+        std::vector<std::size_t> byPath;
+        for (std::size_t i = at; i < end; ++i) {
+            entries[i - at].index = i;
+            if (!hostPaths[i].empty()) byPath.push_back(i);
+        }
+        std::stable_sort(byPath.begin(), byPath.end(),
+                         [&](std::size_t a, std::size_t b) { return hostPaths[a] < hostPaths[b]; });
+        for (std::size_t k = 0; k < byPath.size(); ++k) {
+            const std::size_t i = byPath[k];
+            if (k > 0 && hostPaths[byPath[k - 1]] == hostPaths[i]) continue;
+            BatchEntry& e = entries[i - at];
+            if (!lookForBatch(saves[i], hostPaths[i], e)) {
+                // A lock file the batch could not take is asked about as the
+                // one save asks; one let go of so as not to wait is waited
+                // for there.
+                if (!e.lock.held() && e.lock.status() != SaveLockFile::Status::Stopped)
+                    left[i].lock = std::move(e.lock);
+                e.lock.release();
+            }
+        }
+        // Added in the order given: where a part must be saved in its order,
+        // the batch stops at the first file that needs more.
+        AtomicSaveBatch batch;
+        batch.setStopAtFirstFailure(inOrder);
+        std::map<std::string, BatchEntry*> byTemp;
+        std::size_t stop = end;
+        for (BatchEntry& e : entries) {
+            if (e.exists) {
+                outcomes[e.index].status = SharedSaveOutcome::Status::Exists;
+                continue;
+            }
+            if (e.ready) {
+                const SharedSave& sv = saves[e.index];
+                const Result added = batch.addResolved(sv.stationPath, hostPaths[e.index], e.toSave, e.keepFrom);
+                if (added) {
+                    e.added = true;
+                    e.temp = batch.lastTemporary();
+                    byTemp[e.temp] = &e;
+                    continue;
+                }
+            }
+            if (inOrder) {
+                stop = e.index;
+                break;
+            }
+        }
+        // Right before each rename, as the one save checks: the lock file
+        // still this save's, the file the one looked at, none made meanwhile.
+        batch.setBeforeRename([&](const std::string& temp) -> Result {
+            auto it = byTemp.find(temp);
+            if (it == byTemp.end()) return Result::failure("not a file of this batch");
+            BatchEntry& e = *it->second;
+            const SharedSave& sv = saves[e.index];
+            if (!e.lock.stillOurs()) {
+                e.takenOver = true;
+                return Result::failure("another station took the save lock file");
+            }
+            if (!(identityOf(hostPaths[e.index]) == e.seen)) {
+                e.changed = true;
+                return Result::failure("the file changed since it was looked at");
+            }
+            if (sv.createOnly && fileExists(sv.stationPath)) {
+                e.changed = true;
+                return Result::failure("the file was made meanwhile");
+            }
+            if (sv.beforeRename)
+                if (Result r = sv.beforeRename(temp); !r) return r;
+            step(SharedSaveStep::Checked, sv.stationPath);
+            return Result::success();
+        });
+        batch.setReleaseTemporary([&](const std::string& temp) {
+            auto it = byTemp.find(temp);
+            if (it != byTemp.end() && saves[it->second->index].releaseTemporary)
+                saves[it->second->index].releaseTemporary(temp);
+        });
+        std::set<std::string> failed;
+        for (auto& f : batch.commit()) failed.insert(f.stationPath);
+        std::vector<std::size_t> replaced;
+        for (BatchEntry& e : entries) {
+            if (!e.added) continue;
+            if (failed.count(saves[e.index].stationPath)) {
+                if (e.takenOver) left[e.index].takenOver = true;
+                if (inOrder) stop = std::min(stop, e.index);
+                continue;
+            }
+            step(SharedSaveStep::Renamed, saves[e.index].stationPath);
+            if (!e.lock.stillOurs()) replaced.push_back(e.index);
+            outcomes[e.index].status = SharedSaveOutcome::Status::Saved;
+            outcomes[e.index].saved = std::move(e.toSave);
+        }
+        for (BatchEntry& e : entries) e.lock.release();
+        for (std::size_t i : replaced) dialogs.ok(replacedText(saves[i].stationPath));
+        if (!inOrder) {
+            for (BatchEntry& e : entries)
+                if (!e.exists && !outcomes[e.index]) later.push_back(e.index);
+            at = end;
+            continue;
+        }
+        if (stop == end) {
+            at = end;
+            part = std::min(kLocksAtOnce, part * 4);
+            continue;
+        }
+        part = 4;
+        // The first file of the part that needs more goes through the one
+        // save; the files after it wait for its outcome.
+        outcomes[stop] = saveSharedFrom(saves[stop], dialogs, std::move(left[stop]));
+        if (!outcomes[stop]) return outcomes;
+        at = stop + 1;
+    }
+    // What needs a box, a wait or a look again, each with no lock file of
+    // the batch held.
+    for (std::size_t i : later) outcomes[i] = saveSharedFrom(saves[i], dialogs, std::move(left[i]));
+    return outcomes;
 }
 
 SharedSave replacingSave(std::string stationPath, std::string bytes) {

@@ -121,6 +121,26 @@ SharedSave replacingSave(std::string stationPath, std::string bytes);
 // another station made it meanwhile).
 SharedSave creatingSave(std::string stationPath, std::string bytes = {});
 
+// The saves of many files at once (a range of day files), each as saveShared
+// would make it, with one flush for them all. The files' lock files are
+// taken in the order of their paths on the drive, so two stations saving
+// overlapping ranges never wait on each other in a ring, and a few hundred
+// at most are held at once. A file that needs nothing asked (no line both
+// changed, in shape, there, its lock file free or let go within a moment)
+// goes into one atomic save with the others and is renamed under its lock
+// file, with the checks saveShared makes right before its rename. Every
+// other file, and one whose check before the rename fails, is saved
+// afterwards through saveShared on its own, with its boxes, once the
+// batch's lock files are let go: no box is shown while one is held. One
+// outcome a save, in the order given.
+enum class BatchOrder {
+    AnyOrder,             // every file saved, those that need a box last
+    StopAtFirstNotSaved,  // in the order given: no file saved after one that was not (its outcome the
+                          // only one not Saved or Exists; those after it are Kept, not tried)
+};
+std::vector<SharedSaveOutcome> saveSharedBatch(const std::vector<SharedSave>& saves, Dialogs& dialogs,
+                                               BatchOrder order = BatchOrder::AnyOrder);
+
 // Test seam: runs at each step of every save this process makes.
 enum class SharedSaveStep {
     LockTaken,  // the lock file is held, the file not looked at yet
