@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "FileSizeLimit.h"
 #include "FixtureStation.h"
 
 namespace ltc::fluid::test {
@@ -107,27 +108,6 @@ inline void layStation(FixtureStation& st, const std::string& resId = "10234", i
     std::filesystem::create_directories(st.hostPath("c:\\qmt\\prog\\setup"));
 }
 
-// While it lives, files this process writes are cut at limit bytes: each
-// write past it fails as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit now = old_;
-        now.rlim_cur = limit;
-        ::setrlimit(RLIMIT_FSIZE, &now);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldSignal_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*oldSignal_)(int) = nullptr;
-};
+using ltc::test::FileSizeLimit;
 
 }  // namespace ltc::fluid::test

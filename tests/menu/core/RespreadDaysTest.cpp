@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "FileSizeLimit.h"
 #include "FixtureStation.h"
 #include "LineEnds.h"
 #include "MenuDayText.h"
@@ -28,6 +29,7 @@
 namespace ltc::menu {
 namespace {
 
+using test::FileSizeLimit;
 using test::FixtureStation;
 
 const std::string kMenu = "c:\\qmt\\menu";
@@ -554,26 +556,6 @@ TEST(BlankOut, SavesUnsavedEditsFirst) {
 
 
 // ---- files whose line ends are not on their record boundaries ----
-
-// Files written while this lives are cut at limit bytes, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit now = old_;
-        now.rlim_cur = limit;
-        ::setrlimit(RLIMIT_FSIZE, &now);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldSignal_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldSignal_)(int) = nullptr;
-};
 
 TEST(RecordShape, EveryRecordWriteLandsOnItsRecord) {
     struct Kind {
