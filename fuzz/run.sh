@@ -44,7 +44,7 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
 base=()
-for f in "$top"/platform/core/*.cpp "$top"/common/*.cpp; do
+for f in "$top"/platform/core/*.cpp "$top"/platform/core/share/*.cpp "$top"/common/*.cpp; do
     [ -e "$f" ] || continue
     grep -qE '^#include <Q' "$f" || base+=("$f")
 done
