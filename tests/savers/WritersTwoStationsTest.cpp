@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FixtureStation.h"
+#include "MenuDayText.h"
 #include "ShareClients.h"
 #include "fluid/FluidState.h"
 #include "fluid/Worksheet.h"
@@ -49,15 +50,9 @@ std::string templatePath(int set) { return kMenu + "\\stemp" + std::to_string(se
 // Line n of day d, set s (day 0: the template): it names its day, set and
 // line in every column but line 100, which all days share.
 std::string dayLine(int d, int s, int n) {
-    std::string l(224, ' ');
-    const std::string tag = n == kSharedLine ? std::string("shared") : std::to_string(d) + "." + std::to_string(s) + "." + std::to_string(n);
+    std::string l = test::taggedDayLine(
+        n == kSharedLine ? std::string("shared") : std::to_string(d) + "." + std::to_string(s) + "." + std::to_string(n));
     l[1] = 'B';
-    setField(l, 6, 8, tag);
-    l[13] = char(179);
-    for (int c = 1; c <= 7; ++c) {
-        setField(l, 15 + 30 * (c - 1), 29, tag + "." + std::to_string(c));
-        l[std::size_t(43 + 30 * (c - 1))] = char(179);
-    }
     return l + "\r\n";
 }
 std::string day(int d, int s) {

@@ -4,6 +4,8 @@
 // by the caller; and the lines every menu day is made of.
 #include <string>
 
+#include "platform/core/Fields.h"
+
 namespace ltc::test {
 
 inline constexpr int kDayLines = 130;
@@ -16,6 +18,20 @@ inline constexpr char kDoubleRuleChar = char(205);
 inline std::string separatedLine() {
     std::string l(kDayLineChars, ' ');
     for (int c = 14; c <= kDayLineChars; c += 30) l[std::size_t(c - 1)] = kColumnSeparator;
+    return l;
+}
+
+// A line whose category field (columns 6-13) carries tag and each of the
+// seven diet columns "<tag>.<column>", with the separators after the category
+// and after each diet column: a copied part shows where it came from.
+inline std::string taggedDayLine(const std::string& tag) {
+    std::string l(kDayLineChars, ' ');
+    setField(l, 6, 8, tag);
+    l[13] = kColumnSeparator;
+    for (int c = 1; c <= 7; ++c) {
+        setField(l, 15 + 30 * (c - 1), 29, tag + "." + std::to_string(c));
+        l[std::size_t(43 + 30 * (c - 1))] = kColumnSeparator;
+    }
     return l;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FixtureStation.h"
+#include "MenuDayText.h"
 #include "MenuTestFixtures.h"
 #include "ScriptedMenuHost.h"
 #include "menu/core/MenuState.h"
@@ -34,16 +35,9 @@ std::string dayPath(int day, int set) { return kFolder + "\\" + dayName(day, set
 // carry the day letter and the set digit, the category and each diet column
 // a tag "d.s.n" (".c" for the column), so a copied part shows its source.
 std::string fixtureLine(int d, int s, int n) {
-    std::string l(224, ' ');
+    std::string l = test::taggedDayLine(std::to_string(d) + "." + std::to_string(s) + "." + std::to_string(n));
     l[1] = d == 0 ? 'T' : char('a' + d - 1);
     l[3] = char('0' + s);
-    const std::string tag = std::to_string(d) + "." + std::to_string(s) + "." + std::to_string(n);
-    setField(l, 6, 8, tag);
-    l[13] = char(179);
-    for (int c = 1; c <= 7; ++c) {
-        setField(l, 15 + 30 * (c - 1), 29, tag + "." + std::to_string(c));
-        l[std::size_t(43 + 30 * (c - 1))] = char(179);
-    }
     return l + "\r\n";
 }
 

@@ -859,6 +859,19 @@ TEST(AtomicSaves, TheOnlyCopyLeftIsKeptUnderANameTheCleanUpLeavesAlone) {
 // under their lock files and renamed in one commit, each with its merge;
 // a file that needs a box has it through the one save's steps once no lock
 // file of the batch is held, with that save's outcome.
+// The files laid as loaded, and a save of each with line 1 changed here.
+template <std::size_t N>
+std::vector<SharedSave> batchOf(FixtureStation& st, const char* const (&files)[N]) {
+    std::vector<SharedSave> saves;
+    for (const char* f : files) {
+        st.write(f, kLoaded);
+        SharedSave s = saveOf(lines("ONE", "two", "three", "four"));
+        s.stationPath = f;
+        saves.push_back(std::move(s));
+    }
+    return saves;
+}
+
 TEST(SharedSaveBatch, QuietFilesGoInOneCommitAndTheOthersHaveTheirBoxesAfterTheLocksAreLetGo) {
     const char* const kFiles[] = {"c:\\qmt\\menu\\B5.DAY", "c:\\qmt\\menu\\A1.DAY", "c:\\qmt\\menu\\C3.DAY"};
     auto lockOf = [](const std::string& f) {
@@ -927,13 +940,7 @@ TEST(SharedSaveBatch, QuietFilesGoInOneCommitAndTheOthersHaveTheirBoxesAfterTheL
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         FixtureStation st;
-        std::vector<SharedSave> saves;
-        for (const char* f : kFiles) {
-            st.write(f, kLoaded);
-            SharedSave s = saveOf(lines("ONE", "two", "three", "four"));
-            s.stationPath = f;
-            saves.push_back(std::move(s));
-        }
+        std::vector<SharedSave> saves = batchOf(st, kFiles);
         // The first two files: another station saved a line of its own meanwhile.
         st.write(kFiles[0], lines("one", "TWO", "three", "four"));
         st.write(kFiles[1], lines("one", "two", "three", "FOUR"));
@@ -995,13 +1002,7 @@ TEST(SharedSaveBatch, InOrderNothingAfterAFileNotSavedIsWritten) {
     for (const char* answer : {"No", "Yes"}) {
         SCOPED_TRACE(answer);
         FixtureStation st;
-        std::vector<SharedSave> saves;
-        for (const char* f : kFiles) {
-            st.write(f, kLoaded);
-            SharedSave s = saveOf(lines("ONE", "two", "three", "four"));
-            s.stationPath = f;
-            saves.push_back(std::move(s));
-        }
+        std::vector<SharedSave> saves = batchOf(st, kFiles);
         st.write(kFiles[1], lines("uno", "two", "three", "four"));  // a line both changed
         ScriptedDialogs dialogs{"", {answer}};
         const auto out = saveSharedBatch(saves, dialogs, BatchOrder::StopAtFirstNotSaved);
