@@ -20,6 +20,7 @@
 
 #include "FixtureStation.h"
 #include "SaveSeams.h"
+#include "SharedSaveFixture.h"
 #include "SaverTable.h"
 #include "platform/core/Fields.h"
 
@@ -28,18 +29,6 @@ namespace {
 
 using test::ScopedEnv;
 
-// Short timings, so a stopped holder outlasts the wait in well under a
-// second; a holder refreshes its lock file far more often than it goes stale.
-SaveLockFile::Timing tableTiming() {
-    SaveLockFile::Timing t;
-    t.refreshEvery = std::chrono::milliseconds(40);
-    t.staleAfter = std::chrono::milliseconds(2000);
-    t.waitAtMost = std::chrono::milliseconds(400);
-    t.pollEvery = std::chrono::milliseconds(15);
-    t.settle = std::chrono::milliseconds(20);
-    t.noticeAfter = std::chrono::milliseconds(100);
-    return t;
-}
 // A stop outlasts the waiter's wait; it ends sooner once the waiter's save
 // is over (its answer was not to wait).
 constexpr int kStoppedMs = 1000;
@@ -123,7 +112,7 @@ TEST_P(TwoProcessTable, EachLineIsKeptOrItsStationIsTold) {
     const Saver& s = all[std::size_t(std::get<0>(GetParam()))];
     const Row& row = kRows[std::get<1>(GetParam())];
     SCOPED_TRACE(std::string(s.name) + ": " + row.name);
-    test::ScopedLockTiming timing(tableTiming());
+    test::ScopedLockTiming timing(test::shared_save::twoProcessTiming());
     TwoStations two;
     const std::string before = original(s);
     two.share.write(s.path, before);
