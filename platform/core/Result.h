@@ -35,6 +35,7 @@ inline std::string failureReason(const Result& r) {
     case EHOSTDOWN:
     case EHOSTUNREACH:
     case ETIMEDOUT: return "the disk does not answer";
+    case EINVAL: return "the path is not valid";
     default: return r.error.empty() ? std::string("it could not be written") : r.error;
     }
 }

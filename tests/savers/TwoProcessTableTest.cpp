@@ -20,9 +20,11 @@
 
 #include "FixtureStation.h"
 #include "SaveSeams.h"
+#include "ShareClients.h"
 #include "SharedSaveFixture.h"
 #include "SaverTable.h"
 #include "platform/core/Fields.h"
+#include "platform/core/StationPath.h"
 
 namespace ltc::saving {
 namespace {
@@ -39,7 +41,14 @@ enum class Holder {
     Slow,          // its look takes a while, less than the waiter waits
     StoppedInLook, // stopped after its look and merge, longer than the waiter waits
     StoppedBeforeRename,  // stopped after its checks, right before its rename
+    StoppedInRename,      // stopped inside the rename call itself (a drive that stalls there)
     Killed,        // killed while it holds the lock file
+};
+
+// The drive both stations save on.
+enum class Drive {
+    Exchanges,  // a local disk: the rename exchanges the two names in one step
+    LinksOnly,  // a share client: no exchange, a link right before the rename
 };
 
 struct Row {
@@ -52,9 +61,13 @@ struct Row {
     bool holderLineKept, waiterLineKept;
     bool waiterSaves;  // the waiter's save went through (its line may still be gone)
     std::vector<std::string> waiterBoxes, holderBoxes;
+    Drive drive = Drive::Exchanges;
+    // The waiter's lock file cannot be made (its first try): it saves
+    // without one when it answers Save Anyway.
+    bool waiterLockFails = false;
 };
 
-const std::string kBusy = " is being saved by another station.";
+const std::string kBusy = " is being saved by station ";
 const std::string kTakenOver = " was taken over by another station's save";
 const std::string kReplaced = " was saved, but another station took this save's lock file over";
 const std::string kCannotLock = " cannot be locked for the save: Input/output error.";
@@ -73,10 +86,22 @@ const Row kRows[] = {
      {kBusy}, {}},
     {"a holder stopped before its rename, Wait Again", Holder::StoppedBeforeRename, kWaitAgain, {}, true, true, true,
      {kBusy}, {}},
-    // Too late to be stopped: the holder's rename goes through over the
-    // waiter's save, and the holder says so.
-    {"a holder stopped before its rename, Save Anyway", Holder::StoppedBeforeRename, {"No"}, {}, true, false, true,
-     {kBusy}, {kReplaced}},
+    // Past its check the holder renames over the waiter's save: the rename
+    // hands it the file it displaced, whose lines it merges back.
+    {"a holder stopped before its rename, Save Anyway", Holder::StoppedBeforeRename, {"No"}, {}, true, true, true,
+     {kBusy}, {}},
+    {"a holder stopped before its rename, a save without the lock file", Holder::StoppedBeforeRename, {"No"}, {},
+     true, true, true, {kCannotLock}, {}, Drive::Exchanges, true},
+    {"a holder stopped inside its rename, Save Anyway", Holder::StoppedInRename, {"No"}, {}, true, true, true,
+     {kBusy}, {}},
+    // A drive that makes no exchange: the link the holder makes after its
+    // check holds the waiter's save, whose lines it merges back.
+    {"no exchange, a holder stopped before its rename, Save Anyway", Holder::StoppedBeforeRename, {"No"}, {}, true,
+     true, true, {kBusy}, {}, Drive::LinksOnly},
+    // There the one call between the link and the rename is all that is
+    // left unseen: the holder says so.
+    {"no exchange, a holder stopped inside its rename, Save Anyway", Holder::StoppedInRename, {"No"}, {}, true,
+     false, true, {kBusy}, {kReplaced}, Drive::LinksOnly},
     {"a killed holder's lock file is taken away", Holder::Killed, {}, {}, false, true, true, {}, {}},
     {"a lock file that cannot be made, Try Again", Holder::None, {"Yes"}, {}, false, true, true, {kCannotLock}, {}},
     {"a lock file that cannot be made, Save Anyway", Holder::None, {"No"}, {}, false, true, true, {kCannotLock}, {}},
@@ -112,7 +137,11 @@ TEST_P(TwoProcessTable, EachLineIsKeptOrItsStationIsTold) {
     const Saver& s = all[std::size_t(std::get<0>(GetParam()))];
     const Row& row = kRows[std::get<1>(GetParam())];
     SCOPED_TRACE(std::string(s.name) + ": " + row.name);
-    test::ScopedLockTiming timing(test::shared_save::twoProcessTiming());
+    // A slow holder is one the waiter outwaits however loaded the machine:
+    // its wait is long, the holder's pause short.
+    SaveLockFile::Timing rowTiming = test::shared_save::twoProcessTiming();
+    if (row.holder == Holder::Slow) rowTiming.waitAtMost = std::chrono::seconds(20);
+    test::ScopedLockTiming timing(rowTiming);
     TwoStations two;
     const std::string before = original(s);
     two.share.write(s.path, before);
@@ -130,6 +159,31 @@ TEST_P(TwoProcessTable, EachLineIsKeptOrItsStationIsTold) {
         if (holder == 0) {
             ::setenv("STATION_ROOT", two.a.c_str(), 1);
             bool stopped = false;
+            // Stopped inside the rename: once, on the saver's own file.
+            bool inRename = false;
+            const std::string fileName = s.path.substr(s.path.find_last_of('\\') + 1);
+            auto stopInRename = [&](const char* target) {
+                const std::string t(target);
+                const bool saversFile = t.size() >= fileName.size() &&
+                                        sameNameIgnoringCase(t.substr(t.size() - fileName.size()), fileName);
+                if (row.holder != Holder::StoppedInRename || inRename || !saversFile) return;
+                inRename = true;
+                (void)!::write(holding[1], "h", 1);
+                pollfd waiterDone{goOn[0], POLLIN, 0};
+                (void)::poll(&waiterDone, 1, kStoppedMs);
+            };
+            std::optional<test::ScopedExchange> exchange;
+            std::optional<test::ScopedRename> rename;
+            if (row.drive == Drive::LinksOnly)
+                rename.emplace([&](const char* from, const char* to) {
+                    stopInRename(to);
+                    return ::rename(from, to);
+                });
+            else
+                exchange.emplace([&](const char* a, const char* b) {
+                    stopInRename(b);
+                    return ::renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE);
+                });
             test::ScopedSaveStep stop([&](SharedSaveStep st, const std::string&) {
                 if (st == SharedSaveStep::LockTaken && row.holder == Holder::Killed) {
                     (void)!::write(holding[1], "h", 1);
@@ -158,6 +212,11 @@ TEST_P(TwoProcessTable, EachLineIsKeptOrItsStationIsTold) {
             (void)!::write(report[1], &out, sizeof out);
             _exit(0);
         }
+        // Only the holder writes these: a holder that dies unannounced ends
+        // the reads below instead of leaving them waiting.
+        ::close(holding[1]);
+        ::close(report[1]);
+        holding[1] = report[1] = -1;
         char c;
         ASSERT_EQ(::read(holding[0], &c, 1), 1) << "the holder holds the lock file";
         if (row.holder == Holder::Killed) ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);
@@ -167,7 +226,9 @@ TEST_P(TwoProcessTable, EachLineIsKeptOrItsStationIsTold) {
     {
         int refused = 0;
         std::optional<test::ScopedLockCreate> failing;
-        if (row.holder == Holder::None)
+        std::optional<test::ScopedRename> linksOnly;
+        if (row.drive == Drive::LinksOnly) linksOnly.emplace([](const char* from, const char* to) { return ::rename(from, to); });
+        if (row.holder == Holder::None || row.waiterLockFails)
             failing.emplace([&](const char* path, int flags, mode_t mode) {
                 if (refused++ == 0) {
                     errno = EIO;
@@ -186,7 +247,8 @@ TEST_P(TwoProcessTable, EachLineIsKeptOrItsStationIsTold) {
         ::waitpid(holder, nullptr, 0);
         for (int i = 0; i < held.boxes && i < 4; ++i) holderBoxes.push_back({BoxKind::OK, "", held.texts[i], ""});
     }
-    for (int fd : {holding[0], holding[1], report[0], report[1], goOn[0], goOn[1]}) ::close(fd);
+    for (int fd : {holding[0], holding[1], report[0], report[1], goOn[0], goOn[1]})
+        if (fd >= 0) ::close(fd);
 
     const std::string after = two.share.read(s.path);
     EXPECT_EQ(lineOf(s, after, 7) == padCut("the holder's line 7", std::size_t(s.width)), row.holderLineKept)

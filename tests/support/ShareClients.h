@@ -48,4 +48,37 @@ private:
     RenameFunction previous_;
 };
 
+class ScopedExchange {
+public:
+    explicit ScopedExchange(ExchangeFunction f) : previous_(setExchangeFunction(std::move(f))) {}
+    ~ScopedExchange() { setExchangeFunction(std::move(previous_)); }
+    ScopedExchange(const ScopedExchange&) = delete;
+    ScopedExchange& operator=(const ScopedExchange&) = delete;
+
+private:
+    ExchangeFunction previous_;
+};
+
+class ScopedLink {
+public:
+    explicit ScopedLink(LinkFunction f) : previous_(setLinkFunction(std::move(f))) {}
+    ~ScopedLink() { setLinkFunction(std::move(previous_)); }
+    ScopedLink(const ScopedLink&) = delete;
+    ScopedLink& operator=(const ScopedLink&) = delete;
+
+private:
+    LinkFunction previous_;
+};
+
+// The exchange of a drive that makes none (a share client), and the link of
+// one that makes no links either.
+inline int noExchange(const char*, const char*) {
+    errno = EINVAL;
+    return -1;
+}
+inline int noLink(const char*, const char*) {
+    errno = EPERM;
+    return -1;
+}
+
 }  // namespace ltc::test

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <unistd.h>
 
 #include "FixtureStation.h"
 #include "platform/core/share/SaveLockFile.h"
@@ -25,6 +26,13 @@ inline std::string lines(const char* a, const char* b, const char* c, const char
 }
 
 inline const std::string kLoaded = lines("one", "two", "three", "four");
+
+// This machine's name, as a lock file this process makes names its station.
+inline std::string thisStation() {
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    return host;
+}
 
 inline SharedSave saveOf(std::string mine) {
     SharedSave s;

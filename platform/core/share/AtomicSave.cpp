@@ -12,6 +12,8 @@
 #include <sstream>
 #include <system_error>
 #include <dirent.h>
+#include <random>
+#include <stdio.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +23,7 @@
 #include "platform/core/StationPath.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/RecordText.h"
+#include "platform/core/share/SaveLockFile.h"
 
 namespace ltc {
 
@@ -40,9 +43,65 @@ RenameFunction& renameFunction() {
     return f;
 }
 
+ExchangeFunction& exchangeFunction() {
+    static ExchangeFunction f;
+    return f;
+}
+
+LinkFunction& linkFunction() {
+    static LinkFunction f;
+    return f;
+}
+
 int renameFile(const std::string& from, const std::string& to) {
     const RenameFunction& f = renameFunction();
     return f ? f(from.c_str(), to.c_str()) : ::rename(from.c_str(), to.c_str());
+}
+
+// The two names exchanged in one step; -1 with EINVAL where the drive (or
+// the client a test stands in) makes no exchange.
+int exchangeFiles(const std::string& a, const std::string& b) {
+    if (const ExchangeFunction& f = exchangeFunction()) return f(a.c_str(), b.c_str());
+    if (renameFunction()) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
+}
+
+// Renamed only where no file stands; EINVAL where the drive cannot refuse
+// in the rename itself.
+int renameNoReplace(const std::string& from, const std::string& to) {
+    if (renameFunction() || exchangeFunction()) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+}
+
+bool noSuchCall(int err) { return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP || err == ENOTSUP; }
+
+// A name beside target nobody uses: ".<name>.<kind>-XXXXXX".
+std::string randomSuffix() {
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static thread_local std::mt19937 gen{std::random_device{}()};
+    std::string out(6, 'a');
+    for (char& c : out) c = kChars[gen() % (sizeof kChars - 1)];
+    return out;
+}
+
+// A link to what stands at target now, under a hidden name beside it; its
+// host path, or empty when none stands there or the drive makes no links.
+std::string linkDisplaced(const std::string& target) {
+    const fs::path t(target);
+    for (int tries = 0; tries < 8; ++tries) {
+        const std::string name = (t.parent_path() / ("." + t.filename().string() + ".was-" + randomSuffix())).string();
+        const int made = linkFunction() ? linkFunction()(target.c_str(), name.c_str())
+                                        : ::link(target.c_str(), name.c_str());
+        if (made == 0) return name;
+        if (errno != EEXIST) return {};
+    }
+    return {};
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -184,7 +243,13 @@ Result AtomicSaveBatch::addWithRest(std::string_view stationPath, std::string_vi
     // The rename would replace a file this station may not write.
     std::error_code ec;
     if (fs::exists(*target, ec) && !mayWriteHost(target->string())) return Result::failure("not allowed", EACCES);
-    int fd = ::mkstemp(tmpl.data());
+    int fd = -1;
+    if (pairToken_.empty()) {
+        fd = ::mkstemp(tmpl.data());
+    } else {
+        tmpl = (target->parent_path() / ("." + target->filename().string() + ".pair-" + pairToken_)).string();
+        fd = ::open(tmpl.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    }
     if (fd < 0) return Result::failure(std::strerror(errno), errno);
     // The drive's own time: what it gave the file it has just made.
     struct stat made {};
@@ -201,7 +266,7 @@ Result AtomicSaveBatch::addWithRest(std::string_view stationPath, std::string_vi
         ::unlink(tmpl.c_str());
         return Result::failure(std::strerror(err), err);
     }
-    pending_.push_back({std::string(stationPath), target->string(), std::move(tmpl), fd, {}, 0, false});
+    pending_.push_back({std::string(stationPath), target->string(), std::move(tmpl), fd, {}, 0, false, placing_, {}});
     pendingBytes_ += bytes.size();
     // Too many to hold open: the batch will be flushed per file system.
     if (pending_.size() == kFlushOneByOne + 1)
@@ -240,13 +305,37 @@ std::vector<AtomicSaveBatch::Failure> AtomicSaveBatch::commit() {
     std::map<std::string, std::vector<std::size_t>> renamedIn;  // folder -> files renamed there
     std::vector<std::string> reasons(pending_.size());
     std::vector<int> codes(pending_.size(), 0);
+    placed_.clear();
     bool stoppedAt = false;
+    // Files put in place together are all checked before the first rename:
+    // one that may not be renamed leaves every one as it was.
+    const bool together = !pairToken_.empty();
+    std::vector<char> checked(pending_.size(), 0);
+    if (together) {
+        std::string why;
+        int code = 0;
+        for (std::size_t i = 0; i < pending_.size() && why.empty(); ++i) {
+            const Pending& p = pending_[i];
+            why = !flushError.empty() ? flushError : p.error;
+            code = !flushError.empty() ? flushCode : p.errorCode;
+            if (why.empty() && beforeRename_)
+                if (Result r = beforeRename_(p.temp); !r) {
+                    why = r.error.empty() ? std::string("not saved") : r.error;
+                    code = r.code;
+                }
+            checked[i] = 1;
+        }
+        if (!why.empty()) {
+            flushError = why;
+            flushCode = code;
+        }
+    }
     for (std::size_t i = 0; i < pending_.size(); ++i) {
         Pending& p = pending_[i];
         std::string why = !flushError.empty() ? flushError : p.error;
         int code = !flushError.empty() ? flushCode : p.errorCode;
         if (why.empty() && stoppedAt) why = "not saved: an earlier file of the batch was not";
-        if (why.empty() && beforeRename_) {
+        if (why.empty() && beforeRename_ && !checked[i]) {
             if (Result r = beforeRename_(p.temp); !r) {
                 why = r.error;
                 code = r.code;
@@ -260,8 +349,16 @@ std::vector<AtomicSaveBatch::Failure> AtomicSaveBatch::commit() {
         }
         if (why.empty()) {
             renamedIn[fs::path(p.target).parent_path().string()].push_back(i);
+            placed_.push_back({p.stationPath, p.target, p.displaced, p.exchanged});
             continue;
         }
+        // Files put in place together: once one of the set is renamed, the
+        // new text of one that is not is the only copy of what the set
+        // moves, and it is kept.
+        if (together && !placed_.empty() && ::access(p.temp.c_str(), F_OK) == 0) p.keepTemp = true;
+        // A link to the file it was to replace is of no use now.
+        if (!p.displaced.empty() && p.displaced != p.temp) ::unlink(p.displaced.c_str());
+        p.displaced.clear();
         // A save that does not go through leaves nothing beside the file, but
         // for a temporary file that holds the only copy left, which the
         // failure then names. One that cannot be removed while this station
@@ -284,6 +381,7 @@ std::vector<AtomicSaveBatch::Failure> AtomicSaveBatch::commit() {
     }
     // A rename is durable only once its folder is: a crash right after the
     // save must not bring the old file back.
+    std::vector<char> inPlace(pending_.size(), 0);
     for (const auto& [folder, files] : renamedIn) {
         const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         int err = 0;
@@ -294,11 +392,12 @@ std::vector<AtomicSaveBatch::Failure> AtomicSaveBatch::commit() {
             for (std::size_t i : files) {
                 reasons[i] = std::strerror(err);
                 codes[i] = err;
+                inPlace[i] = 1;
             }
     }
     for (std::size_t i = 0; i < pending_.size(); ++i)
         if (!reasons[i].empty())
-            failed.push_back({std::move(pending_[i].stationPath), std::move(reasons[i]), codes[i]});
+            failed.push_back({std::move(pending_[i].stationPath), std::move(reasons[i]), codes[i], inPlace[i] != 0});
     pending_.clear();
     pendingBytes_ = 0;
     return failed;
@@ -362,16 +461,80 @@ namespace {
 // of killed saves' temporary files never takes ("<name>.kept-XXXXXX"); its
 // host path (the temporary file's own when it cannot be renamed so).
 std::string keepCopy(const std::string& temp, const std::string& target) {
-    const std::string kept = target + ".kept-" + temp.substr(temp.size() - (kTempSuffix - 1));
-    if (::link(temp.c_str(), kept.c_str()) == 0 || copyInto(temp, kept) == 0) {
-        ::unlink(temp.c_str());
-        return kept;
+    // The temporary file's own six letters first, so the name says which
+    // save it was; another where a kept copy has them already.
+    for (int tries = 0; tries < 8; ++tries) {
+        const std::string kept =
+            target + ".kept-" + (tries == 0 ? temp.substr(temp.size() - (kTempSuffix - 1)) : randomSuffix());
+        if (::link(temp.c_str(), kept.c_str()) == 0) {
+            ::unlink(temp.c_str());
+            return kept;
+        }
+        const int linkErr = errno;
+        if (linkErr == EEXIST) continue;
+        const int copyErr = copyInto(temp, kept);
+        if (copyErr == 0) {
+            ::unlink(temp.c_str());
+            return kept;
+        }
+        if (copyErr != EEXIST) break;
     }
     return temp;
 }
 }  // namespace
 
+int AtomicSaveBatch::placeKeepingDisplaced(Pending& p) {
+    if (p.placing == Placing::NoReplace) {
+        if (renameNoReplace(p.temp, p.target) == 0) return 0;
+        if (!noSuchCall(errno)) return errno;
+        // The drive cannot refuse in the rename: the check before it was the
+        // last word, as on a drive that makes no exchange.
+        return -1;
+    }
+    // Only a file is exchanged with: anything else in its place (a folder)
+    // makes the plain rename fail, as it must.
+    struct stat st {};
+    if (::lstat(p.target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return -1;
+    if (p.placing == Placing::KeepDisplaced) {
+        if (exchangeFiles(p.temp, p.target) == 0) {
+            // The temporary file's name now holds what the rename met.
+            p.displaced = p.temp;
+            p.exchanged = true;
+            return 0;
+        }
+        const int err = errno;
+        // No file there to exchange with: made only where none is, so one
+        // made a moment before is exchanged with after all.
+        if (err == ENOENT && ::access(p.temp.c_str(), F_OK) == 0) {
+            if (renameNoReplace(p.temp, p.target) == 0) {
+                p.exchanged = true;  // nothing stood there to replace
+                return 0;
+            }
+            if (errno == EEXIST && exchangeFiles(p.temp, p.target) == 0) {
+                p.displaced = p.temp;
+                p.exchanged = true;
+                return 0;
+            }
+            return -1;
+        }
+        if (!noSuchCall(err)) return -1;
+    }
+    // No exchange on this drive: what stands there is linked to right before
+    // the rename, so the gap in which another station's save can be replaced
+    // unseen is the one call.
+    p.displaced = linkDisplaced(p.target);
+    return -1;
+}
+
 int AtomicSaveBatch::place(Pending& p) {
+    if (p.placing != Placing::Replace) {
+        const int err = placeKeepingDisplaced(p);
+        if (err == 0) return 0;
+        if (err > 0) {
+            errno = err;
+            return err;
+        }
+    }
     if (renameFile(p.temp, p.target) == 0) return 0;
     int err = errno;
     // The old file still stands where it was: the save failed cleanly.
@@ -392,6 +555,18 @@ int AtomicSaveBatch::place(Pending& p) {
 RenameFunction setRenameFunction(RenameFunction rename) {
     RenameFunction previous = std::move(renameFunction());
     renameFunction() = std::move(rename);
+    return previous;
+}
+
+ExchangeFunction setExchangeFunction(ExchangeFunction exchange) {
+    ExchangeFunction previous = std::move(exchangeFunction());
+    exchangeFunction() = std::move(exchange);
+    return previous;
+}
+
+LinkFunction setLinkFunction(LinkFunction link) {
+    LinkFunction previous = std::move(linkFunction());
+    linkFunction() = std::move(link);
     return previous;
 }
 
@@ -427,6 +602,72 @@ Result saveFileHead(std::string_view stationPath, std::string_view head, std::ui
     return Result::success();
 }
 
+
+namespace {
+
+// ".<name>.pair-<token>": the target's name and the set's token, or nothing.
+std::optional<std::pair<std::string, std::string>> pairTemporary(std::string_view n) {
+    const std::string_view mark = ".pair-";
+    if (n.size() < 2 || n[0] != '.') return std::nullopt;
+    const auto at = n.rfind(mark);
+    if (at == std::string_view::npos || at < 2) return std::nullopt;
+    const std::string_view token = n.substr(at + mark.size());
+    const auto dash = token.rfind('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 >= token.size()) return std::nullopt;
+    for (char c : token.substr(dash + 1))
+        if (c < '0' || c > '9') return std::nullopt;
+    return std::make_pair(std::string(n.substr(1, at - 1)), std::string(token));
+}
+
+std::size_t pairCount(const std::string& token) {
+    return std::size_t(std::strtoul(token.c_str() + token.rfind('-') + 1, nullptr, 10));
+}
+
+}  // namespace
+
+std::string keepAsCopy(const std::string& hostPath, const std::string& targetHostPath) {
+    return keepCopy(hostPath, targetHostPath);
+}
+
+std::string newPairToken(std::size_t files) { return randomSuffix() + randomSuffix() + "-" + std::to_string(files); }
+
+std::vector<UnfinishedPair> unfinishedPairs(std::string_view stationFolder, std::string_view only) {
+    std::vector<UnfinishedPair> out;
+    const auto folder = resolveExisting(stationFolder);
+    if (!folder) return out;
+    std::map<std::string, std::vector<std::string>> sets;  // token -> target names
+    if (DIR* dir = ::opendir(folder->c_str())) {
+        while (const dirent* d = ::readdir(dir))
+            if (auto p = pairTemporary(d->d_name)) sets[p->second].push_back(p->first);
+        ::closedir(dir);
+    }
+    std::string base(stationFolder);
+    if (!base.empty() && base.back() != '\\') base += '\\';
+    for (auto& [token, names] : sets) {
+        if (!only.empty() && std::none_of(names.begin(), names.end(), [&](const std::string& n) {
+                return sameNameIgnoringCase(n, only);
+            }))
+            continue;
+        auto tempOf = [&](const std::string& n) { return (*folder / ("." + n + ".pair-" + token)).string(); };
+        auto targetOf = [&](const std::string& n) { return (*folder / n).string(); };
+        // A save under way holds the lock files of its set until its renames
+        // are made.
+        if (std::any_of(names.begin(), names.end(), [&](const std::string& n) { return lockFileInUse(targetOf(n)); }))
+            continue;
+        if (names.size() >= pairCount(token)) {
+            // No file of the set was renamed: the set was never saved.
+            for (const auto& n : names) ::unlink(tempOf(n).c_str());
+            continue;
+        }
+        UnfinishedPair set;
+        for (const auto& n : names) {
+            const std::string kept = keepCopy(tempOf(n), targetOf(n));
+            set.left.push_back({base + n, base + fs::path(kept).filename().string()});
+        }
+        out.push_back(std::move(set));
+    }
+    return out;
+}
 
 Result copyFile(std::string_view fromStationPath, std::string_view toStationPath) {
     AtomicSaveBatch batch;

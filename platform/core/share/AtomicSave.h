@@ -48,7 +48,54 @@ public:
         std::string stationPath;
         std::string reason;
         int code = 0;  // the system's error number, when one is known
+        // The new file is in place, but its folder could not be made durable
+        // afterwards: the file holds the save, which a crash of the station
+        // right now might still undo.
+        bool inPlace = false;
     };
+
+    // How a file added from now on is put in place.
+    enum class Placing {
+        Replace,  // renamed over whatever stands there
+        // The same, but what it replaced is kept for the caller to look at
+        // (displaced in placed()): where the drive can exchange two names in
+        // one step (ext4, xfs, btrfs, tmpfs) the rename is that exchange, so
+        // the file replaced is the one the rename met whoever put it there;
+        // elsewhere a link to the file is made right before the rename. The
+        // caller removes the displaced file when it is done with it.
+        KeepDisplaced,
+        // The same as KeepDisplaced, but always by the link: for files that
+        // are put in place together, whose temporary files must be nothing
+        // but the new texts until renamed (see setPairToken).
+        KeepDisplacedByLink,
+        // Put in place only where no file stands (a new file made from its
+        // template): one made there meanwhile stays, and the file fails with
+        // EEXIST. Where the drive cannot refuse in the rename itself, the
+        // check before the rename is all there is.
+        NoReplace,
+    };
+    void setPlacing(Placing placing) { placing_ = placing; }
+    // A file put in place, and where the file it replaced stands now
+    // (KeepDisplaced: its host path; empty when none stood there or it
+    // could not be kept).
+    struct Placed {
+        std::string stationPath;
+        std::string target;     // host path
+        std::string displaced;  // host path
+        // displaced is what the rename itself replaced (an exchange); a link
+        // made right before the rename may miss a file put there in between.
+        bool exact = false;
+    };
+    // The files the last commit put in place, in the order added.
+    const std::vector<Placed>& placed() const { return placed_; }
+
+    // Files that must change together (the two days of a switch): every
+    // file's check (the before-rename hook) is made before any is renamed, a
+    // failed check leaves all as they were, and the renames follow back to
+    // back. Their temporary files are named ".<name>.pair-<token>", the
+    // token one for the whole set, so a set cut short between its renames
+    // (the station stopped) is found afterwards by unfinishedPairs.
+    void setPairToken(std::string token) { pairToken_ = std::move(token); }
 
     AtomicSaveBatch() = default;
     ~AtomicSaveBatch();
@@ -103,12 +150,19 @@ private:
         std::string error;         // why the temporary file may not be whole
         int errorCode = 0;
         bool keepTemp = false;     // the temporary file is the only copy left
+        Placing placing = Placing::Replace;
+        std::string displaced;     // where the file it replaced stands now
+        bool exchanged = false;    // displaced by the rename itself
     };
     void close(Pending& p);
     void drop();
     // Puts the temporary file in place; the error number when it could not.
     int place(Pending& p);
+    int placeKeepingDisplaced(Pending& p);
     std::vector<Pending> pending_;
+    std::vector<Placed> placed_;
+    Placing placing_ = Placing::Replace;
+    std::string pairToken_;
     std::size_t pendingBytes_ = 0;
     BeforeRename beforeRename_;
     ReleaseTemporary releaseTemporary_;
@@ -130,9 +184,45 @@ Result saveFileAtomic(std::string_view stationPath, std::string_view bytes,
 
 // The rename every save puts its files in place with (the system's rename by
 // default). A test stands in the rename of a client that behaves otherwise;
-// the one it replaces is returned.
+// the one it replaces is returned. While one stands in, no exchange is made
+// (the client it stands for makes none) unless an exchange stands in too.
 using RenameFunction = std::function<int(const char* from, const char* to)>;
 RenameFunction setRenameFunction(RenameFunction rename);
+// The exchange of two names in one step (renameat2 RENAME_EXCHANGE by
+// default; -1 with EINVAL where the drive makes none). A test stands in one
+// that stops or refuses; the one it replaces is returned.
+using ExchangeFunction = std::function<int(const char* a, const char* b)>;
+ExchangeFunction setExchangeFunction(ExchangeFunction exchange);
+// The link made to what the rename will replace, on a drive that makes no
+// exchange (the system's link by default).
+using LinkFunction = std::function<int(const char* from, const char* to)>;
+LinkFunction setLinkFunction(LinkFunction link);
+
+// A set of files put in place together (AtomicSaveBatch::setPairToken) that
+// a stopped station left part way: some of its files renamed, the others'
+// new texts still in their temporary files.
+struct UnfinishedPair {
+    struct Left {
+        std::string stationPath;  // the file that still holds its old text
+        std::string kept;         // station path of the copy that holds its new text
+    };
+    std::vector<Left> left;
+};
+// Looks in the folder of stationFolder (a station path of a folder) for sets
+// put in place together that were cut short. A set none of whose files was
+// renamed yet was never made, and its temporary files are removed, once they
+// are older than a save takes (by the drive's own time); a set cut short
+// between its renames has its new texts moved to kept copies
+// ("<name>.kept-XXXXXX", which no clean-up removes) and is returned, for the
+// program to say so. A set whose lock files a save still holds is under way
+// and left alone. With only, just the sets that hold a file of that name.
+std::vector<UnfinishedPair> unfinishedPairs(std::string_view stationFolder, std::string_view only = {});
+// The file at hostPath (beside the file at targetHostPath) kept under a name
+// no clean-up removes, "<target>.kept-XXXXXX"; its host path, or hostPath
+// when it cannot be renamed so.
+std::string keepAsCopy(const std::string& hostPath, const std::string& targetHostPath);
+// A token for a set of that many files put in place together.
+std::string newPairToken(std::size_t files);
 
 // Writes head as the file's start and keeps the rest of the file from byte
 // keepFrom on (a window that held only the file's first lines saves them),

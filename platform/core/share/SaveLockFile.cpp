@@ -342,6 +342,17 @@ SaveLockFile::UnlinkFunction SaveLockFile::setUnlinkFunction(UnlinkFunction unli
 
 std::string inTheWayText(std::string_view lockStationPath) { return shownText(lockStationPath) + " is in the way"; }
 
+bool lockFileInUse(const std::string& hostPath) {
+    const std::filesystem::path target(hostPath);
+    const std::string path = (target.parent_path() / (".~lock." + target.filename().string() + "#")).string();
+    std::string content;
+    switch (readLockFile(path, content)) {
+    case Found::Gone: return false;
+    case Found::LockFile: return !holderGone(firstLine(content));
+    default: return true;
+    }
+}
+
 SaveLockFile::SaveLockFile() = default;
 
 SaveLockFile::~SaveLockFile() { release(); }

@@ -120,4 +120,8 @@ private:
 // "<path> is in the way"
 std::string inTheWayText(std::string_view lockStationPath);
 
+// Whether a save may hold the lock file of the file at hostPath now: one
+// stands there whose holder is not known to be gone.
+bool lockFileInUse(const std::string& hostPath);
+
 }  // namespace ltc

@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <sys/stat.h>
@@ -111,6 +114,51 @@ std::chrono::milliseconds handleCacheTime(const MountEntry& mount) {
     return std::chrono::seconds(1);
 }
 
+std::chrono::milliseconds handleCacheWait(const std::string& hostPath, const ShareLook& look) {
+    const std::string folder = std::filesystem::path(hostPath).parent_path().string();
+    if (!isCifsClient(look.magicOf(folder))) return std::chrono::milliseconds(0);
+    const auto mounts = parseMountInfo(look.mountinfo.empty() ? mountInfoOfThisMachine() : look.mountinfo);
+    const MountEntry* mount = mountHolding(mounts, hostPath);
+    return (mount ? handleCacheTime(*mount) : std::chrono::seconds(1)) + kHandleCacheMargin;
+}
+
+struct KeptListings {
+    std::mutex m;
+    std::map<std::string, std::map<std::string, unsigned long long>> byFolder;
+};
+
+std::shared_ptr<KeptListings> keptListings() { return std::make_shared<KeptListings>(); }
+
+void forgetListings(const std::shared_ptr<KeptListings>& kept) {
+    std::lock_guard<std::mutex> g(kept->m);
+    kept->byFolder.clear();
+}
+
+ShareLook withKeptListings(const ShareLook& look, const std::shared_ptr<KeptListings>& kept) {
+    if (!look.listedId) return look;
+    ShareLook out = look;
+    out.listedId = [kept](const std::string& folder, const std::string& name) -> std::optional<unsigned long long> {
+        std::lock_guard<std::mutex> g(kept->m);
+        auto it = kept->byFolder.find(folder);
+        if (it == kept->byFolder.end()) {
+            std::map<std::string, unsigned long long> ids;
+            if (DIR* d = ::opendir(folder.c_str())) {
+                while (const dirent* e = ::readdir(d)) ids.emplace(e->d_name, e->d_ino);
+                ::closedir(d);
+            }
+            it = kept->byFolder.emplace(folder, std::move(ids)).first;
+        }
+        auto at = it->second.find(name);
+        if (at == it->second.end()) return std::nullopt;
+        return at->second;
+    };
+    out.forget = [kept](const std::string& folder) {
+        std::lock_guard<std::mutex> g(kept->m);
+        kept->byFolder.erase(folder);
+    };
+    return out;
+}
+
 std::optional<std::string> loadFileAsShared(std::string_view stationPath, std::size_t limit, const ShareLook& look) {
     auto host = resolveExisting(stationPath);
     if (!host) return std::nullopt;
@@ -130,7 +178,12 @@ std::optional<std::string> loadFileAsShared(std::string_view stationPath, std::s
     for (int attempt = 1;; ++attempt) {
         IdentifiedRead r = readIdentified(path, limit);
         if (!r.bytes) return std::nullopt;
-        const auto listed = look.listedId(folder, name);
+        auto listed = look.listedId(folder, name);
+        // A kept listing may be older than the file: listed anew once.
+        if (!(listed && *listed == r.id) && look.forget) {
+            look.forget(folder);
+            listed = look.listedId(folder, name);
+        }
         if (listed && *listed == r.id) return r.bytes;
         noteSharedRead("stale", stationPath,
                        std::to_string(r.id) + '\t' + (listed ? std::to_string(*listed) : std::string("none")));

@@ -3,6 +3,7 @@
 // client's caches still give.
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,12 +27,33 @@ struct ShareLook {
     std::function<void(std::chrono::milliseconds)> wait;
     // The mount table; empty reads /proc/self/mountinfo.
     std::string mountinfo;
+    // The folder's listing is to be made anew at the next listedId (a look
+    // that keeps listings).
+    std::function<void(const std::string& folder)> forget;
 };
 ShareLook shareLookOfThisMachine();
 
 // The client's handle cache of a mount: closetimeo from its options (seconds),
 // 1 s when it names none.
 std::chrono::milliseconds handleCacheTime(const MountEntry& mount);
+
+// How long a look made again at hostPath, once the file was found replaced,
+// must wait before it opens the file: on the kernel's cifs client an open
+// within the handle-cache time reuses the handle of the file the last look
+// read, and gives its old bytes under the new file's id, which no listing
+// tells. Nothing elsewhere.
+std::chrono::milliseconds handleCacheWait(const std::string& hostPath, const ShareLook& look);
+
+// Listings of folders made once and kept, for the looks of a save of many
+// files in one folder (with their lock files held none of them changes): a
+// file read whose id a kept listing does not give has its folder listed
+// again.
+struct KeptListings;
+std::shared_ptr<KeptListings> keptListings();
+// The look with its listings served from kept.
+ShareLook withKeptListings(const ShareLook& look, const std::shared_ptr<KeptListings>& kept);
+// Every kept listing let go.
+void forgetListings(const std::shared_ptr<KeptListings>& kept);
 
 // The whole file (at most limit bytes) as the share holds it now. On a local
 // disk, or a mount whose file ids are the client's own (noserverino), this is

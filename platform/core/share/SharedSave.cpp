@@ -1,64 +1,19 @@
 #include "platform/core/share/SharedSave.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <algorithm>
-#include <filesystem>
-#include <map>
-#include <set>
+#include <fcntl.h>
 #include <thread>
-#include <vector>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/core/CodePage.h"
 #include "platform/core/StationPath.h"
+#include "platform/core/share/SaveLook.h"
 
 namespace ltc {
 
-namespace {
-
-std::vector<std::string_view> linesOf(std::string_view text, int recordLength) {
-    std::vector<std::string_view> out;
-    if (recordLength > 0) {
-        const std::size_t len = std::size_t(recordLength);
-        for (std::size_t at = 0; at < text.size(); at += len) out.push_back(text.substr(at, len));
-        return out;
-    }
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = text.find('\n', at);
-        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        out.push_back(text.substr(at, next - at));
-        at = next;
-    }
-    return out;
-}
-
-std::string busyText(std::string_view stationPath) {
-    return shownText(stationPath) +
-           " is being saved by another station.  Yes=Wait Again  No=Save Anyway  Cancel=Do Not Save Now.";
-}
-
-std::string takenOverText(std::string_view stationPath) {
-    return shownText(stationPath) +
-           " was taken over by another station's save while this one was under way.  Yes=Look Again and Save  "
-           "No=Do Not Save Now.";
-}
-
-std::string missingText(std::string_view stationPath) {
-    return shownText(stationPath) + " is not there now.  Yes=Save It Anew.  No=Do Not Save Now.";
-}
-
-bool folderThere(std::string_view stationPath) {
-    const auto cut = stationPath.find_last_of('\\');
-    if (cut == std::string_view::npos) return false;
-    // "c:\name" lies in the drive's root, "c:\".
-    const auto folder = resolveExisting(stationPath.substr(0, cut > 0 && stationPath[cut - 1] == ':' ? cut + 1 : cut));
-    std::error_code ec;
-    return folder && std::filesystem::is_directory(*folder, ec);
-}
-
-}  // namespace
+using namespace share;
 
 LineMerge mergeLines(std::string_view loaded, std::string_view mine, std::string_view theirs, int recordLength) {
     const auto base = linesOf(loaded, recordLength), ours = linesOf(mine, recordLength),
@@ -91,138 +46,179 @@ std::string changedMeanwhileText(std::string_view stationPath) {
            " was changed by another station on lines changed here too.  Yes=Save File Anyway.  No=Do Not Save Now.";
 }
 
-namespace {
-
-SharedSaveStepHook& stepHook() {
-    static SharedSaveStepHook hook;
-    return hook;
-}
-
-void step(SharedSaveStep st, const std::string& path) {
-    if (stepHook()) stepHook()(st, path);
-}
-
-std::string cannotLockText(std::string_view stationPath, int err) {
-    return shownText(stationPath) + " cannot be locked for the save: " + std::strerror(err) +
-           ".  Yes=Try Again  No=Save Anyway  Cancel=Do Not Save Now";
-}
-
-std::string waitText(std::string_view stationPath, const std::string& holder) {
-    return shownText(stationPath) + " is being saved by " +
-           (holder.empty() ? std::string("another station") : "station " + holder) +
-           ".  Waiting for that save to end.";
-}
-
-std::string replacedText(std::string_view stationPath) {
-    return shownText(stationPath) +
-           " was saved, but another station took this save's lock file over while it was under way: that "
-           "station's save may have been replaced.  Look at the file again.";
-}
-
-// What the look saw of the file: its identity as the listing gives it, so a
-// file put in its place since (by a save that woke too late, or by a writer
-// outside the lock) is told apart right before the rename.
-struct Identity {
-    bool there = false;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    timespec ctime{};
-    bool operator==(const Identity& o) const {
-        return there == o.there && (!there || (dev == o.dev && ino == o.ino && size == o.size &&
-                                               ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec));
-    }
-};
-Identity identityOf(const std::string& hostPath) {
-    Identity id;
-    struct stat st {};
-    if (hostPath.empty() || ::lstat(hostPath.c_str(), &st) != 0) return id;
-    id.there = true;
-    id.dev = st.st_dev;
-    id.ino = st.st_ino;
-    id.size = st.st_size;
-    id.ctime = st.st_ctim;
-    return id;
-}
-
-// Why bytes are not a file of the shape, in the words of the suite's other
-// "is damaged" boxes; nothing when they are.
-std::optional<std::string> shapeFault(std::string_view stationPath, std::string_view bytes, const RecordShape& shape) {
-    if (shape.length < 3) return std::nullopt;
-    const std::size_t len = std::size_t(shape.length);
-    const int width = shape.length - 2;
-    const std::string path = shownText(stationPath);
-    if (shapeDamaged(bytes, shape)) return damagedShapeMessage(stationPath, shape);
-    if (shape.lineEndEvery) {
-        const std::size_t whole = bytes.size() / len;
-        const int upTo = shape.records > 0 ? shape.records : int(whole + (bytes.size() % len ? 1 : 0));
-        const int bad = checkRecordLines(bytes, width, upTo);
-        if (bad > 0 && std::size_t(bad - 1) * len < bytes.size())
-            return path + " is damaged: line " + std::to_string(bad) + " is not " + std::to_string(width) +
-                   " characters and CR LF.";
-        if (shape.records > 0 && whole < std::size_t(shape.records))
-            return path + " is damaged: it ends at line " + std::to_string(whole) + " of " +
-                   std::to_string(shape.records) + ".";
-        if (shape.records > 0 && bytes.size() > len * std::size_t(shape.records))
-            return path + " is damaged: it holds more than its " + std::to_string(shape.records) + " lines.";
-        return std::nullopt;
-    }
-    if (!recordsInShape(bytes, shape))
-        return path + " is damaged: its line ends are not every " + std::to_string(width) + " characters.";
-    if (shape.records > 0 && bytes.size() > len * std::size_t(shape.records))
-        return path + " is damaged: it holds more than its " + std::to_string(shape.records) + " records.";
-    return std::nullopt;
-}
-
-}  // namespace
-
-SharedSaveStepHook setSharedSaveStepHook(SharedSaveStepHook hook) {
-    SharedSaveStepHook previous = std::move(stepHook());
-    stepHook() = std::move(hook);
-    return previous;
-}
-
-namespace {
-
-// Where a save of a batch left a file for the one save: its lock file as the
-// batch's try left it (not made, in the way, held all the wait), or taken
-// over before its rename; nothing: the one save starts afresh.
-struct LeftByBatch {
-    std::optional<SaveLockFile> lock;
-    bool takenOver = false;
-};
-
-SharedSaveOutcome saveSharedFrom(const SharedSave& sv, Dialogs& dialogs, LeftByBatch left);
-
-}  // namespace
-
 SharedSaveOutcome saveShared(const SharedSave& sv, Dialogs& dialogs) { return saveSharedFrom(sv, dialogs, {}); }
 
+namespace share {
+
 namespace {
+
+// The wait window of a file that changes under every check (a backup or
+// virus scanner, a sync client at work on it): shown after a few looks
+// again, asked about once it has stood for the save's longest wait.
+class ChangingFile {
+public:
+    ChangingFile(const SharedSave& sv, Dialogs& dialogs) : sv_(sv), dialogs_(dialogs) {}
+    ~ChangingFile() { end(); }
+    ChangingFile(const ChangingFile&) = delete;
+    ChangingFile& operator=(const ChangingFile&) = delete;
+
+    enum class Next { LookAgain, Stopped, NotNow };
+    // Once more the file was not the one looked at.
+    Next changedAgain() {
+        using Clock = std::chrono::steady_clock;
+        const auto now = Clock::now();
+        if (++changes_ == 1) first_ = now;
+        if (!shown_ && (changes_ >= kLooksBeforeTheWindow || now - first_ >= kTimeBeforeTheWindow)) {
+            dialogs_.waitBegin(changingText(sv_.stationPath));
+            shown_ = true;
+            shownAt_ = now;
+        }
+        if (shown_) {
+            if (!dialogs_.waitGoesOn()) {
+                end();
+                return Next::Stopped;
+            }
+            if (now - shownAt_ >= sv_.lockTiming.waitAtMost) {
+                end();
+                changes_ = 0;
+                if (!dialogs_.yes(keepsChangingText(sv_.stationPath))) return Next::NotNow;
+            }
+        }
+        // Looked at again at once the first time; after that the other
+        // program is given a moment.
+        if (changes_ >= 2) std::this_thread::sleep_for(sv_.lockTiming.pollEvery);
+        return Next::LookAgain;
+    }
+    bool shown() const { return shown_; }
+    // Before any box: none is shown while the window is up.
+    void end() {
+        if (shown_) dialogs_.waitEnd();
+        shown_ = false;
+    }
+
+private:
+    static constexpr int kLooksBeforeTheWindow = 4;
+    static constexpr std::chrono::seconds kTimeBeforeTheWindow{2};
+    const SharedSave& sv_;
+    Dialogs& dialogs_;
+    int changes_ = 0;
+    bool shown_ = false;
+    std::chrono::steady_clock::time_point first_{}, shownAt_{};
+};
+
+Result invalidPath() { return Result::failure("the path is not valid", EINVAL); }
+
+// The bytes of a file by its host path, at most limit of them.
+std::optional<std::string> readHost(const std::string& hostPath, std::size_t limit) {
+    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string bytes;
+    char buf[1 << 16];
+    while (bytes.size() < limit) {
+        const ssize_t got = ::read(fd, buf, std::min(sizeof buf, limit - bytes.size()));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        bytes.append(buf, std::size_t(got));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::string stationPathBeside(std::string_view stationPath, const std::string& hostPath) {
+    const auto cut = stationPath.find_last_of('\\');
+    return std::string(stationPath.substr(0, cut == std::string_view::npos ? 0 : cut + 1)) +
+           std::filesystem::path(hostPath).filename().string();
+}
+
+}  // namespace
+
+SharedSaveOutcome bringBack(const SharedSave& sv, const Look& look, const std::string& displaced, Dialogs& dialogs) {
+    SharedSaveOutcome out;
+    out.status = SharedSaveOutcome::Status::Saved;
+    out.saved = look.toSave;
+    const std::string& path = sv.stationPath;
+    auto keepIt = [&] {
+        const auto host = resolveForCreate(path);
+        const std::string kept = keepAsCopy(displaced, host ? host->string() : displaced);
+        dialogs.ok(notBroughtBackText(path, stationPathBeside(path, kept)));
+        return out;
+    };
+    std::optional<FilePart> theirs;
+    if (auto bytes = readHost(displaced, sv.limit))
+        theirs = sv.partOf ? sv.partOf(std::move(*bytes)) : FilePart{std::move(*bytes)};
+    if (!theirs || (sv.shape && theirs->bytes != sv.loaded && shapeFault(path, theirs->bytes, *sv.shape)))
+        return keepIt();
+    // This save's lines over the other station's, as if that save had been
+    // there when this one looked.
+    LineMerge merged = mergeLines(look.theirs, look.toSave, theirs->bytes, sv.recordLength);
+    std::string back = std::move(merged.bytes);
+    bool declined = false;
+    if (merged.conflicts > 0) {
+        const std::string text = sv.conflictText.empty() ? changedMeanwhileText(path) : sv.conflictText;
+        // No: this save is taken back, and the other station's text stands.
+        if (!dialogs.yes(text, sv.conflictTitle)) {
+            back = theirs->bytes;
+            declined = true;
+        }
+    }
+    // The file holds this save's text (and whatever another station has
+    // saved since): the lines that go back onto it are a save of their own.
+    SharedSave again = sv;
+    again.loaded = look.toSave;
+    again.mine = std::move(back);
+    again.merge = true;
+    again.loadedFromFile = true;
+    again.createOnly = false;
+    SharedSaveOutcome o = saveSharedFrom(again, dialogs, {});
+    if (!o) return keepIt();
+    ::unlink(displaced.c_str());
+    if (declined) o.status = SharedSaveOutcome::Status::Declined;
+    return o;
+}
 
 SharedSaveOutcome saveSharedFrom(const SharedSave& sv, Dialogs& dialogs, LeftByBatch left) {
     SharedSaveOutcome out;
     const std::string& path = sv.stationPath;
-    const auto host = resolveForCreate(path);
-    const std::string hostPath = host ? host->string() : std::string();
-    // The lines the user answered "Yes=Save File Anyway" for, with the other
-    // station's text of each as it was asked about: a line another station
-    // changes again, or another line both changed, is asked about anew.
-    std::set<std::pair<std::size_t, std::string>> accepted;
+    Answers answers;
     bool withoutLock = false;  // the user chose to save with no lock file
     bool takeOver = false;     // the user chose to take the lock file over
-    bool anew = false;         // the user chose to save a file gone for good anew
-    bool wholeOver = false;    // the user chose this station's whole text over a damaged file
+    bool lookAgain = false;    // the file changed under the last check
+    ChangingFile changing(sv, dialogs);
     auto kept = [&] {
+        changing.end();
         out.status = SharedSaveOutcome::Status::Kept;
         return out;
     };
+    auto failed = [&](Result why) {
+        changing.end();
+        out.status = SharedSaveOutcome::Status::Failed;
+        out.failure = std::move(why);
+        return out;
+    };
+    if (!splitStationPath(path)) return failed(invalidPath());
+    std::string holder;
     SaveLockFile::WaitNotice notice;
-    notice.begin = [&](const std::string& holder) { dialogs.waitBegin(waitText(path, holder)); };
-    notice.goesOn = [&] { return dialogs.waitGoesOn(); };
-    notice.end = [&] { dialogs.waitEnd(); };
+    notice.begin = [&](const std::string& h) {
+        holder = h;
+        // The window of a file that keeps changing stands for this wait too.
+        if (!changing.shown()) dialogs.waitBegin(waitText(path, h));
+    };
+    notice.goesOn = [&] {
+        if (dialogs.waitGoesOn()) return true;
+        out.stopped = true;
+        return false;
+    };
+    notice.end = [&] {
+        if (!changing.shown()) dialogs.waitEnd();
+    };
     if (left.takenOver && !dialogs.yes(takenOverText(path))) return kept();
     for (;;) {
+        const auto host = resolveForCreate(path);
+        const std::string hostPath = host ? host->string() : std::string();
         SaveLockFile lock;
         if (left.lock) {
             // The batch's own try at the lock file: asked about as this
@@ -235,31 +231,31 @@ SharedSaveOutcome saveSharedFrom(const SharedSave& sv, Dialogs& dialogs, LeftByB
         }
         if (!withoutLock) {
             takeOver = false;
+            if (!lock.holderStation().empty()) holder = lock.holderStation();
             switch (lock.status()) {
             case SaveLockFile::Status::Held: break;
-            case SaveLockFile::Status::InTheWay: dialogs.ok(inTheWayText(lock.lockStationPath())); return kept();
-            case SaveLockFile::Status::Stopped: return kept();
+            case SaveLockFile::Status::InTheWay:
+                changing.end();
+                dialogs.ok(inTheWayText(lock.lockStationPath()));
+                return kept();
+            case SaveLockFile::Status::Stopped: out.stopped = true; return kept();
             case SaveLockFile::Status::Busy: {
-                const Answer a = dialogs.message(BoxKind::YesNoCancel, busyText(path));
+                changing.end();
+                const Answer a = dialogs.message(BoxKind::YesNoCancel, busyText(path, holder));
                 if (a == Answer::Cancel) return kept();
                 takeOver = a == Answer::No;
                 continue;
             }
             case SaveLockFile::Status::NotMade: {
-                // No folder to save in, or one this station may not write
-                // at all: the save could not be made either, and the saver's
-                // own box says why.
+                // No folder to save in, no room on the drive, or a folder
+                // this station may not write at all: the save could not be
+                // made either, and the saver's own box says why.
                 const int err = lock.error();
-                if (err == 0) {
-                    out.status = SharedSaveOutcome::Status::Failed;
-                    out.failure = Result::failure("folder not found", ENOENT);
-                    return out;
-                }
-                if ((err == EACCES || err == EPERM || err == EROFS) && !stationMaySave(path)) {
-                    out.status = SharedSaveOutcome::Status::Failed;
-                    out.failure = Result::failure(std::strerror(err), err);
-                    return out;
-                }
+                if (err == 0) return failed(Result::failure("folder not found", ENOENT));
+                if (noRoom(err)) return failed(Result::failure(std::strerror(err), err));
+                if ((err == EACCES || err == EPERM || err == EROFS) && !stationMaySave(path))
+                    return failed(Result::failure(std::strerror(err), err));
+                changing.end();
                 const Answer a = dialogs.message(BoxKind::YesNoCancel, cannotLockText(path, err));
                 if (a == Answer::Cancel) return kept();
                 withoutLock = a == Answer::No;
@@ -269,346 +265,120 @@ SharedSaveOutcome saveSharedFrom(const SharedSave& sv, Dialogs& dialogs, LeftByB
         }
         step(SharedSaveStep::LockTaken, path);
 
-        // The file as it stands now. A client that replaces a file by
-        // removing it first leaves no file there for a moment: a file this
-        // station loaded is looked for again before it counts as gone.
-        bool there = fileExists(path);
-        if (there && sv.createOnly) {
+        if (lookAgain) {
+            const auto pause = handleCacheWait(hostPath, sv.look);
+            if (pause.count() > 0 && sv.look.wait) sv.look.wait(pause);
+        }
+        const Look look = lookAt(sv, hostPath, answers, true, sv.look);
+        switch (look.kind) {
+        case Look::Kind::Ready: break;
+        case Look::Kind::Exists:
+            changing.end();
             out.status = SharedSaveOutcome::Status::Exists;
             return out;
-        }
-        // A folder that is gone, or something else in the file's place, is no
-        // rename under way: the save fails on its own.
-        if (!there && !anew && sv.loadedFromFile && folderThere(path) && !resolveExisting(path)) {
-            const auto until = std::chrono::steady_clock::now() + sv.missingWait;
-            while (!there && std::chrono::steady_clock::now() < until) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                there = fileExists(path);
-            }
+        case Look::Kind::Missing:
             // Gone for good (another station removed it): saved anew only
             // when the user says so, and looked at again then.
-            if (!there) {
-                lock.release();
-                if (!dialogs.yes(missingText(path))) return kept();
-                anew = true;
-                continue;
-            }
-        }
-        const Identity seen = identityOf(hostPath);
-        std::string toSave = sv.mine;
-        std::uint64_t keepFrom = UINT64_MAX;
-        if (there) {
-            auto cannotRead = [&] {
-                lock.release();
-                dialogs.ok(sv.cannotReadText.empty() ? shownText(path) + " cannot be read." : sv.cannotReadText);
+            lock.release();
+            changing.end();
+            if (!dialogs.yes(missingText(path))) return kept();
+            answers.anew = true;
+            continue;
+        case Look::Kind::CannotRead:
+            lock.release();
+            changing.end();
+            dialogs.ok(sv.cannotReadText.empty() ? shownText(path) + " cannot be read." : sv.cannotReadText);
+            return kept();
+        case Look::Kind::Damaged:
+            lock.release();
+            changing.end();
+            if (!look.wholeFile) {
+                dialogs.ok(look.fault + "  It was not saved.");
                 return kept();
-            };
-            auto bytes = loadFileAsShared(path, sv.limit, sv.look);
-            if (!bytes) return cannotRead();
-            std::optional<FilePart> now = sv.partOf ? sv.partOf(std::move(*bytes)) : FilePart{std::move(*bytes)};
-            if (!now) return cannotRead();
-            // A file out of its format's shape is no other station's save
-            // (a copy still under way, another program's write): never
-            // merged; its lines would land on the wrong lines.
-            if (sv.shape && !wholeOver && now->bytes != sv.loaded) {
-                if (auto fault = shapeFault(path, now->bytes, *sv.shape)) {
-                    lock.release();
-                    const std::string text = sv.damagedText.empty() ? *fault : sv.damagedText;
-                    // A saver whose part ends before the file does holds
-                    // only a part: the rest is not this station's to
-                    // write over.
-                    if (now->end != UINT64_MAX) {
-                        dialogs.ok(text + "  It was not saved.");
-                        return kept();
-                    }
-                    if (!dialogs.yes(text + "  Yes=Save This Station's Text over It.  No=Do Not Save Now."))
-                        return kept();
-                    wholeOver = true;
-                    continue;
-                }
             }
-            LineMerge merged = sv.merge && !wholeOver ? mergeLines(sv.loaded, sv.mine, now->bytes, sv.recordLength)
-                                                      : LineMerge{sv.mine, 0, {}};
-            if (merged.conflicts > 0) {
-                const auto theirs = linesOf(now->bytes, sv.recordLength);
-                std::vector<std::pair<std::size_t, std::string>> asked;
-                bool fresh = false;
-                for (std::size_t line : merged.conflictLines) {
-                    asked.emplace_back(line, std::string(line < theirs.size() ? theirs[line] : std::string_view()));
-                    fresh = fresh || !accepted.count(asked.back());
-                }
-                if (fresh) {
-                    lock.release();
-                    const std::string text = sv.conflictText.empty() ? changedMeanwhileText(path) : sv.conflictText;
-                    if (!dialogs.yes(text, sv.conflictTitle)) {
-                        out.status = SharedSaveOutcome::Status::Declined;
-                        return out;
-                    }
-                    accepted.insert(asked.begin(), asked.end());
-                    continue;
-                }
+            if (!dialogs.yes(damagedQuestion(look.fault))) return kept();
+            answers.overDamaged = look.seen;
+            continue;
+        case Look::Kind::Conflict: {
+            lock.release();
+            changing.end();
+            const std::string text = sv.conflictText.empty() ? changedMeanwhileText(path) : sv.conflictText;
+            if (!dialogs.yes(text, sv.conflictTitle)) {
+                out.status = SharedSaveOutcome::Status::Declined;
+                return out;
             }
-            toSave = std::move(merged.bytes);
-            keepFrom = wholeOver ? UINT64_MAX : now->end;
+            answers.acceptedLines.insert(look.asked.begin(), look.asked.end());
+            continue;
+        }
         }
         step(SharedSaveStep::Looked, path);
 
-        // A save so slow that another station took the lock file for stale
-        // must not rename over what that station saves meanwhile; nor over a
-        // file that is not the one looked at.
-        bool takenOver = false, changed = false;
-        auto beforeRename = [&](const std::string& temp) -> Result {
-            if (lock.held() && !lock.stillOurs()) {
-                takenOver = true;
-                return Result::failure("another station took the save lock file");
-            }
-            if (!(identityOf(hostPath) == seen)) {
-                changed = true;
-                return Result::failure("the file changed since it was looked at");
-            }
-            if (sv.createOnly && fileExists(path)) {
-                changed = true;
-                return Result::failure("the file was made meanwhile");
-            }
-            if (sv.beforeRename)
-                if (Result r = sv.beforeRename(temp); !r) return r;
-            step(SharedSaveStep::Checked, path);
-            return Result::success();
-        };
-        const Result r = keepFrom == UINT64_MAX
-                             ? saveFileAtomic(path, toSave, beforeRename, sv.releaseTemporary)
-                             : saveFileHead(path, toSave, keepFrom, beforeRename, sv.releaseTemporary);
-        bool replaced = false;
+        CheckOutcome checked;
+        AtomicSaveBatch batch;
+        // A merge keeps what it displaced, to bring another station's save
+        // back should one have come in between the check and the rename; a
+        // text that replaces the file whole replaces whatever is there.
+        batch.setPlacing(sv.createOnly ? AtomicSaveBatch::Placing::NoReplace
+                         : sv.merge    ? AtomicSaveBatch::Placing::KeepDisplaced
+                                       : AtomicSaveBatch::Placing::Replace);
+        batch.setBeforeRename([&](const std::string& temp) -> Result {
+            checked = checkBeforeRename(sv, lock, hostPath, look.seen, temp);
+            return checked.check == Check::Ok ? Result::success() : checked.refusal;
+        });
+        batch.setReleaseTemporary(sv.releaseTemporary);
+        Result r = look.keepFrom == UINT64_MAX ? batch.add(path, look.toSave)
+                                               : batch.add(path, look.toSave, look.keepFrom);
+        bool inPlace = false;
         if (r) {
+            const auto failures = batch.commit();
+            if (!failures.empty()) {
+                r = Result::failure(failures.front().reason, failures.front().code);
+                inPlace = failures.front().inPlace;
+            }
+        }
+        std::optional<std::string> displaced;
+        bool replaced = false;
+        if (r || inPlace) {
             step(SharedSaveStep::Renamed, path);
-            // Taken over between the check and the rename (a station stopped
-            // there): the other station's save may be under this one now.
-            replaced = lock.held() && !lock.stillOurs();
+            const auto& placed = batch.placed();
+            displaced = displacedSave(look, placed.empty() ? std::string() : placed.front().displaced);
+            // Where the rename was no exchange (a drive that makes none), a
+            // lock file taken over between the check and the rename says
+            // another station's save may be under this one, unseen.
+            replaced = !displaced && !(placed.size() == 1 && placed.front().exact) && lock.held() && !lock.stillOurs();
         }
         lock.release();
-        if (changed) continue;
-        if (takenOver) {
+        if (checked.check == Check::Changed || checked.check == Check::MadeMeanwhile) {
+            lookAgain = true;
+            switch (changing.changedAgain()) {
+            case ChangingFile::Next::LookAgain: continue;
+            case ChangingFile::Next::Stopped: out.stopped = true; return kept();
+            case ChangingFile::Next::NotNow: return kept();
+            }
+        }
+        changing.end();
+        if (checked.check == Check::TakenOver) {
             if (dialogs.yes(takenOverText(path))) continue;
             return kept();
         }
-        if (!r) {
-            out.status = SharedSaveOutcome::Status::Failed;
-            out.failure = r;
-            return out;
+        if (!r && !inPlace) {
+            if (sv.createOnly && r.code == EEXIST) {
+                out.status = SharedSaveOutcome::Status::Exists;
+                return out;
+            }
+            return failed(r);
         }
+        if (inPlace) dialogs.ok(flushFailedText(path, failureReason(r)));
+        if (displaced && sv.merge) return bringBack(sv, look, *displaced, dialogs);
+        if (displaced) ::unlink(displaced->c_str());
         if (replaced) dialogs.ok(replacedText(path));
         out.status = SharedSaveOutcome::Status::Saved;
-        out.saved = std::move(toSave);
+        out.saved = look.toSave;
         return out;
     }
 }
 
-}  // namespace
-
-namespace {
-
-// Lock files held at once by a batch: a year of day files is saved a part at
-// a time, so the descriptors held stay few.
-constexpr std::size_t kLocksAtOnce = 256;
-
-// A file of a batch as its look left it, ready for the batch's rename.
-struct BatchEntry {
-    std::size_t index = 0;
-    SaveLockFile lock;
-    Identity seen;
-    std::string toSave;
-    std::uint64_t keepFrom = UINT64_MAX;
-    std::string temp;  // its temporary file's host path, once added
-    bool ready = false, exists = false, added = false, takenOver = false, changed = false;
-};
-
-// The look of a file of a batch under its lock file: true when it is ready
-// for the rename with nothing to ask (entry.toSave and keepFrom set), or
-// found there for a createOnly save (entry.exists); false when it needs the
-// one save's own steps (a box, a wait, a look again).
-bool lookForBatch(const SharedSave& sv, const std::string& hostPath, BatchEntry& entry) {
-    const std::string& path = sv.stationPath;
-    // A wait of more than a moment is shown by the one save, with no lock
-    // file of the batch held.
-    bool noticed = false;
-    SaveLockFile::WaitNotice notice;
-    notice.begin = [&](const std::string&) { noticed = true; };
-    notice.goesOn = [&] { return !noticed; };
-    entry.lock = SaveLockFile::take(path, hostPath, sv.lockTiming, &notice);
-    if (!entry.lock.held()) return false;
-    step(SharedSaveStep::LockTaken, path);
-    // The name as found when the batch began (the file there under another
-    // case, or the name as given): its lock file is the one just taken.
-    struct stat st {};
-    const bool there = ::stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    if (there && sv.createOnly) {
-        entry.exists = true;
-        entry.lock.release();
-        return true;
-    }
-    // Missing: the one save waits for it, or asks.
-    if (!there && sv.loadedFromFile) return false;
-    entry.seen = identityOf(hostPath);
-    std::string toSave = sv.mine;
-    std::uint64_t keepFrom = UINT64_MAX;
-    if (there) {
-        auto bytes = loadFileAsShared(path, sv.limit, sv.look);
-        if (!bytes) return false;
-        std::optional<FilePart> now = sv.partOf ? sv.partOf(std::move(*bytes)) : FilePart{std::move(*bytes)};
-        if (!now) return false;
-        if (sv.shape && now->bytes != sv.loaded && shapeFault(path, now->bytes, *sv.shape)) return false;
-        LineMerge merged = sv.merge ? mergeLines(sv.loaded, sv.mine, now->bytes, sv.recordLength)
-                                    : LineMerge{sv.mine, 0, {}};
-        if (merged.conflicts > 0) return false;
-        toSave = std::move(merged.bytes);
-        keepFrom = now->end;
-    }
-    step(SharedSaveStep::Looked, path);
-    entry.toSave = std::move(toSave);
-    entry.keepFrom = keepFrom;
-    entry.ready = true;
-    return true;
-}
-
-}  // namespace
-
-std::vector<SharedSaveOutcome> saveSharedBatch(const std::vector<SharedSave>& saves, Dialogs& dialogs,
-                                               BatchOrder order) {
-    const bool inOrder = order == BatchOrder::StopAtFirstNotSaved;
-    const std::size_t n = saves.size();
-    std::vector<SharedSaveOutcome> outcomes(n);
-    std::vector<LeftByBatch> left(n);
-    std::vector<std::size_t> later;  // for the one save, once every part is saved
-    std::vector<std::string> hostPaths(n);
-    for (std::size_t i = 0; i < n; ++i)
-        if (const auto host = resolveForCreate(saves[i].stationPath)) hostPaths[i] = host->string();
-
-    std::size_t at = 0;
-    // In order, the files after one that needs more are looked at again in
-    // the next part: after such a file the parts begin small, so a run where
-    // many need a box does not look at each file many times.
-    std::size_t part = kLocksAtOnce;
-    while (at < n) {
-        const std::size_t end = std::min(n, at + part);
-        std::vector<BatchEntry> entries(end - at);
-        // The lock files in the order of their paths: two stations that
-        // take them so never wait on each other in a ring. A file named
-        // twice, or with no folder, is left to the one save.
-        std::vector<std::size_t> byPath;
-        for (std::size_t i = at; i < end; ++i) {
-            entries[i - at].index = i;
-            if (!hostPaths[i].empty()) byPath.push_back(i);
-        }
-        std::stable_sort(byPath.begin(), byPath.end(),
-                         [&](std::size_t a, std::size_t b) { return hostPaths[a] < hostPaths[b]; });
-        for (std::size_t k = 0; k < byPath.size(); ++k) {
-            const std::size_t i = byPath[k];
-            if (k > 0 && hostPaths[byPath[k - 1]] == hostPaths[i]) continue;
-            BatchEntry& e = entries[i - at];
-            if (!lookForBatch(saves[i], hostPaths[i], e)) {
-                // A lock file the batch could not take is asked about as the
-                // one save asks; one let go of so as not to wait is waited
-                // for there.
-                if (!e.lock.held() && e.lock.status() != SaveLockFile::Status::Stopped)
-                    left[i].lock = std::move(e.lock);
-                e.lock.release();
-            }
-        }
-        // Added in the order given: where a part must be saved in its order,
-        // the batch stops at the first file that needs more.
-        AtomicSaveBatch batch;
-        batch.setStopAtFirstFailure(inOrder);
-        std::map<std::string, BatchEntry*> byTemp;
-        std::size_t stop = end;
-        for (BatchEntry& e : entries) {
-            if (e.exists) {
-                outcomes[e.index].status = SharedSaveOutcome::Status::Exists;
-                continue;
-            }
-            if (e.ready) {
-                const SharedSave& sv = saves[e.index];
-                const Result added = batch.addResolved(sv.stationPath, hostPaths[e.index], e.toSave, e.keepFrom);
-                if (added) {
-                    e.added = true;
-                    e.temp = batch.lastTemporary();
-                    byTemp[e.temp] = &e;
-                    continue;
-                }
-            }
-            if (inOrder) {
-                stop = e.index;
-                break;
-            }
-        }
-        // Right before each rename, as the one save checks: the lock file
-        // still this save's, the file the one looked at, none made meanwhile.
-        batch.setBeforeRename([&](const std::string& temp) -> Result {
-            auto it = byTemp.find(temp);
-            if (it == byTemp.end()) return Result::failure("not a file of this batch");
-            BatchEntry& e = *it->second;
-            const SharedSave& sv = saves[e.index];
-            if (!e.lock.stillOurs()) {
-                e.takenOver = true;
-                return Result::failure("another station took the save lock file");
-            }
-            if (!(identityOf(hostPaths[e.index]) == e.seen)) {
-                e.changed = true;
-                return Result::failure("the file changed since it was looked at");
-            }
-            if (sv.createOnly && fileExists(sv.stationPath)) {
-                e.changed = true;
-                return Result::failure("the file was made meanwhile");
-            }
-            if (sv.beforeRename)
-                if (Result r = sv.beforeRename(temp); !r) return r;
-            step(SharedSaveStep::Checked, sv.stationPath);
-            return Result::success();
-        });
-        batch.setReleaseTemporary([&](const std::string& temp) {
-            auto it = byTemp.find(temp);
-            if (it != byTemp.end() && saves[it->second->index].releaseTemporary)
-                saves[it->second->index].releaseTemporary(temp);
-        });
-        std::set<std::string> failed;
-        for (auto& f : batch.commit()) failed.insert(f.stationPath);
-        std::vector<std::size_t> replaced;
-        for (BatchEntry& e : entries) {
-            if (!e.added) continue;
-            if (failed.count(saves[e.index].stationPath)) {
-                if (e.takenOver) left[e.index].takenOver = true;
-                if (inOrder) stop = std::min(stop, e.index);
-                continue;
-            }
-            step(SharedSaveStep::Renamed, saves[e.index].stationPath);
-            if (!e.lock.stillOurs()) replaced.push_back(e.index);
-            outcomes[e.index].status = SharedSaveOutcome::Status::Saved;
-            outcomes[e.index].saved = std::move(e.toSave);
-        }
-        for (BatchEntry& e : entries) e.lock.release();
-        for (std::size_t i : replaced) dialogs.ok(replacedText(saves[i].stationPath));
-        if (!inOrder) {
-            for (BatchEntry& e : entries)
-                if (!e.exists && !outcomes[e.index]) later.push_back(e.index);
-            at = end;
-            continue;
-        }
-        if (stop == end) {
-            at = end;
-            part = std::min(kLocksAtOnce, part * 4);
-            continue;
-        }
-        part = 4;
-        // The first file of the part that needs more goes through the one
-        // save; the files after it wait for its outcome.
-        outcomes[stop] = saveSharedFrom(saves[stop], dialogs, std::move(left[stop]));
-        if (!outcomes[stop]) return outcomes;
-        at = stop + 1;
-    }
-    // What needs a box, a wait or a look again, each with no lock file of
-    // the batch held.
-    for (std::size_t i : later) outcomes[i] = saveSharedFrom(saves[i], dialogs, std::move(left[i]));
-    return outcomes;
-}
+}  // namespace share
 
 SharedSave replacingSave(std::string stationPath, std::string bytes) {
     SharedSave save;

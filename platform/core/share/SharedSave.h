@@ -97,6 +97,7 @@ struct SharedSaveOutcome {
     Status status = Status::Kept;
     std::string saved;  // Saved: the part as the file now holds it, the merge of both stations' lines
     Result failure = Result::success();
+    bool stopped = false;  // Kept: the user stopped waiting (a save of many files stops there too)
     explicit operator bool() const { return status == Status::Saved; }
 };
 
@@ -110,7 +111,18 @@ std::string changedMeanwhileText(std::string_view stationPath);
 // file is held: it is let go first, and the file looked at again after the
 // answer. A save goes on without the lock file only when the user chose so
 // ("cannot be locked for the save ... No=Save Anyway"); "is being saved by
-// another station ... No=Save Anyway" takes the lock file over.
+// another station ... No=Save Anyway" takes the lock file over. A file that
+// keeps changing under the check (another program at work on it) is looked
+// at again a few times, then waited for in a window, then asked about.
+//
+// The rename keeps what it displaced (an exchange of the two names where
+// the drive makes one, else a link made right before the rename): where that
+// is not the file the look saw, another station saved in between (a station
+// stopped or suspended past its check, a save that took the lock file over,
+// a save made without the lock file), and its lines are merged back onto the
+// file under the lock file again, a line both changed asked about. A drive
+// that makes neither keeps only the gap of the one call, and a box then says
+// that another station's save may have been replaced.
 SharedSaveOutcome saveShared(const SharedSave& save, Dialogs& dialogs);
 
 // The save of a text that replaces the file whole (a page, an export): the
@@ -140,6 +152,17 @@ enum class BatchOrder {
 };
 std::vector<SharedSaveOutcome> saveSharedBatch(const std::vector<SharedSave>& saves, Dialogs& dialogs,
                                                BatchOrder order = BatchOrder::AnyOrder);
+
+// Files that must change together (the two days of a switch): every one's
+// lock file taken (in the order of their paths), every one looked at and
+// merged, every new file written and flushed and checked, then all renamed
+// back to back, so a station stopped in between can leave at most the gap
+// between two renames, which unfinishedPairs (AtomicSave.h) finds
+// afterwards. What must be asked is asked with every lock file let go, and
+// all are looked at again after the answer. Either every file is saved (one
+// Saved outcome each, in the order given) or none is changed (the outcome
+// of the file that stopped them says why, the others Kept).
+std::vector<SharedSaveOutcome> saveSharedTogether(const std::vector<SharedSave>& saves, Dialogs& dialogs);
 
 // Test seam: runs at each step of every save this process makes.
 enum class SharedSaveStep {

@@ -157,8 +157,8 @@ TEST(SaveLockFiles, OneHeldAllTheWaitIsAskedAboutAndSaveAnywayTakesItOver) {
         const SharedSaveOutcome out = saveShared(saveOf(lines("ONE", "two", "three", "four")), dialogs);
         ASSERT_EQ(dialogs.shown().size(), 1u);
         EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::YesNoCancel);
-        EXPECT_EQ(dialogs.shown()[0].text, std::string(kFile) + " is being saved by another station.  Yes=Wait Again  "
-                                                                "No=Save Anyway  Cancel=Do Not Save Now.");
+        EXPECT_EQ(dialogs.shown()[0].text, std::string(kFile) + " is being saved by station " + thisStation() +
+                                                    ".  Yes=Wait Again  No=Save Anyway  Cancel=Do Not Save Now.");
         if (std::string(answer) == "Cancel") {
             EXPECT_EQ(out.status, SharedSaveOutcome::Status::Kept);
             EXPECT_EQ(st.read(kFile), kLoaded);
@@ -210,7 +210,7 @@ TEST(SaveLockFiles, OneThatCannotBeMadeIsAskedAbout) {
         const SharedSaveOutcome out = saveShared(saveOf(lines("ONE", "two", "three", "four")), dialogs);
         EXPECT_EQ(dialogs.texts(), std::vector<std::string>{std::string(kFile) + " cannot be locked for the save: " +
                                                             std::strerror(c.error) +
-                                                            ".  Yes=Try Again  No=Save Anyway  Cancel=Do Not Save Now"});
+                                                            ".  Yes=Try Again  No=Save Anyway (another station's save may then replace it)  Cancel=Do Not Save Now"});
         EXPECT_EQ(out.status, c.status);
         EXPECT_EQ(st.read(kFile), c.saved ? lines("ONE", "two", "three", "four") : kLoaded);
         EXPECT_EQ(lockSeen, c.lockMade);
@@ -334,7 +334,7 @@ TEST(SaveLockFiles, OneTheShareWillNotRemoveYetIsWaitedFor) {
     EXPECT_GT(refusals, 0) << "it was taken for stale";
     EXPECT_EQ(out.status, SharedSaveOutcome::Status::Kept);
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{std::string(kFile) +
-                                                        " is being saved by another station.  Yes=Wait Again  "
+                                                        " is being saved by station another-station.  Yes=Wait Again  "
                                                         "No=Save Anyway  Cancel=Do Not Save Now."});
     EXPECT_EQ(st.read(kFile), kLoaded);
 }

@@ -78,7 +78,7 @@ TEST(SharedSaveBatch, QuietFilesGoInOneCommitAndTheOthersHaveTheirBoxesAfterTheL
              s.shape = RecordShape{10, 4, true};
          },
          "No",
-         last + " is damaged: it ends at line 2 of 4.  Yes=Save This Station's Text over It.  No=Do Not Save Now.",
+         last + " is damaged: it ends at line 2 of 4.  Yes=Save This Station's Text over It: the lines another station saved there go.  No=Do Not Save Now.",
          SharedSaveOutcome::Status::Kept, kLoaded.substr(0, 20)},
         {"a file gone for good",
          [&](FixtureStation& st, SharedSave&, std::optional<SaveLockFile>&) { fs::remove(st.hostPath(last)); }, "No",
@@ -89,7 +89,7 @@ TEST(SharedSaveBatch, QuietFilesGoInOneCommitAndTheOthersHaveTheirBoxesAfterTheL
              ASSERT_TRUE(holder->held());
          },
          "Cancel",
-         last + " is being saved by another station.  Yes=Wait Again  No=Save Anyway  Cancel=Do Not Save Now.",
+         last + " is being saved by station " + thisStation() + ".  Yes=Wait Again  No=Save Anyway  Cancel=Do Not Save Now.",
          SharedSaveOutcome::Status::Kept, kLoaded},
     };
     struct WatchingDialogs : ScriptedDialogs {

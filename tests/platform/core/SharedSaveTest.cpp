@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <chrono>
 #include <filesystem>
 #include <csignal>
@@ -190,25 +191,69 @@ TEST(SharedSave, AFileReplacedAfterTheLookIsLookedAtAgain) {
     EXPECT_TRUE(dialogs.texts().empty());
 }
 
-// Taken over between the check and the rename (a station stopped there): the
-// rename is not undone, but the save says the other station's may be gone.
-TEST(SharedSave, ALockFileTakenOverDuringTheRenameIsToldOf) {
-    FixtureStation st;
-    st.write(kFile, kLoaded);
-    test::ScopedSaveStep step([&](SharedSaveStep s, const std::string&) {
-        if (s != SharedSaveStep::Checked) return;
-        const fs::path lock = st.hostPath(kLock);
-        fs::remove(lock);
-        std::ofstream(lock) << "another-station - 4242 beef.1\n0000000000\n";
-    });
-    ScriptedDialogs dialogs;
-    const SharedSaveOutcome out = saveShared(saveOf(lines("ONE", "two", "three", "four")), dialogs);
-    EXPECT_EQ(out.status, SharedSaveOutcome::Status::Saved);
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{std::string(kFile) +
-                                                        " was saved, but another station took this save's lock file "
-                                                        "over while it was under way: that station's save may have "
-                                                        "been replaced.  Look at the file again."});
-    EXPECT_TRUE(st.exists(kLock)) << "the other station's lock file stays";
+// Taken over between the check and the rename (a station stopped or
+// suspended there): the other station saves its line 4 before this one's
+// rename goes through. Where the rename hands over what it displaced (an
+// exchange, or a link made after the check), that save's line is merged back
+// with no box; where the drive gives neither, the rename cannot tell and says
+// so. A takeover with no save under it costs nothing where the rename shows
+// that.
+TEST(SharedSave, ASaveMadeBetweenTheCheckAndTheRenameIsBroughtBack) {
+    enum class Drive { Exchanges, LinksOnly, Neither };
+    struct Case {
+        const char* name;
+        Drive drive;
+        bool otherSaves;
+        std::string file;
+        bool told;
+    };
+    const std::string both = lines("ONE", "two", "three", "FOUR");
+    const std::string mine = lines("ONE", "two", "three", "four");
+    const Case kCases[] = {
+        {"an exchange", Drive::Exchanges, true, both, false},
+        {"a link made after the check", Drive::LinksOnly, true, both, false},
+        {"neither", Drive::Neither, true, mine, true},
+        {"an exchange, nothing saved under the takeover", Drive::Exchanges, false, mine, false},
+        {"neither, nothing saved under the takeover", Drive::Neither, false, mine, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        FixtureStation st;
+        st.write(kFile, kLoaded);
+        std::optional<test::ScopedExchange> noExchange;
+        std::optional<test::ScopedLink> noLink;
+        if (c.drive != Drive::Exchanges) noExchange.emplace(test::noExchange);
+        if (c.drive == Drive::Neither) noLink.emplace(test::noLink);
+        bool once = false;
+        test::ScopedSaveStep step([&](SharedSaveStep s, const std::string&) {
+            if (s != SharedSaveStep::Checked || once) return;
+            once = true;
+            const fs::path lock = st.hostPath(kLock);
+            fs::remove(lock);
+            std::ofstream(lock) << "another-station - 4242 beef.1\n0000000000\n";
+            if (!c.otherSaves) return;
+            // The other station's save, renamed into place as every save is.
+            const fs::path other = st.hostPath("c:\\qmt\\menu\\.MIndex.4.other");
+            std::ofstream(other, std::ios::binary) << lines("one", "two", "three", "FOUR");
+            fs::rename(other, st.hostPath(kFile));
+            fs::remove(lock);  // and its save is over
+        });
+        ScriptedDialogs dialogs;
+        const SharedSaveOutcome out = saveShared(saveOf(mine), dialogs);
+        EXPECT_EQ(out.status, SharedSaveOutcome::Status::Saved);
+        EXPECT_EQ(st.read(kFile), c.file);
+        EXPECT_EQ(dialogs.texts(), c.told ? std::vector<std::string>{std::string(kFile) +
+                                                                     " was saved, but another station took this "
+                                                                     "save's lock file over while it was under way: "
+                                                                     "that station's save may have been replaced.  "
+                                                                     "Look at the file again."}
+                                          : std::vector<std::string>{});
+        EXPECT_EQ(st.exists(kLock), !c.otherSaves) << "the other station's lock file stays while its save is under way";
+        std::size_t hidden = 0;
+        for (const auto& e : fs::directory_iterator(st.hostPath("c:\\qmt\\menu")))
+            if (e.path().filename().string().rfind(".MIndex", 0) == 0) ++hidden;
+        EXPECT_EQ(hidden, 0u) << "nothing displaced is left beside the file";
+    }
 }
 
 // A file out of the format's shape at the look is never merged: it is told
@@ -249,7 +294,7 @@ TEST(SharedSave, AFileOutOfShapeIsNeverMerged) {
             ASSERT_EQ(dialogs.shown().size(), 1u);
             EXPECT_EQ(dialogs.shown()[0].text,
                       std::string(kFile) + c.box +
-                          (part ? "  It was not saved." : "  Yes=Save This Station's Text over It.  No=Do Not Save Now."));
+                          (part ? "  It was not saved." : "  Yes=Save This Station's Text over It: the lines another station saved there go.  No=Do Not Save Now."));
             EXPECT_EQ(dialogs.shown()[0].kind, part ? BoxKind::OK : BoxKind::YesNo);
             if (std::string(how) == "Yes") {
                 EXPECT_EQ(out.status, SharedSaveOutcome::Status::Saved);
@@ -269,8 +314,8 @@ TEST(SharedSave, AFileOutOfShapeIsNeverMerged) {
     save.damagedText = "The index is damaged.";
     ScriptedDialogs dialogs{"", {"No"}};
     (void)saveShared(save, dialogs);
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"The index is damaged.  Yes=Save This Station's Text over It.  "
-                                                        "No=Do Not Save Now."});
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"The index is damaged.  Yes=Save This Station's Text over It: "
+                                                        "the lines another station saved there go.  No=Do Not Save Now."});
     save.loaded = kLoaded.substr(0, 20);
     ScriptedDialogs none;
     EXPECT_EQ(saveShared(save, none).status, SharedSaveOutcome::Status::Saved);
