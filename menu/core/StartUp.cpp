@@ -1,4 +1,5 @@
 #include "menu/core/StartUp.h"
+#include "menu/core/UnfinishedSwitch.h"
 
 #include <cmath>
 
@@ -115,6 +116,8 @@ StartUpOutcome runStartUp(MenuState& st, MenuHost& host) {
     warnAboutLocalLocks({st.Setup.slot(6)}, dialogs);
 
     if (!loadDay(st, host)) return StartUpOutcome::NoTemplate;
+    // A switch cut short between its two renames is said before work begins.
+    tellUnfinishedSwitches(st.DayFile, dialogs);
     host.openPreview();
     return StartUpOutcome::Running;
 }

@@ -11,6 +11,7 @@
 #include "menu/core/MenuSettings.h"
 #include "menu/core/Navigation.h"
 #include "menu/core/Respread.h"
+#include "menu/core/UnfinishedSwitch.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/RecordFile.h"
@@ -197,14 +198,6 @@ private:
         return all;
     }
 
-    // The save of a day this run read: the lines it changed go onto the day
-    // as it stands now, so a line another station saved meanwhile stays (or
-    // is asked about).
-    SharedSaveOutcome saveDayLines(const std::string& file, const std::string& setText, const std::string& before,
-                                   const std::string& after) {
-        return saveShared(daySave(file, before, after, templateOf(setText)), dlg_);
-    }
-
     // The TO day as it stands, or, when it has no file yet, made from its
     // set's template as every new day is, so no line is ever written into a
     // new, short file.
@@ -225,8 +218,8 @@ private:
         return dayBytes(toFile, setText);
     }
 
-    // Both days are read before either is written, and both are written in
-    // one batch: a failed exchange leaves both as they were.
+    // Both days are read before either is written, and both are saved as one
+    // step (saveBoth): a failed exchange leaves both as they were.
     bool exchangeWholeDays(const std::string& fromFile, const std::string& toFile, const std::string& setText) {
         if (sameDayFile(fromFile, toFile)) return true;
         auto fromBytes = dayBytes(fromFile, setText);
@@ -238,23 +231,32 @@ private:
 
     // Saves newFrom over fromFile and newTo over toFile, each as a save of
     // its day (the lines another station saved meanwhile stay, or are asked
-    // about): the TO day first, then the FROM day. When the FROM day is not
-    // saved, the lines the switch changed on the TO day get their old text
-    // back, so the switch is made whole or not at all.
+    // about), together: both lock files taken, both days looked at, both new
+    // files written and flushed, then renamed back to back. A station that
+    // stops in between leaves at most the gap of the second rename, which the
+    // next switch or start finds and says (tellUnfinishedSwitches).
     bool saveBoth(const std::string& fromFile, const std::string& newFrom, const std::string& oldFrom,
                   const std::string& toFile, const std::string& newTo, const std::string& oldTo,
                   const std::string& setText) {
         // The days held before the pair are saved first, in their order.
         if (!savePending()) return false;
-        const SharedSaveOutcome to = saveDayLines(toFile, setText, oldTo, newTo);
-        if (!saved(to, toFile)) return false;
-        const SharedSaveOutcome from = saveDayLines(fromFile, setText, oldFrom, newFrom);
-        if (saved(from, fromFile)) return true;
-        std::string back = to.saved;
-        for (int n = 1; n <= kMenuLineCount; ++n)
-            if (menuRecord(newTo, n) != menuRecord(oldTo, n)) putMenuRecord(back, n, menuRecord(oldTo, n));
-        if (back != to.saved) (void)saveShared(daySave(toFile, to.saved, back, findTemplate(st_, st_.MenuFac, setText)), dlg_);
-        return false;
+        const std::vector<SharedSave> both{daySave(toFile, oldTo, newTo, templateOf(setText)),
+                                           daySave(fromFile, oldFrom, newFrom, templateOf(setText))};
+        const std::vector<SharedSaveOutcome> outs = saveSharedTogether(both, dlg_);
+        bool all = true;
+        for (std::size_t i = 0; i < outs.size(); ++i) {
+            if (outs[i]) {
+                wrote(both[i].stationPath);
+                continue;
+            }
+            all = false;
+            if (outs[i].status == SharedSaveOutcome::Status::Failed)
+                dlg_.ok(shownText(both[i].stationPath) + kCouldNotCopySuffix +
+                        (outs[i].failure.error.find(" kept in ") != std::string::npos
+                             ? "  " + failureReason(outs[i].failure) + "."
+                             : std::string()));
+        }
+        return all;
     }
 
     // The new TO line from the old FROM and TO lines (and with an exchange
@@ -439,6 +441,10 @@ CopyRunOutcome copyRun(MenuState& st, MenuHost& host, const Form3Boxes& boxes, C
         return out;
     }
     out.kind = range->kind;
+    // A switch cut short between its renames (a station stopped there) is
+    // said before another is made.
+    if (st.SwitchMode == 1)
+        tellUnfinishedSwitches(dayFilePath(st, st.MenuFac, std::to_string(range->fromDay1), "1", 0), dlg);
     const std::string kept = caption.text();
     CopyRun run(st, host.dialogs(), *range, caption, out);
     out.ending = run.run() ? CopyRunOutcome::Ending::Finished : CopyRunOutcome::Ending::Stopped;

@@ -152,11 +152,20 @@ void AtomicSaveBatch::removeStaleTemporaries(const std::string& folder, const st
         // folder of records holds hundreds of other files.
         std::multimap<std::string, std::string> found;
         if (DIR* dir = ::opendir(folder.c_str())) {
+            // ".<name>.XXXXXX", a save's temporary file, and
+            // ".<name>.was-XXXXXX", the link a save kept to the file it
+            // replaced; neither is the only copy of anything once stale.
+            constexpr std::string_view was = ".was-";
             while (const dirent* d = ::readdir(dir)) {
                 const std::string_view n(d->d_name);
-                if (n.size() < kTempSuffix + 2 || n[0] != '.' || n[n.size() - kTempSuffix] != '.') continue;
-                if (!killedWritersLeftover(::dirfd(dir), d->d_name, &shareNow)) continue;
-                found.emplace(std::string(n.substr(1, n.size() - 1 - kTempSuffix)), folder + "/" + std::string(n));
+                std::size_t cut = 0;
+                if (n.size() >= kTempSuffix + 2 && n[0] == '.' && n[n.size() - kTempSuffix] == '.')
+                    cut = kTempSuffix;
+                else if (n.size() >= was.size() + 8 && n[0] == '.' &&
+                         n.substr(n.size() - (kTempSuffix - 1) - was.size(), was.size()) == was)
+                    cut = kTempSuffix - 1 + was.size();
+                if (cut == 0 || !killedWritersLeftover(::dirfd(dir), d->d_name, &shareNow)) continue;
+                found.emplace(std::string(n.substr(1, n.size() - 1 - cut)), folder + "/" + std::string(n));
             }
             ::closedir(dir);
         }
@@ -247,7 +256,12 @@ Result AtomicSaveBatch::addWithRest(std::string_view stationPath, std::string_vi
     if (pairToken_.empty()) {
         fd = ::mkstemp(tmpl.data());
     } else {
-        tmpl = (target->parent_path() / ("." + target->filename().string() + ".pair-" + pairToken_)).string();
+        // Numbered in the order added, which is the order they are renamed
+        // in: a set whose first files are gone and whose later ones stand
+        // was cut short between its renames.
+        tmpl = (target->parent_path() / ("." + target->filename().string() + ".pair-" + pairToken_ + "-" +
+                                          std::to_string(pending_.size() + 1)))
+                   .string();
         fd = ::open(tmpl.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     }
     if (fd < 0) return Result::failure(std::strerror(errno), errno);
@@ -605,22 +619,38 @@ Result saveFileHead(std::string_view stationPath, std::string_view head, std::ui
 
 namespace {
 
-// ".<name>.pair-<token>": the target's name and the set's token, or nothing.
-std::optional<std::pair<std::string, std::string>> pairTemporary(std::string_view n) {
+// ".<name>.pair-<random>-<count>-<number>": the target's name, the set
+// ("<random>-<count>") and the file's number in it, or nothing.
+struct PairTemporary {
+    std::string target, set;
+    std::size_t count = 0, number = 0;
+};
+std::optional<PairTemporary> pairTemporary(std::string_view n) {
     const std::string_view mark = ".pair-";
     if (n.size() < 2 || n[0] != '.') return std::nullopt;
     const auto at = n.rfind(mark);
     if (at == std::string_view::npos || at < 2) return std::nullopt;
     const std::string_view token = n.substr(at + mark.size());
-    const auto dash = token.rfind('-');
-    if (dash == std::string_view::npos || dash == 0 || dash + 1 >= token.size()) return std::nullopt;
-    for (char c : token.substr(dash + 1))
-        if (c < '0' || c > '9') return std::nullopt;
-    return std::make_pair(std::string(n.substr(1, at - 1)), std::string(token));
-}
-
-std::size_t pairCount(const std::string& token) {
-    return std::size_t(std::strtoul(token.c_str() + token.rfind('-') + 1, nullptr, 10));
+    const auto last = token.rfind('-');
+    if (last == std::string_view::npos || last == 0) return std::nullopt;
+    const auto before = token.rfind('-', last - 1);
+    if (before == std::string_view::npos || before == 0) return std::nullopt;
+    auto number = [](std::string_view digits) -> std::size_t {
+        if (digits.empty() || digits.size() > 6) return 0;
+        std::size_t v = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return 0;
+            v = v * 10 + std::size_t(c - '0');
+        }
+        return v;
+    };
+    PairTemporary p;
+    p.target = std::string(n.substr(1, at - 1));
+    p.set = std::string(token.substr(0, last));
+    p.count = number(token.substr(before + 1, last - before - 1));
+    p.number = number(token.substr(last + 1));
+    if (p.count == 0 || p.number == 0 || p.number > p.count) return std::nullopt;
+    return p;
 }
 
 }  // namespace
@@ -635,36 +665,40 @@ std::vector<UnfinishedPair> unfinishedPairs(std::string_view stationFolder, std:
     std::vector<UnfinishedPair> out;
     const auto folder = resolveExisting(stationFolder);
     if (!folder) return out;
-    std::map<std::string, std::vector<std::string>> sets;  // token -> target names
+    std::map<std::string, std::map<std::size_t, std::string>> sets;  // set -> number -> target name
     if (DIR* dir = ::opendir(folder->c_str())) {
         while (const dirent* d = ::readdir(dir))
-            if (auto p = pairTemporary(d->d_name)) sets[p->second].push_back(p->first);
+            if (auto p = pairTemporary(d->d_name)) sets[p->set][p->number] = p->target;
         ::closedir(dir);
     }
     std::string base(stationFolder);
     if (!base.empty() && base.back() != '\\') base += '\\';
-    for (auto& [token, names] : sets) {
-        if (!only.empty() && std::none_of(names.begin(), names.end(), [&](const std::string& n) {
-                return sameNameIgnoringCase(n, only);
+    for (auto& [set, files] : sets) {
+        if (!only.empty() && std::none_of(files.begin(), files.end(), [&](const auto& f) {
+                return sameNameIgnoringCase(f.second, only);
             }))
             continue;
-        auto tempOf = [&](const std::string& n) { return (*folder / ("." + n + ".pair-" + token)).string(); };
+        auto tempOf = [&](std::size_t number, const std::string& n) {
+            return (*folder / ("." + n + ".pair-" + set + "-" + std::to_string(number))).string();
+        };
         auto targetOf = [&](const std::string& n) { return (*folder / n).string(); };
         // A save under way holds the lock files of its set until its renames
         // are made.
-        if (std::any_of(names.begin(), names.end(), [&](const std::string& n) { return lockFileInUse(targetOf(n)); }))
+        if (std::any_of(files.begin(), files.end(), [&](const auto& f) { return lockFileInUse(targetOf(f.second)); }))
             continue;
-        if (names.size() >= pairCount(token)) {
-            // No file of the set was renamed: the set was never saved.
-            for (const auto& n : names) ::unlink(tempOf(n).c_str());
+        // The files are made and renamed in their numbers' order: while the
+        // first still stands no file of the set was renamed (it was never
+        // saved, or was stopped while its files were written).
+        if (files.begin()->first == 1) {
+            for (const auto& [number, n] : files) ::unlink(tempOf(number, n).c_str());
             continue;
         }
-        UnfinishedPair set;
-        for (const auto& n : names) {
-            const std::string kept = keepCopy(tempOf(n), targetOf(n));
-            set.left.push_back({base + n, base + fs::path(kept).filename().string()});
+        UnfinishedPair cut;
+        for (const auto& [number, n] : files) {
+            const std::string kept = keepCopy(tempOf(number, n), targetOf(n));
+            cut.left.push_back({base + n, base + fs::path(kept).filename().string()});
         }
-        out.push_back(std::move(set));
+        out.push_back(std::move(cut));
     }
     return out;
 }

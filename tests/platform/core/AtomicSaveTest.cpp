@@ -68,6 +68,15 @@ TEST(AtomicSaves, TemporaryFilesAreAgedByTheDrivesOwnTime) {
     fs::last_write_time(temp, now - std::chrono::minutes(11));
     ASSERT_TRUE(saveFileAtomic(kFile, lines("ONE", "two", "three", "four")));
     EXPECT_FALSE(fs::exists(temp));
+    // So is the link a save kept to the file it replaced.
+    const fs::path was = folder / ".MIndex.4.was-abcdef";
+    { std::ofstream(was) << "the file a save replaced"; }
+    fs::last_write_time(was, now - std::chrono::minutes(9));
+    ASSERT_TRUE(saveFileAtomic(kFile, lines("ONE", "two", "three", "four")));
+    EXPECT_TRUE(fs::exists(was));
+    fs::last_write_time(was, now - std::chrono::minutes(11));
+    ASSERT_TRUE(saveFileAtomic(kFile, lines("ONE", "two", "three", "four")));
+    EXPECT_FALSE(fs::exists(was));
     // The kept copy a box names is no temporary file: never cleaned away.
     const fs::path kept = folder / "MIndex.4.kept-abcdef";
     { std::ofstream(kept) << "the only copy"; }
