@@ -70,6 +70,17 @@ private:
     LinkFunction previous_;
 };
 
+class ScopedFolderFlush {
+public:
+    explicit ScopedFolderFlush(FolderFlushFunction f) : previous_(setFolderFlushFunction(std::move(f))) {}
+    ~ScopedFolderFlush() { setFolderFlushFunction(std::move(previous_)); }
+    ScopedFolderFlush(const ScopedFolderFlush&) = delete;
+    ScopedFolderFlush& operator=(const ScopedFolderFlush&) = delete;
+
+private:
+    FolderFlushFunction previous_;
+};
+
 // The exchange of a drive that makes none (a share client), and the link of
 // one that makes no links either.
 inline int noExchange(const char*, const char*) {

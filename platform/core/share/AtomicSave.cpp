@@ -53,6 +53,11 @@ LinkFunction& linkFunction() {
     return f;
 }
 
+FolderFlushFunction& folderFlushFunction() {
+    static FolderFlushFunction f;
+    return f;
+}
+
 int renameFile(const std::string& from, const std::string& to) {
     const RenameFunction& f = renameFunction();
     return f ? f(from.c_str(), to.c_str()) : ::rename(from.c_str(), to.c_str());
@@ -400,7 +405,8 @@ std::vector<AtomicSaveBatch::Failure> AtomicSaveBatch::commit() {
         const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         int err = 0;
         if (fd < 0) err = errno;
-        else if (::fsync(fd) != 0 && errno != EINVAL) err = errno;
+        else if ((folderFlushFunction() ? folderFlushFunction()(fd) : ::fsync(fd)) != 0 && errno != EINVAL)
+            err = errno;
         if (fd >= 0) ::close(fd);
         if (err != 0)
             for (std::size_t i : files) {
@@ -575,6 +581,12 @@ RenameFunction setRenameFunction(RenameFunction rename) {
 ExchangeFunction setExchangeFunction(ExchangeFunction exchange) {
     ExchangeFunction previous = std::move(exchangeFunction());
     exchangeFunction() = std::move(exchange);
+    return previous;
+}
+
+FolderFlushFunction setFolderFlushFunction(FolderFlushFunction flush) {
+    FolderFlushFunction previous = std::move(folderFlushFunction());
+    folderFlushFunction() = std::move(flush);
     return previous;
 }
 

@@ -197,6 +197,9 @@ ExchangeFunction setExchangeFunction(ExchangeFunction exchange);
 // exchange (the system's link by default).
 using LinkFunction = std::function<int(const char* from, const char* to)>;
 LinkFunction setLinkFunction(LinkFunction link);
+// The flush of a folder after its renames (fsync by default).
+using FolderFlushFunction = std::function<int(int folderFd)>;
+FolderFlushFunction setFolderFlushFunction(FolderFlushFunction flush);
 
 // A set of files put in place together (AtomicSaveBatch::setPairToken) that
 // a stopped station left part way: some of its files renamed, the others'

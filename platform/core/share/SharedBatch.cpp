@@ -22,8 +22,9 @@ namespace {
 // Lock files held at once by a batch: a year of day files is saved a part at
 // a time, so the descriptors held stay few.
 constexpr std::size_t kLocksAtOnce = 256;
-// A batch that takes longer than this shows its wait window.
-constexpr std::chrono::seconds kBatchNoticeAfter{2};
+// A batch that takes longer than this many of its saves' notice times (2 s
+// as the programs wait) shows its wait window.
+constexpr int kBatchNoticeTimes = 4;
 
 std::string batchWaitText(std::string_view firstPath, std::size_t files) {
     return shownText(firstPath) + (files > 1 ? " and " + std::to_string(files - 1) + " more files" : std::string()) +
@@ -45,14 +46,15 @@ struct BatchEntry {
 // its button stops the batch.
 class BatchWait {
 public:
-    BatchWait(Dialogs& dialogs, std::string text) : dialogs_(dialogs), text_(std::move(text)) {}
+    BatchWait(Dialogs& dialogs, std::string text, std::chrono::milliseconds after)
+        : dialogs_(dialogs), text_(std::move(text)), after_(after) {}
     ~BatchWait() { end(); }
     BatchWait(const BatchWait&) = delete;
     BatchWait& operator=(const BatchWait&) = delete;
     // False once the user stopped the batch.
     bool goesOn() {
         if (stopped_) return false;
-        if (!shown_ && std::chrono::steady_clock::now() - started_ >= kBatchNoticeAfter) {
+        if (!shown_ && std::chrono::steady_clock::now() - started_ >= after_) {
             dialogs_.waitBegin(text_);
             shown_ = true;
         }
@@ -68,6 +70,7 @@ public:
 private:
     Dialogs& dialogs_;
     std::string text_;
+    std::chrono::milliseconds after_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     bool shown_ = false, stopped_ = false;
 };
@@ -102,7 +105,8 @@ std::vector<SharedSaveOutcome> saveSharedBatch(const std::vector<SharedSave>& sa
     // every look asks the listing for the file's id): with the part's lock
     // files held, none of its files changes under the kept listing.
     const auto listings = keptListings();
-    BatchWait wait(dialogs, batchWaitText(saves.front().stationPath, n));
+    BatchWait wait(dialogs, batchWaitText(saves.front().stationPath, n),
+                   saves.front().lockTiming.noticeAfter * kBatchNoticeTimes);
     bool flushTold = false;
 
     std::size_t at = 0;

@@ -68,7 +68,7 @@ public:
         using Clock = std::chrono::steady_clock;
         const auto now = Clock::now();
         if (++changes_ == 1) first_ = now;
-        if (!shown_ && (changes_ >= kLooksBeforeTheWindow || now - first_ >= kTimeBeforeTheWindow)) {
+        if (!shown_ && (changes_ >= kLooksBeforeTheWindow || now - first_ >= kNoticeTimes * sv_.lockTiming.noticeAfter)) {
             dialogs_.waitBegin(changingText(sv_.stationPath));
             shown_ = true;
             shownAt_ = now;
@@ -98,7 +98,8 @@ public:
 
 private:
     static constexpr int kLooksBeforeTheWindow = 4;
-    static constexpr std::chrono::seconds kTimeBeforeTheWindow{2};
+    // About 2 s as the programs wait.
+    static constexpr int kNoticeTimes = 4;
     const SharedSave& sv_;
     Dialogs& dialogs_;
     int changes_ = 0;

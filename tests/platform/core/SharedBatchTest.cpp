@@ -191,4 +191,62 @@ TEST(SharedSaveBatch, InOrderNothingAfterAFileNotSavedIsWritten) {
     }
 }
 
+// Stopping the wait for one file's save stops the batch: the files after
+// it are not waited for one after another, each with a window of its own.
+TEST(SharedSaveBatch, StoppingTheWaitForOneFileStopsTheBatch) {
+    const char* const kFiles[] = {"c:\\qmt\\menu\\A1.DAY", "c:\\qmt\\menu\\B5.DAY", "c:\\qmt\\menu\\C3.DAY"};
+    FixtureStation st;
+    std::vector<SharedSave> saves = batchOf(st, kFiles);
+    std::vector<SaveLockFile> holders;
+    for (const char* f : kFiles) holders.push_back(SaveLockFile::take(f));  // live saves that do not end
+    for (auto& s : saves) {
+        s.lockTiming = shortTiming();
+        s.lockTiming.staleAfter = std::chrono::hours(1);
+    }
+    ScriptedDialogs dialogs;
+    dialogs.stopWaitingAfter(2);
+    const auto outs = saveSharedBatch(saves, dialogs);
+    ASSERT_EQ(outs.size(), 3u);
+    for (const auto& o : outs) {
+        EXPECT_EQ(o.status, SharedSaveOutcome::Status::Kept);
+        EXPECT_TRUE(o.stopped);
+    }
+    EXPECT_EQ(dialogs.waits().size(), 1u) << "one window, and the batch stops with it";
+    EXPECT_TRUE(dialogs.texts().empty());
+    for (const char* f : kFiles) EXPECT_EQ(st.read(f), kLoaded);
+}
+
+// A batch that runs long (a slow drive, a share that answers each look
+// slowly) shows its wait window; stopping it keeps the files not yet saved.
+TEST(SharedSaveBatch, ABatchThatRunsLongShowsItsWindowAndMayBeStopped) {
+    const char* const kFiles[] = {"c:\\qmt\\menu\\A1.DAY", "c:\\qmt\\menu\\B5.DAY", "c:\\qmt\\menu\\C3.DAY",
+                                  "c:\\qmt\\menu\\D4.DAY"};
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "waited for");
+        FixtureStation st;
+        std::vector<SharedSave> saves = batchOf(st, kFiles);
+        ScriptedDialogs dialogs;
+        if (stop) dialogs.stopWaitingAfter(1);
+        for (auto& s : saves) {
+            s.lockTiming = shortTiming();
+            // Each look takes longer than the batch's notice time.
+            s.partOf = [&](std::string bytes) -> std::optional<FilePart> {
+                const auto until = Clock::now() + 4 * s.lockTiming.noticeAfter;
+                while (Clock::now() < until && !dialogs.waiting()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                return FilePart{std::move(bytes)};
+            };
+        }
+        const auto outs = saveSharedBatch(saves, dialogs);
+        ASSERT_EQ(dialogs.waits(), std::vector<std::string>{std::string(kFiles[0]) +
+                                                            " and 3 more files are being saved.  Waiting for the drive."});
+        EXPECT_FALSE(dialogs.waiting());
+        int saved = 0;
+        for (std::size_t i = 0; i < outs.size(); ++i) {
+            if (outs[i]) ++saved;
+            EXPECT_EQ(st.read(kFiles[i]), outs[i] ? lines("ONE", "two", "three", "four") : kLoaded);
+        }
+        EXPECT_EQ(saved, stop ? 0 : 4);
+    }
+}
+
 }  // namespace

@@ -467,3 +467,185 @@ TEST(SharedSave, AWaitForAnotherSaveIsShownAndMayBeStopped) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Yes=Save This Station's Text over It" answers for the damaged file it
+// was asked about: a file another station has put whole again since the
+// answer is merged, not written over; one damaged anew is asked about anew.
+TEST(SharedSave, TheAnswerOverADamagedFileHoldsForThatFileOnly) {
+    struct Case {
+        const char* name;
+        std::string meanwhile;  // what another station leaves there while the box is up
+        std::string file;
+        std::vector<std::string> boxes;
+    };
+    const std::string damaged = kLoaded.substr(0, 20);  // cut short at line 2
+    const std::string question = std::string(kFile) +
+                                 " is damaged: it ends at line 2 of 4.  Yes=Save This Station's Text over It: the "
+                                 "lines another station saved there go.  No=Do Not Save Now.";
+    const Case kCases[] = {
+        {"left as it was asked about", "", lines("ONE", "two", "three", "four"), {question}},
+        {"whole again, another station's line 3 in it", lines("one", "two", "THREE", "four"),
+         lines("ONE", "two", "THREE", "four"), {question}},
+        {"damaged anew", kLoaded.substr(0, 30), kLoaded.substr(0, 30),
+         {question, std::string(kFile) + " is damaged: it ends at line 3 of 4.  Yes=Save This Station's Text over "
+                                         "It: the lines another station saved there go.  No=Do Not Save Now."}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        FixtureStation st;
+        st.write(kFile, damaged);
+        struct Meanwhile : ScriptedDialogs {
+            using ScriptedDialogs::ScriptedDialogs;
+            std::function<void()> onFirst;
+            Answer message(BoxKind kind, std::string_view text, std::string_view title) override {
+                if (onFirst) std::exchange(onFirst, nullptr)();
+                return ScriptedDialogs::message(kind, text, title);
+            }
+        } dialogs{"", {"Yes", "No"}};
+        if (!c.meanwhile.empty())
+            dialogs.onFirst = [&] {
+                // Put in place as a save puts it: another file at the name.
+                const fs::path other = st.hostPath("c:\\qmt\\menu\\.MIndex.4.other");
+                std::ofstream(other, std::ios::binary) << c.meanwhile;
+                fs::rename(other, st.hostPath(kFile));
+            };
+        SharedSave save = saveOf(lines("ONE", "two", "three", "four"));
+        save.shape = RecordShape{10, 4, true};
+        (void)saveShared(save, dialogs);
+        EXPECT_EQ(st.read(kFile), c.file);
+        EXPECT_EQ(dialogs.texts(), c.boxes);
+    }
+}
+
+// A file another program keeps changing (a scanner, a sync client) is
+// looked at again a few times, then waited for in a window that says so,
+// and once the window has stood the save's longest wait, asked about. A
+// program that lets the file be lets the save go on.
+TEST(SharedSave, AFileThatKeepsChangingIsWaitedForInAWindowThenAskedAbout) {
+    struct Case {
+        const char* name;
+        bool toucherStops;  // once the window is up
+        std::vector<std::string> answers;
+        SharedSaveOutcome::Status status;
+        std::vector<std::string> boxes;
+    };
+    const std::string changing = std::string(kFile) + " is being changed by another program.  Waiting for it to stop.";
+    const std::string keeps =
+        std::string(kFile) + " keeps being changed by another program.  Yes=Wait Again  No=Do Not Save Now.";
+    const Case kCases[] = {
+        {"the other program stops", true, {}, SharedSaveOutcome::Status::Saved, {}},
+        {"it never stops: Do Not Save Now", false, {"No"}, SharedSaveOutcome::Status::Kept, {keeps}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        FixtureStation st;
+        st.write(kFile, kLoaded);
+        ScriptedDialogs dialogs{"", c.answers};
+        std::atomic<bool> stop{false};
+        const std::string host = st.hostPath(kFile).string();
+        // Five seconds at most, so that a save that never shows its window
+        // ends too, and fails here rather than hanging.
+        const auto giveUp = Clock::now() + std::chrono::seconds(5);
+        auto touching = [&] { return !stop && !(c.toucherStops && dialogs.waiting()) && Clock::now() < giveUp; };
+        std::thread toucher([&] {
+            while (touching()) {
+                (void)::utimensat(AT_FDCWD, host.c_str(), nullptr, 0);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        SharedSave save = saveOf(lines("ONE", "two", "three", "four"));
+        save.lockTiming = shortTiming();
+        save.lockTiming.waitAtMost = std::chrono::milliseconds(1000);
+        // Every look sees the file changed right after it, as such a program
+        // makes it.
+        test::ScopedSaveStep touch([&](SharedSaveStep s, const std::string&) {
+            if (s == SharedSaveStep::Looked && touching()) (void)::utimensat(AT_FDCWD, host.c_str(), nullptr, 0);
+        });
+        const SharedSaveOutcome out = saveShared(save, dialogs);
+        stop = true;
+        toucher.join();
+        EXPECT_EQ(out.status, c.status);
+        EXPECT_EQ(dialogs.waits(), std::vector<std::string>{changing});
+        EXPECT_FALSE(dialogs.waiting());
+        EXPECT_EQ(dialogs.texts(), c.boxes);
+        EXPECT_EQ(st.read(kFile), c.status == SharedSaveOutcome::Status::Saved ? lines("ONE", "two", "three", "four")
+                                                                               : kLoaded);
+    }
+}
+
+// On the kernel's cifs client a look made again at once, within the
+// client's handle-cache time, is served the replaced file's bytes under the
+// new file's id: a look again waits that time out first.
+TEST(SharedSave, ALookAgainOnTheCifsClientWaitsOutItsHandleCache) {
+    FixtureStation st;
+    st.write(kFile, kLoaded);
+    const std::string folder = st.hostPath("c:\\qmt\\menu").string();
+    SharedSave save = saveOf(lines("ONE", "two", "three", "four"));
+    std::vector<std::chrono::milliseconds> waited;
+    save.look.magicOf = [](const std::string&) -> unsigned long { return 0xFF534D42; };  // cifs
+    save.look.mountinfo = "36 1 0:40 / " + st.hostPath("c:").string() +
+                          " rw,relatime - cifs //server/qmt rw,closetimeo=3\n";
+    save.look.wait = [&](std::chrono::milliseconds ms) { waited.push_back(ms); };
+    bool once = false;
+    test::ScopedSaveStep other([&](SharedSaveStep s, const std::string&) {
+        if (s != SharedSaveStep::Looked || std::exchange(once, true)) return;
+        // Another station's save lands right after this one's look.
+        const fs::path tmp = st.hostPath("c:\\qmt\\menu\\.MIndex.4.other");
+        std::ofstream(tmp, std::ios::binary) << lines("one", "two", "three", "FOUR");
+        fs::rename(tmp, st.hostPath(kFile));
+    });
+    ScriptedDialogs dialogs;
+    EXPECT_EQ(saveShared(save, dialogs).status, SharedSaveOutcome::Status::Saved);
+    EXPECT_EQ(st.read(kFile), lines("ONE", "two", "three", "FOUR"));
+    EXPECT_EQ(waited, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(3500)})
+        << "the handle cache (closetimeo=3) and a margin, before the look again only";
+}
+
+// No room on the drive is the disk-full failure at once, not a lock
+// question; a path the station never opens is no folder that is missing;
+// a folder flush that fails after the rename says the file was saved.
+TEST(SharedSave, AFullDriveABadPathAndAFailedFolderFlushAreSaidInTheirOwnWords) {
+    {
+        SCOPED_TRACE("a full drive");
+        FixtureStation st;
+        st.write(kFile, kLoaded);
+        test::ScopedLockCreate full([](const char*, int, mode_t) { return ::open("/dev/full", O_RDWR | O_CLOEXEC); });
+        ScriptedDialogs dialogs;
+        const SharedSaveOutcome out = saveShared(saveOf(lines("ONE", "two", "three", "four")), dialogs);
+        EXPECT_EQ(out.status, SharedSaveOutcome::Status::Failed);
+        EXPECT_EQ(failureReason(out.failure), "the disk is full");
+        EXPECT_TRUE(dialogs.texts().empty()) << "the saver's own box says it";
+        EXPECT_EQ(st.read(kFile), kLoaded);
+        EXPECT_FALSE(st.exists(kLock));
+    }
+    {
+        SCOPED_TRACE("a path with ..");
+        FixtureStation st;
+        SharedSave save = replacingSave("c:\\qmt\\fluid\\..\\mis4\\10234F.4", "text");
+        ScriptedDialogs dialogs;
+        const SharedSaveOutcome out = saveShared(save, dialogs);
+        EXPECT_EQ(out.status, SharedSaveOutcome::Status::Failed);
+        EXPECT_EQ(failureReason(out.failure), "the path is not valid");
+    }
+    {
+        SCOPED_TRACE("the folder flush fails");
+        FixtureStation st;
+        st.write(kFile, kLoaded);
+        test::ScopedFolderFlush failing([](int) {
+            errno = EIO;
+            return -1;
+        });
+        ScriptedDialogs dialogs;
+        const SharedSaveOutcome out = saveShared(saveOf(lines("ONE", "two", "three", "four")), dialogs);
+        EXPECT_EQ(out.status, SharedSaveOutcome::Status::Saved);
+        EXPECT_EQ(st.read(kFile), lines("ONE", "two", "three", "four"));
+        EXPECT_EQ(dialogs.texts(),
+                  std::vector<std::string>{std::string(kFile) +
+                                           " was saved, but the flush of its folder to the disk failed: the disk "
+                                           "does not answer.  Should the station stop now, look at the file again."});
+    }
+}
+
+}  // namespace
