@@ -197,7 +197,6 @@ Look lookAt(const SharedSave& sv, const std::string& hostPath, const Answers& an
         }
     }
     out.seen = identityOf(hostPath);
-    out.toSave = sv.mine;
     if (!there) return out;
     auto bytes = loadFileAsShared(path, sv.limit, shareLook);
     std::optional<FilePart> now;
@@ -220,8 +219,12 @@ Look lookAt(const SharedSave& sv, const std::string& hostPath, const Answers& an
             return out;
         }
     }
-    LineMerge merged = sv.merge && !over ? mergeLines(sv.loaded, sv.mine, now->bytes, sv.recordLength)
-                                         : LineMerge{sv.mine, 0, {}};
+    if (!sv.merge || over) {
+        out.theirs = std::move(now->bytes);
+        out.keepFrom = over ? UINT64_MAX : now->end;
+        return out;
+    }
+    LineMerge merged = mergeLines(sv.loaded, sv.mine, now->bytes, sv.recordLength);
     if (merged.conflicts > 0) {
         const auto theirs = linesOf(now->bytes, sv.recordLength);
         bool fresh = false;
@@ -235,8 +238,9 @@ Look lookAt(const SharedSave& sv, const std::string& hostPath, const Answers& an
         }
     }
     out.theirs = std::move(now->bytes);
-    out.toSave = std::move(merged.bytes);
-    out.keepFrom = over ? UINT64_MAX : now->end;
+    out.merged = std::move(merged.bytes);
+    out.isMerged = true;
+    out.keepFrom = now->end;
     return out;
 }
 

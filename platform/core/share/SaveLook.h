@@ -52,7 +52,7 @@ struct Answers {
 
 struct Look {
     enum class Kind {
-        Ready,       // toSave is to be renamed over the file
+        Ready,       // text() is to be renamed over the file
         Exists,      // made only where none is, and one is there
         Missing,     // loaded from the file, which is gone (a box asks whether to save it anew)
         CannotRead,  // the file is there and cannot be read now
@@ -62,7 +62,12 @@ struct Look {
     Kind kind = Kind::Ready;
     FileIdentity seen;   // the file as the look found it
     std::string theirs;  // the saver's part of the file as it stood (empty when none stood there)
-    std::string toSave;
+    // The text to save: the merge of both stations' lines, or this
+    // station's own text as it stands in the save (not copied: a page of a
+    // year of menus is large).
+    std::string merged;
+    bool isMerged = false;
+    const std::string& text(const SharedSave& save) const { return isMerged ? merged : save.mine; }
     std::uint64_t keepFrom = UINT64_MAX;
     // Damaged: the fault, and whether the saver holds the whole file (it may
     // then choose to write over it).
@@ -131,7 +136,10 @@ struct LeftByBatch {
     bool takenOver = false;
 };
 // The one save, from where a save of many files left it.
-SharedSaveOutcome saveSharedFrom(const SharedSave& save, Dialogs& dialogs, LeftByBatch left);
+// With ownMine (the save's own text, which the caller no longer needs) a
+// text saved as it stands is moved into the outcome rather than copied.
+SharedSaveOutcome saveSharedFrom(const SharedSave& save, Dialogs& dialogs, LeftByBatch left,
+                                 std::string* ownMine = nullptr);
 // After a rename that displaced another station's save (displacedHostPath,
 // as displacedSave found it): that save's lines brought back onto the file
 // as a save of their own, under the lock file again, each line both changed

@@ -181,7 +181,7 @@ std::vector<SharedSaveOutcome> saveSharedBatch(const std::vector<SharedSave>& sa
             if (e.ready) {
                 const SharedSave& sv = saves[e.index];
                 batch.setPlacing(placingOf(sv, false));
-                const Result added = batch.addResolved(sv.stationPath, hostPaths[e.index], e.look.toSave,
+                const Result added = batch.addResolved(sv.stationPath, hostPaths[e.index], e.look.text(saves[e.index]),
                                                        e.look.keepFrom);
                 if (added) {
                     e.added = true;
@@ -237,7 +237,7 @@ std::vector<SharedSaveOutcome> saveSharedBatch(const std::vector<SharedSave>& sa
             e.displaced = displacedSave(e.look, p != placedOf.end() ? p->second->displaced : std::string());
             if (!e.displaced && !exact && !e.lock.stillOurs()) replaced.push_back(e.index);
             outcomes[e.index].status = SharedSaveOutcome::Status::Saved;
-            outcomes[e.index].saved = e.look.toSave;
+            outcomes[e.index].saved = e.look.text(saves[e.index]);
         }
         for (BatchEntry& e : entries) e.lock.release();
         // No box while a lock file of the batch is held, nor while its
@@ -438,7 +438,7 @@ std::vector<SharedSaveOutcome> saveSharedTogether(const std::vector<SharedSave>&
         Result addFailure = Result::success();
         for (std::size_t i = 0; i < n; ++i) {
             batch.setPlacing(placingOf(saves[i], true));
-            addFailure = batch.addResolved(saves[i].stationPath, hostPaths[i], looks[i].toSave, looks[i].keepFrom);
+            addFailure = batch.addResolved(saves[i].stationPath, hostPaths[i], looks[i].text(saves[i]), looks[i].keepFrom);
             if (!addFailure) {
                 notAdded = i;
                 break;
@@ -511,7 +511,7 @@ std::vector<SharedSaveOutcome> saveSharedTogether(const std::vector<SharedSave>&
         for (std::size_t i = 0; i < n; ++i) {
             if (displacedOf.find(saves[i].stationPath) == displacedOf.end()) continue;
             outcomes[i].status = SharedSaveOutcome::Status::Saved;
-            outcomes[i].saved = looks[i].toSave;
+            outcomes[i].saved = looks[i].text(saves[i]);
             if (!displaced[i]) continue;
             if (!saves[i].merge) {
                 ::unlink(displaced[i]->c_str());

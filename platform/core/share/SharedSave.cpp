@@ -46,7 +46,7 @@ std::string changedMeanwhileText(std::string_view stationPath) {
            " was changed by another station on lines changed here too.  Yes=Save File Anyway.  No=Do Not Save Now.";
 }
 
-SharedSaveOutcome saveShared(const SharedSave& sv, Dialogs& dialogs) { return saveSharedFrom(sv, dialogs, {}); }
+SharedSaveOutcome saveShared(SharedSave sv, Dialogs& dialogs) { return saveSharedFrom(sv, dialogs, {}, &sv.mine); }
 
 namespace share {
 
@@ -140,7 +140,7 @@ std::string stationPathBeside(std::string_view stationPath, const std::string& h
 SharedSaveOutcome bringBack(const SharedSave& sv, const Look& look, const std::string& displaced, Dialogs& dialogs) {
     SharedSaveOutcome out;
     out.status = SharedSaveOutcome::Status::Saved;
-    out.saved = look.toSave;
+    out.saved = look.text(sv);
     const std::string& path = sv.stationPath;
     auto keepIt = [&] {
         const auto host = resolveForCreate(path);
@@ -155,7 +155,7 @@ SharedSaveOutcome bringBack(const SharedSave& sv, const Look& look, const std::s
         return keepIt();
     // This save's lines over the other station's, as if that save had been
     // there when this one looked.
-    LineMerge merged = mergeLines(look.theirs, look.toSave, theirs->bytes, sv.recordLength);
+    LineMerge merged = mergeLines(look.theirs, look.text(sv), theirs->bytes, sv.recordLength);
     std::string back = std::move(merged.bytes);
     bool declined = false;
     if (merged.conflicts > 0) {
@@ -169,7 +169,7 @@ SharedSaveOutcome bringBack(const SharedSave& sv, const Look& look, const std::s
     // The file holds this save's text (and whatever another station has
     // saved since): the lines that go back onto it are a save of their own.
     SharedSave again = sv;
-    again.loaded = look.toSave;
+    again.loaded = look.text(sv);
     again.mine = std::move(back);
     again.merge = true;
     again.loadedFromFile = true;
@@ -181,7 +181,7 @@ SharedSaveOutcome bringBack(const SharedSave& sv, const Look& look, const std::s
     return o;
 }
 
-SharedSaveOutcome saveSharedFrom(const SharedSave& sv, Dialogs& dialogs, LeftByBatch left) {
+SharedSaveOutcome saveSharedFrom(const SharedSave& sv, Dialogs& dialogs, LeftByBatch left, std::string* ownMine) {
     SharedSaveOutcome out;
     const std::string& path = sv.stationPath;
     Answers answers;
@@ -327,8 +327,8 @@ SharedSaveOutcome saveSharedFrom(const SharedSave& sv, Dialogs& dialogs, LeftByB
             return checked.check == Check::Ok ? Result::success() : checked.refusal;
         });
         batch.setReleaseTemporary(sv.releaseTemporary);
-        Result r = look.keepFrom == UINT64_MAX ? batch.add(path, look.toSave)
-                                               : batch.add(path, look.toSave, look.keepFrom);
+        Result r = look.keepFrom == UINT64_MAX ? batch.add(path, look.text(sv))
+                                               : batch.add(path, look.text(sv), look.keepFrom);
         bool inPlace = false;
         if (r) {
             const auto failures = batch.commit();
@@ -374,7 +374,7 @@ SharedSaveOutcome saveSharedFrom(const SharedSave& sv, Dialogs& dialogs, LeftByB
         if (displaced) ::unlink(displaced->c_str());
         if (replaced) dialogs.ok(replacedText(path));
         out.status = SharedSaveOutcome::Status::Saved;
-        out.saved = look.toSave;
+        out.saved = !look.isMerged && ownMine ? std::move(*ownMine) : look.text(sv);
         return out;
     }
 }

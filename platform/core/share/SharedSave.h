@@ -123,7 +123,10 @@ std::string changedMeanwhileText(std::string_view stationPath);
 // file under the lock file again, a line both changed asked about. A drive
 // that makes neither keeps only the gap of the one call, and a box then says
 // that another station's save may have been replaced.
-SharedSaveOutcome saveShared(const SharedSave& save, Dialogs& dialogs);
+// Taken by value: a caller that is done with its text (a page of a year of
+// menus) moves it in, and a text saved as it stands comes back in saved
+// without a copy.
+SharedSaveOutcome saveShared(SharedSave save, Dialogs& dialogs);
 
 // The save of a text that replaces the file whole (a page, an export): the
 // look reads nothing of what the file holds, but a save under way is still
