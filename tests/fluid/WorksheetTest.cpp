@@ -209,6 +209,99 @@ TEST_F(WorksheetStation, AnOrderWhoseAmountCannotBeReadIsNamedOnceAndGivesNoAmou
     EXPECT_EQ(field(hydLine(s.HydText, 41), 9, 13), " 1 500 cc FR ");
 }
 
+// An allowance from an older note below the diet order is told once a run,
+// with the line it came from quoted without the form's frame, before the
+// worksheet made for another allowance is.
+TEST_F(WorksheetStation, AnAllowanceFromAnOlderNoteIsToldOnceARun) {
+    const std::string fromNote =
+        "The fluid allowance 800 cc was taken from line 60 of the record: \"FLUID RESTRICTION 800 CC PER DAY\"; the "
+        "diet order reads \"NO ADDED SALT NO FR\".";
+    struct Case {
+        const char* name;
+        bool worksheetFor1500;
+        std::vector<std::string> boxes;
+    };
+    const Case kCases[] = {
+        {"the worksheet made from the note's allowance", false, {fromNote}},
+        {"a worksheet made for another allowance", true,
+         {fromNote,
+          "The record's fluid allowance is 800 cc; this worksheet was made for 1500 cc. Press ReSet to rebuild it."}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(st.hostPath(test::worksheetPath("10234")));
+        if (c.worksheetFor1500) {
+            FluidState before = started();
+            test::ScriptedFluidHost h;
+            ASSERT_EQ(loadHYD(before, h), LoadHyd::Loaded);  // the standard record's 1500
+        }
+        st.write(test::recordPath("10234"),
+                 test::recordFile({{8, {15, "NO ADDED SALT"}},
+                                   {8, {33, "NO FR"}},
+                                   {60, {1, test::kSep + "   FLUID RESTRICTION 800 CC PER DAY"}},
+                                   {60, {80, test::kSep}}}));
+        FluidState s = started();
+        test::ScriptedFluidHost h;
+        ASSERT_EQ(loadHYD(s, h), LoadHyd::Loaded);
+        ASSERT_EQ(loadHYD(s, h), LoadHyd::Loaded);  // opened again after a ReSet
+        EXPECT_EQ(s.FluidAmt, "800 ");
+        EXPECT_EQ(h.boxes.texts(), c.boxes);
+        st.write(test::recordPath("10234"), test::standardRecord());
+    }
+}
+
+// A worksheet made for an allowance the template has no split row for above
+// lines 46-53 keeps the template's text there, and the sign prints blank
+// shift amounts: said once each time the worksheet is made, never when it
+// is only opened.
+TEST_F(WorksheetStation, AnAllowanceWithoutASplitIsToldWhenTheWorksheetIsMade) {
+    struct Case {
+        const char* name;
+        std::string order;             // line 8 columns 33-45
+        int rowAt;                     // a template row for the order's allowance at this line; 0: none
+        bool houseTemplate;            // the facility template removed, hyd.1 in its place
+        std::vector<std::string> boxes;  // at the first load
+    };
+    const Case kCases[] = {
+        {"no row", "2000 CC FR", 0, false,
+         {"c:\\qmt\\fluidtpl\\hyd.4 has no split for 2000 cc: the sign's shift amounts are blank."}},
+        {"three digits", "500 CC FR", 0, false,
+         {"c:\\qmt\\fluidtpl\\hyd.4 has no split for 500 cc: the sign's shift amounts are blank."}},
+        {"the house template", "2000 CC FR", 0, true,
+         {"c:\\qmt\\fluidtpl\\hyd.1 has no split for 2000 cc: the sign's shift amounts are blank."}},
+        {"a row below the split lines fills none of them", "2000 CC FR", 60, false,
+         {"c:\\qmt\\fluidtpl\\hyd.4 has no split for 2000 cc: the sign's shift amounts are blank."}},
+        {"a row above them", "2000 CC FR", 12, false, {}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        test::FixtureStation fresh;
+        test::layStation(fresh);
+        auto tmpl = test::templateLines();
+        if (c.rowAt) tmpl[std::size_t(c.rowAt - 1)] = test::splitRow("2000", {"1200", "400", "400", "400", "800", "400", "250", "150"});
+        fresh.write(c.houseTemplate ? test::kFallbackTemplatePath : test::kTemplatePath, test::joinLines(tmpl));
+        if (c.houseTemplate) std::filesystem::remove(fresh.hostPath(test::kTemplatePath));
+        fresh.write(test::recordPath("10234"), test::recordFile({{8, {15, "NO ADDED SALT"}}, {8, {33, c.order}}}));
+        FluidState s;
+        ASSERT_EQ(setfac(s.setup, SetupFlavour::Menu, kSipcalcSlots), SetupStatus::Ok);
+        test::ScriptedFluidHost h;
+        ASSERT_EQ(loadHYD(s, h), LoadHyd::Loaded);
+        EXPECT_EQ(h.boxes.texts(), c.boxes);
+        if (c.boxes.empty()) continue;
+        for (int n : {46, 49, 51, 53}) EXPECT_EQ(hydLine(s.HydText, n), hydLine(test::joinLines(tmpl), n)) << n;
+
+        ASSERT_EQ(loadHYD(s, h), LoadHyd::Loaded);  // opened, not made: nothing more
+        EXPECT_EQ(h.boxes.texts(), c.boxes);
+        h.boxes.addAnswer("Yes");
+        bool end = false;
+        ASSERT_TRUE(resetHYD(s, h, end));  // made again
+        std::vector<std::string> again = c.boxes;
+        again.push_back(kResetQuestion);
+        again.push_back(c.boxes.back());
+        EXPECT_EQ(h.boxes.texts(), again);
+    }
+}
+
 // No amount above 400 anywhere in the record: the worksheet and its sign
 // would read "cc Fluid Restriction" with no word. The nurse is told once a
 // run, whether the worksheet is made or opened, with the order's text.
