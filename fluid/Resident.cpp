@@ -12,8 +12,6 @@ namespace ltc::fluid {
 
 namespace {
 
-constexpr char kFieldSeparator = static_cast<char>(179);
-
 // Control bytes in a copied field would end up in the caption, the worksheet
 // and the sign; they are shown as blanks.
 std::string printable(std::string text) {
