@@ -24,6 +24,8 @@ struct FluidState {
     std::string DietText;
     std::string FluidAmt;  // "1500", "800 " or empty
     std::string FluidAmtUnread;  // with no FluidAmt: the order whose amount could not be read ("1 500 cc")
+    int FluidAmtLine = 0;        // the record line (50-70) FluidAmt was taken from; 0: the diet order or none
+    std::string FluidAmtNote;    // that line's 80 characters
 
     // The worksheet.
     std::string HydFile;
@@ -38,6 +40,7 @@ struct FluidState {
 
     std::string Caption;
     bool allowanceNoted = false;  // the allowance's notice (a mismatch, an unread order, none) is said once a run
+    bool allowanceSourceNoted = false;  // an allowance taken from lines 50-70 is said once a run
     bool emptyTemplateNoted = false;  // an empty facility template is said once a run
 
     const std::string& FacCode() const { return setup.FacCode; }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <regex>
 #include <vector>
 
 #include "platform/core/CodePage.h"
@@ -12,8 +11,6 @@
 namespace ltc::fluid {
 
 namespace {
-
-constexpr char kFieldSeparator = static_cast<char>(179);
 
 // Control bytes in a copied field would end up in the caption, the worksheet
 // and the sign; they are shown as blanks.
@@ -39,112 +36,147 @@ std::string upper(std::string text) {
 }
 
 bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
+bool isLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
 
-// The first "CC" of a text (any case) and the five characters in front of it,
-// or four when "CC" starts in the fifth place; nothing when it starts earlier
-// or is missing.
-struct CcHit {
-    std::size_t cc = 0;     // 0-based place of the "CC"
-    std::size_t start = 0;  // 0-based place of the characters in front of it
-    std::string before;
+// A day's allowance is more than a serving or a flush and has at most four
+// digits: a five-digit count is a typing slip or a calorie figure, and
+// cutting it to four digits would invent an allowance.
+constexpr long kMostServing = 400;
+constexpr long kMostAllowance = 9999;
+constexpr long kBeyondAnyAmount = 1000000;
+
+// The number that ends right before a unit, as typed. Whole: plain digits or
+// digits grouped in threes by thousands commas ("1,500"). Unsure: a number
+// the worksheet cannot take as one amount for certain, one with a blank
+// inside ("1 500": one amount or two?), a point inside ("1.500": 1.5 or
+// 1500?), a comma that groups no thousands ("15,00") or a point in front
+// (".1500"); its value is then the largest it could be read as, so that a
+// rate or a serving ("62.5", "1,5") that no reading makes an allowance is
+// told apart from a number that may be one.
+struct TypedNumber {
+    enum class Kind { None, Whole, Unsure } kind = Kind::None;
+    long value = 0;
+    std::size_t from = 0;  // 0-based place where the number as typed begins
 };
 
-std::optional<CcHit> textBeforeCc(const std::string& text) {
-    const auto at = upper(text).find("CC");
-    if (at == std::string::npos) return std::nullopt;
-    const std::size_t p = at + 1;  // 1-based
-    if (p > 5) return CcHit{at, p - 6, text.substr(p - 6, 5)};
-    if (p == 5) return CcHit{at, 0, text.substr(0, 4)};
-    return std::nullopt;
+long appendDigits(long value, const std::string& digits) {
+    for (char d : digits) value = std::min(value * 10 + (d - '0'), kBeyondAnyAmount);
+    return value;
 }
 
-// Where the number that ends at end begins: its digits, and those it runs on
-// with to the left across a blank, comma or point between digits.
-std::size_t numberStart(const std::string& text, std::size_t end) {
-    std::size_t from = end;
-    while (from > 0 && (isDigit(text[from - 1]) ||
-                        (from > 1 && isDigit(text[from - 2]) &&
-                         (text[from - 1] == ' ' || text[from - 1] == ',' || text[from - 1] == '.'))))
-        --from;
-    return from;
-}
-
-// The order as the nurse typed it: the number in front of the "CC" with the
-// digits it runs on with to the left, through the "CC".
-std::string orderText(const std::string& text, const CcHit& hit) {
-    const std::size_t from = numberStart(text, hit.start);
-    return trimBoth(shownText(text.substr(from, hit.cc + 2 - from)));
-}
-
-// What the characters in front of "CC" say: a number, blanks skipped; a
-// thousands comma as dietitians write it ("1,500") belongs to the number.
-double amountValue(const std::string& before) {
-    if (before.size() == 5 && isDigit(before[0]) && before[1] == ',' && isDigit(before[2]) &&
-        isDigit(before[3]) && isDigit(before[4]))
-        return readNumber(before.substr(0, 1) + before.substr(2));
-    return readNumber(before);
-}
-
-// The number that ends before the unit at place at, blanks between them
-// allowed, read whole: plain digits or digits grouped in threes by thousands
-// commas ("1,500"), with an optional decimal part. Nothing when no digit
-// stands there, when the number runs on to the left across a blank
-// ("1 500": one amount or two) or when its commas group no thousands.
-std::optional<double> wholeNumberBefore(const std::string& text, std::size_t at) {
-    std::size_t end = at;
+// Blanks between the number and its unit are allowed; whatever stands in
+// front of the number (a letter, a mark, a bracket: "FR1500CC", "(1500CC)",
+// "~1500cc") is not part of it. Two digit groups with a comma, a point or
+// blanks between them are one number as typed: a field join, a blank in the
+// diet text, counts as a blank inside it.
+TypedNumber numberBefore(const std::string& text, std::size_t unitAt) {
+    std::size_t end = unitAt;
     while (end > 0 && text[end - 1] == ' ') --end;
-    if (end == 0 || !isDigit(text[end - 1])) return std::nullopt;
+    if (end == 0 || !isDigit(text[end - 1])) return {};
+    std::vector<std::string> groups;  // right to left
+    std::vector<char> marks;          // marks[i] stands left of groups[i]
     std::size_t from = end;
-    while (from > 0 && (isDigit(text[from - 1]) || text[from - 1] == ',' || text[from - 1] == '.')) --from;
-    if (from > 1 && text[from - 1] == ' ' && isDigit(text[from - 2])) return std::nullopt;
-    static const std::regex kNumber(R"(\d+(\.\d+)?|\d{1,3}(,\d{3})+(\.\d+)?)");
-    std::string number = text.substr(from, end - from);
-    if (!std::regex_match(number, kNumber)) return std::nullopt;
-    std::erase(number, ',');
-    return readNumber(number);
+    for (;;) {
+        std::size_t start = from;
+        while (start > 0 && isDigit(text[start - 1])) --start;
+        groups.push_back(text.substr(start, from - start));
+        from = start;
+        if (from == 0) break;
+        const char mark = text[from - 1];
+        std::size_t before = from - 1;
+        if (mark == ' ')
+            while (before > 0 && text[before - 1] == ' ') --before;
+        else if (mark != ',' && mark != '.')
+            break;
+        if (before == 0 || !isDigit(text[before - 1])) break;
+        marks.push_back(mark);
+        from = before;
+    }
+    std::reverse(groups.begin(), groups.end());
+    std::reverse(marks.begin(), marks.end());  // now marks[i] stands between groups[i] and groups[i + 1]
+    // A point right in front of the digits makes a decimal of them, unless it
+    // ends a word ("FR.1500CC"), as an abbreviation's point does.
+    const bool pointInFront = from > 0 && text[from - 1] == '.' && !(from > 1 && isLetter(text[from - 2]));
+    if (pointInFront) --from;
+
+    TypedNumber n;
+    n.from = from;
+    const bool thousands = groups.front().size() <= 3 &&
+                           std::all_of(marks.begin(), marks.end(), [](char m) { return m == ','; }) &&
+                           std::all_of(groups.begin() + 1, groups.end(), [](const std::string& g) { return g.size() == 3; });
+    if (!pointInFront && (marks.empty() || thousands)) {
+        n.kind = TypedNumber::Kind::Whole;
+        for (const auto& g : groups) n.value = appendDigits(n.value, g);
+        return n;
+    }
+    // The largest reading: blanks and commas join the digits on either side,
+    // a point only where it may mark the thousands (three digits after it);
+    // any other point starts the decimals, which add nothing of weight.
+    n.kind = TypedNumber::Kind::Unsure;
+    n.value = appendDigits(0, groups.front());
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        if (marks[i] == '.' && groups[i + 1].size() != 3) break;
+        n.value = appendDigits(n.value, groups[i + 1]);
+    }
+    return n;
 }
 
-// The first "CC" of a text read as an allowance: the amount, or the order as
-// typed when it names an amount that cannot be taken; typed is the number
-// through the "CC" either way.
-struct CcReading {
-    std::string amount;
-    std::string unread;
+// What the number before a unit at unitAt (of unitLength characters) makes
+// of the allowance; typed is that number through the unit, as the order
+// shows it.
+struct AmountReading {
+    enum class Reads { Nothing, Serving, Allowance, Unsure } reads = Reads::Nothing;
+    std::string amount;  // Allowance: four characters, "1500", "800 "
     std::string typed;
 };
 
-CcReading readCc(const std::string& text) {
-    auto hit = textBeforeCc(text);
-    if (!hit) return {};
-    const std::string typed = orderText(text, *hit);
-    long n = 0;
-    if (hit->start > 0 && isDigit(text[hit->start - 1])) {
-        // A digit right in front: the five characters are the tail of a
-        // longer number ("1,500 cc", "1500   cc", "1 500 cc"). Taken alone
-        // they would give another allowance than the one ordered, so the
-        // number is read whole or not at all.
-        const auto whole = wholeNumberBefore(text, hit->cc);
-        if (!whole) return {{}, typed, typed};
-        n = roundHalfEven(*whole);
-    } else {
-        std::string& before = hit->before;
-        if (!before.empty() && before[0] == kFieldSeparator) before[0] = ' ';
-        n = roundHalfEven(amountValue(before));
+AmountReading amountBefore(const std::string& text, std::size_t unitAt, std::size_t unitLength) {
+    const TypedNumber n = numberBefore(text, unitAt);
+    if (n.kind == TypedNumber::Kind::None) return {};
+    AmountReading r;
+    r.typed = trimBoth(shownText(text.substr(n.from, unitAt + unitLength - n.from)));
+    if (n.value <= kMostServing) r.reads = AmountReading::Reads::Serving;
+    else if (n.kind == TypedNumber::Kind::Unsure || n.value > kMostAllowance) r.reads = AmountReading::Reads::Unsure;
+    else {
+        r.reads = AmountReading::Reads::Allowance;
+        r.amount = padCut(std::to_string(n.value), 4);
     }
-    // Amounts of five digits are no daily allowance (a typing slip, a
-    // calorie count); cutting them to four digits would invent one.
-    if (n > 9999) return {{}, typed, typed};
-    if (n <= 400) return {{}, {}, typed};
-    return {padCut(std::to_string(n), 4), {}, typed};
+    return r;
 }
 
-bool isLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+// The places of "CC" in a text, any case, in order.
+std::vector<std::size_t> ccPlaces(const std::string& text) {
+    std::vector<std::size_t> places;
+    const std::string up = upper(text);
+    for (auto at = up.find("CC"); at != std::string::npos; at = up.find("CC", at + 2)) places.push_back(at);
+    return places;
+}
+
+bool decides(const AmountReading& r) {
+    return r.reads == AmountReading::Reads::Allowance || r.reads == AmountReading::Reads::Unsure;
+}
+
+Allowance allowanceFrom(const AmountReading& r) {
+    if (r.reads == AmountReading::Reads::Allowance) return {r.amount, {}};
+    if (r.reads == AmountReading::Reads::Unsure) return {{}, r.typed};
+    return {};
+}
+
+// The diet order's allowance wherever it stands: its "CC"s in turn, passing
+// over those that follow no number (a word: "CCHO", "ACCEPTS") or a serving
+// ("240CC JUICE", a flush of the tube-feeding text); the first that follows
+// an allowance, or a number that cannot be taken as one for certain, decides.
+Allowance orderAllowance(const std::string& dietText) {
+    for (const std::size_t at : ccPlaces(dietText))
+        if (const AmountReading r = amountBefore(dietText, at, 2); decides(r)) return allowanceFrom(r);
+    return {};
+}
 
 // An amount in a fluid unit other than cc ("1500 ml", "1.5 L", "1500 c.c."),
 // as typed, or empty. Such amounts are not converted: the order names an
 // allowance the worksheet cannot take.
-std::string otherUnitAmount(const std::string& field) {
-    const std::string up = upper(field);
+std::string otherUnitAmount(const std::string& text) {
+    const std::string up = upper(text);
     for (std::size_t i = 1; i < up.size(); ++i) {
         std::size_t len = 0;
         if (up.compare(i, 3, "C.C") == 0) len = i + 3 < up.size() && up[i + 3] == '.' ? 4 : 3;
@@ -152,25 +184,26 @@ std::string otherUnitAmount(const std::string& field) {
         else if (up[i] == 'L') len = 1;
         else continue;
         if (i + len < up.size() && isLetter(up[i + len])) continue;  // a word: "LB", "MLK"
-        std::size_t end = i;
-        while (end > 0 && up[end - 1] == ' ') --end;
-        if (end == 0 || !isDigit(up[end - 1])) continue;
-        const std::size_t from = numberStart(field, end);
-        return trimBoth(shownText(field.substr(from, i + len - from)));
+        if (const AmountReading r = amountBefore(text, i, len); r.reads != AmountReading::Reads::Nothing) return r.typed;
     }
     return {};
 }
 
-// An allowance the diet order names that its diet text does not carry: an
-// amount whose "CC" follows a double blank (the piece ends before it, "1500
-// cc" typed with two blanks) or, in the diet order fields, an amount in
-// another unit. The first such text as typed, or empty.
-std::string allowanceNotInDietText(const std::vector<std::string>& pieces, std::size_t orderFields) {
+// An allowance the diet order names that its diet text does not carry as cc:
+// an amount in another unit, over the order's fields as the diet text joins
+// them ("1500" | "ML") or within one of them ("1500  mL", the unit behind
+// the double blank), or an amount whose "CC" follows a double blank ("1500
+// cc" typed with two blanks: the piece ends before it). The first such text
+// as typed, or empty.
+std::string allowanceNotInDietText(const std::vector<std::string>& pieces, std::size_t orderFields,
+                                   const std::string& orderText) {
+    if (std::string other = otherUnitAmount(orderText); !other.empty()) return other;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const std::string& raw = pieces[i];
-        if (upper(dietPiece(raw)).find("CC") == std::string::npos) {
-            const CcReading cut = readCc(raw);
-            if (!cut.amount.empty() || !cut.unread.empty()) return cut.typed;
+        const std::size_t kept = dietPiece(raw).size();
+        for (const std::size_t at : ccPlaces(raw)) {
+            if (at + 2 <= kept) continue;  // in the diet text, read there
+            if (const AmountReading r = amountBefore(raw, at, 2); decides(r)) return r.typed;
         }
         if (i < orderFields)
             if (std::string other = otherUnitAmount(raw); !other.empty()) return other;
@@ -181,11 +214,10 @@ std::string allowanceNotInDietText(const std::vector<std::string>& pieces, std::
 }  // namespace
 
 Allowance allowanceOf(const std::string& text) {
-    const CcReading r = readCc(text);
-    return {r.amount, r.unread};
+    const auto places = ccPlaces(text);
+    if (places.empty()) return {};
+    return allowanceFrom(amountBefore(text, places.front(), 2));
 }
-
-std::string allowanceIn(const std::string& text) { return allowanceOf(text).amount; }
 
 void readResident(FluidState& s, const std::function<std::string(int)>& line) {
     const std::string line2 = line(2);
@@ -199,10 +231,13 @@ void readResident(FluidState& s, const std::function<std::string(int)>& line) {
     std::vector<std::string> pieces = {field(line8, 15, 13), field(line8, 33, 13), field(line8, 51, 14),
                                        field(line8, 70, 10), field(line(20), 10, 42), field(line(21), 10, 42),
                                        field(line(22), 10, 42)};
-    for (auto& raw : pieces) {
+    std::string orderText;  // the diet text of line 8's fields alone
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        std::string& raw = pieces[i];
         raw = printable(raw);
         const std::string piece = dietPiece(raw);
         if (!piece.empty()) s.DietText += " " + piece;
+        if (i + 1 == kOrderFields) orderText = s.DietText;
     }
 
     // The diet order names the allowance first. Where it names one that
@@ -210,21 +245,30 @@ void readResident(FluidState& s, const std::function<std::string(int)>& line) {
     // stands in for it: a "FLUID RESTRICTION 1200 CC" of months ago is no
     // part of today's order. Only an order naming no allowance sends the
     // search on to the likes, nourishment and medication lines, the first
-    // line whose "CC" follows an allowance (an unread one there is kept for
-    // the notice, the first one found).
+    // line whose first "CC" follows an allowance (an unread one there is
+    // kept for the notice, the first one found); the line is kept, so the
+    // nurse hears where the sign's amount came from.
     s.FluidAmt.clear();
     s.FluidAmtUnread.clear();
-    const Allowance order = allowanceOf(s.DietText);
+    s.FluidAmtLine = 0;
+    s.FluidAmtNote.clear();
+    const Allowance order = orderAllowance(s.DietText);
     s.FluidAmt = order.amount;
     s.FluidAmtUnread = order.unread;
-    if (s.FluidAmt.empty() && s.FluidAmtUnread.empty()) s.FluidAmtUnread = allowanceNotInDietText(pieces, kOrderFields);
-    if (s.FluidAmt.empty() && s.FluidAmtUnread.empty()) {
-        for (int n = 50; n <= 70 && s.FluidAmt.empty(); ++n) {
-            const Allowance a = allowanceOf(line(n));
+    if (s.FluidAmt.empty() && s.FluidAmtUnread.empty())
+        s.FluidAmtUnread = allowanceNotInDietText(pieces, kOrderFields, orderText);
+    if (!s.FluidAmt.empty() || !s.FluidAmtUnread.empty()) return;
+    for (int n = 50; n <= 70; ++n) {
+        const std::string text = line(n);
+        const Allowance a = allowanceOf(text);
+        if (!a.amount.empty()) {
             s.FluidAmt = a.amount;
-            if (s.FluidAmtUnread.empty()) s.FluidAmtUnread = a.unread;
+            s.FluidAmtLine = n;
+            s.FluidAmtNote = printable(field(text, 1, kRecordLineLength - 2));
+            s.FluidAmtUnread.clear();
+            return;
         }
-        if (!s.FluidAmt.empty()) s.FluidAmtUnread.clear();
+        if (s.FluidAmtUnread.empty()) s.FluidAmtUnread = a.unread;
     }
 }
 

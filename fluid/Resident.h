@@ -15,25 +15,27 @@ enum class ResidentRead { Read, Missing, Unreadable, Damaged };
 
 // Room, name, diet text and fluid allowance from the record's lines; line(n)
 // gives record line n as 82 characters (a line past the end as blanks). The
-// allowance comes from the diet text; lines 50-70 are searched only when the
-// diet order names none. An order naming one that cannot be taken (an amount
-// before its "CC" that cannot be read, a "CC" behind a double blank, an
-// amount in ml, L or c.c.) leaves FluidAmt empty and FluidAmtUnread naming
-// the text as typed.
+// allowance comes from the diet text: the whole number before one of its
+// "CC"s, wherever it stands. Lines 50-70 are searched only when the diet
+// order names none; FluidAmtLine and FluidAmtNote then say which line gave
+// it. An order naming one that cannot be taken (a number not read as one
+// amount for certain, a "CC" behind a double blank, an amount in ml, L or
+// c.c.) leaves FluidAmt empty and FluidAmtUnread naming the text as typed.
 void readResident(FluidState& s, const std::function<std::string(int)>& line);
 
-// The allowance in a text, from its first "CC" (any case): the number that
-// ends before it, blanks between them allowed, when it reads as a whole
-// number above 400 and not above 9999, as four characters ("1500", "800 ").
-// A number written with a thousands comma is read whole ("1,500 cc"); one
-// that runs on to the left across a blank ("1 500 cc") or has five digits
-// gives no amount: unread then names the order as typed, "1 500 cc".
+// The allowance in one line of the record, from its first "CC" (any case):
+// the whole number that ends before it, blanks between them allowed, when it
+// is above 400 and not above 9999, as four characters ("1500", "800 "). Plain
+// digits or digits grouped by thousands commas ("1,500") are read; a number
+// with a blank or point inside ("1 500", "1.500"), a comma grouping no
+// thousands or five digits gives no amount, and unread then names it as
+// typed through its unit ("1 500 cc"), unless no reading of it could be
+// above 400.
 struct Allowance {
     std::string amount;
     std::string unread;
 };
 Allowance allowanceOf(const std::string& text);
-std::string allowanceIn(const std::string& text);  // allowanceOf(text).amount
 
 // getres: ResFile from the station, then the fields of that record file. A
 // missing file leaves the name and the diet as 30 blanks. A record that is

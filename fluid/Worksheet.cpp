@@ -46,7 +46,7 @@ std::optional<std::string> loadWorksheetText(const std::string& stationPath) {
     return loadFile(stationPath, readLimit(kWorksheetShape));
 }
 
-std::string buildWorksheet(const std::string& templateBytes, const FluidState& s) {
+std::string buildWorksheet(const std::string& templateBytes, const FluidState& s, bool* splitFilled) {
     const std::string templateText = normalisedWorksheet(templateBytes);
     std::string out;
     out.reserve(kHydBytes);
@@ -82,6 +82,7 @@ std::string buildWorksheet(const std::string& templateBytes, const FluidState& s
         t[80] = '\r';
         t[81] = '\n';
         out += t;
+        if (i == 53 && splitFilled) *splitFilled = split.found();
     }
     return out;
 }
@@ -112,10 +113,15 @@ SharedSaveOutcome makeHYD(const FluidState& s, Dialogs& dialogs, bool overWorksh
         out.failure = Result::failure("template cannot be read: " + s.HydTmpl);
         return out;
     }
-    SharedSave save = replacingSave(s.HydFile, buildWorksheet(*tmpl, s));
+    bool splitFilled = false;
+    SharedSave save = replacingSave(s.HydFile, buildWorksheet(*tmpl, s, &splitFilled));
     save.createOnly = !overWorksheet;
     save.cannotReadText = cannotReadMessage(s.HydFile);
-    return saveShared(save, dialogs);
+    SharedSaveOutcome out = saveShared(save, dialogs);
+    // Without a split row the sign prints its headline over blank shift
+    // amounts ("Brk: cc"): the nurse hears that the split is hers to type.
+    if (out && !s.FluidAmt.empty() && !splitFilled) dialogs.ok(noSplitMessage(s.HydTmpl, s.FluidAmt));
+    return out;
 }
 
 SharedSaveOutcome saveHYD(FluidState& s, Dialogs& dialogs) {
@@ -180,6 +186,28 @@ std::string damagedMessage(const std::string& path) { return damagedShapeMessage
 std::string unreadAllowanceMessage(const std::string& order) {
     return "The record's fluid allowance could not be read from \"" + shownText(order) + "\".";
 }
+// A line of the record as a message quotes it: without the form's frame
+// around it.
+std::string quotedLine(const std::string& line) {
+    const std::string shown = shownText(line);
+    const auto framing = [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return c == ' ' || (b >= 179 && b <= 218);  // the box-drawing characters of code page 437
+    };
+    std::size_t from = 0, to = shown.size();
+    while (from < to && framing(shown[from])) ++from;
+    while (to > from && framing(shown[to - 1])) --to;
+    return shown.substr(from, to - from);
+}
+std::string allowanceSourceMessage(const FluidState& s) {
+    const std::string diet = trimBoth(shownText(s.DietText));
+    return "The fluid allowance " + trimBoth(s.FluidAmt) + " cc was taken from line " + std::to_string(s.FluidAmtLine) +
+           " of the record: \"" + quotedLine(s.FluidAmtNote) + "\"; " +
+           (diet.empty() ? std::string("the record holds no diet order.") : "the diet order reads \"" + diet + "\".");
+}
+std::string noSplitMessage(const std::string& templatePath, const std::string& amount) {
+    return shownText(templatePath) + " has no split for " + trimBoth(amount) + " cc: the sign's shift amounts are blank.";
+}
 std::string noAllowanceMessage(const std::string& dietText) {
     const std::string diet = trimBoth(shownText(dietText));
     if (diet.empty()) return "No fluid allowance could be read from the record; it holds no diet order.";
@@ -226,6 +254,24 @@ LoadHyd loadHYD(FluidState& s, FluidHost& host) {
     }
     s.Caption = "Fluid Restriction for " + s.ResRoom + " " + s.ResName;
 
+    // What the sign's headline rests on, said before the worksheet is made
+    // of it. A worksheet without an amount gives a sign reading "cc Fluid
+    // Restriction": the nurse hears why, and which text the order holds. An
+    // order whose number was not read whole gives no amount rather than a
+    // part of one; the notice then names that text. An amount from an older
+    // note below the order ("1200 cc" over an order reading "NO FR") names
+    // the line it came from.
+    const std::string recordAmt = trimBoth(s.FluidAmt);
+    if (recordAmt.empty() && !s.allowanceNoted) {
+        s.allowanceNoted = true;
+        dialogs.ok(s.FluidAmtUnread.empty() ? noAllowanceMessage(s.DietText)
+                                            : unreadAllowanceMessage(s.FluidAmtUnread));
+    }
+    if (!recordAmt.empty() && s.FluidAmtLine > 0 && !s.allowanceSourceNoted) {
+        s.allowanceSourceNoted = true;
+        dialogs.ok(allowanceSourceMessage(s));
+    }
+
     const bool existed = fileExists(s.HydFile);
     if (!existed) {
         const SharedSaveOutcome made = makeHYD(s, dialogs);
@@ -260,20 +306,10 @@ LoadHyd loadHYD(FluidState& s, FluidHost& host) {
     // A worksheet made for an earlier order would put the old split on the
     // sign; the nurse decides whether to rebuild it.
     const std::string madeFor = trimBoth(field(hydLine(s.HydText, 37), 33, 4));
-    const std::string recordAmt = trimBoth(s.FluidAmt);
     if (existed && !recordAmt.empty() && recordAmt != madeFor && !s.allowanceNoted) {
         s.allowanceNoted = true;
         dialogs.ok("The record's fluid allowance is " + recordAmt + " cc; this worksheet was made for " +
                    madeFor + " cc. Press ReSet to rebuild it.");
-    }
-    // A worksheet without an amount gives a sign reading "cc Fluid
-    // Restriction": the nurse hears why, and which text the order holds. An
-    // order whose number was not read whole gives no amount rather than a
-    // part of one; the notice then names that text.
-    if (recordAmt.empty() && !s.allowanceNoted) {
-        s.allowanceNoted = true;
-        dialogs.ok(s.FluidAmtUnread.empty() ? noAllowanceMessage(s.DietText)
-                                            : unreadAllowanceMessage(s.FluidAmtUnread));
     }
     return LoadHyd::Loaded;
 }

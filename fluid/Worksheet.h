@@ -33,7 +33,9 @@ std::string normalisedWorksheet(const std::string& text);
 std::optional<std::string> loadWorksheetText(const std::string& stationPath);
 
 // The worksheet built from the template's text with the resident's fill-ins.
-std::string buildWorksheet(const std::string& templateText, const FluidState& s);
+// splitFilled, when given, tells whether a split row filled the amounts of
+// lines 46-53.
+std::string buildWorksheet(const std::string& templateText, const FluidState& s, bool* splitFilled = nullptr);
 
 // A template serves when the file exists and holds all 77 lines (the last
 // line end may be missing); a shorter one counts as missing. damaged, when
@@ -47,7 +49,8 @@ bool templateUsable(const std::string& stationPath, bool* damaged = nullptr, boo
 // there: one another station made a moment before is left as it is
 // (Status::Exists). overWorksheet (the "&ReSet" rebuild) replaces the file
 // whole. A template that cannot be read is Failed; a Kept outcome has had
-// its box.
+// its box. A worksheet made for an allowance its template has no split row
+// for is told, once as it is made.
 SharedSaveOutcome makeHYD(const FluidState& s, Dialogs& dialogs, bool overWorksheet = false);
 
 // saveHYD: the editor's text (HydText) saved to HydFile as a shared file is:
@@ -103,6 +106,12 @@ std::string unreadAllowanceMessage(const std::string& order);
 // "No fluid allowance could be read from the record; its diet order reads "<diet>"."
 // ("...; it holds no diet order." for a blank one).
 std::string noAllowanceMessage(const std::string& dietText);
+// "The fluid allowance <n> cc was taken from line <k> of the record: "<its
+// text>"; the diet order reads "<diet>"." ("...; the record holds no diet
+// order." for a blank one).
+std::string allowanceSourceMessage(const FluidState& s);
+// "<template> has no split for <n> cc: the sign's shift amounts are blank."
+std::string noSplitMessage(const std::string& templatePath, const std::string& amount);
 inline constexpr const char* kNoResidentMessage = "No resident is selected in the station setup.";
 inline constexpr const char* kResetQuestion = " ERASE and Setup Worksheet ?";
 

@@ -8,6 +8,7 @@
 #include "ScriptedFluidHost.h"
 #include "fluid/HydEditor.h"
 #include "fluid/Worksheet.h"
+#include "fluid/WorksheetPrint.h"
 #include "platform/core/Fields.h"
 
 namespace ltc::fluid {
@@ -81,6 +82,44 @@ TEST_F(DemoWorksheet, TypingOnTheBreakfastLabelWritesTheAmount) {
     }
     EXPECT_EQ(field(hydLine(s.HydText, 49), 1, 20), "\xb3 Breakfast\xb3" "250 cc  ");
     EXPECT_EQ(host.model.text(), s.HydText);
+}
+
+// The demo residents whose diet orders run over two fields of line 8, and
+// the one whose allowance comes from an older note: the sign's headline and
+// its amounts from the demo template's row, and what the nurse is told.
+TEST_F(DemoWorksheet, TheSignsOfTheDemoResidents) {
+    struct Case {
+        const char* resId;
+        std::vector<std::string> sign;  // the headline and the eight amounts as the sign prints them
+        std::vector<std::string> boxes;
+    };
+    const Case kCases[] = {
+        {"10234",
+         {"1500 cc Fluid Restriction", "900 cc/day", "600 cc/day", "Brk: 300 cc", "Lch: 300 cc", "Sup: 300 cc",
+          "Day Shift: 300 cc", "Eve Shift: 200 cc", "Night Shift: 100 cc"},
+         {}},
+        {"10235",
+         {"1200 cc Fluid Restriction", "720 cc/day", "480 cc/day", "Brk: 240 cc", "Lch: 240 cc", "Sup: 240 cc",
+          "Day Shift: 240 cc", "Eve Shift: 160 cc", "Night Shift: 80 cc"},
+         {"The fluid allowance 1200 cc was taken from line 60 of the record: \"FLUID RESTRICTION 1200 CC PER DAY, MD "
+          "ORDER 12-02-26\"; the diet order reads \"NO ADDED SALT 2 GM NA\"."}},
+        {"10236",
+         {"800  cc Fluid Restriction", "480 cc/day", "320 cc/day", "Brk: 160 cc", "Lch: 160 cc", "Sup: 160 cc",
+          "Day Shift: 160 cc", "Eve Shift: 120 cc", "Night Shift: 40 cc"},
+         {}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.resId);
+        FluidState r;
+        ASSERT_EQ(setfac(r.setup, SetupFlavour::Menu, kSipcalcSlots), SetupStatus::Ok);
+        r.setup.ResId = c.resId;
+        test::ScriptedFluidHost h;
+        ASSERT_EQ(openHYD(r, h), LoadHyd::Loaded);
+        ASSERT_FALSE(printSignRun(r, h));
+        EXPECT_EQ(h.boxes.texts(), c.boxes);
+        ASSERT_EQ(h.printed.size(), 1u);
+        for (const std::string& text : c.sign) EXPECT_NE(h.printed[0].findText(text), nullptr) << text;
+    }
 }
 
 }  // namespace

@@ -209,67 +209,96 @@ TEST_F(WorksheetStation, AnOrderWhoseAmountCannotBeReadIsNamedOnceAndGivesNoAmou
     EXPECT_EQ(field(hydLine(s.HydText, 41), 9, 13), " 1 500 cc FR ");
 }
 
-// Diet orders as dietitians type them, on two records that hold an older
-// allowance below the order: one with the note of an old fluid restriction in
-// line 60, one with a nourishment of 600 cc in line 54. Only an order naming
-// no allowance lets those lines give one; an order naming an amount that is
-// not taken gives none and names its text.
-TEST_F(WorksheetStation, TheOrderAsTypedAndTheOlderNotesBelowIt) {
-    using Placements = std::multimap<int, std::pair<int, std::string>>;
-    const Placements oldNote = {{2, {5, "118-B"}},
-                                {2, {15, "Harold Brennan"}},
-                                {8, {15, "NO ADDED SALT"}},
-                                {50, {1, test::kSep + "         Likes: coffee, toast, soups"}},
-                                {52, {1, test::kSep + "         Juice 240cc at med pass"}},
-                                {60, {1, test::kSep + "         FLUID RESTRICTION 1200 CC PER DAY, MD ORDER 12-02-26"}}};
-    const Placements nourishment = {{2, {5, "121-A"}},
-                                    {2, {15, "Margaret Osei"}},
-                                    {8, {15, "RENAL 2GM NA"}},
-                                    {51, {1, test::kSep + "                                         Renal shake 120cc"}},
-                                    {54, {1, test::kSep + "         water 600 cc with meds"}},
-                                    {60, {1, test::kSep + "Cranberry juice 120cc            D-02-26"}}};
-    const auto unread = [](const char* text) {
-        return std::string("The record's fluid allowance could not be read from \"") + text + "\".";
-    };
+// An allowance from an older note below the diet order is told once a run,
+// with the line it came from quoted without the form's frame, before the
+// worksheet made for another allowance is.
+TEST_F(WorksheetStation, AnAllowanceFromAnOlderNoteIsToldOnceARun) {
+    const std::string fromNote =
+        "The fluid allowance 800 cc was taken from line 60 of the record: \"FLUID RESTRICTION 800 CC PER DAY\"; the "
+        "diet order reads \"NO ADDED SALT NO FR\".";
     struct Case {
-        const char* record;
-        const Placements* lines;
-        const char* order;   // line 8 columns 33-45
-        std::string amount;  // FluidAmt, and line 37 columns 33-36 of the worksheet
-        std::string notice;  // empty: none
+        const char* name;
+        bool worksheetFor1500;
+        std::vector<std::string> boxes;
     };
     const Case kCases[] = {
-        {"old note", &oldNote, "1 500 cc", "", unread("1 500 cc")},
-        {"old note", &oldNote, "1,500 cc", "1500", ""},
-        {"old note", &oldNote, "1,500cc", "1500", ""},
-        {"old note", &oldNote, "1500  cc", "", unread("1500  cc")},
-        {"old note", &oldNote, "1500 ml", "", unread("1500 ml")},
-        {"old note", &oldNote, "1.5 L", "", unread("1.5 L")},
-        {"old note", &oldNote, "1500 c.c.", "", unread("1500 c.c.")},
-        {"old note", &oldNote, "1500 CC FR", "1500", ""},
-        {"old note", &oldNote, "NO FR", "1200", ""},
-        {"nourishment", &nourishment, "1 500 cc", "", unread("1 500 cc")},
-        {"nourishment", &nourishment, "1,500 cc", "1500", ""},
-        {"nourishment", &nourishment, "1,500cc", "1500", ""},
-        {"nourishment", &nourishment, "1500  cc", "", unread("1500  cc")},
-        {"nourishment", &nourishment, "1500 ml", "", unread("1500 ml")},
-        {"nourishment", &nourishment, "1.5 L", "", unread("1.5 L")},
-        {"nourishment", &nourishment, "1500 c.c.", "", unread("1500 c.c.")},
-        {"nourishment", &nourishment, "1500 CC FR", "1500", ""},
-        {"nourishment", &nourishment, "NO FR", "600 ", ""},
+        {"the worksheet made from the note's allowance", false, {fromNote}},
+        {"a worksheet made for another allowance", true,
+         {fromNote,
+          "The record's fluid allowance is 800 cc; this worksheet was made for 1500 cc. Press ReSet to rebuild it."}},
     };
     for (const auto& c : kCases) {
-        SCOPED_TRACE(std::string(c.record) + ", order \"" + c.order + "\"");
-        Placements record = *c.lines;
-        record.insert({8, {33, c.order}});
-        st.write(test::recordPath("10234"), test::recordFile(record));
+        SCOPED_TRACE(c.name);
         std::filesystem::remove(st.hostPath(test::worksheetPath("10234")));
+        if (c.worksheetFor1500) {
+            FluidState before = started();
+            test::ScriptedFluidHost h;
+            ASSERT_EQ(loadHYD(before, h), LoadHyd::Loaded);  // the standard record's 1500
+        }
+        st.write(test::recordPath("10234"),
+                 test::recordFile({{8, {15, "NO ADDED SALT"}},
+                                   {8, {33, "NO FR"}},
+                                   {60, {1, test::kSep + "   FLUID RESTRICTION 800 CC PER DAY"}},
+                                   {60, {80, test::kSep}}}));
         FluidState s = started();
         test::ScriptedFluidHost h;
         ASSERT_EQ(loadHYD(s, h), LoadHyd::Loaded);
-        EXPECT_EQ(s.FluidAmt, c.amount);
-        EXPECT_EQ(field(hydLine(s.HydText, 37), 33, 4), padCut(c.amount, 4));
-        EXPECT_EQ(h.boxes.texts(), c.notice.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.notice});
+        ASSERT_EQ(loadHYD(s, h), LoadHyd::Loaded);  // opened again after a ReSet
+        EXPECT_EQ(s.FluidAmt, "800 ");
+        EXPECT_EQ(h.boxes.texts(), c.boxes);
+        st.write(test::recordPath("10234"), test::standardRecord());
+    }
+}
+
+// A worksheet made for an allowance the template has no split row for above
+// lines 46-53 keeps the template's text there, and the sign prints blank
+// shift amounts: said once each time the worksheet is made, never when it
+// is only opened.
+TEST_F(WorksheetStation, AnAllowanceWithoutASplitIsToldWhenTheWorksheetIsMade) {
+    struct Case {
+        const char* name;
+        std::string order;             // line 8 columns 33-45
+        int rowAt;                     // a template row for the order's allowance at this line; 0: none
+        bool houseTemplate;            // the facility template removed, hyd.1 in its place
+        std::vector<std::string> boxes;  // at the first load
+    };
+    const Case kCases[] = {
+        {"no row", "2000 CC FR", 0, false,
+         {"c:\\qmt\\fluidtpl\\hyd.4 has no split for 2000 cc: the sign's shift amounts are blank."}},
+        {"three digits", "500 CC FR", 0, false,
+         {"c:\\qmt\\fluidtpl\\hyd.4 has no split for 500 cc: the sign's shift amounts are blank."}},
+        {"the house template", "2000 CC FR", 0, true,
+         {"c:\\qmt\\fluidtpl\\hyd.1 has no split for 2000 cc: the sign's shift amounts are blank."}},
+        {"a row below the split lines fills none of them", "2000 CC FR", 60, false,
+         {"c:\\qmt\\fluidtpl\\hyd.4 has no split for 2000 cc: the sign's shift amounts are blank."}},
+        {"a row above them", "2000 CC FR", 12, false, {}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        test::FixtureStation fresh;
+        test::layStation(fresh);
+        auto tmpl = test::templateLines();
+        if (c.rowAt) tmpl[std::size_t(c.rowAt - 1)] = test::splitRow("2000", {"1200", "400", "400", "400", "800", "400", "250", "150"});
+        fresh.write(c.houseTemplate ? test::kFallbackTemplatePath : test::kTemplatePath, test::joinLines(tmpl));
+        if (c.houseTemplate) std::filesystem::remove(fresh.hostPath(test::kTemplatePath));
+        fresh.write(test::recordPath("10234"), test::recordFile({{8, {15, "NO ADDED SALT"}}, {8, {33, c.order}}}));
+        FluidState s;
+        ASSERT_EQ(setfac(s.setup, SetupFlavour::Menu, kSipcalcSlots), SetupStatus::Ok);
+        test::ScriptedFluidHost h;
+        ASSERT_EQ(loadHYD(s, h), LoadHyd::Loaded);
+        EXPECT_EQ(h.boxes.texts(), c.boxes);
+        if (c.boxes.empty()) continue;
+        for (int n : {46, 49, 51, 53}) EXPECT_EQ(hydLine(s.HydText, n), hydLine(test::joinLines(tmpl), n)) << n;
+
+        ASSERT_EQ(loadHYD(s, h), LoadHyd::Loaded);  // opened, not made: nothing more
+        EXPECT_EQ(h.boxes.texts(), c.boxes);
+        h.boxes.addAnswer("Yes");
+        bool end = false;
+        ASSERT_TRUE(resetHYD(s, h, end));  // made again
+        std::vector<std::string> again = c.boxes;
+        again.push_back(kResetQuestion);
+        again.push_back(c.boxes.back());
+        EXPECT_EQ(h.boxes.texts(), again);
     }
 }
 

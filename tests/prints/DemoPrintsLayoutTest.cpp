@@ -248,8 +248,11 @@ TEST_F(DemoPrints, ItemLists) {
 
 TEST_F(DemoPrints, BedsideSignsAndWorksheetsOfEveryResident) {
     // The two demo residents without a fluid restriction are told so when
-    // their worksheet opens; nothing else is.
+    // their worksheet opens, and the one whose allowance comes from an older
+    // note below the diet order is told which line it was; nothing else is.
     const std::map<std::string, std::string> kNotices = {
+        {"10235", "The fluid allowance 1200 cc was taken from line 60 of the record: \"FLUID RESTRICTION 1200 CC PER "
+                  "DAY, MD ORDER 12-02-26\"; the diet order reads \"NO ADDED SALT 2 GM NA\"."},
         {"10237", "No fluid allowance could be read from the record; its diet order reads \"REGULAR  THIN LIQUIDS\"."},
         {"10238", "No fluid allowance could be read from the record; its diet order reads \"NPO  JEVITY 1.2 AT "
                   "60CC/HR X 20 HRS  FREE WATER 200CC Q6H  FLUSH 30CC BEFORE AND AFTER MEDS\"."},

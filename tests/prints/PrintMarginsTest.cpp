@@ -123,7 +123,8 @@ TEST_F(PrintMargins, TheBedsideSignKeepsClearOfTheSheetsEdges) {
     host.printer = [this] { return QtPrintSurface::forPdf(prints, "PDF"); };
     ASSERT_EQ(fluid::openHYD(s, host), fluid::LoadHyd::Loaded);
     EXPECT_FALSE(fluid::printSignRun(s, host));
-    EXPECT_TRUE(host.boxes.shown().empty());
+    ASSERT_EQ(host.boxes.shown().size(), 1u);  // where the allowance came from: line 60 of the record
+    EXPECT_EQ(host.boxes.shown()[0].text.rfind("The fluid allowance 1200 cc was taken from line 60", 0), 0u);
     ASSERT_EQ(pdfs().size(), 1u);
     expectClearOfTheEdges(false);
 }
