@@ -71,22 +71,27 @@ std::string_view atLeast(std::string_view text, std::size_t length, std::string&
 
 void appendNumber(std::string& out, long v) { out += std::to_string(v); }
 
-// A line drawn of box characters is one word to a browser, which cannot wrap
-// it: the rules of an item text, 25 characters each, would hold every diet
-// column at the rule's width and push a day's table far past the 1200 it
-// declares, the last diets off the right of the window. In an item text a
-// zero-width space goes between two box characters, so the line may break
-// where the column is narrower. An item text that is a drawn line only is
-// also kept to one line of its cell, cut at the cell's edge: broken onto
-// further lines it would push the items below it off the lines of their
-// numbers in the cells beside. A mail reader that drops the style still
-// breaks the line. The short rules of the meal letter, category and item
-// number stay whole: they are no wider than the texts beside them.
-constexpr int kItemTextWidth = 25;
-constexpr std::string_view kRuleBreak = "&#x200B;";
-constexpr std::string_view kOneLineOpen =
-    "<span style=\"display:inline-block;height:1em;overflow:hidden;vertical-align:top\">";
-constexpr std::string_view kOneLineClose = "</span>";
+// A day's table keeps to the window and its rows level. Every field of a
+// cell stands on its own line beside the same line's fields in the cells
+// next to it, so an item text that wrapped in a narrow column would put the
+// items below it beside the wrong category and item number ("Gravy" read as
+// the starch). So no data cell wraps (nowrap): a column is as wide as its
+// longest text, and the table, declared 1200 wide, is held to the window
+// (max-width) without the cell spacing, which the seven diets' texts need.
+//
+// A line drawn of box characters is decoration, as wide as its field: a
+// rule of 25 box characters, wider than any item text in the browser's
+// fallback font for them, would hold its column wider than its texts need
+// and push the last diets past the window. A field drawn more than written
+// (box characters outnumber its other characters, "───2   ─────" among
+// them) is kept out of its column's width (width 0) and filled across its
+// cell's width, one line high, cut at the cell's edge. A mail reader that
+// drops the style shows the whole line, still on one line of its cell.
+constexpr std::string_view kMenuTableOpen =
+    "<table border=\"1\" width=\"1200\" cellspacing=\"0\" style=\"max-width:100%\"><small>\r\n";
+constexpr std::string_view kDrawnLineOpen =
+    "<span style=\"display:inline-block;width:0;min-width:100%;height:1em;overflow:hidden;vertical-align:top\">";
+constexpr std::string_view kDrawnLineClose = "</span>";
 
 // The drawing characters of the code page: the shades, the single and double
 // lines with their corners and junctions, and the blocks.
@@ -96,30 +101,19 @@ bool isBoxByte(char c) {
 }
 
 bool isDrawnLine(std::string_view field) {
-    bool box = false;
+    int box = 0, other = 0;
     for (char c : field) {
-        if (isBoxByte(c)) box = true;
-        else if (c != ' ') return false;
+        if (isBoxByte(c)) ++box;
+        else if (c != ' ') ++other;
     }
-    return box;
+    return box > other;
 }
 
 void appendMenuField(std::string& out, std::string_view field) {
-    if (field.size() < std::size_t(kItemTextWidth)) {
-        appendFieldText(out, field);
-        return;
-    }
-    const bool oneLine = isDrawnLine(field);
-    if (oneLine) out += kOneLineOpen;
-    std::size_t from = 0;
-    for (std::size_t i = 1; i < field.size(); ++i) {
-        if (!isBoxByte(field[i - 1]) || !isBoxByte(field[i])) continue;
-        appendFieldText(out, field.substr(from, i - from));
-        out += kRuleBreak;
-        from = i;
-    }
-    appendFieldText(out, field.substr(from));
-    if (oneLine) out += kOneLineClose;
+    const bool drawn = isDrawnLine(field);
+    if (drawn) out += kDrawnLineOpen;
+    appendFieldText(out, field);
+    if (drawn) out += kDrawnLineClose;
 }
 
 std::string zantheFolder(const MenuState& st) {
@@ -193,7 +187,7 @@ void appendHeaderCell(std::string& out, std::string_view field) {
 }
 
 void openDataCell(std::string& out, bool highlighted) {
-    out += highlighted ? "<td bgcolor=#e0ffff>\r\n<font size=\"2\">\r\n" : "<td>\r\n<font size=\"2\">\r\n";
+    out += highlighted ? "<td bgcolor=#e0ffff nowrap>\r\n<font size=\"2\">\r\n" : "<td nowrap>\r\n<font size=\"2\">\r\n";
 }
 
 void closeDataCell(std::string& out) { out += "</td>\r\n"; }
@@ -225,7 +219,7 @@ bool appendMenuTable(std::string& page, std::string_view dayText, std::string_vi
     std::string padded;
     const std::string_view text = atLeast(dayText, std::size_t(kMenuLineCount) * kMenuLineLength, padded);
 
-    page += "<table border=\"1\" width=\"1200\"><small>\r\n";
+    page += kMenuTableOpen;
     appendCaption(page, title);
     page += "<tr>";
     for (const Columns& f : kMenuFields) appendHeaderCell(page, lineField(text, kMenuLineLength, kHeaderLine, f));
@@ -272,10 +266,11 @@ constexpr std::array<Columns, N> analysisFields(int labelWidth) {
 constexpr auto kDailyFields = analysisFields<17>(23);
 constexpr auto kSummaryFields = analysisFields<12>(14);
 
+// Held to the window, as a day's table is.
 void appendAnalysisTableOpening(std::string& page, std::string_view width, std::string_view title) {
     page += "<table border=\"1\" width=\"";
     page += width;
-    page += "\">\r\n";
+    page += "\" style=\"max-width:100%\">\r\n";
     appendCaption(page, title);
     page += "<tr>\r\n";
 }

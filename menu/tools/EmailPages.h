@@ -65,7 +65,9 @@ std::string emailPageFrame();
 void appendPageEnd(std::string& page);
 // A header cell of a field: width 20 for each of its characters.
 void appendHeaderCell(std::string& out, std::string_view field);
-// The data cell around a cell text: highlighted cells are light cyan.
+// The data cell around a cell text: highlighted cells are light cyan. A
+// data cell never wraps: the fields it stacks stay on the lines of the
+// fields beside them.
 void openDataCell(std::string& out, bool highlighted);
 void closeDataCell(std::string& out);
 // The cell text of an analysis field: "<br />" for a field of blanks or a
@@ -83,9 +85,9 @@ using StopCheck = std::function<bool(bool firstOfTable)>;
 // A menu day: the header row from line 2, then the row groups of the
 // breakfast, lunch, supper and snack blocks, each cell stacking the field of
 // every line of its group; the one-line groups (the lunch, supper and snack
-// headings) highlighted. Columns the text lacks read as blanks. An item
-// text's drawn line may break between its box characters (a zero-width
-// space), and one that is a drawn line only keeps to one line of its cell.
+// headings) highlighted. Columns the text lacks read as blanks. No data
+// cell wraps, so every field stays on the line of its row; a field drawn of
+// box characters fills its cell's width, one line high, and widens no column.
 bool appendMenuTable(std::string& page, std::string_view dayText, std::string_view title,
                      const StopCheck& stop);
 // A daily analysis: line 1 the header row, lines 2-100 a row each unless its
