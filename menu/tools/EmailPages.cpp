@@ -83,8 +83,8 @@ void appendNumber(std::string& out, long v) { out += std::to_string(v); }
 // rule of 25 box characters, wider than any item text in the browser's
 // fallback font for them, would hold its column wider than its texts need
 // and push the last diets past the window. A field drawn more than written
-// (box characters outnumber its other characters, "───2   ─────" among
-// them) is kept out of its column's width (width 0) and filled across its
+// (box characters outnumber its other characters, as in a rule with a
+// count drawn into it) is kept out of its column's width (width 0) and filled across its
 // cell's width, one line high, cut at the cell's edge. A mail reader that
 // drops the style shows the whole line, still on one line of its cell.
 constexpr std::string_view kMenuTableOpen =
@@ -92,6 +92,9 @@ constexpr std::string_view kMenuTableOpen =
 constexpr std::string_view kDrawnLineOpen =
     "<span style=\"display:inline-block;width:0;min-width:100%;height:1em;overflow:hidden;vertical-align:top\">";
 constexpr std::string_view kDrawnLineClose = "</span>";
+// A data cell of a day's table: the data cell's form, made not to wrap.
+constexpr std::string_view kMenuCellOpen = "<td nowrap>\r\n<font size=\"2\">\r\n";
+constexpr std::string_view kHighlightedMenuCellOpen = "<td bgcolor=#e0ffff nowrap>\r\n<font size=\"2\">\r\n";
 
 // The drawing characters of the code page: the shades, the single and double
 // lines with their corners and junctions, and the blocks.
@@ -187,7 +190,7 @@ void appendHeaderCell(std::string& out, std::string_view field) {
 }
 
 void openDataCell(std::string& out, bool highlighted) {
-    out += highlighted ? "<td bgcolor=#e0ffff nowrap>\r\n<font size=\"2\">\r\n" : "<td nowrap>\r\n<font size=\"2\">\r\n";
+    out += highlighted ? "<td bgcolor=#e0ffff>\r\n<font size=\"2\">\r\n" : "<td>\r\n<font size=\"2\">\r\n";
 }
 
 void closeDataCell(std::string& out) { out += "</td>\r\n"; }
@@ -232,7 +235,7 @@ bool appendMenuTable(std::string& page, std::string_view dayText, std::string_vi
         for (const Columns& f : kMenuFields) {
             if (stop(first)) return false;
             first = false;
-            openDataCell(page, highlighted);
+            page += highlighted ? kHighlightedMenuCellOpen : kMenuCellOpen;
             for (int line = g.first; line <= g.last; ++line) {
                 appendMenuField(page, lineField(text, kMenuLineLength, line, f));
                 page += "<br />\r\n";

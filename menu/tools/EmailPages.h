@@ -65,9 +65,7 @@ std::string emailPageFrame();
 void appendPageEnd(std::string& page);
 // A header cell of a field: width 20 for each of its characters.
 void appendHeaderCell(std::string& out, std::string_view field);
-// The data cell around a cell text: highlighted cells are light cyan. A
-// data cell never wraps: the fields it stacks stay on the lines of the
-// fields beside them.
+// The data cell around a cell text: highlighted cells are light cyan.
 void openDataCell(std::string& out, bool highlighted);
 void closeDataCell(std::string& out);
 // The cell text of an analysis field: "<br />" for a field of blanks or a

@@ -393,7 +393,7 @@ TEST_F(EmailClick, DemoStationMailsItsFirstWeek) {
     EXPECT_EQ(captions(fs.read(kMenu + "\\smenu4\\e1T1.htm")).size(), 21u);
     const std::string daily = fs.read(kZanthe + "\\u1C1C3.htm");
     EXPECT_EQ(captions(daily).size(), 21u);
-    EXPECT_EQ(count(daily, "<td bgcolor=#e0ffff nowrap>"), 21u * 17);  // one rule line a day
+    EXPECT_EQ(count(daily, "<td bgcolor=#e0ffff>"), 21u * 17);  // one rule line a day
     const std::string sum = fs.read(kZanthe + "\\sm1C1C3.htm");
     EXPECT_EQ(captions(sum).size(), 3u);
     EXPECT_EQ(count(sum, "<tr>"), 3u * 8);

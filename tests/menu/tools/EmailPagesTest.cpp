@@ -16,9 +16,13 @@ std::string th(const std::string& text, int width) {
            ">\r\n" + text + "</th>\r\n";
 }
 std::string td(const std::string& text, bool highlighted = false) {
-    return std::string(highlighted ? "<td bgcolor=#e0ffff nowrap>" : "<td nowrap>") + "\r\n<font size=" + Q + "2" + Q +
-           ">\r\n" +
+    return std::string(highlighted ? "<td bgcolor=#e0ffff>" : "<td>") + "\r\n<font size=" + Q + "2" + Q + ">\r\n" +
            text + "</td>\r\n";
+}
+// A data cell of a day's table, which does not wrap.
+std::string menuTd(const std::string& text, bool highlighted = false) {
+    return std::string(highlighted ? "<td bgcolor=#e0ffff nowrap>" : "<td nowrap>") + "\r\n<font size=" + Q + "2" +
+           Q + ">\r\n" + text + "</td>\r\n";
 }
 const std::string BR = "<br />\r\n";
 
@@ -80,11 +84,11 @@ TEST(EmailPageForms, CellsWidthsAndEscaping) {
     openDataCell(out, false);
     out += "x";
     closeDataCell(out);
-    EXPECT_EQ(out, "<td nowrap>\r\n<font size=\"2\">\r\nx</td>\r\n");
+    EXPECT_EQ(out, "<td>\r\n<font size=\"2\">\r\nx</td>\r\n");
     out.clear();
     openDataCell(out, true);
     closeDataCell(out);
-    EXPECT_EQ(out, "<td bgcolor=#e0ffff nowrap>\r\n<font size=\"2\">\r\n</td>\r\n");
+    EXPECT_EQ(out, "<td bgcolor=#e0ffff>\r\n<font size=\"2\">\r\n</td>\r\n");
 
     struct Case {
         const char* name;
@@ -198,7 +202,7 @@ TEST(EmailMenuPage, TableOfADayByteForByte) {
         for (auto [c, w] : menuFields()) {
             std::string text;
             for (int n = first; n <= last; ++n) text += escaped(col(day, 226, n, c, w)) + BR;
-            want += td(text, first == last);
+            want += menuTd(text, first == last);
         }
         want += "</tr>\r\n";
     }
@@ -210,8 +214,8 @@ TEST(EmailMenuPage, TableOfADayByteForByte) {
     EXPECT_NE(table.find("<tr>" + th("B *", 60) + th("DIETS   ", 160) + th("1  ", 60) +
                          th("Diet 1                   ", 500)),
               std::string::npos);
-    EXPECT_NE(table.find("<tr>\r\n" + td("L *" + BR, true) + td("CAT46   " + BR, true)), std::string::npos);
-    EXPECT_NE(table.find(td("L48C1 d7s2               " + BR + "Mac &amp; Cheese &lt;b&gt;bold&lt;/b&gt; " + BR +
+    EXPECT_NE(table.find("<tr>\r\n" + menuTd("L *" + BR, true) + menuTd("CAT46   " + BR, true)), std::string::npos);
+    EXPECT_NE(table.find(menuTd("L48C1 d7s2               " + BR + "Mac &amp; Cheese &lt;b&gt;bold&lt;/b&gt; " + BR +
                             "Cr&#xE8;me &gt; Brul&#xE9;e           " + BR)),
               std::string::npos);
     EXPECT_EQ(table.find("<b>"), std::string::npos);
@@ -223,7 +227,7 @@ TEST(EmailMenuPage, ShortDayFileReadsBlanks) {
     std::string table;
     ASSERT_TRUE(appendMenuTable(table, day, "T", never()));
     EXPECT_NE(table.find(th("B *", 60)), std::string::npos);
-    EXPECT_NE(table.find("<tr>\r\n" + td(std::string(3, ' ') + BR + std::string(3, ' ') + BR +
+    EXPECT_NE(table.find("<tr>\r\n" + menuTd(std::string(3, ' ') + BR + std::string(3, ' ') + BR +
                                          std::string(3, ' ') + BR + std::string(3, ' ') + BR +
                                          std::string(3, ' ') + BR + std::string(3, ' ') + BR)),
               std::string::npos);
@@ -272,13 +276,13 @@ TEST(EmailMenuPage, DrawnLinesFillTheirCellAndWidenNoColumn) {
     ASSERT_TRUE(appendMenuTable(table, day, "T", never()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string cell = td(c.cell + BR, true);
+        const std::string cell = menuTd(c.cell + BR, true);
         EXPECT_NE(table.find(cell), std::string::npos) << cell;
     }
     // The whole row, the blank item numbers of diets 2-7 in their places.
     std::string want = "<tr>\r\n";
-    for (int k = 0; k < 4; ++k) want += td(cases[k].cell + BR, true);
-    for (int k = 4; k < 10; ++k) want += td("   " + BR, true) + td(cases[k].cell + BR, true);
+    for (int k = 0; k < 4; ++k) want += menuTd(cases[k].cell + BR, true);
+    for (int k = 4; k < 10; ++k) want += menuTd("   " + BR, true) + menuTd(cases[k].cell + BR, true);
     EXPECT_NE(table.find(want + "</tr>\r\n"), std::string::npos);
 }
 

@@ -9,8 +9,8 @@ against the input files the pages were built from: the tables and their
 captions, the rows and cells of each table, each cell's text equal to its
 fields as the programs show them (code page 437, control bytes as blanks),
 the rule characters the manifest names among them, and no element made from
-a text. Every data cell is one that does not wrap; a field drawn more than
-written (more box characters than other characters) sits in a span that
+a text. The data cells of a day's table do not wrap, and a field drawn more
+than written (more box characters than other characters) sits in a span that
 fills its cell, one line high, and widens no column; every table is held to
 the window.
 
@@ -154,7 +154,7 @@ def text_of(element):
     return "".join(out)
 
 
-def parsed_cell(where, cell):
+def parsed_cell(where, cell, menu):
     fonts = [c for c in cell if c.tag == "font"]
     if len(cell) != 1 or len(fonts) != 1 or (cell.text or "") != "\n":
         fail(where, f"cell is not one font element after a line end: {[c.tag for c in cell]!r}")
@@ -171,8 +171,9 @@ def parsed_cell(where, cell):
     attr = cell.get("width") if cell.tag == "th" else cell.get("bgcolor")
     if cell.tag == "th" and cell.get("bgcolor") != "#e0ffff":
         fail(where, "header cell is not light cyan")
-    if cell.tag == "td" and "nowrap" not in cell.attrib:
-        fail(where, "data cell may wrap")
+    # A day's table stacks fields in its cells; its data cells do not wrap.
+    if cell.tag == "td" and ("nowrap" in cell.attrib) != menu:
+        fail(where, "data cell may wrap" if menu else "analysis cell made not to wrap")
     return (cell.tag, attr, text_of(font))
 
 
@@ -210,7 +211,7 @@ def check_page(name, path, want, rules):
             if len(got) != len(cells) or len(got) != len(tr):
                 fail(f"{where} row {r + 1}", f"{len(got)} cells of {len(tr)} children, want {len(cells)}")
             for k, (cell, expected) in enumerate(zip(got, cells)):
-                parsed = parsed_cell(f"{where} row {r + 1} cell {k + 1}", cell)
+                parsed = parsed_cell(f"{where} row {r + 1} cell {k + 1}", cell, name == "menu")
                 if parsed is not None and parsed != expected:
                     fail(f"{where} row {r + 1} cell {k + 1}", f"{parsed!r}, want {expected!r}")
 
