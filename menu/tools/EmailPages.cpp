@@ -96,27 +96,69 @@ constexpr std::string_view kDrawnLineClose = "</span>";
 constexpr std::string_view kMenuCellOpen = "<td nowrap>\r\n<font size=\"2\">\r\n";
 constexpr std::string_view kHighlightedMenuCellOpen = "<td bgcolor=#e0ffff nowrap>\r\n<font size=\"2\">\r\n";
 
-// The drawing characters of the code page: the shades, the single and double
-// lines with their corners and junctions, and the blocks.
-bool isBoxByte(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return b >= 176 && b <= 223;
-}
+// How a field goes into a page: as it stands (printable ASCII, no markup
+// character), as a drawn line (its box characters outnumber its other
+// characters, blanks aside), or through appendFieldText.
+enum class FieldForm { AsItIs, Drawn, Escaped };
 
-bool isDrawnLine(std::string_view field) {
+FieldForm formOf(std::string_view field) {
+    // Per byte: 1 a drawing character of the code page (the shades, the
+    // single and double lines with their corners and junctions, the blocks),
+    // 2 another character that shows, 4 not to go in as it stands.
+    static constexpr std::array<unsigned char, 256> kKind = [] {
+        std::array<unsigned char, 256> k{};
+        for (int b = 0; b < 256; ++b) {
+            if (b >= 176 && b <= 223) k[std::size_t(b)] = 1 | 4;
+            else if (b > 127 || b == '&' || b == '<' || b == '>') k[std::size_t(b)] = 2 | 4;
+            else if (b > 32 && b < 127) k[std::size_t(b)] = 2;
+            else if (b != ' ') k[std::size_t(b)] = 4;  // a control byte, shown as a blank
+        }
+        return k;
+    }();
     int box = 0, other = 0;
+    unsigned escaped = 0;
     for (char c : field) {
-        if (isBoxByte(c)) ++box;
-        else if (c != ' ') ++other;
+        const unsigned k = kKind[static_cast<unsigned char>(c)];
+        box += int(k & 1);
+        other += int((k >> 1) & 1);
+        escaped |= k & 4;
     }
-    return box > other;
+    if (box > other) return FieldForm::Drawn;
+    return escaped ? FieldForm::Escaped : FieldForm::AsItIs;
 }
 
-void appendMenuField(std::string& out, std::string_view field) {
-    const bool drawn = isDrawnLine(field);
-    if (drawn) out += kDrawnLineOpen;
-    appendFieldText(out, field);
-    if (drawn) out += kDrawnLineClose;
+// The drawn lines of a day repeat: the same rule across the seven diets and
+// under every meal. Each is put in its page form once a table and then
+// copied whole, as a box character's reference costs as much as a word.
+class DrawnLines {
+public:
+    std::string_view html(std::string_view field) {
+        for (const Entry& e : entries_)
+            if (e.used && e.raw == field) return e.html;
+        Entry& e = entries_[next_++ % entries_.size()];
+        e.used = true;
+        e.raw.assign(field);
+        e.html.assign(kDrawnLineOpen);
+        appendFieldText(e.html, field);
+        e.html += kDrawnLineClose;
+        return e.html;
+    }
+
+private:
+    struct Entry {
+        bool used = false;
+        std::string raw, html;
+    };
+    std::array<Entry, 4> entries_;
+    unsigned next_ = 0;
+};
+
+void appendMenuField(std::string& out, std::string_view field, DrawnLines& drawnLines) {
+    switch (formOf(field)) {
+    case FieldForm::AsItIs: out += field; break;
+    case FieldForm::Drawn: out += drawnLines.html(field); break;
+    case FieldForm::Escaped: appendFieldText(out, field); break;
+    }
 }
 
 std::string zantheFolder(const MenuState& st) {
@@ -228,6 +270,7 @@ bool appendMenuTable(std::string& page, std::string_view dayText, std::string_vi
     for (const Columns& f : kMenuFields) appendHeaderCell(page, lineField(text, kMenuLineLength, kHeaderLine, f));
     page += "</tr>\r\n";
 
+    DrawnLines drawnLines;
     bool first = true;
     for (const LineGroup& g : kMenuRowGroups) {
         const bool highlighted = g.first == g.last;
@@ -237,7 +280,7 @@ bool appendMenuTable(std::string& page, std::string_view dayText, std::string_vi
             first = false;
             page += highlighted ? kHighlightedMenuCellOpen : kMenuCellOpen;
             for (int line = g.first; line <= g.last; ++line) {
-                appendMenuField(page, lineField(text, kMenuLineLength, line, f));
+                appendMenuField(page, lineField(text, kMenuLineLength, line, f), drawnLines);
                 page += "<br />\r\n";
             }
             closeDataCell(page);
@@ -352,8 +395,10 @@ namespace {
 
 // What a table takes at most, about: a page is given room for all its tables
 // before it is built, so it grows by appending and is not copied into ever
-// larger buffers. A page that outgrows its room still grows.
-constexpr std::size_t kMenuTableBytes = 64 * 1024;
+// larger buffers. A page that outgrows its room still grows. Room the page
+// does not fill is never touched and costs no memory; a day whose rules are
+// drawn on a line in ten takes some 85 KB.
+constexpr std::size_t kMenuTableBytes = 128 * 1024;
 constexpr std::size_t kDailyTableBytes = 64 * 1024;
 constexpr std::size_t kSummaryRowBytes = 640;
 constexpr std::size_t kMostRoom = std::size_t(256) << 20;
@@ -454,7 +499,11 @@ void EmailPages::Command1_Click() {
 
 void EmailPages::finishPage() {
     appendPageEnd(HtmlText_);
-    const SharedSaveOutcome written = saveShared(replacingSave(HtmlPath_, HtmlText_), host_.dialogs());
+    // The page goes to the save and comes back: a year of menu days is over
+    // a hundred megabytes, which a copy would double.
+    SharedSave save = replacingSave(HtmlPath_, std::move(HtmlText_));
+    const SharedSaveOutcome written = saveShared(save, host_.dialogs());
+    HtmlText_ = std::move(save.mine);
     window_.setCaption(SavCap);
     if (written.status == SharedSaveOutcome::Status::Failed) {
         host_.dialogs().ok(shownText(HtmlPath_) + kCouldNotBeWritten);
