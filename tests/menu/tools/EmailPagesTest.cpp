@@ -272,8 +272,15 @@ TEST(EmailMenuPage, DrawnLinesFillTheirCellAndWidenNoColumn) {
     std::string line46(224, ' ');
     for (const Case& c : cases) setField(line46, c.col1, c.width, c.field);
     day.replace(std::size_t(45 * 226), 224, line46);
+    // Diet 1 of lines 48-50, after line 46's many drawn lines: a rule, a
+    // double rule and the rule again, each in its own form.
+    setField(day, 47 * 226 + 19, 25, rule25);
+    setField(day, 48 * 226 + 19, 25, std::string(25, char(205)));
+    setField(day, 49 * 226 + 19, 25, rule25);
     std::string table;
     ASSERT_TRUE(appendMenuTable(table, day, "T", never()));
+    EXPECT_NE(table.find(menuTd(cases[3].cell + BR + drawn + times(D, 25) + "</span>" + BR + cases[3].cell + BR)),
+              std::string::npos);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string cell = menuTd(c.cell + BR, true);
