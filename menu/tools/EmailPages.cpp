@@ -96,29 +96,40 @@ constexpr std::string_view kDrawnLineClose = "</span>";
 constexpr std::string_view kMenuCellOpen = "<td nowrap>\r\n<font size=\"2\">\r\n";
 constexpr std::string_view kHighlightedMenuCellOpen = "<td bgcolor=#e0ffff nowrap>\r\n<font size=\"2\">\r\n";
 
-// How a field goes into a page: as it stands (printable ASCII, no markup
-// character), as a drawn line (its box characters outnumber its other
-// characters, blanks aside), or through appendFieldText.
+// What a byte of a field is to a page: 1 a drawing character of the code
+// page (the shades, the single and double lines with their corners and
+// junctions, the blocks), 2 another character that shows, 4 not to go in as
+// it stands (appendFieldText writes it otherwise). A blank is none of them.
+constexpr std::array<unsigned char, 256> kByteKind = [] {
+    std::array<unsigned char, 256> k{};
+    for (int b = 0; b < 256; ++b) {
+        if (b >= 176 && b <= 223) k[std::size_t(b)] = 1 | 4;
+        else if (b > 127 || b == '&' || b == '<' || b == '>') k[std::size_t(b)] = 2 | 4;
+        else if (b > 32 && b < 127) k[std::size_t(b)] = 2;
+        else if (b != ' ') k[std::size_t(b)] = 4;  // a control byte, shown as a blank
+    }
+    return k;
+}();
+
+// A field's text in a cell. Most fields go in as they stand and are copied
+// whole rather than written byte by byte, which a year of days would feel.
+void appendCellText(std::string& out, std::string_view field) {
+    unsigned escaped = 0;
+    for (char c : field) escaped |= kByteKind[static_cast<unsigned char>(c)] & 4;
+    if (escaped) appendFieldText(out, field);
+    else out += field;
+}
+
+// How a field of a day goes into a page: as it stands (printable ASCII, no
+// markup character), as a drawn line (its box characters outnumber its
+// other characters, blanks aside), or through appendFieldText.
 enum class FieldForm { AsItIs, Drawn, Escaped };
 
 FieldForm formOf(std::string_view field) {
-    // Per byte: 1 a drawing character of the code page (the shades, the
-    // single and double lines with their corners and junctions, the blocks),
-    // 2 another character that shows, 4 not to go in as it stands.
-    static constexpr std::array<unsigned char, 256> kKind = [] {
-        std::array<unsigned char, 256> k{};
-        for (int b = 0; b < 256; ++b) {
-            if (b >= 176 && b <= 223) k[std::size_t(b)] = 1 | 4;
-            else if (b > 127 || b == '&' || b == '<' || b == '>') k[std::size_t(b)] = 2 | 4;
-            else if (b > 32 && b < 127) k[std::size_t(b)] = 2;
-            else if (b != ' ') k[std::size_t(b)] = 4;  // a control byte, shown as a blank
-        }
-        return k;
-    }();
     int box = 0, other = 0;
     unsigned escaped = 0;
     for (char c : field) {
-        const unsigned k = kKind[static_cast<unsigned char>(c)];
+        const unsigned k = kByteKind[static_cast<unsigned char>(c)];
         box += int(k & 1);
         other += int((k >> 1) & 1);
         escaped |= k & 4;
@@ -227,7 +238,7 @@ void appendHeaderCell(std::string& out, std::string_view field) {
     out += "<th bgcolor=#e0ffff width=\"";
     appendNumber(out, long(field.size()) * 20);
     out += "\">\r\n<font size=\"2\">\r\n";
-    appendFieldText(out, field);
+    appendCellText(out, field);
     out += "</th>\r\n";
 }
 
@@ -243,7 +254,7 @@ void appendAnalysisCell(std::string& out, std::string_view field, bool& rowHighl
     if (rule) rowHighlighted = true;
     openDataCell(out, rowHighlighted);
     if (blank || rule) out += "<br />\r\n";
-    else appendFieldText(out, field);
+    else appendCellText(out, field);
     closeDataCell(out);
 }
 
