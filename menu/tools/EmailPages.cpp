@@ -96,20 +96,25 @@ constexpr std::string_view kDrawnLineClose = "</span>";
 constexpr std::string_view kMenuCellOpen = "<td nowrap>\r\n<font size=\"2\">\r\n";
 constexpr std::string_view kHighlightedMenuCellOpen = "<td bgcolor=#e0ffff nowrap>\r\n<font size=\"2\">\r\n";
 
-// What a byte of a field is to a page: 1 a drawing character of the code
-// page (the shades, the single and double lines with their corners and
-// junctions, the blocks), 2 another character that shows, 4 not to go in as
-// it stands (appendFieldText writes it otherwise). A blank is none of them.
-constexpr std::array<unsigned char, 256> kByteKind = [] {
+// What a byte of a field is to a page: 1 a drawing character (the box
+// lines with their corners and junctions, the shades and blocks), 2 another
+// character that shows, 4 a byte appendFieldText does not write as it
+// stands. A blank is none of them. Asked of the code page and of
+// appendFieldText once, so the page's escapes stay theirs.
+std::array<unsigned char, 256> byteKinds() {
     std::array<unsigned char, 256> k{};
     for (int b = 0; b < 256; ++b) {
-        if (b >= 176 && b <= 223) k[std::size_t(b)] = 1 | 4;
-        else if (b > 127 || b == '&' || b == '<' || b == '>') k[std::size_t(b)] = 2 | 4;
-        else if (b > 32 && b < 127) k[std::size_t(b)] = 2;
-        else if (b != ' ') k[std::size_t(b)] = 4;  // a control byte, shown as a blank
+        const char c = char(b);
+        std::string written;
+        appendFieldText(written, std::string_view(&c, 1));
+        const char32_t ch = cp437ToUnicode(static_cast<unsigned char>(b));
+        if (ch >= 0x2500 && ch <= 0x259F) k[std::size_t(b)] |= 1;
+        else if (written != " ") k[std::size_t(b)] |= 2;
+        if (written != std::string_view(&c, 1)) k[std::size_t(b)] |= 4;
     }
     return k;
-}();
+}
+const std::array<unsigned char, 256> kByteKind = byteKinds();
 
 // A field's text in a cell. Most fields go in as they stand and are copied
 // whole rather than written byte by byte, which a year of days would feel.
