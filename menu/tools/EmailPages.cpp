@@ -71,55 +71,110 @@ std::string_view atLeast(std::string_view text, std::size_t length, std::string&
 
 void appendNumber(std::string& out, long v) { out += std::to_string(v); }
 
-// A line drawn of box characters is one word to a browser, which cannot wrap
-// it: the rules of an item text, 25 characters each, would hold every diet
-// column at the rule's width and push a day's table far past the 1200 it
-// declares, the last diets off the right of the window. In an item text a
-// zero-width space goes between two box characters, so the line may break
-// where the column is narrower. An item text that is a drawn line only is
-// also kept to one line of its cell, cut at the cell's edge: broken onto
-// further lines it would push the items below it off the lines of their
-// numbers in the cells beside. A mail reader that drops the style still
-// breaks the line. The short rules of the meal letter, category and item
-// number stay whole: they are no wider than the texts beside them.
-constexpr int kItemTextWidth = 25;
-constexpr std::string_view kRuleBreak = "&#x200B;";
-constexpr std::string_view kOneLineOpen =
-    "<span style=\"display:inline-block;height:1em;overflow:hidden;vertical-align:top\">";
-constexpr std::string_view kOneLineClose = "</span>";
+// A day's table keeps to the window and its rows level. Every field of a
+// cell stands on its own line beside the same line's fields in the cells
+// next to it, so an item text that wrapped in a narrow column would put the
+// items below it beside the wrong category and item number ("Gravy" read as
+// the starch). So no data cell wraps (nowrap): a column is as wide as its
+// longest text, and the table, declared 1200 wide, is held to the window
+// (max-width) without the cell spacing, which the seven diets' texts need.
+//
+// A line drawn of box characters is decoration, as wide as its field: a
+// rule of 25 box characters, wider than any item text in the browser's
+// fallback font for them, would hold its column wider than its texts need
+// and push the last diets past the window. A field drawn more than written
+// (box characters outnumber its other characters, as in a rule with a
+// count drawn into it) is kept out of its column's width (width 0) and filled across its
+// cell's width, one line high, cut at the cell's edge. A mail reader that
+// drops the style shows the whole line, still on one line of its cell.
+constexpr std::string_view kMenuTableOpen =
+    "<table border=\"1\" width=\"1200\" cellspacing=\"0\" style=\"max-width:100%\"><small>\r\n";
+constexpr std::string_view kDrawnLineOpen =
+    "<span style=\"display:inline-block;width:0;min-width:100%;height:1em;overflow:hidden;vertical-align:top\">";
+constexpr std::string_view kDrawnLineClose = "</span>";
+// A data cell of a day's table: the data cell's form, made not to wrap.
+constexpr std::string_view kMenuCellOpen = "<td nowrap>\r\n<font size=\"2\">\r\n";
+constexpr std::string_view kHighlightedMenuCellOpen = "<td bgcolor=#e0ffff nowrap>\r\n<font size=\"2\">\r\n";
 
-// The drawing characters of the code page: the shades, the single and double
-// lines with their corners and junctions, and the blocks.
-bool isBoxByte(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return b >= 176 && b <= 223;
+// What a byte of a field is to a page: 1 a drawing character (the box
+// lines with their corners and junctions, the shades and blocks), 2 another
+// character that shows, 4 a byte appendFieldText does not write as it
+// stands. A blank is none of them. Asked of the code page and of
+// appendFieldText once, so the page's escapes stay theirs.
+std::array<unsigned char, 256> byteKinds() {
+    std::array<unsigned char, 256> k{};
+    for (int b = 0; b < 256; ++b) {
+        const char c = char(b);
+        std::string written;
+        appendFieldText(written, std::string_view(&c, 1));
+        const char32_t ch = cp437ToUnicode(static_cast<unsigned char>(b));
+        if (ch >= 0x2500 && ch <= 0x259F) k[std::size_t(b)] |= 1;
+        else if (written != " ") k[std::size_t(b)] |= 2;
+        if (written != std::string_view(&c, 1)) k[std::size_t(b)] |= 4;
+    }
+    return k;
+}
+const std::array<unsigned char, 256> kByteKind = byteKinds();
+
+// A field's text in a cell. Most fields go in as they stand and are copied
+// whole rather than written byte by byte, which a year of days would feel.
+void appendCellText(std::string& out, std::string_view field) {
+    unsigned escaped = 0;
+    for (char c : field) escaped |= kByteKind[static_cast<unsigned char>(c)] & 4;
+    if (escaped) appendFieldText(out, field);
+    else out += field;
 }
 
-bool isDrawnLine(std::string_view field) {
-    bool box = false;
+// How a field of a day goes into a page: as it stands (printable ASCII, no
+// markup character), as a drawn line (its box characters outnumber its
+// other characters, blanks aside), or through appendFieldText.
+enum class FieldForm { AsItIs, Drawn, Escaped };
+
+FieldForm formOf(std::string_view field) {
+    int box = 0, other = 0;
+    unsigned escaped = 0;
     for (char c : field) {
-        if (isBoxByte(c)) box = true;
-        else if (c != ' ') return false;
+        const unsigned k = kByteKind[static_cast<unsigned char>(c)];
+        box += int(k & 1);
+        other += int((k >> 1) & 1);
+        escaped |= k & 4;
     }
-    return box;
+    if (box > other) return FieldForm::Drawn;
+    return escaped ? FieldForm::Escaped : FieldForm::AsItIs;
 }
 
-void appendMenuField(std::string& out, std::string_view field) {
-    if (field.size() < std::size_t(kItemTextWidth)) {
-        appendFieldText(out, field);
-        return;
+// The drawn lines of a day repeat: the same rule across the seven diets and
+// under every meal. Each is put in its page form once a table and then
+// copied whole, as a box character's reference costs as much as a word.
+class DrawnLines {
+public:
+    std::string_view html(std::string_view field) {
+        for (const Entry& e : entries_)
+            if (e.used && e.raw == field) return e.html;
+        Entry& e = entries_[next_++ % entries_.size()];
+        e.used = true;
+        e.raw.assign(field);
+        e.html.assign(kDrawnLineOpen);
+        appendFieldText(e.html, field);
+        e.html += kDrawnLineClose;
+        return e.html;
     }
-    const bool oneLine = isDrawnLine(field);
-    if (oneLine) out += kOneLineOpen;
-    std::size_t from = 0;
-    for (std::size_t i = 1; i < field.size(); ++i) {
-        if (!isBoxByte(field[i - 1]) || !isBoxByte(field[i])) continue;
-        appendFieldText(out, field.substr(from, i - from));
-        out += kRuleBreak;
-        from = i;
+
+private:
+    struct Entry {
+        bool used = false;
+        std::string raw, html;
+    };
+    std::array<Entry, 4> entries_;
+    unsigned next_ = 0;
+};
+
+void appendMenuField(std::string& out, std::string_view field, DrawnLines& drawnLines) {
+    switch (formOf(field)) {
+    case FieldForm::AsItIs: out += field; break;
+    case FieldForm::Drawn: out += drawnLines.html(field); break;
+    case FieldForm::Escaped: appendFieldText(out, field); break;
     }
-    appendFieldText(out, field.substr(from));
-    if (oneLine) out += kOneLineClose;
 }
 
 std::string zantheFolder(const MenuState& st) {
@@ -188,7 +243,7 @@ void appendHeaderCell(std::string& out, std::string_view field) {
     out += "<th bgcolor=#e0ffff width=\"";
     appendNumber(out, long(field.size()) * 20);
     out += "\">\r\n<font size=\"2\">\r\n";
-    appendFieldText(out, field);
+    appendCellText(out, field);
     out += "</th>\r\n";
 }
 
@@ -204,7 +259,7 @@ void appendAnalysisCell(std::string& out, std::string_view field, bool& rowHighl
     if (rule) rowHighlighted = true;
     openDataCell(out, rowHighlighted);
     if (blank || rule) out += "<br />\r\n";
-    else appendFieldText(out, field);
+    else appendCellText(out, field);
     closeDataCell(out);
 }
 
@@ -225,12 +280,13 @@ bool appendMenuTable(std::string& page, std::string_view dayText, std::string_vi
     std::string padded;
     const std::string_view text = atLeast(dayText, std::size_t(kMenuLineCount) * kMenuLineLength, padded);
 
-    page += "<table border=\"1\" width=\"1200\"><small>\r\n";
+    page += kMenuTableOpen;
     appendCaption(page, title);
     page += "<tr>";
     for (const Columns& f : kMenuFields) appendHeaderCell(page, lineField(text, kMenuLineLength, kHeaderLine, f));
     page += "</tr>\r\n";
 
+    DrawnLines drawnLines;
     bool first = true;
     for (const LineGroup& g : kMenuRowGroups) {
         const bool highlighted = g.first == g.last;
@@ -238,9 +294,9 @@ bool appendMenuTable(std::string& page, std::string_view dayText, std::string_vi
         for (const Columns& f : kMenuFields) {
             if (stop(first)) return false;
             first = false;
-            openDataCell(page, highlighted);
+            page += highlighted ? kHighlightedMenuCellOpen : kMenuCellOpen;
             for (int line = g.first; line <= g.last; ++line) {
-                appendMenuField(page, lineField(text, kMenuLineLength, line, f));
+                appendMenuField(page, lineField(text, kMenuLineLength, line, f), drawnLines);
                 page += "<br />\r\n";
             }
             closeDataCell(page);
@@ -272,10 +328,11 @@ constexpr std::array<Columns, N> analysisFields(int labelWidth) {
 constexpr auto kDailyFields = analysisFields<17>(23);
 constexpr auto kSummaryFields = analysisFields<12>(14);
 
+// Held to the window, as a day's table is.
 void appendAnalysisTableOpening(std::string& page, std::string_view width, std::string_view title) {
     page += "<table border=\"1\" width=\"";
     page += width;
-    page += "\">\r\n";
+    page += "\" style=\"max-width:100%\">\r\n";
     appendCaption(page, title);
     page += "<tr>\r\n";
 }
@@ -354,8 +411,10 @@ namespace {
 
 // What a table takes at most, about: a page is given room for all its tables
 // before it is built, so it grows by appending and is not copied into ever
-// larger buffers. A page that outgrows its room still grows.
-constexpr std::size_t kMenuTableBytes = 64 * 1024;
+// larger buffers. A page that outgrows its room still grows. Room the page
+// does not fill is never touched and costs no memory; a day whose rules are
+// drawn on a line in ten takes some 85 KB.
+constexpr std::size_t kMenuTableBytes = 128 * 1024;
 constexpr std::size_t kDailyTableBytes = 64 * 1024;
 constexpr std::size_t kSummaryRowBytes = 640;
 constexpr std::size_t kMostRoom = std::size_t(256) << 20;
@@ -456,7 +515,11 @@ void EmailPages::Command1_Click() {
 
 void EmailPages::finishPage() {
     appendPageEnd(HtmlText_);
-    const SharedSaveOutcome written = saveShared(replacingSave(HtmlPath_, HtmlText_), host_.dialogs());
+    // The page goes to the save and comes back: a year of menu days is over
+    // a hundred megabytes, which a copy would double.
+    SharedSave save = replacingSave(HtmlPath_, std::move(HtmlText_));
+    const SharedSaveOutcome written = saveShared(save, host_.dialogs());
+    HtmlText_ = std::move(save.mine);
     window_.setCaption(SavCap);
     if (written.status == SharedSaveOutcome::Status::Failed) {
         host_.dialogs().ok(shownText(HtmlPath_) + kCouldNotBeWritten);

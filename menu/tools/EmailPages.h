@@ -83,9 +83,9 @@ using StopCheck = std::function<bool(bool firstOfTable)>;
 // A menu day: the header row from line 2, then the row groups of the
 // breakfast, lunch, supper and snack blocks, each cell stacking the field of
 // every line of its group; the one-line groups (the lunch, supper and snack
-// headings) highlighted. Columns the text lacks read as blanks. An item
-// text's drawn line may break between its box characters (a zero-width
-// space), and one that is a drawn line only keeps to one line of its cell.
+// headings) highlighted. Columns the text lacks read as blanks. No data
+// cell wraps, so every field stays on the line of its row; a field drawn of
+// box characters fills its cell's width, one line high, and widens no column.
 bool appendMenuTable(std::string& page, std::string_view dayText, std::string_view title,
                      const StopCheck& stop);
 // A daily analysis: line 1 the header row, lines 2-100 a row each unless its

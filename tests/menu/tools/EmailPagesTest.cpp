@@ -19,6 +19,11 @@ std::string td(const std::string& text, bool highlighted = false) {
     return std::string(highlighted ? "<td bgcolor=#e0ffff>" : "<td>") + "\r\n<font size=" + Q + "2" + Q + ">\r\n" +
            text + "</td>\r\n";
 }
+// A data cell of a day's table, which does not wrap.
+std::string menuTd(const std::string& text, bool highlighted = false) {
+    return std::string(highlighted ? "<td bgcolor=#e0ffff nowrap>" : "<td nowrap>") + "\r\n<font size=" + Q + "2" +
+           Q + ">\r\n" + text + "</td>\r\n";
+}
 const std::string BR = "<br />\r\n";
 
 // The fixture's fields as a page cell holds them: its bytes above 127 are
@@ -187,7 +192,7 @@ TEST(EmailMenuPage, TableOfADayByteForByte) {
     std::string table;
     ASSERT_TRUE(appendMenuTable(table, day, "Maple &amp; Oak Menu Day 7       Set 2", never()));
 
-    std::string want = "<table border=\"1\" width=\"1200\"><small>\r\n"
+    std::string want = "<table border=\"1\" width=\"1200\" cellspacing=\"0\" style=\"max-width:100%\"><small>\r\n"
                        "<caption align=\"left\">Maple &amp; Oak Menu Day 7       Set 2</caption>\r\n"
                        "<tr>";
     for (auto [c, w] : menuFields()) want += th(escaped(col(day, 226, 2, c, w)), w * 20);
@@ -197,7 +202,7 @@ TEST(EmailMenuPage, TableOfADayByteForByte) {
         for (auto [c, w] : menuFields()) {
             std::string text;
             for (int n = first; n <= last; ++n) text += escaped(col(day, 226, n, c, w)) + BR;
-            want += td(text, first == last);
+            want += menuTd(text, first == last);
         }
         want += "</tr>\r\n";
     }
@@ -209,8 +214,8 @@ TEST(EmailMenuPage, TableOfADayByteForByte) {
     EXPECT_NE(table.find("<tr>" + th("B *", 60) + th("DIETS   ", 160) + th("1  ", 60) +
                          th("Diet 1                   ", 500)),
               std::string::npos);
-    EXPECT_NE(table.find("<tr>\r\n" + td("L *" + BR, true) + td("CAT46   " + BR, true)), std::string::npos);
-    EXPECT_NE(table.find(td("L48C1 d7s2               " + BR + "Mac &amp; Cheese &lt;b&gt;bold&lt;/b&gt; " + BR +
+    EXPECT_NE(table.find("<tr>\r\n" + menuTd("L *" + BR, true) + menuTd("CAT46   " + BR, true)), std::string::npos);
+    EXPECT_NE(table.find(menuTd("L48C1 d7s2               " + BR + "Mac &amp; Cheese &lt;b&gt;bold&lt;/b&gt; " + BR +
                             "Cr&#xE8;me &gt; Brul&#xE9;e           " + BR)),
               std::string::npos);
     EXPECT_EQ(table.find("<b>"), std::string::npos);
@@ -222,17 +227,17 @@ TEST(EmailMenuPage, ShortDayFileReadsBlanks) {
     std::string table;
     ASSERT_TRUE(appendMenuTable(table, day, "T", never()));
     EXPECT_NE(table.find(th("B *", 60)), std::string::npos);
-    EXPECT_NE(table.find("<tr>\r\n" + td(std::string(3, ' ') + BR + std::string(3, ' ') + BR +
+    EXPECT_NE(table.find("<tr>\r\n" + menuTd(std::string(3, ' ') + BR + std::string(3, ' ') + BR +
                                          std::string(3, ' ') + BR + std::string(3, ' ') + BR +
                                          std::string(3, ' ') + BR + std::string(3, ' ') + BR)),
               std::string::npos);
 }
 
-TEST(EmailMenuPage, DrawnLinesOfItemTextsMayBreakAndKeepToOneLine) {
+TEST(EmailMenuPage, DrawnLinesFillTheirCellAndWidenNoColumn) {
     // Line 46 is a row of its own: each cell holds the field and one break.
-    const std::string H = "&#x2500;", D = "&#x2550;", Z = "&#x200B;";
-    const std::string oneLine =
-        "<span style=\"display:inline-block;height:1em;overflow:hidden;vertical-align:top\">";
+    const std::string H = "&#x2500;", D = "&#x2550;";
+    const std::string drawn =
+        "<span style=\"display:inline-block;width:0;min-width:100%;height:1em;overflow:hidden;vertical-align:top\">";
     auto times = [](const std::string& s, int n) {
         std::string out;
         for (int k = 0; k < n; ++k) out += s;
@@ -245,40 +250,46 @@ TEST(EmailMenuPage, DrawnLinesOfItemTextsMayBreakAndKeepToOneLine) {
     };
     const std::string rule25(25, kRule);
     const Case cases[] = {
-        {"the meal letter's rule stays whole", 2, 3, std::string(3, kRule), H + H + H},
-        {"the category's rule stays whole", 6, 8, std::string(8, kRule), times(H, 8)},
-        {"an item number's rule stays whole", 15, 3, std::string(3, kRule), H + H + H},
-        {"an item text's rule breaks and keeps to one line", 19, 25, rule25,
-         oneLine + H + times(Z + H, 24) + "</span>"},
+        {"the meal letter's rule", 2, 3, std::string(3, kRule), drawn + H + H + H + "</span>"},
+        {"the category's rule", 6, 8, std::string(8, kRule), drawn + times(H, 8) + "</span>"},
+        {"an item number's rule", 15, 3, std::string(3, kRule), drawn + H + H + H + "</span>"},
+        {"an item text's rule", 19, 25, rule25, drawn + times(H, 25) + "</span>"},
         {"double and single lines with a bar and blanks between", 49, 25,
          std::string(5, char(205)) + " " + kBar + " " + std::string(5, kRule),
-         oneLine + D + times(Z + D, 4) + " &#x2502; " + H + times(Z + H, 4) + std::string(12, ' ') + "</span>"},
+         drawn + times(D, 5) + " &#x2502; " + times(H, 5) + std::string(12, ' ') + "</span>"},
         {"corners and a junction", 79, 25, std::string("\xDA\xC4\xC5\xC4\xBF", 5),
-         oneLine + "&#x250C;" + Z + H + Z + "&#x253C;" + Z + H + Z + "&#x2510;" + std::string(20, ' ') + "</span>"},
+         drawn + "&#x250C;" + H + "&#x253C;" + H + "&#x2510;" + std::string(20, ' ') + "</span>"},
         {"shades and blocks", 109, 25, std::string("\xB0\xB1\xDB", 3),
-         oneLine + "&#x2591;" + Z + "&#x2592;" + Z + "&#x2588;" + std::string(22, ' ') + "</span>"},
-        {"a heading drawn into a rule breaks and is not cut", 139, 25, "Soups " + std::string(5, kRule),
-         "Soups " + H + times(Z + H, 4) + std::string(14, ' ')},
-        {"single box characters between letters: no break", 169, 25,
-         std::string("x") + kRule + "y" + kRule + "z&" + char(138),
-         "x" + H + "y" + H + "z&amp;&#xE8;" + std::string(18, ' ')},
-        {"blanks only", 199, 25, "", std::string(25, ' ')},
+         drawn + "&#x2591;&#x2592;&#x2588;" + std::string(22, ' ') + "</span>"},
+        {"a rule with a count in it is drawn more than written", 139, 25,
+         std::string(3, kRule) + "2   " + std::string(18, kRule), drawn + times(H, 3) + "2   " + times(H, 18) + "</span>"},
+        {"a heading as much written as drawn is a text", 169, 25, "Soups " + std::string(5, kRule),
+         "Soups " + times(H, 5) + std::string(14, ' ')},
+        {"single box characters between letters are a text", 199, 25,
+         std::string("x") + kRule + "y" + kRule + "z&" + char(138), "x" + H + "y" + H + "z&amp;&#xE8;" + std::string(18, ' ')},
     };
     std::string day = menuDay(1, 1);
     std::string line46(224, ' ');
     for (const Case& c : cases) setField(line46, c.col1, c.width, c.field);
     day.replace(std::size_t(45 * 226), 224, line46);
+    // Diet 1 of lines 48-50, after line 46's many drawn lines: a rule, a
+    // double rule and the rule again, each in its own form.
+    setField(day, 47 * 226 + 19, 25, rule25);
+    setField(day, 48 * 226 + 19, 25, std::string(25, char(205)));
+    setField(day, 49 * 226 + 19, 25, rule25);
     std::string table;
     ASSERT_TRUE(appendMenuTable(table, day, "T", never()));
+    EXPECT_NE(table.find(menuTd(cases[3].cell + BR + drawn + times(D, 25) + "</span>" + BR + cases[3].cell + BR)),
+              std::string::npos);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string cell = td(c.cell + BR, true);
+        const std::string cell = menuTd(c.cell + BR, true);
         EXPECT_NE(table.find(cell), std::string::npos) << cell;
     }
     // The whole row, the blank item numbers of diets 2-7 in their places.
-    std::string want = "<tr>\r\n" + td(H + H + H + BR, true) + td(times(H, 8) + BR, true) +
-                       td(H + H + H + BR, true) + td(cases[3].cell + BR, true);
-    for (int k = 4; k < 10; ++k) want += td("   " + BR, true) + td(cases[k].cell + BR, true);
+    std::string want = "<tr>\r\n";
+    for (int k = 0; k < 4; ++k) want += menuTd(cases[k].cell + BR, true);
+    for (int k = 4; k < 10; ++k) want += menuTd("   " + BR, true) + menuTd(cases[k].cell + BR, true);
     EXPECT_NE(table.find(want + "</tr>\r\n"), std::string::npos);
 }
 
@@ -314,7 +325,7 @@ TEST(AnalDayPage, TableOfADayByteForByte) {
         for (int k = 0; k < 16; ++k) f.push_back(col(file, 142, n, 25 + 6 * k, 5));
         return f;
     };
-    std::string want = "<table border=\"1\" width=\"1200\">\r\n"
+    std::string want = "<table border=\"1\" width=\"1200\" style=\"max-width:100%\">\r\n"
                        "<caption align=\"left\">Maple Grove Nutritional Analysis for Menu Day 2       Set 1</caption>\r\n"
                        "<tr>\r\n";
     want += th(padCut("Nutrient", 23), 460);
@@ -366,7 +377,7 @@ TEST(AnalSumPage, TableOfASetByteForByte) {
     const std::string file = summaryAnalysis(1, 6);
     std::string table;
     ASSERT_TRUE(appendSummaryTable(table, file, "Maple Grove SUMMARY Nutritional Analysis Report", 3, 5, never()));
-    std::string want = "<table border=\"1\" width=\"650\">\r\n"
+    std::string want = "<table border=\"1\" width=\"650\" style=\"max-width:100%\">\r\n"
                        "<caption align=\"left\">Maple Grove SUMMARY Nutritional Analysis Report</caption>\r\n"
                        "<tr>\r\n";
     want += th("N.Analysis-Day", 280);

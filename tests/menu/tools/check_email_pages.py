@@ -9,9 +9,10 @@ against the input files the pages were built from: the tables and their
 captions, the rows and cells of each table, each cell's text equal to its
 fields as the programs show them (code page 437, control bytes as blanks),
 the rule characters the manifest names among them, and no element made from
-a text. An item text's drawn line may break between its box characters (a
-zero-width space) and, where the text is a drawn line only, sits in a span
-that keeps it to one line of its cell.
+a text. The data cells of a day's table do not wrap, and a field drawn more
+than written (more box characters than other characters) sits in a span that
+fills its cell, one line high, and widens no column; every table is held to
+the window.
 
     check_email_pages.py <email_pages_writer> <folder> [demo]
 """
@@ -24,8 +25,7 @@ import html5lib
 
 # What the page's own markup makes; anything else came from a text.
 ALLOWED = {"html", "head", "body", "table", "tbody", "tr", "th", "td", "caption", "font", "br", "small", "span"}
-ONE_LINE = "display:inline-block;height:1em;overflow:hidden;vertical-align:top"
-ZWSP = "\u200b"
+DRAWN = "display:inline-block;width:0;min-width:100%;height:1em;overflow:hidden;vertical-align:top"
 # A span's bounds in a cell's text as the check writes it: control characters,
 # which no cell text holds.
 SPAN_OPEN, SPAN_CLOSE = "\x01", "\x02"
@@ -37,6 +37,13 @@ MENU_GROUPS = [(4, 9), (11, 15), (17, 18), (20, 25), (27, 32), (34, 35), (37, 44
 MENU_FIELDS = [(2, 3), (6, 8)] + [f for c in range(7) for f in ((15 + 30 * c, 3), (19 + 30 * c, 25))]
 DAILY_FIELDS = [(1, 23)] + [(25 + 6 * k, 5) for k in range(16)]
 SUMMARY_FIELDS = [(1, 14)] + [(25 + 6 * k, 5) for k in range(11)]
+# Each kind of table as it opens: held to the window, and the day's table
+# without its cell spacing.
+TABLE_ATTRS = {
+    "menu": {"border": "1", "width": "1200", "cellspacing": "0", "style": "max-width:100%"},
+    "daily": {"border": "1", "width": "1200", "style": "max-width:100%"},
+    "summary": {"border": "1", "width": "650", "style": "max-width:100%"},
+}
 RULE = "\u2500"  # byte 196, the single rule, as code page 437 shows it
 PLAIN = {9, 10, 13} | set(range(32, 127))
 
@@ -75,17 +82,11 @@ def is_box(ch):
 
 
 def menu_field(text):
-    """A menu field as its cell shows it: in an item text (25 characters) a
-    zero-width space between two box characters, and a text that is a drawn
-    line only (box characters and blanks) in a span of one line."""
-    if len(text) < 25:
-        return text
-    out = text[0]
-    for a, b in zip(text, text[1:]):
-        out += (ZWSP if is_box(a) and is_box(b) else "") + b
-    if any(is_box(c) for c in text) and all(is_box(c) or c == " " for c in text):
-        out = SPAN_OPEN + out + SPAN_CLOSE
-    return out
+    """A menu field as its cell shows it: one drawn more than written (more
+    box characters than other characters, blanks aside) in a span."""
+    box = sum(1 for c in text if is_box(c))
+    other = sum(1 for c in text if not is_box(c) and c != " ")
+    return SPAN_OPEN + text + SPAN_CLOSE if box > other else text
 
 
 # ---------------------------------------------------------------- expected tables
@@ -153,7 +154,7 @@ def text_of(element):
     return "".join(out)
 
 
-def parsed_cell(where, cell):
+def parsed_cell(where, cell, menu):
     fonts = [c for c in cell if c.tag == "font"]
     if len(cell) != 1 or len(fonts) != 1 or (cell.text or "") != "\n":
         fail(where, f"cell is not one font element after a line end: {[c.tag for c in cell]!r}")
@@ -163,13 +164,16 @@ def parsed_cell(where, cell):
         fail(where, "font size is not 2")
     for child in font:
         if child.tag == "span" and cell.tag == "td":
-            if child.attrib != {"style": ONE_LINE} or len(child):
+            if child.attrib != {"style": DRAWN} or len(child):
                 fail(where, f"span {child.attrib!r} with {len(child)} elements in a cell")
         elif child.tag != "br" or len(child):
             fail(where, f"element {child.tag!r} inside a cell's text")
     attr = cell.get("width") if cell.tag == "th" else cell.get("bgcolor")
     if cell.tag == "th" and cell.get("bgcolor") != "#e0ffff":
         fail(where, "header cell is not light cyan")
+    # A day's table stacks fields in its cells; its data cells do not wrap.
+    if cell.tag == "td" and ("nowrap" in cell.attrib) != menu:
+        fail(where, "data cell may wrap" if menu else "analysis cell made not to wrap")
     return (cell.tag, attr, text_of(font))
 
 
@@ -194,6 +198,8 @@ def check_page(name, path, want, rules):
         fail(name, f"{len(tables)} tables, want {len(want)}")
     for t, (table, (title, rows)) in enumerate(zip(tables, want)):
         where = f"{name} table {t + 1}"
+        if dict(table.attrib) != TABLE_ATTRS[name]:
+            fail(where, f"table {dict(table.attrib)!r}, want {TABLE_ATTRS[name]!r}")
         captions = [c for c in table if c.tag == "caption"]
         if len(captions) != 1 or text_of(captions[0]) != title:
             fail(where, f"caption {[text_of(c) for c in captions]!r}, want {title!r}")
@@ -205,7 +211,7 @@ def check_page(name, path, want, rules):
             if len(got) != len(cells) or len(got) != len(tr):
                 fail(f"{where} row {r + 1}", f"{len(got)} cells of {len(tr)} children, want {len(cells)}")
             for k, (cell, expected) in enumerate(zip(got, cells)):
-                parsed = parsed_cell(f"{where} row {r + 1} cell {k + 1}", cell)
+                parsed = parsed_cell(f"{where} row {r + 1} cell {k + 1}", cell, name == "menu")
                 if parsed is not None and parsed != expected:
                     fail(f"{where} row {r + 1} cell {k + 1}", f"{parsed!r}, want {expected!r}")
 
