@@ -170,6 +170,14 @@ TEST_F(WorksheetStation, LoadFailuresAreToldAndEnd) {
         {"no worksheet folder",
          [](test::FixtureStation& f) { std::filesystem::remove_all(f.hostPath("c:\\qmt\\fluid\\mis4")); },
          "c:\\qmt\\fluid\\mis4\\10234F.4 cannot be written: the folder is not there."},
+        {"a worksheet folder slot that leaves its folder",
+         [](test::FixtureStation& f) {
+             std::string setup = test::setupFile("10234");
+             const std::string slot = std::string("c:\\qmt\\fluid") + std::string(18, ' ');
+             setup.replace(setup.find(slot), slot.size(), std::string("c:\\qmt\\fluid\\..") + std::string(15, ' '));
+             f.write(test::kSetupPath, setup);
+         },
+         "c:\\qmt\\fluid\\..\\mis4\\10234F.4 cannot be written: the path is not valid."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
