@@ -15,6 +15,7 @@
 #include "platform/core/Dialogs.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/StationPath.h"
+#include "platform/core/share/KeptCopies.h"
 #include "platform/core/share/SharedSave.h"
 
 namespace ltc::menu {
@@ -124,8 +125,10 @@ private:
         if (!out_.wroteGridDay && sameDayFile(file, st_.DayFile)) out_.wroteGridDay = true;
     }
 
-    bool couldNotCopy(const std::string& file) {
-        dlg_.ok(shownText(file) + kCouldNotCopySuffix);
+    // The box of a day not copied: a full disk in its own words, a copy
+    // the save kept named.
+    bool couldNotCopy(const std::string& file, const Result& failure = Result::success()) {
+        dlg_.ok(notSavedText(file, failure, kCouldNotCopySuffix));
         return false;
     }
 
@@ -151,7 +154,9 @@ private:
             wrote(file);
             return true;
         }
-        if (out.status == SharedSaveOutcome::Status::Failed) couldNotCopy(file);
+        // Not saved for another reason, its box shown: a day gone beside the
+        // copy its save kept is named all the same.
+        if (out.status == SharedSaveOutcome::Status::Failed || !keptCopyOf(file).empty()) couldNotCopy(file, out.failure);
         return false;
     }
 
@@ -211,14 +216,14 @@ private:
     std::optional<std::string> toDayBytes(const std::string& toFile, const std::string& setText) {
         if (!fileExists(toFile)) {
             if (!savePending()) return std::nullopt;
-            const std::string tmpl = findTemplate(st_, st_.MenuFac, setText);
+            const std::string& tmpl = templateOf(setText);
             if (tmpl.empty()) {
                 dlg_.ok(shownText(templateCandidates(st_, st_.MenuFac, setText).back()) + kNotFoundSuffix);
                 return std::nullopt;
             }
             const SharedSaveOutcome made = mkday(toFile, tmpl, dlg_);
             if (!dayMade(made)) {
-                if (made.status == SharedSaveOutcome::Status::Failed) couldNotCopy(toFile);
+                if (made.status == SharedSaveOutcome::Status::Failed) couldNotCopy(toFile, made.failure);
                 return std::nullopt;
             }
         }
