@@ -181,8 +181,8 @@ std::string cannotWriteMessage(const std::string& path, const Result& failure) {
     // The system's own reason, in the words the other savers' boxes use; a
     // failure without one (a file that could not be opened) says no more.
     // A copy the save kept of the worksheet is named: it may be the only one.
-    if (failure.ok || failure.code == 0) return failedSaveText(shownText(path) + " cannot be written.", path, failure);
-    return failedSaveText(shownText(path) + " cannot be written: " + reasonWithoutKeptCopy(failure) + ".", path, failure);
+    if (failure.ok || failure.code == 0) return failedSaveText(shownText(path) + " cannot be written.", failure);
+    return failedSaveText(shownText(path) + " cannot be written: " + reasonWithoutKeptCopy(failure) + ".", failure);
 }
 std::string cannotReadMessage(const std::string& path) { return shownText(path) + " cannot be read."; }
 std::string damagedMessage(const std::string& path) { return damagedShapeMessage(path, kWorksheetShape); }

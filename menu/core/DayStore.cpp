@@ -124,9 +124,10 @@ bool diskFull(const Result& failure) {
     return failure.code == ENOSPC || failure.code == EDQUOT || failure.code == EFBIG;
 }
 
-std::string notSavedText(std::string_view stationPath, const Result& failure, std::string_view words) {
-    if (diskFull(failure)) return shownText(stationPath) + kDiskFullSuffix;
-    return failedSaveText(shownText(stationPath) + std::string(words), stationPath, failure);
+std::string notSavedText(std::string_view stationPath, const Result& failure, std::string_view words,
+                         std::string_view saving) {
+    return failedSaveText(shownText(stationPath) + std::string(diskFull(failure) ? kDiskFullSuffix : words),
+                          {{std::string(stationPath), failure, std::string(saving)}});
 }
 
 std::string normalizeMenuText(std::string_view bytes, std::string_view templateText) {

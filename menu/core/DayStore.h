@@ -73,12 +73,13 @@ bool dietFileCheck(const MenuState& st, Dialogs& dlg);
 // ---- failed saves ----
 // A write that failed for want of room: no space, over quota, too large.
 bool diskFull(const Result& failure);
-// The box of a menu file's save that failed: "<path> cannot be written: the
-// disk is full." on a full drive, else the path followed by words (" could
-// not be saved.") and, where the save kept a copy of what it was to save,
-// "  What was to be saved is kept in <copy>."
+// The box of a menu file's save that was not made: "<path> cannot be
+// written: the disk is full." on a full drive, else the path followed by
+// words (" could not be saved."); and, where a copy of what it was to save
+// is kept (keptCopyOf, with saving), "  What was to be saved is kept in
+// <copy>."
 std::string notSavedText(std::string_view stationPath, const Result& failure,
-                         std::string_view words = kCouldNotSaveSuffix);
+                         std::string_view words = kCouldNotSaveSuffix, std::string_view saving = {});
 
 // ---- text shapes ----
 // A day text brought to 130 lines of 224 characters and CR LF: lines may end
@@ -122,12 +123,13 @@ enum class LoadStatus {
 LoadStatus loadfil(MenuState& st, MenuHost& host);
 
 // Creates dayFile from tmpFile: the template's 130 lines (in shape), saved
-// as a shared file is, under its save lock file. A day missing beside a
-// copy a failed save kept of it is told first (the copy is left as it is). The day is made only where
+// as a shared file is, under its save lock file. The day is made only where
 // no file is there: one another station made a moment before is left as it
-// is (Status::Exists). With overDay the template's day replaces the file
-// whole (the "&Tmp" button's page deleted first). A template that cannot be
-// read is Failed; a Kept outcome has had its box.
+// is (Status::Exists); one missing beside a copy a failed save kept of it
+// is told first ("... is not there, but what was to be saved in it is kept
+// in ..."), and the copy left as it is. With overDay the template's day
+// replaces the file whole (the "&Tmp" button's page deleted first). A
+// template that cannot be read is Failed; a Kept outcome has had its box.
 SharedSaveOutcome mkday(std::string_view dayFile, std::string_view tmpFile, Dialogs& dialogs,
                         bool overDay = false);
 inline SharedSaveOutcome mkday(const MenuState& st, Dialogs& dialogs, bool overDay = false) {

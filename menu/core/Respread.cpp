@@ -11,6 +11,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/FixedEditModel.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/StationPath.h"
 #include "platform/core/share/KeptCopies.h"
 
 namespace ltc::menu {
@@ -177,16 +178,18 @@ bool SpreadSaves::save() {
         if (outs[i]) continue;
         all = false;
         const std::string& path = pending_[i].stationPath;
+        // What the box needs of it: a copy kept of a day now gone is known
+        // by what the day was to hold.
+        NotSaved notSaved{path, outs[i].failure, stationFileExists(path) ? std::string() : pending_[i].mine};
         if (outs[i].status != SharedSaveOutcome::Status::Failed) {
-            // Its box has said why; a day that is gone beside the copy its
-            // save kept is named with the failed ones.
+            // Its box has said why; a day gone beside the copy its save kept
+            // is named with the failed ones.
             notSaved_ = true;
-            if (!keptCopyOf(path).empty()) failed_.push_back({path});
-        } else if (menu::diskFull(outs[i].failure)) {
-            if (fullDisk_.empty()) fullDisk_ = path;
-        } else {
-            failed_.push_back({path, outs[i].failure});
+            if (!keptCopyOf(path, notSaved.failure, notSaved.saving).empty()) failed_.push_back(std::move(notSaved));
+            continue;
         }
+        if (menu::diskFull(outs[i].failure) && fullDisk_.empty()) fullDisk_ = path;
+        failed_.push_back(std::move(notSaved));
     }
     pending_.clear();
     return all;
@@ -197,17 +200,17 @@ bool SpreadSaves::finish() {
     pending_.clear();
     const bool allSaved = !notSaved_;
     notSaved_ = false;
+    if (failed_.empty()) return allSaved;
+    std::string text;
     if (diskFull()) {
         // The one cause of every file not saved after it, said once.
-        dialogs_.ok(shownText(fullDisk_) + kDiskFullSuffix);
-        fullDisk_.clear();
-        failed_.clear();
-        return false;
+        text = shownText(fullDisk_) + kDiskFullSuffix;
+    } else {
+        text = shownText(failed_.front().stationPath) + kCouldNotSaveSuffix;
+        if (failed_.size() > 1) text += " (and " + std::to_string(failed_.size() - 1) + " more day files)";
     }
-    if (failed_.empty()) return allSaved;
-    std::string text = shownText(failed_.front().stationPath) + kCouldNotSaveSuffix;
-    if (failed_.size() > 1) text += " (and " + std::to_string(failed_.size() - 1) + " more day files)";
     dialogs_.ok(failedSaveText(std::move(text), failed_));
+    fullDisk_.clear();
     failed_.clear();
     return false;
 }

@@ -127,8 +127,9 @@ private:
 
     // The box of a day not copied: a full disk in its own words, a copy
     // the save kept named.
-    bool couldNotCopy(const std::string& file, const Result& failure = Result::success()) {
-        dlg_.ok(notSavedText(file, failure, kCouldNotCopySuffix));
+    bool couldNotCopy(const std::string& file, const Result& failure = Result::success(),
+                      std::string_view saving = {}) {
+        dlg_.ok(notSavedText(file, failure, kCouldNotCopySuffix, saving));
         return false;
     }
 
@@ -149,14 +150,15 @@ private:
 
     // A save's outcome: true when saved; a failed write is told, any other
     // outcome has had its box. The run stops on either.
-    bool saved(const SharedSaveOutcome& out, const std::string& file) {
+    // Not saved for another reason, its box shown: a day gone beside the
+    // copy its save kept of saving is named all the same.
+    bool saved(const SharedSaveOutcome& out, const std::string& file, std::string_view saving = {}) {
         if (out) {
             wrote(file);
             return true;
         }
-        // Not saved for another reason, its box shown: a day gone beside the
-        // copy its save kept is named all the same.
-        if (out.status == SharedSaveOutcome::Status::Failed || !keptCopyOf(file).empty()) couldNotCopy(file, out.failure);
+        if (out.status == SharedSaveOutcome::Status::Failed || !keptCopyOf(file, out.failure, saving).empty())
+            couldNotCopy(file, out.failure, saving);
         return false;
     }
 
@@ -196,7 +198,7 @@ private:
         const std::vector<SharedSaveOutcome> outs = saveSharedBatch(pending_, dlg_, BatchOrder::StopAtFirstNotSaved);
         bool all = true;
         for (std::size_t i = 0; i < outs.size() && all; ++i)
-            all = saved(outs[i], pending_[i].stationPath);
+            all = saved(outs[i], pending_[i].stationPath, pending_[i].mine);
         pending_.clear();
         pendingPaths_.clear();
         return all;

@@ -373,8 +373,10 @@ void TextUpload::copyMode(int fromFirst, int fromLast, int fromFac, int toFac, c
             }
             // Not saved for another reason than the write: its box has said
             // why; a day gone beside the copy its save kept is named.
-            if (outs[i].status == SharedSaveOutcome::Status::Failed || !keptCopyOf(pending[i].stationPath).empty())
-                host_.dialogs().ok(notSavedText(pending[i].stationPath, outs[i].failure, kCouldNotCopySuffix));
+            const SharedSave& save = pending[i];
+            if (outs[i].status == SharedSaveOutcome::Status::Failed ||
+                !keptCopyOf(save.stationPath, outs[i].failure, save.mine).empty())
+                host_.dialogs().ok(notSavedText(save.stationPath, outs[i].failure, kCouldNotCopySuffix, save.mine));
             all = false;
         }
         pending.clear();

@@ -258,8 +258,7 @@ std::string saveFailureText(const std::string& recPath, const Result& failure) {
     if (fileExists(recPath) && !stationMaySave(recPath))
         return shownText(recPath) + " cannot be written.  Yes=Retry  No=Quit WITHOUT Saving.";
     // A copy the save kept of the record is named: it may be the only one.
-    return failedSaveText(shownText(recPath) + " Cannot be Saved: " + reasonWithoutKeptCopy(failure) + ".", recPath,
-                          failure) +
+    return failedSaveText(shownText(recPath) + " Cannot be Saved: " + reasonWithoutKeptCopy(failure) + ".", failure) +
            "  Yes=Retry  No=Quit WITHOUT Saving.";
 }
 

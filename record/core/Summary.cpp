@@ -116,7 +116,7 @@ SummaryOutcome UpdNN(RecordState& s, RecordHost& host) {
         const Result& saved = out.failure;
         tell("summary not saved", saved.code == EACCES || saved.code == EPERM || saved.code == EROFS
                                       ? shownText(path) + " cannot be written."
-                                      : failedSaveText(shownText(path) + " could not be saved.", path, saved));
+                                      : failedSaveText(shownText(path) + " could not be saved.", saved));
         return SummaryOutcome::NotSaved;
     }
     // Not saved otherwise: its box has said why.

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/core/CodePage.h"
+#include "platform/core/RecordFile.h"
 #include "platform/core/StationPath.h"
 
 namespace ltc {
@@ -36,21 +37,24 @@ std::string reasonWithoutKeptCopy(const Result& failure) {
     return failure.error.substr(0, at);
 }
 
-std::string keptCopyOf(std::string_view stationPath, const Result& failure) {
+std::string keptCopyOf(std::string_view stationPath, const Result& failure, std::string_view saving) {
     if (std::string named = keptCopyNamed(failure); !named.empty()) return named;
-    if (stationFileExists(stationPath)) return {};
-    const std::vector<std::string> kept = keptCopiesBeside(stationPath);
-    return kept.empty() ? std::string() : shownText(kept.front());
+    if (saving.empty() || stationFileExists(stationPath)) return {};
+    // Only the copy of this very text: an older one left beside the file
+    // holds no edit of this save.
+    for (const std::string& kept : keptCopiesBeside(stationPath))
+        if (loadFile(kept, saving.size() + 1) == saving) return shownText(kept);
+    return {};
 }
 
-std::string failedSaveText(std::string words, std::string_view stationPath, const Result& failure) {
-    return failedSaveText(std::move(words), std::vector<NotSaved>{{std::string(stationPath), failure}});
+std::string failedSaveText(std::string words, const Result& failure) {
+    return failedSaveText(std::move(words), std::vector<NotSaved>{{std::string(), failure, std::string()}});
 }
 
 std::string failedSaveText(std::string words, const std::vector<NotSaved>& notSaved) {
     std::vector<std::string> kept;
     for (const NotSaved& n : notSaved)
-        if (std::string k = keptCopyOf(n.stationPath, n.failure); !k.empty()) kept.push_back(std::move(k));
+        if (std::string k = keptCopyOf(n.stationPath, n.failure, n.saving); !k.empty()) kept.push_back(std::move(k));
     if (kept.empty()) return words;
     words += "  What was to be saved is kept in " + kept.front();
     if (kept.size() > 1) words += " (and " + std::to_string(kept.size() - 1) + " more kept copies beside their files)";

@@ -21,21 +21,24 @@ inline constexpr std::string_view kKeptCopyWords = ", and what was to be saved i
 std::string keptCopyNamed(const Result& failure);
 // The reason in a box's words (failureReason) without the kept copy.
 std::string reasonWithoutKeptCopy(const Result& failure);
-// The copy to name for a save of stationPath that was not made: the one its
-// failure names, else, where the file is not there now, the newest copy
-// kept beside it (a save that kept one and was then tried again); empty
-// when there is none.
-std::string keptCopyOf(std::string_view stationPath, const Result& failure = Result::success());
+// The copy kept of what a save of stationPath that was not made was to
+// save: the one its failure names; else, where saving is given and the file
+// is not there now, the newest copy beside it that holds saving exactly (a
+// save of many files that kept one, tried the file again on its own and
+// then did not save it for another reason); empty when there is none.
+std::string keptCopyOf(std::string_view stationPath, const Result& failure, std::string_view saving = {});
 
-// A saver's box for a save that was not made: its own words (ending in their
-// full stop) and, where a copy of what was to be saved is kept (keptCopyOf),
-// "  What was to be saved is kept in <copy>."
-std::string failedSaveText(std::string words, std::string_view stationPath, const Result& failure);
-// The same for the saves of many files told in one box: the first copy
-// kept, and "(and <n> more kept copies beside their files)" where more were.
+// A saver's box for a save that failed: its own words (ending in their full
+// stop) and, where the save kept a copy of what it was to save, "  What was
+// to be saved is kept in <copy>."
+std::string failedSaveText(std::string words, const Result& failure);
+// The same for the saves of many files told in one box (each with what it
+// was to save, for keptCopyOf): the first copy kept, and "(and <n> more kept
+// copies beside their files)" where more were.
 struct NotSaved {
     std::string stationPath;
     Result failure = Result::success();
+    std::string saving;
 };
 std::string failedSaveText(std::string words, const std::vector<NotSaved>& notSaved);
 

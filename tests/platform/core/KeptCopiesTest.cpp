@@ -35,7 +35,7 @@ TEST(KeptCopies, AFailedSaveNamesTheCopyItKeptAndTheMissingFileFindsIt) {
     const std::string kept = keptCopyNamed(failed);
     ASSERT_EQ(kept.rfind(kDay + ".kept-", 0), 0u) << failed.error;
     EXPECT_EQ(st.read(kept), "the dietitian's day\r\n");
-    EXPECT_EQ(failedSaveText(kDay + " could not be saved.", kDay, failed),
+    EXPECT_EQ(failedSaveText(kDay + " could not be saved.", failed),
               kDay + " could not be saved.  What was to be saved is kept in " + kept + ".");
     EXPECT_EQ(reasonWithoutKeptCopy(failed).find("kept"), std::string::npos) << reasonWithoutKeptCopy(failed);
 
@@ -48,7 +48,7 @@ TEST(KeptCopies, AFailureThatKeptNothingIsToldInTheSaversWordsAlone) {
     st.write(kDay, "the day\r\n");
     const Result full = Result::failure("No space left on device", ENOSPC);
     EXPECT_EQ(keptCopyNamed(full), "");
-    EXPECT_EQ(failedSaveText("x could not be saved.", kDay, full), "x could not be saved.");
+    EXPECT_EQ(failedSaveText("x could not be saved.", full), "x could not be saved.");
     EXPECT_EQ(reasonWithoutKeptCopy(full), "the disk is full");
 }
 
@@ -83,6 +83,25 @@ TEST(KeptCopies, OnlyTheFilesKeptForTheFileAreFoundNewestFirst) {
                                                                kFolder + "\\M7T1.4.kept-cccccc"}));
     EXPECT_TRUE(keptCopiesBeside("c:\\qmt\\menu\\nofolder\\M7T1.4").empty());
     EXPECT_TRUE(keptCopiesBeside("c:\\qmt\\menu\\smenu4\\M8T1.4").empty());
+}
+
+// A save of many files that kept a copy and then tried the file again on its
+// own may end for another reason: the copy is found beside the missing file
+// by what it holds, never an older copy of another save's text.
+TEST(KeptCopies, AfterASaveTriedAgainOnlyTheCopyOfItsOwnTextIsNamed) {
+    FixtureStation st;
+    const auto now = fs::file_time_type::clock::now();
+    st.write(kDay + ".kept-aaaaaa", "this save's day\r\n");
+    fs::last_write_time(st.hostPath(kDay + ".kept-aaaaaa"), now - std::chrono::minutes(2));
+    st.write(kDay + ".kept-bbbbbb", "another save's day\r\n");  // newer, of another text
+    const Result kept = Result::success();
+    EXPECT_EQ(keptCopyOf(kDay, kept, "this save's day\r\n"), kDay + ".kept-aaaaaa");
+    EXPECT_EQ(keptCopyOf(kDay, kept, "this save's day"), "") << "a copy holds the text whole";
+    EXPECT_EQ(keptCopyOf(kDay, kept), "") << "nothing to know the copy by";
+    EXPECT_EQ(failedSaveText(kDay + " could not be saved.", {{kDay, kept, "this save's day\r\n"}, {kDay, kept, "x"}}),
+              kDay + " could not be saved.  What was to be saved is kept in " + kDay + ".kept-aaaaaa.");
+    st.write(kDay, "the day, back\r\n");
+    EXPECT_EQ(keptCopyOf(kDay, kept, "this save's day\r\n"), "") << "a file that is there was not lost";
 }
 
 TEST(KeptCopies, TheMissingFileBoxNamesTheNewestCopyAndCountsTheOthers) {
