@@ -7,6 +7,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/ReferenceList.h"
+#include "platform/core/share/KeptCopies.h"
 #include "platform/core/share/SharedSave.h"
 
 namespace ltc::fluid {
@@ -113,6 +114,13 @@ SharedSaveOutcome makeHYD(const FluidState& s, Dialogs& dialogs, bool overWorksh
         out.failure = Result::failure("template cannot be read: " + s.HydTmpl);
         return out;
     }
+    // A worksheet gone where a save that could not put it in place kept a
+    // copy of it: the nurse hears where it is before the template's
+    // worksheet takes its place.
+    if (!overWorksheet && !fileExists(s.HydFile)) {
+        if (const auto kept = keptCopiesBeside(s.HydFile); !kept.empty())
+            dialogs.ok(missingBesideKeptText(s.HydFile, kept, s.HydTmpl));
+    }
     bool splitFilled = false;
     SharedSave save = replacingSave(s.HydFile, buildWorksheet(*tmpl, s, &splitFilled));
     save.createOnly = !overWorksheet;
@@ -178,8 +186,9 @@ std::string notFoundMessage(const std::string& path) { return shownText(path) + 
 std::string cannotWriteMessage(const std::string& path, const Result& failure) {
     // The system's own reason, in the words the other savers' boxes use; a
     // failure without one (a file that could not be opened) says no more.
-    if (failure.ok || failure.code == 0) return shownText(path) + " cannot be written.";
-    return shownText(path) + " cannot be written: " + failureReason(failure) + ".";
+    // A copy the save kept of the worksheet is named: it may be the only one.
+    if (failure.ok || failure.code == 0) return failedSaveText(shownText(path) + " cannot be written.", failure);
+    return failedSaveText(shownText(path) + " cannot be written: " + reasonWithoutKeptCopy(failure) + ".", failure);
 }
 std::string cannotReadMessage(const std::string& path) { return shownText(path) + " cannot be read."; }
 std::string damagedMessage(const std::string& path) { return damagedShapeMessage(path, kWorksheetShape); }

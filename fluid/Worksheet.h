@@ -47,10 +47,12 @@ bool templateUsable(const std::string& stationPath, bool* damaged = nullptr, boo
 // makeHYD: builds HydFile from HydTmpl and saves it as a shared file is,
 // under its save lock file. At the load it is made only where no worksheet is
 // there: one another station made a moment before is left as it is
-// (Status::Exists). overWorksheet (the "&ReSet" rebuild) replaces the file
-// whole. A template that cannot be read is Failed; a Kept outcome has had
-// its box. A worksheet made for an allowance its template has no split row
-// for is told, once as it is made.
+// (Status::Exists); one missing beside a copy a failed save kept of it is
+// told first ("... is not there, but what was to be saved in it is kept in
+// ..."), and the copy left as it is. overWorksheet (the "&ReSet" rebuild)
+// replaces the file whole. A template that cannot be read is Failed; a Kept
+// outcome has had its box. A worksheet made for an allowance its template
+// has no split row for is told, once as it is made.
 SharedSaveOutcome makeHYD(const FluidState& s, Dialogs& dialogs, bool overWorksheet = false);
 
 // saveHYD: the editor's text (HydText) saved to HydFile as a shared file is:
@@ -96,7 +98,8 @@ EditorLayout editorLayout(int scrMode);
 // Messages of the worksheet program.
 std::string notFoundMessage(const std::string& path);     // "<path> NOT FOUND"
 // "<path> cannot be written." or, when the system said why,
-// "<path> cannot be written: the disk is full."
+// "<path> cannot be written: the disk is full."; followed, where the save
+// kept a copy of the worksheet, by "  What was to be saved is kept in <copy>."
 std::string cannotWriteMessage(const std::string& path, const Result& failure = Result::success());
 std::string cannotReadMessage(const std::string& path);   // "<path> cannot be read."
 // "<path> is damaged: it has no line ends and is not whole lines of 80 characters."

@@ -1,11 +1,15 @@
 #include "menu/core/DayStore.h"
 
+#include <cerrno>
+#include <memory>
+
 #include "menu/core/FieldGrid.h"
 #include "menu/core/MenuSettings.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/SharedDrive.h"
+#include "platform/core/share/KeptCopies.h"
 #include "platform/core/share/SharedSave.h"
 
 namespace ltc::menu {
@@ -38,6 +42,16 @@ std::vector<std::string_view> splitLines(std::string_view bytes, bool keepLastEm
         if (bytes[end] == '\r' && at < bytes.size() && bytes[at] == '\n') ++at;
     }
     return lines;
+}
+
+// The template's lines where a day lacks some of its 130 lines, else
+// nothing: a day in shape takes none, so its save reads no template. The
+// template is read once into cache, however often the save looks.
+std::string_view templateFill(std::string_view day, const std::string& templatePath,
+                              std::optional<std::string>& cache) {
+    if (countLines(day, kDayFileShape, kMenuLineCount) >= kMenuLineCount) return {};
+    if (!cache) cache = loadDayText(templatePath).value_or(std::string());
+    return *cache;
 }
 
 bool isRuleOrHeading(std::string_view line) {
@@ -106,6 +120,16 @@ bool dietFileCheck(const MenuState& st, Dialogs& dlg) {
     return false;
 }
 
+bool diskFull(const Result& failure) {
+    return failure.code == ENOSPC || failure.code == EDQUOT || failure.code == EFBIG;
+}
+
+std::string notSavedText(std::string_view stationPath, const Result& failure, std::string_view words,
+                         std::string_view saving) {
+    return failedSaveText(shownText(stationPath) + std::string(diskFull(failure) ? kDiskFullSuffix : words),
+                          {{std::string(stationPath), failure, std::string(saving)}});
+}
+
 std::string normalizeMenuText(std::string_view bytes, std::string_view templateText) {
     return shapeRecords(bytes, kDayFileShape, templateText);
 }
@@ -158,6 +182,13 @@ SharedSaveOutcome mkday(std::string_view dayFile, std::string_view tmpFile, Dial
         out.failure = Result::failure("cannot read " + std::string(tmpFile));
         return out;
     }
+    // A day gone where a save that could not put it in place kept a copy of
+    // it: the dietitian hears where the menu is before the template's empty
+    // day takes its place.
+    if (!overDay && !fileExists(dayFile)) {
+        if (const auto kept = keptCopiesBeside(dayFile); !kept.empty())
+            dialogs.ok(missingBesideKeptText(dayFile, kept, tmpFile));
+    }
     SharedSave save = replacingSave(std::string(dayFile), normalizeMenuText(*tmpl));
     save.createOnly = !overDay;
     save.cannotReadText = shownText(dayFile) + kCannotBeReadSuffix;
@@ -180,8 +211,9 @@ SharedSave daySave(const std::string& stationPath, std::string loaded, std::stri
     // way a load brings it (its missing lines from the template) where it is
     // the day as this station loaded it; any other day out of shape is no
     // other station's save, and its bytes go to the shape check as they are.
-    save.partOf = [templatePath, loaded = save.loaded](std::string bytes) -> std::optional<FilePart> {
-        std::string shaped = normalizeMenuText(bytes, loadDayText(templatePath).value_or(std::string()));
+    auto tmpl = std::make_shared<std::optional<std::string>>();
+    save.partOf = [templatePath, tmpl, loaded = save.loaded](std::string bytes) -> std::optional<FilePart> {
+        std::string shaped = normalizeMenuText(bytes, templateFill(bytes, templatePath, *tmpl));
         return FilePart{shaped == loaded ? std::move(shaped) : std::move(bytes)};
     };
     save.cannotReadText = shownText(stationPath) + kCannotBeReadSuffix;
@@ -195,11 +227,23 @@ SharedSave dayCopySave(const MenuState& st, const std::string& stationPath, std:
 
 SharedSave dayCopySave(const std::string& stationPath, const std::string& templatePath, std::string copy) {
     std::optional<std::string> now;
-    if (fileExists(stationPath)) {
+    bool there = fileExists(stationPath);
+    if (there) {
+        std::optional<std::string> tmpl;
         if (RecordRead r = readDayRecords(stationPath))
-            now = normalizeMenuText(r.bytes, loadDayText(templatePath).value_or(std::string()));
+            now = normalizeMenuText(r.bytes, templateFill(r.bytes, templatePath, tmpl));
     }
     if (now) return daySave(stationPath, std::move(*now), std::move(copy), templatePath);
+    if (!there) {
+        // No day there as the copy begins: a day found at the save is
+        // another station's, made meanwhile. Against no day at all every
+        // line of it that the copy would change is asked about, so the copy
+        // lands whole or that station's day stays whole.
+        SharedSave save = daySave(stationPath, std::string(), std::move(copy), templatePath);
+        save.loadedFromFile = false;
+        save.conflictText = shownText(stationPath) + kMadeMeanwhileSuffix;
+        return save;
+    }
     SharedSave save = replacingSave(stationPath, std::move(copy));
     save.cannotReadText = shownText(stationPath) + kCannotBeReadSuffix;
     return save;
@@ -251,7 +295,8 @@ LoadStatus loadfil(MenuState& st, MenuHost& host) {
         const SharedSaveOutcome made = mkday(dayFile, tmpFile, dlg);
         if (!dayMade(made)) {
             // A day not made for another reason has had its box.
-            if (made.status == SharedSaveOutcome::Status::Failed) dlg.ok(shownText(dayFile) + kCannotBeWrittenSuffix);
+            if (made.status == SharedSaveOutcome::Status::Failed)
+                dlg.ok(notSavedText(dayFile, made.failure, kCannotBeWrittenSuffix));
             restoreGridDay(st, host);
             return LoadStatus::DayFileMissing;
         }
@@ -365,7 +410,7 @@ SaveStatus savecpl(MenuState& st, Dialogs& dlg, FixedEditModel& grid) {
                 st.SavedText = std::move(out.saved);
                 status = SaveStatus::Saved;
             } else {
-                if (out.status == SharedSaveOutcome::Status::Failed) dlg.ok(shownText(st.DayFile) + kCouldNotSaveSuffix);
+                if (out.status == SharedSaveOutcome::Status::Failed) dlg.ok(notSavedText(st.DayFile, out.failure));
                 status = SaveStatus::Failed;
             }
         }
@@ -395,7 +440,7 @@ SaveStatus savecpl(MenuState& st, Dialogs& dlg, FixedEditModel& grid) {
                 st.SavedMsg = std::move(out.saved);
                 if (status == SaveStatus::NothingToSave) status = SaveStatus::Saved;
             } else {
-                if (out.status == SharedSaveOutcome::Status::Failed) dlg.ok(shownText(st.MsgPath) + kCouldNotSaveSuffix);
+                if (out.status == SharedSaveOutcome::Status::Failed) dlg.ok(notSavedText(st.MsgPath, out.failure));
                 status = SaveStatus::Failed;
             }
         }
@@ -440,7 +485,7 @@ void pullTemplateButton(MenuState& st, MenuHost& host, bool rightButton) {
         // The template in the day's shape: what loadfil would show of it.
         const SharedSaveOutcome made = mkday(st, dlg, true);
         if (!made) {
-            if (made.status == SharedSaveOutcome::Status::Failed) dlg.ok(shownText(st.DayFile) + kCouldNotSaveSuffix);
+            if (made.status == SharedSaveOutcome::Status::Failed) dlg.ok(notSavedText(st.DayFile, made.failure));
             return;
         }
         (void)loadfil(st, host);

@@ -42,6 +42,11 @@ inline constexpr const char* kDietNotFoundSuffix = "  Diet File NOT FOUND.";
 inline constexpr const char* kCouldNotSaveSuffix = " could not be saved.";
 inline constexpr const char* kCannotBeWrittenSuffix = " cannot be written.";
 inline constexpr const char* kCannotBeReadSuffix = " cannot be read.";
+inline constexpr const char* kDiskFullSuffix = " cannot be written: the disk is full.";
+// A whole-day copy onto a day that had no file as the copy began.
+inline constexpr const char* kMadeMeanwhileSuffix =
+    " was made by another station while this copy ran.  Yes=Copy over It (that station's day is lost).  "
+    "No=Do Not Copy Now.";
 inline constexpr const char* kPullAsk = "Pull Template to This Menu Day ?";
 inline constexpr const char* kPullAskTitle = "Pull Template-Right Click for Quick Pull";
 inline constexpr const char* kDeletePageFirst = "Delete Page First";
@@ -64,6 +69,17 @@ std::vector<std::string> dietFilePaths(const MenuState& st);
 // otherwise the second path followed by "  Diet File NOT FOUND." (OK) and
 // false (the program ends).
 bool dietFileCheck(const MenuState& st, Dialogs& dlg);
+
+// ---- failed saves ----
+// A write that failed for want of room: no space, over quota, too large.
+bool diskFull(const Result& failure);
+// The box of a menu file's save that was not made: "<path> cannot be
+// written: the disk is full." on a full drive, else the path followed by
+// words (" could not be saved."); and, where a copy of what it was to save
+// is kept (keptCopyOf, with saving), "  What was to be saved is kept in
+// <copy>."
+std::string notSavedText(std::string_view stationPath, const Result& failure,
+                         std::string_view words = kCouldNotSaveSuffix, std::string_view saving = {});
 
 // ---- text shapes ----
 // A day text brought to 130 lines of 224 characters and CR LF: lines may end
@@ -109,9 +125,11 @@ LoadStatus loadfil(MenuState& st, MenuHost& host);
 // Creates dayFile from tmpFile: the template's 130 lines (in shape), saved
 // as a shared file is, under its save lock file. The day is made only where
 // no file is there: one another station made a moment before is left as it
-// is (Status::Exists). With overDay the template's day replaces the file
-// whole (the "&Tmp" button's page deleted first). A template that cannot be
-// read is Failed; a Kept outcome has had its box.
+// is (Status::Exists); one missing beside a copy a failed save kept of it
+// is told first ("... is not there, but what was to be saved in it is kept
+// in ..."), and the copy left as it is. With overDay the template's day
+// replaces the file whole (the "&Tmp" button's page deleted first). A
+// template that cannot be read is Failed; a Kept outcome has had its box.
 SharedSaveOutcome mkday(std::string_view dayFile, std::string_view tmpFile, Dialogs& dialogs,
                         bool overDay = false);
 inline SharedSaveOutcome mkday(const MenuState& st, Dialogs& dialogs, bool overDay = false) {
@@ -125,15 +143,18 @@ inline bool dayMade(const SharedSaveOutcome& made) {
 // The save of a set file of a day as stations share it: the lines of mine
 // that differ from loaded (both in the day's shape) go onto the day as the
 // share holds it now, brought to the day's 130 lines the way a load brings
-// it (the lines it lacks from the template at templatePath). A day found cut
+// it (the lines it lacks from the template at templatePath, read only for a
+// day that lacks lines, once a save however often it looks). A day found cut
 // short, grown or of another line length at the save is never merged: the
 // day file's "is damaged" box says so.
 SharedSave daySave(const std::string& stationPath, std::string loaded, std::string mine,
                    const std::string& templatePath);
 // The save of a whole day copied over the set file at stationPath (of menu
-// facility menuFac): a daySave against the file as it stands now, or, where
-// there is none or it cannot be read in the day's shape, the copy in its
-// place whole.
+// facility menuFac): a daySave against the file as it stands now; where
+// there is none, one against no day, so a day another station makes
+// meanwhile is asked about ("<path> was made by another station while this
+// copy ran. ..."), never replaced unasked; where it cannot be read in the
+// day's shape, the copy in its place whole.
 SharedSave dayCopySave(const MenuState& st, const std::string& stationPath, std::string_view menuFac, int set,
                        std::string copy);
 // The same with the set's template as found (findTemplate): a run of many

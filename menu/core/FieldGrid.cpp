@@ -218,7 +218,7 @@ bool saveGridText(const std::string& path, FixedEditModel& grid, std::string& wo
     }
     SharedSaveOutcome out = saveShared(save, dialogs);
     if (!out) {
-        if (out.status == SharedSaveOutcome::Status::Failed) dialogs.ok(shownText(path) + kCouldNotSaveSuffix);
+        if (out.status == SharedSaveOutcome::Status::Failed) dialogs.ok(notSavedText(path, out.failure));
         return false;
     }
     if (out.saved != text) {

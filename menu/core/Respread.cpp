@@ -11,6 +11,8 @@
 #include "platform/core/Fields.h"
 #include "platform/core/FixedEditModel.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/StationPath.h"
+#include "platform/core/share/KeptCopies.h"
 
 namespace ltc::menu {
 
@@ -162,6 +164,7 @@ constexpr std::size_t kSaveTogether = 256;
 
 bool SpreadSaves::add(const std::string& stationPath, const std::string& loaded, const std::string& bytes,
                       const std::string& templatePath) {
+    if (diskFull()) return false;
     pending_.push_back(daySave(stationPath, loaded, bytes, templatePath));
     if (pending_.size() >= kSaveTogether) return save();
     return true;
@@ -174,21 +177,40 @@ bool SpreadSaves::save() {
     for (std::size_t i = 0; i < outs.size(); ++i) {
         if (outs[i]) continue;
         all = false;
-        if (outs[i].status == SharedSaveOutcome::Status::Failed) failed_.push_back(pending_[i].stationPath);
-        else notSaved_ = true;
+        const std::string& path = pending_[i].stationPath;
+        // What the box needs of it: a copy kept of a day now gone is known
+        // by what the day was to hold.
+        NotSaved notSaved{path, outs[i].failure, stationFileExists(path) ? std::string() : pending_[i].mine};
+        if (outs[i].status != SharedSaveOutcome::Status::Failed) {
+            // Its box has said why; a day gone beside the copy its save kept
+            // is named with the failed ones.
+            notSaved_ = true;
+            if (!keptCopyOf(path, notSaved.failure, notSaved.saving).empty()) failed_.push_back(std::move(notSaved));
+            continue;
+        }
+        if (menu::diskFull(outs[i].failure) && fullDisk_.empty()) fullDisk_ = path;
+        failed_.push_back(std::move(notSaved));
     }
     pending_.clear();
     return all;
 }
 
 bool SpreadSaves::finish() {
-    save();
+    if (!diskFull()) save();
+    pending_.clear();
     const bool allSaved = !notSaved_;
     notSaved_ = false;
     if (failed_.empty()) return allSaved;
-    std::string text = shownText(failed_.front()) + kCouldNotSaveSuffix;
-    if (failed_.size() > 1) text += " (and " + std::to_string(failed_.size() - 1) + " more day files)";
-    dialogs_.ok(text);
+    std::string text;
+    if (diskFull()) {
+        // The one cause of every file not saved after it, said once.
+        text = shownText(fullDisk_) + kDiskFullSuffix;
+    } else {
+        text = shownText(failed_.front().stationPath) + kCouldNotSaveSuffix;
+        if (failed_.size() > 1) text += " (and " + std::to_string(failed_.size() - 1) + " more day files)";
+    }
+    dialogs_.ok(failedSaveText(std::move(text), failed_));
+    fullDisk_.clear();
     failed_.clear();
     return false;
 }
@@ -372,7 +394,7 @@ void Respread(MenuState& st, MenuHost& host) {
         run.spreadDay(st.GridDay, static_cast<int>(L1), static_cast<int>(L2), st.MenuText, st.ItemNo, st.MlFile);
         st.SetNo = 1;
     } else {
-        for (long d = D1; d <= D2; ++d) {
+        for (long d = D1; d <= D2 && !run.stopped(); ++d) {
             st.DayText = std::to_string(d);
             st.Caption = " Spreading Menu Day " + st.DayText + " .......................................";
             host.captionChanged();

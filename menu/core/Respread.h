@@ -20,6 +20,7 @@
 #include "menu/core/DayStore.h"
 #include "menu/core/ItemList.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/share/KeptCopies.h"
 #include "platform/core/share/SharedSave.h"
 
 namespace ltc {
@@ -70,8 +71,10 @@ void putMenuRecord(std::string& bytes, int n, std::string_view record);
 // it was or as spread, and a file another station saves meanwhile keeps that
 // station's lines. The files whose write failed are told in one box when the
 // run finishes: "<first path> could not be saved." and, when more failed,
-// " (and <n-1> more day files)"; a save not made for another reason has had
-// its own box.
+// " (and <n-1> more day files)", with the copies the saves kept of them; a
+// save not made for another reason has had its own box. A full disk ends the
+// writing: nothing more is saved in the run, and the box says once
+// "<path> cannot be written: the disk is full."
 class SpreadSaves {
 public:
     explicit SpreadSaves(Dialogs& dialogs) : dialogs_(dialogs) {}
@@ -80,18 +83,21 @@ public:
     // loaded, the day as the run read it, with templatePath's lines for
     // those a short file lacks. Saved with the files added before it once
     // enough are held, or at finish; false when such a save left a file
-    // unsaved (it then stays as it was).
+    // unsaved (it then stays as it was), or the disk is full.
     bool add(const std::string& stationPath, const std::string& loaded, const std::string& bytes,
              const std::string& templatePath);
     // Saves what is held and tells what failed in the whole run; false when
     // any file could not be saved.
     bool finish();
+    // A save of the run found the disk full: the run writes nothing more.
+    bool diskFull() const { return !fullDisk_.empty(); }
 
 private:
     bool save();
     Dialogs& dialogs_;
     std::vector<SharedSave> pending_;
-    std::vector<std::string> failed_;
+    std::vector<NotSaved> failed_;
+    std::string fullDisk_;  // the first day file a full disk kept out
     bool notSaved_ = false;
 };
 
@@ -123,6 +129,8 @@ public:
     // Puts every changed set file in place and tells the damaged ones; false
     // when one could not be saved (reported through the dialogs).
     bool finish();
+    // The disk is full: the run spreads no more days.
+    bool stopped() const { return saves_.diskFull(); }
 
 private:
     const ItemList* list(const std::string& path);

@@ -16,6 +16,7 @@
 #include "platform/core/Dialogs.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/StationPath.h"
+#include "platform/core/share/KeptCopies.h"
 #include "platform/core/share/SharedSave.h"
 
 namespace ltc::menu {
@@ -125,8 +126,11 @@ private:
         if (!out_.wroteGridDay && sameDayFile(file, st_.DayFile)) out_.wroteGridDay = true;
     }
 
-    bool couldNotCopy(const std::string& file) {
-        dlg_.ok(shownText(file) + kCouldNotCopySuffix);
+    // The box of a day not copied: a full disk in its own words, a copy
+    // the save kept named.
+    bool couldNotCopy(const std::string& file, const Result& failure = Result::success(),
+                      std::string_view saving = {}) {
+        dlg_.ok(notSavedText(file, failure, kCouldNotCopySuffix, saving));
         return false;
     }
 
@@ -147,12 +151,15 @@ private:
 
     // A save's outcome: true when saved; a failed write is told, any other
     // outcome has had its box. The run stops on either.
-    bool saved(const SharedSaveOutcome& out, const std::string& file) {
+    // Not saved for another reason, its box shown: a day gone beside the
+    // copy its save kept of saving is named all the same.
+    bool saved(const SharedSaveOutcome& out, const std::string& file, std::string_view saving = {}) {
         if (out) {
             wrote(file);
             return true;
         }
-        if (out.status == SharedSaveOutcome::Status::Failed) couldNotCopy(file);
+        if (out.status == SharedSaveOutcome::Status::Failed || !keptCopyOf(file, out.failure, saving).empty())
+            couldNotCopy(file, out.failure, saving);
         return false;
     }
 
@@ -192,7 +199,7 @@ private:
         const std::vector<SharedSaveOutcome> outs = saveSharedBatch(pending_, dlg_, BatchOrder::StopAtFirstNotSaved);
         bool all = true;
         for (std::size_t i = 0; i < outs.size() && all; ++i)
-            all = saved(outs[i], pending_[i].stationPath);
+            all = saved(outs[i], pending_[i].stationPath, pending_[i].mine);
         pending_.clear();
         pendingPaths_.clear();
         return all;
@@ -204,14 +211,14 @@ private:
     std::optional<std::string> toDayBytes(const std::string& toFile, const std::string& setText) {
         if (!fileExists(toFile)) {
             if (!savePending()) return std::nullopt;
-            const std::string tmpl = findTemplate(st_, st_.MenuFac, setText);
+            const std::string& tmpl = templateOf(setText);
             if (tmpl.empty()) {
                 dlg_.ok(shownText(templateCandidates(st_, st_.MenuFac, setText).back()) + kNotFoundSuffix);
                 return std::nullopt;
             }
             const SharedSaveOutcome made = mkday(toFile, tmpl, dlg_);
             if (!dayMade(made)) {
-                if (made.status == SharedSaveOutcome::Status::Failed) couldNotCopy(toFile);
+                if (made.status == SharedSaveOutcome::Status::Failed) couldNotCopy(toFile, made.failure);
                 return std::nullopt;
             }
         }

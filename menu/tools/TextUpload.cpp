@@ -17,6 +17,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/FixedEditModel.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/share/KeptCopies.h"
 #include "platform/core/share/SharedSave.h"
 
 namespace ltc::menu {
@@ -370,9 +371,12 @@ void TextUpload::copyMode(int fromFirst, int fromLast, int fromFac, int toFac, c
                 if (upper(pending[i].stationPath) == gridFile) wroteGridDay = true;
                 continue;
             }
-            // Not saved for another reason than the write: its box has said why.
-            if (outs[i].status == SharedSaveOutcome::Status::Failed)
-                host_.dialogs().ok(shownText(pending[i].stationPath) + kCouldNotCopySuffix);
+            // Not saved for another reason than the write: its box has said
+            // why; a day gone beside the copy its save kept is named.
+            const SharedSave& save = pending[i];
+            if (outs[i].status == SharedSaveOutcome::Status::Failed ||
+                !keptCopyOf(save.stationPath, outs[i].failure, save.mine).empty())
+                host_.dialogs().ok(notSavedText(save.stationPath, outs[i].failure, kCouldNotCopySuffix, save.mine));
             all = false;
         }
         pending.clear();
@@ -473,7 +477,7 @@ void TextUpload::textMode(const std::string& path) {
         }
         const SharedSaveOutcome out = saveShared(replacingSave(path, normalizer.records()), dlg);
         if (!out) {
-            if (out.status == SharedSaveOutcome::Status::Failed) dlg.ok(shownText(path) + kCouldNotSaveSuffix);
+            if (out.status == SharedSaveOutcome::Status::Failed) dlg.ok(notSavedText(path, out.failure));
             return;
         }
         *bytes = normalizer.records();

@@ -9,6 +9,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/SharedDrive.h"
+#include "platform/core/share/KeptCopies.h"
 #include "platform/core/share/SharedSave.h"
 #include "platform/core/StationPath.h"
 #include "record/core/Caption.h"
@@ -256,7 +257,9 @@ std::string saveFailureText(const std::string& recPath, const Result& failure) {
     // changes, and the box says so rather than that the save failed.
     if (fileExists(recPath) && !stationMaySave(recPath))
         return shownText(recPath) + " cannot be written.  Yes=Retry  No=Quit WITHOUT Saving.";
-    return shownText(recPath) + " Cannot be Saved: " + failureReason(failure) + ".  Yes=Retry  No=Quit WITHOUT Saving.";
+    // A copy the save kept of the record is named: it may be the only one.
+    return failedSaveText(shownText(recPath) + " Cannot be Saved: " + reasonWithoutKeptCopy(failure) + ".", failure) +
+           "  Yes=Retry  No=Quit WITHOUT Saving.";
 }
 
 Result writeRecordField(RecordState& s, int line1, int col1, int width, std::string_view value) {

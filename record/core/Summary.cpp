@@ -7,6 +7,7 @@
 #include "platform/core/ReferenceList.h"
 #include "platform/core/StationPath.h"
 #include "record/core/RecordLines.h"
+#include "platform/core/share/KeptCopies.h"
 #include "platform/core/share/SharedSave.h"
 
 namespace ltc::record {
@@ -115,7 +116,7 @@ SummaryOutcome UpdNN(RecordState& s, RecordHost& host) {
         const Result& saved = out.failure;
         tell("summary not saved", saved.code == EACCES || saved.code == EPERM || saved.code == EROFS
                                       ? shownText(path) + " cannot be written."
-                                      : shownText(path) + " could not be saved.");
+                                      : failedSaveText(shownText(path) + " could not be saved.", saved));
         return SummaryOutcome::NotSaved;
     }
     // Not saved otherwise: its box has said why.

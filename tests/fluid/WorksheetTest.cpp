@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FluidFixture.h"
+#include "LosingRename.h"
 #include "ScriptedFluidHost.h"
 #include "fluid/Resident.h"
 #include "platform/core/Fields.h"
@@ -411,6 +412,37 @@ TEST_F(WorksheetStation, AFullDiskIsSaidSo) {
         EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{" ERASE and Setup Worksheet ?", full}));
         EXPECT_EQ(st.read(s.HydFile), before);
     }
+}
+
+// A client that took the worksheet away and refused the new one leaves the
+// nurse's edit only in the copy the save kept: Esc's box names it, and the
+// next start says so before it builds the worksheet anew from the template.
+TEST_F(WorksheetStation, AWorksheetMissingBesideItsKeptCopyIsToldBeforeItIsBuiltAnew) {
+    FluidState s = started();
+    ASSERT_EQ(loadHYD(s, host), LoadHyd::Loaded);
+    s.HydText.replace(std::size_t(48 * 82 + 12), 6, "450 cc");
+    SharedSaveOutcome out;
+    {
+        test::LosingRename losing("10234F.4");
+        out = saveHYD(s, dialogs);
+    }
+    ASSERT_EQ(out.status, SharedSaveOutcome::Status::Failed);
+    const std::string words = s.HydFile + " cannot be written.  What was to be saved is kept in ";
+    const std::string box = cannotWriteMessage(s.HydFile, out.failure);
+    ASSERT_EQ(box.rfind(words, 0), 0u) << box;
+    const std::string kept = box.substr(words.size(), s.HydFile.size() + 12);
+    EXPECT_EQ(box, words + kept + ".");
+    EXPECT_EQ(st.read(kept).substr(48 * 82 + 12, 6), "450 cc");
+    ASSERT_FALSE(st.exists(s.HydFile));
+
+    FluidState next = started();
+    test::ScriptedFluidHost h;
+    ASSERT_EQ(loadHYD(next, h), LoadHyd::Loaded);
+    EXPECT_EQ(h.boxes.texts(), std::vector<std::string>{s.HydFile + " is not there, but what was to be saved in it is kept in " +
+                                                       kept + ".  It is made anew from " + test::kTemplatePath +
+                                                       "; the kept copy stays as it is."});
+    EXPECT_EQ(st.read(next.HydFile).substr(48 * 82 + 12, 6), "300 cc") << "built anew from the template";
+    EXPECT_EQ(st.read(kept).substr(48 * 82 + 12, 6), "450 cc") << "the kept copy is left as it is";
 }
 
 TEST_F(WorksheetStation, ResetAsksThenRebuilds) {

@@ -133,8 +133,11 @@ std::vector<Saver> savers() {
                        s.HydSaved = loaded;
                        s.HydText = mine;
                        ScriptedDialogs dialogs{"sipcalc", answers};
-                       const bool ok = bool(fluid::saveHYD(s, dialogs));
-                       return SaveResult{ok, s.HydText, dialogs.shown()};
+                       const SharedSaveOutcome out = fluid::saveHYD(s, dialogs);
+                       // A write that fails is told as Esc and the prints tell it.
+                       if (out.status == SharedSaveOutcome::Status::Failed)
+                           dialogs.ok(fluid::cannotWriteMessage(s.HydFile, out.failure));
+                       return SaveResult{bool(out), s.HydText, dialogs.shown()};
                    }});
     out.push_back({"the record without a lock", "c:\\qmt\\resdata\\data4\\10234.~4", 80, 831,
                    [](const std::string& loaded, const std::string& mine, const Answers& answers) {

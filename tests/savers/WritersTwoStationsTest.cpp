@@ -1,7 +1,9 @@
 // The writers that replace, copy or make whole station files (the copy
 // window, a day or worksheet made from its template, a record file brought to
 // shape), each run on station A while station B's save of the same file is
-// under way: A waits for B's save, and B's line is kept or A is asked.
+// under way: A waits for B's save, and B's line is kept or A is asked. A
+// copy onto a day that had no file as it began asks before it replaces the
+// day B made meanwhile.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -81,10 +83,12 @@ struct Caption : menu::CopyCaption {
 };
 
 // A's copy run from the copy window with its boxes, on the menu station.
-std::vector<ScriptedDialogs::Shown> copyOnA(const menu::Form3Boxes& boxes, int switchMode) {
+std::vector<ScriptedDialogs::Shown> copyOnA(const menu::Form3Boxes& boxes, int switchMode,
+                                            const std::vector<std::string>& answers = {}) {
     menu::MenuState st = menu::test::menuStationState();
     st.MenuFac = "4";
     menu::test::ScriptedMenuHost host;
+    for (const auto& a : answers) host.dlg.addAnswer(a);
     Caption caption;
     st.SwitchMode = switchMode;
     (void)menu::copyRun(st, host, boxes, caption);
@@ -127,6 +131,23 @@ std::string recordsText(const char* end) {
     return t;
 }
 
+// The upload's copy on A of facility 2's day 10 (day 5, set 1 of this
+// station) onto day toDay of facility 4.
+std::vector<ScriptedDialogs::Shown> uploadOnA(int toDay) {
+    menu::test::UploadWindows w;
+    w.st.MenuFac = "4";
+    menu::Form5Boxes& b = w.st.Boxes.Form5;
+    b.Text3 = "c:\\qmt\\revazer";
+    b.Text4 = "10";
+    b.Text7 = "10";
+    b.Text5 = "2";
+    b.Text6 = "4";
+    b.Text1 = std::to_string(toDay);
+    b.Text2 = std::to_string(toDay);
+    w.upload.Command1_Click();
+    return w.host.dlg.shown();
+}
+
 struct Writer {
     const char* name;
     std::string file;  // the file B saves while A's writer runs
@@ -134,7 +155,13 @@ struct Writer {
     std::function<bool(Dialogs&)> bSave;
     std::function<std::vector<ScriptedDialogs::Shown>()> aWrite;
     std::function<void(FixtureStation&)> check;
+    // The questions A is asked, each by words its box holds; none where A
+    // keeps B's line without asking.
+    std::vector<std::string> aAsked = {};
 };
+
+// A whole-day copy onto a day that had no file as it began.
+const std::string kMadeMeanwhile = " was made by another station while this copy ran.";
 
 std::vector<Writer> writers() {
     auto menuDays = [](FixtureStation& fs) {
@@ -181,31 +208,69 @@ std::vector<Writer> writers() {
                    }});
     // The upload's copy mode: day 10 of another installation's facility 2
     // onto day 1 of facility 4.
-    out.push_back({"the upload's copy of another installation's day", dayPath(1, 1),
-                   [=](FixtureStation& fs) {
-                       menuDays(fs);
-                       fs.write("c:\\qmt\\revazer\\M10T1.2", day(5, 1));
-                       fs.write(kMenu + "\\smart1", menu::test::smartText({}));
-                       fs.write("c:\\qmt\\prog\\setup\\.keep", "");  // the menu settings file's folder
-                   },
-                   saveDayOnB,
-                   [] {
-                       menu::test::UploadWindows w;
-                       w.st.MenuFac = "4";
-                       menu::Form5Boxes& b = w.st.Boxes.Form5;
-                       b.Text3 = "c:\\qmt\\revazer";
-                       b.Text4 = "10";
-                       b.Text7 = "10";
-                       b.Text5 = "2";
-                       b.Text6 = "4";
-                       b.Text1 = "1";
-                       b.Text2 = "1";
-                       w.upload.Command1_Click();
-                       return w.host.dlg.shown();
-                   },
+    auto uploadDays = [=](FixtureStation& fs) {
+        menuDays(fs);
+        fs.write("c:\\qmt\\revazer\\M10T1.2", day(5, 1));
+        fs.write(kMenu + "\\smart1", menu::test::smartText({}));
+        fs.write("c:\\qmt\\prog\\setup\\.keep", "");  // the menu settings file's folder
+    };
+    out.push_back({"the upload's copy of another installation's day", dayPath(1, 1), uploadDays, saveDayOnB,
+                   [] { return uploadOnA(1); },
                    [](FixtureStation& fs) {
                        EXPECT_TRUE(fs.read(dayPath(1, 1)) == withBLine(day(5, 1))) << "day copied, B's line kept";
                    }});
+    // A day that had no file as A's copy began, made and saved by B
+    // meanwhile, is B's: A asks before its copy replaces it.
+    const std::string bDay7 = withBLine(day(0, 1));
+    out.push_back({"the copy of day 5 onto new day 7, which B makes meanwhile; A answers No", dayPath(7, 1), menuDays,
+                   makeOnB(dayPath(7, 1), bDay7),
+                   [] {
+                       return copyOnA({.Text1 = "5", .Text3 = "1", .Text4 = "129", .Text5 = "7", .Text11 = "1",
+                                       .Text12 = "1"},
+                                      0, {"No"});
+                   },
+                   [=](FixtureStation& fs) { EXPECT_TRUE(fs.read(dayPath(7, 1)) == bDay7) << "B's day stays whole"; },
+                   {kMadeMeanwhile}});
+    out.push_back({"the copy of day 5 onto new day 7, which B makes meanwhile; A answers Yes", dayPath(7, 1), menuDays,
+                   makeOnB(dayPath(7, 1), bDay7),
+                   [] {
+                       return copyOnA({.Text1 = "5", .Text3 = "1", .Text4 = "129", .Text5 = "7", .Text11 = "1",
+                                       .Text12 = "1"},
+                                      0, {"Yes"});
+                   },
+                   [](FixtureStation& fs) { EXPECT_TRUE(fs.read(dayPath(7, 1)) == day(5, 1)) << "A's copy whole"; },
+                   {kMadeMeanwhile}});
+    out.push_back({"the upload's copy onto new day 7, which B makes meanwhile", dayPath(7, 1), uploadDays,
+                   makeOnB(dayPath(7, 1), bDay7), [] { return uploadOnA(7); },
+                   [=](FixtureStation& fs) { EXPECT_TRUE(fs.read(dayPath(7, 1)) == bDay7) << "B's day stays whole"; },
+                   {kMadeMeanwhile}});
+    // Two copy windows onto the same new days 32-35, sets 1-3: B's copy of
+    // day 5 lands first, and A, copying day 1, asks before it replaces any.
+    out.push_back({"two copies onto the same new days 32-35", dayPath(32, 1), menuDays,
+                   [](Dialogs&) {
+                       menu::MenuState st = menu::test::menuStationState();
+                       st.MenuFac = "4";
+                       menu::test::ScriptedMenuHost host;
+                       Caption caption;
+                       const menu::CopyRunOutcome run = menu::copyRun(
+                           st, host,
+                           {.Text1 = "5", .Text3 = "1", .Text4 = "129", .Text5 = "32", .Text6 = "35", .Text11 = "1",
+                            .Text12 = "3"},
+                           caption);
+                       return run.ending == menu::CopyRunOutcome::Ending::Finished && run.filesWritten == 12 &&
+                              host.dlg.shown().empty();
+                   },
+                   [] {
+                       return copyOnA({.Text1 = "1", .Text3 = "1", .Text4 = "129", .Text5 = "32", .Text6 = "35",
+                                       .Text11 = "1", .Text12 = "3"},
+                                      0, {"No"});
+                   },
+                   [](FixtureStation& fs) {
+                       for (int d = 32; d <= 35; ++d)
+                           for (int s = 1; s <= 3; ++s)
+                               EXPECT_TRUE(fs.read(dayPath(d, s)) == day(5, s)) << "B's day " << d << " set " << s;
+                   },
+                   {kMadeMeanwhile}});
     out.push_back({"a day made from its template", dayPath(7, 1),
                    [](FixtureStation& fs) {
                        fs.write(templatePath(1), day(0, 1));
@@ -259,7 +324,9 @@ std::vector<Writer> writers() {
                        ScriptedDialogs dialogs{"mealplot", {}};
                        auto file = RecordFile::openReadWrite(kRecordsPath, kRecords, false, &dialogs);
                        EXPECT_TRUE(file);
-                       if (file) EXPECT_TRUE(file->write(3, padCut("station A's record 3", 80) + "\r\n"));
+                       if (file) {
+                           EXPECT_TRUE(file->write(3, padCut("station A's record 3", 80) + "\r\n"));
+                       }
                        return dialogs.shown();
                    },
                    [](FixtureStation& fs) {
@@ -331,7 +398,14 @@ TEST(WritersTwoStations, AWriterWaitsForASaveUnderWayAndKeepsItsLine) {
         EXPECT_EQ(result[0], 1.0) << "B's save went through";
         EXPECT_LT(aBegan, result[1]) << "A's writer began while B's save was under way";
         EXPECT_GT(aEnded, result[1]) << "A's writer waited for B's save";
-        for (const auto& box : aBoxes) ADD_FAILURE() << "A was asked: " << box.text;
+        std::vector<std::string> asked;
+        for (const auto& box : aBoxes) {
+            std::string said = box.text;
+            for (const auto& words : w.aAsked)
+                if (box.text.find(words) != std::string::npos) said = words;
+            asked.push_back(said);
+        }
+        EXPECT_EQ(asked, w.aAsked) << "A's questions";
         w.check(two.share);
     }
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "FixtureStation.h"
+#include "LosingRename.h"
 #include "MenuDayText.h"
 #include "MenuTestFixtures.h"
 #include "ScriptedMenuHost.h"
@@ -346,6 +347,36 @@ TEST(Savecpl, FailedSaveIsReportedAndStaysUnsaved) {
     EXPECT_EQ(savecpl(s.st, s.dlg, s.grid), SaveStatus::Saved);
     EXPECT_EQ(s.fs.read(s.dayFile).substr(226 * 4 + 18, 7), "Oatmeal");
     EXPECT_EQ(s.st.Dirty, 0);
+}
+
+// A client that took the day away and refused the new one leaves the edit
+// only in the copy the save kept: the box names it, and the next load of the
+// day says so before it makes the day anew from its template.
+TEST(Savecpl, TheDayMissingBesideItsKeptCopyIsToldBeforeItIsMadeAnew) {
+    MessageStation s;
+    s.typeAt(226 * 4 + 18, "Oatmeal");
+    {
+        test::LosingRename losing("M1T1.4");
+        EXPECT_EQ(savecpl(s.st, s.dlg, s.grid), SaveStatus::Failed);
+    }
+    ASSERT_EQ(s.dlg.texts().size(), 1u);
+    const std::string words = s.dayFile + " could not be saved.  What was to be saved is kept in ";
+    ASSERT_EQ(s.dlg.texts()[0].rfind(words, 0), 0u) << s.dlg.texts()[0];
+    const std::string kept = s.dlg.texts()[0].substr(words.size(), s.dayFile.size() + 12);
+    EXPECT_EQ(s.dlg.texts()[0], words + kept + ".");
+    EXPECT_EQ(s.fs.read(kept).substr(226 * 4 + 18, 7), "Oatmeal");
+    ASSERT_FALSE(s.fs.exists(s.dayFile));
+
+    // The next load of that day, as the next start makes it.
+    s.st.Dirty = 0;
+    EXPECT_EQ(s.go("1", "1"), LoadStatus::Loaded);
+    const std::vector<std::string> all = s.dlg.texts();
+    const std::vector<std::string> told(all.begin() + 1, all.end());
+    EXPECT_EQ(told, std::vector<std::string>{s.dayFile + " is not there, but what was to be saved in it is kept in " +
+                                             kept + ".  It is made anew from " + kMenu +
+                                             "\\stemp1.4; the kept copy stays as it is."});
+    EXPECT_EQ(s.fs.read(s.dayFile), makeTemplate("A"));
+    EXPECT_EQ(s.fs.read(kept).substr(226 * 4 + 18, 7), "Oatmeal") << "the kept copy is left as it is";
 }
 
 TEST(Savecpl, SavesToTheGridsDayWhenThePreviewChoseAnother) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fcntl.h>
+#include <set>
 #include <filesystem>
 #include <map>
 #include <csignal>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "FileSizeLimit.h"
+#include "SaveSeams.h"
 #include "FixtureStation.h"
 #include "LineEnds.h"
 #include "MenuDayText.h"
@@ -639,26 +642,75 @@ TEST(RecordShape, ADamagedSetFileIsToldAndLeftAsItIs) {
     }
 }
 
-TEST(RecordShape, ARunThatCannotSaveSaysSoOnce) {
+// A disk that takes no more than a few bytes of any file: every temporary
+// file of the run fails, the originals stay whole, and the run says once
+// that the disk is full, in the words the other savers use.
+TEST(RecordShape, ARunOnAFullDiskSaysSoOnce) {
+    struct Kind {
+        const char* name;
+        void (*run)(Station& s);
+    };
+    const Kind kKinds[] = {
+        {"re-spread of days 3-5",
+         [](Station& s) {
+             s.st.Boxes.Form1.Text15 = "4";
+             s.st.Boxes.Form1.Text16 = "5";
+             s.st.Boxes.Form1.Text20 = "3";
+             s.st.Boxes.Form1.Text21 = "5";
+             s.host.dlg.addAnswer("Yes");
+             Respread(s.st, s.host);
+         }},
+        {"blank-out", [](Station& s) { s.host.dlg.addAnswer("Yes"); BlankOut(s.st, s.host); }},
+    };
+    for (const auto& k : kKinds) {
+        SCOPED_TRACE(k.name);
+        Station s;
+        s.caretOn(4);
+        {
+            FileSizeLimit full(1000);
+            k.run(s);
+        }
+        std::vector<std::string> told;
+        for (const auto& t : s.host.dlg.texts())
+            if (t.find("cannot be written") != std::string::npos || t.find("could not be saved") != std::string::npos)
+                told.push_back(t);
+        EXPECT_EQ(told, std::vector<std::string>{dayPath("4", 3, 1) + " cannot be written: the disk is full."});
+        EXPECT_EQ(s.fs.read(dayPath("4", 3, 2)), setFile(2, "FAC4 SET2"));
+        EXPECT_EQ(s.fs.read(dayPath("4", 5, 2)), setFile(2, "FAC4 SET2"));
+    }
+}
+
+// A re-spread of more days than one save holds stops writing at the full
+// disk: the days after the first save's are not spread, no lock file of
+// theirs is taken, and they are not asked about.
+TEST(RecordShape, ARunStopsWritingAtAFullDisk) {
     Station s;
+    for (int day = 6; day <= 40; ++day)
+        for (int set = 1; set <= 8; ++set) s.fs.write(dayPath("4", day, set), setFile(set, "FAC4 SET" + std::to_string(set)));
     s.st.Boxes.Form1.Text15 = "4";
     s.st.Boxes.Form1.Text16 = "5";
     s.st.Boxes.Form1.Text20 = "3";
-    s.st.Boxes.Form1.Text21 = "5";
+    s.st.Boxes.Form1.Text21 = "40";
     s.host.dlg.addAnswer("Yes");
     s.caretOn(4);
+    std::set<std::string> locked;
     {
-        // A disk that takes no more than a few bytes of any file: every
-        // temporary file of the run fails, the originals stay whole.
+        test::ScopedLockCreate recording([&](const char* path, int flags, mode_t mode) {
+            locked.insert(std::filesystem::path(path).filename().string());
+            return ::open(path, flags, mode);
+        });
         FileSizeLimit full(1000);
         Respread(s.st, s.host);
     }
-    std::vector<std::string> saves;
-    for (const auto& d : s.host.dlg.shown())
-        if (d.text.find("could not be saved.") != std::string::npos) saves.push_back(d.text);
-    ASSERT_EQ(saves.size(), 1u);
-    EXPECT_EQ(saves[0], dayPath("4", 3, 1) + " could not be saved. (and 17 more day files)");
-    EXPECT_EQ(s.fs.read(dayPath("4", 5, 2)), setFile(2, "FAC4 SET2"));
+    EXPECT_TRUE(locked.count(".~lock.M3T1.4#")) << "the first day's save was tried";
+    EXPECT_FALSE(locked.count(".~lock.M40T1.4#")) << "the last day's was not";
+    EXPECT_LE(locked.size(), 256u);
+    std::vector<std::string> told;
+    for (const auto& t : s.host.dlg.texts())
+        if (t.find("cannot be written") != std::string::npos || t.find("could not be saved") != std::string::npos)
+            told.push_back(t);
+    EXPECT_EQ(told, std::vector<std::string>{dayPath("4", 3, 1) + " cannot be written: the disk is full."});
+    EXPECT_EQ(s.fs.read(dayPath("4", 40, 1)), setFile(1, "FAC4 SET1"));
 }
 
 }  // namespace

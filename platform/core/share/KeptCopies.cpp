@@ -1,0 +1,113 @@
+#include "platform/core/share/KeptCopies.h"
+
+#include <algorithm>
+#include <cctype>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <utility>
+
+#include "platform/core/CodePage.h"
+#include "platform/core/RecordFile.h"
+#include "platform/core/StationPath.h"
+
+namespace ltc {
+
+namespace {
+
+constexpr std::string_view kKeptTag = ".kept-";
+constexpr std::size_t kKeptSuffix = 6;  // the XXXXXX of the temporary file it was
+
+std::size_t keptWordsAt(const Result& failure) {
+    if (failure.ok) return std::string::npos;
+    return failure.error.rfind(kKeptCopyWords);
+}
+
+}  // namespace
+
+std::string keptCopyNamed(const Result& failure) {
+    const std::size_t at = keptWordsAt(failure);
+    if (at == std::string::npos) return {};
+    return failure.error.substr(at + kKeptCopyWords.size());
+}
+
+std::string reasonWithoutKeptCopy(const Result& failure) {
+    const std::size_t at = keptWordsAt(failure);
+    if (at == std::string::npos) return failureReason(failure);
+    return failure.error.substr(0, at);
+}
+
+std::string keptCopyOf(std::string_view stationPath, const Result& failure, std::string_view saving) {
+    if (std::string named = keptCopyNamed(failure); !named.empty()) return named;
+    if (saving.empty() || stationFileExists(stationPath)) return {};
+    // Only the copy of this very text: an older one left beside the file
+    // holds no edit of this save.
+    for (const std::string& kept : keptCopiesBeside(stationPath))
+        if (loadFile(kept, saving.size() + 1) == saving) return shownText(kept);
+    return {};
+}
+
+std::string failedSaveText(std::string words, const Result& failure) {
+    return failedSaveText(std::move(words), std::vector<NotSaved>{{std::string(), failure, std::string()}});
+}
+
+std::string failedSaveText(std::string words, const std::vector<NotSaved>& notSaved) {
+    std::vector<std::string> kept;
+    for (const NotSaved& n : notSaved)
+        if (std::string k = keptCopyOf(n.stationPath, n.failure, n.saving); !k.empty()) kept.push_back(std::move(k));
+    if (kept.empty()) return words;
+    words += "  What was to be saved is kept in " + kept.front();
+    if (kept.size() > 1) words += " (and " + std::to_string(kept.size() - 1) + " more kept copies beside their files)";
+    return words + ".";
+}
+
+std::vector<std::string> keptCopiesBeside(std::string_view stationPath) {
+    const std::size_t cut = stationPath.find_last_of("\\/");
+    if (cut == std::string_view::npos) return {};
+    const std::string_view name = stationPath.substr(cut + 1);
+    // "c:\name" lies in the drive's root, "c:\".
+    const std::string_view folder = stationPath.substr(0, cut > 0 && stationPath[cut - 1] == ':' ? cut + 1 : cut);
+    const auto host = resolveExisting(folder);
+    if (!host || name.empty()) return {};
+    std::vector<std::pair<timespec, std::string>> found;
+    DIR* d = ::opendir(host->c_str());
+    if (!d) return {};
+    const int dirFd = ::dirfd(d);
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view n(e->d_name);
+        if (n.size() != name.size() + kKeptTag.size() + kKeptSuffix) continue;
+        if (!sameNameIgnoringCase(n.substr(0, name.size()), name) ||
+            !sameNameIgnoringCase(n.substr(name.size(), kKeptTag.size()), kKeptTag))
+            continue;
+        // Only a file: a link or a folder of that name is no copy a save kept.
+        struct stat st {};
+        if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        found.emplace_back(st.st_mtim, std::string(stationPath.substr(0, cut + 1)) + std::string(n));
+    }
+    ::closedir(d);
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        if (a.first.tv_sec != b.first.tv_sec) return a.first.tv_sec > b.first.tv_sec;
+        if (a.first.tv_nsec != b.first.tv_nsec) return a.first.tv_nsec > b.first.tv_nsec;
+        return a.second < b.second;
+    });
+    std::vector<std::string> out;
+    out.reserve(found.size());
+    for (auto& f : found) out.push_back(std::move(f.second));
+    return out;
+}
+
+std::string missingBesideKeptText(std::string_view stationPath, const std::vector<std::string>& kept,
+                                  std::string_view madeFrom) {
+    if (kept.empty()) return {};
+    std::string text = shownText(stationPath) + " is not there, but what was to be saved in it is kept in " +
+                       shownText(kept.front());
+    if (kept.size() > 1) {
+        const std::size_t older = kept.size() - 1;
+        text += " (and " + std::to_string(older) + (older == 1 ? " older kept copy)" : " older kept copies)");
+    }
+    text += ".  It is made anew from " + shownText(madeFrom) +
+            (kept.size() > 1 ? "; the kept copies stay as they are." : "; the kept copy stays as it is.");
+    return text;
+}
+
+}  // namespace ltc
