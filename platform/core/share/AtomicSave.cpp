@@ -23,6 +23,7 @@
 #include "platform/core/StationPath.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/RecordText.h"
+#include "platform/core/share/KeptCopies.h"
 #include "platform/core/share/SaveLockFile.h"
 
 namespace ltc {
@@ -391,7 +392,7 @@ std::vector<AtomicSaveBatch::Failure> AtomicSaveBatch::commit() {
             const auto cut = sp.find_last_of('\\');
             const std::string kept = std::string(sp.substr(0, cut == std::string_view::npos ? 0 : cut + 1)) +
                                      fs::path(keepCopy(p.temp, p.target)).filename().string();
-            why = failureReason(Result::failure(why, code)) + ", and what was to be saved is kept in " + shownText(kept);
+            why = failureReason(Result::failure(why, code)) + std::string(kKeptCopyWords) + shownText(kept);
             code = 0;
         }
         reasons[i] = std::move(why);

@@ -10,6 +10,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/StationPath.h"
+#include "platform/core/share/KeptCopies.h"
 #include "platform/core/share/SaveLook.h"
 #include "platform/core/share/SharedSave.h"
 
@@ -39,6 +40,7 @@ struct BatchEntry {
     std::string temp;  // its temporary file's host path, once added
     std::optional<std::string> displaced;  // another station's save the rename displaced
     bool ready = false, exists = false, added = false, takenOver = false, changed = false;
+    bool keptFailed = false;  // not put in place; its new text kept in a copy the failure names
 };
 
 // The wait window of a batch that runs long (a slow drive, a share that
@@ -226,6 +228,15 @@ std::vector<SharedSaveOutcome> saveSharedBatch(const std::vector<SharedSave>& sa
                     outcomes[e.index].status = SharedSaveOutcome::Status::Exists;
                     continue;
                 }
+                // A rename that failed with the file gone from under it
+                // keeps the new text in a copy: that is said as it is, not
+                // tried again over a file that is now missing.
+                const Result why = Result::failure(f->second.reason, f->second.code);
+                if (!keptCopyNamed(why).empty()) {
+                    outcomes[e.index].status = SharedSaveOutcome::Status::Failed;
+                    outcomes[e.index].failure = why;
+                    e.keptFailed = true;
+                }
                 if (inOrder) stop = std::min(stop, e.index);
                 continue;
             }
@@ -259,7 +270,8 @@ std::vector<SharedSaveOutcome> saveSharedBatch(const std::vector<SharedSave>& sa
         }
         if (!inOrder) {
             for (BatchEntry& e : entries)
-                if (!e.exists && !outcomes[e.index] && outcomes[e.index].status != SharedSaveOutcome::Status::Exists)
+                if (!e.exists && !e.keptFailed && !outcomes[e.index] &&
+                    outcomes[e.index].status != SharedSaveOutcome::Status::Exists)
                     later.push_back(e.index);
             at = end;
             continue;
@@ -273,6 +285,7 @@ std::vector<SharedSaveOutcome> saveSharedBatch(const std::vector<SharedSave>& sa
         // The first file of the part that needs more goes through the one
         // save; the files after it wait for its outcome.
         wait.end();
+        if (entries[stop - at].keptFailed) return outcomes;
         outcomes[stop] = saveSharedFrom(saves[stop], dialogs, std::move(left[stop]));
         if (!outcomes[stop] && outcomes[stop].status != SharedSaveOutcome::Status::Exists) return outcomes;
         at = stop + 1;

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "FixtureStation.h"
+#include "LosingRename.h"
 #include "SaveSeams.h"
 #include "SharedSaveFixture.h"
 #include "ShareClients.h"
@@ -29,6 +30,7 @@
 #include "platform/core/share/SharedSave.h"
 #include "platform/core/share/SaveLockFile.h"
 #include "platform/core/share/AtomicSave.h"
+#include "platform/core/share/KeptCopies.h"
 
 
 using namespace ltc;
@@ -188,6 +190,34 @@ TEST(SharedSaveBatch, InOrderNothingAfterAFileNotSavedIsWritten) {
             EXPECT_EQ(out[2].status, SharedSaveOutcome::Status::Saved);
             EXPECT_EQ(st.read(kFiles[2]), lines("ONE", "two", "three", "four"));
         }
+    }
+}
+
+// A file whose rename failed with the file gone from under it keeps its new
+// text in a copy: its outcome names that copy at once, with no box and no
+// look again at a file that is now missing.
+TEST(SharedSaveBatch, AFileWhoseRenameKeptACopyNamesItAndIsNotTriedAgain) {
+    const char* const kFiles[] = {"c:\\qmt\\menu\\C1.DAY", "c:\\qmt\\menu\\B2.DAY", "c:\\qmt\\menu\\A3.DAY"};
+    for (const BatchOrder order : {BatchOrder::AnyOrder, BatchOrder::StopAtFirstNotSaved}) {
+        const bool inOrder = order == BatchOrder::StopAtFirstNotSaved;
+        SCOPED_TRACE(inOrder ? "in order" : "any order");
+        FixtureStation st;
+        std::vector<SharedSave> saves = batchOf(st, kFiles);
+        ScriptedDialogs dialogs{"", {}};
+        std::vector<SharedSaveOutcome> out;
+        {
+            test::LosingRename losing("B2.DAY");
+            out = saveSharedBatch(saves, dialogs, order);
+        }
+        ASSERT_EQ(out.size(), 3u);
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{}) << "the saver's own box says it";
+        EXPECT_EQ(out[0].status, SharedSaveOutcome::Status::Saved);
+        ASSERT_EQ(out[1].status, SharedSaveOutcome::Status::Failed);
+        const std::string kept = keptCopyNamed(out[1].failure);
+        ASSERT_EQ(kept.rfind(std::string(kFiles[1]) + ".kept-", 0), 0u) << out[1].failure.error;
+        EXPECT_EQ(st.read(kept), lines("ONE", "two", "three", "four"));
+        EXPECT_EQ(out[2].status, inOrder ? SharedSaveOutcome::Status::Kept : SharedSaveOutcome::Status::Saved);
+        EXPECT_EQ(st.read(kFiles[2]), inOrder ? kLoaded : lines("ONE", "two", "three", "four"));
     }
 }
 
