@@ -156,56 +156,6 @@ std::string stationOf(const Token& t) {
     return t.host;
 }
 
-// The holders judged stale, process-wide, by their machine, boot and
-// process and the drive: one of their lock files there stood unchanged for
-// `quiet` with these contents, last written at `written` by the drive's
-// clock. Times of two drives are never compared.
-struct StaleHolder {
-    std::string contents;
-    timespec written{};
-    Clock::duration quiet{};
-};
-std::mutex staleMutex;
-std::map<std::pair<std::string, dev_t>, StaleHolder>& staleHolders() {
-    static std::map<std::pair<std::string, dev_t>, StaleHolder> holders;
-    return holders;
-}
-
-bool notAfter(const timespec& a, const timespec& b) {
-    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec <= b.tv_nsec);
-}
-
-// The key a holder is judged by; none for this process (its own lock files
-// are told by what it holds) or a file that names no holder.
-std::optional<std::pair<std::string, dev_t>> holderKey(const Token& t, dev_t dev) {
-    if (!t.valid) return std::nullopt;
-    if (t.pid == long(::getpid()) && t.host + " " + t.boot == thisMachine()) return std::nullopt;
-    return std::make_pair(t.host + " " + t.boot + " " + std::to_string(t.pid), dev);
-}
-
-void noteStale(const std::pair<std::string, dev_t>& key, const std::string& contents, const struct stat& st,
-               Clock::duration quiet) {
-    std::lock_guard<std::mutex> g(staleMutex);
-    auto [it, added] = staleHolders().try_emplace(key);
-    StaleHolder& h = it->second;
-    if (added || !notAfter(st.st_mtim, h.written)) {
-        h.written = st.st_mtim;
-        h.contents = contents;
-    }
-    h.quiet = std::max(h.quiet, quiet);
-}
-
-// Whether a lock file of a holder already judged stale has not been written
-// since: the holder refreshes all its lock files, so one that it has not
-// rewritten while another stood unchanged for staleAfter is stale as well.
-bool staleWithItsHolder(const std::pair<std::string, dev_t>& key, const std::string& contents, const struct stat& st,
-                        std::chrono::milliseconds staleAfter) {
-    std::lock_guard<std::mutex> g(staleMutex);
-    auto it = staleHolders().find(key);
-    if (it == staleHolders().end() || it->second.quiet < staleAfter) return false;
-    return contents == it->second.contents || notAfter(st.st_mtim, it->second.written);
-}
-
 // The drive's own time now, per drive: the last change of a file just made
 // in the folder (made and removed at once, a name shaped as a lock file's so
 // one a kill leaves is cleared as one), carried on by this station's steady
@@ -302,6 +252,84 @@ std::string readFresh(const std::string& path) {
     } while (got < 0 && errno == EINTR);
     ::close(fd);
     return got > 0 ? std::string(buf, std::size_t(got)) : std::string();
+}
+
+// The key a holder is known by: its machine, boot and process; none for
+// this process (its own lock files are told by what it holds) or a file that
+// names no holder.
+std::optional<std::string> holderKey(const Token& t) {
+    if (!t.valid) return std::nullopt;
+    if (t.pid == long(::getpid()) && t.host + " " + t.boot == thisMachine()) return std::nullopt;
+    return t.host + " " + t.boot + " " + std::to_string(t.pid);
+}
+
+// The stale clocks, process-wide: per lock file, the contents it was first
+// seen with and since when. A lock file stands unchanged for as long as it
+// has held those contents; its holder's refresh gives it new ones. When a
+// lock file of a holder is first seen in a folder, the holder's other lock
+// files there are seen with it (one listing), so a batch that meets a gone
+// station's lock files one after another waits one stale period for all.
+struct Sighting {
+    std::string contents;
+    Clock::time_point since;
+};
+std::mutex sightingsMutex;
+std::map<std::string, Sighting>& sightings() {
+    static std::map<std::string, Sighting> seen;
+    return seen;
+}
+// When each holder's lock files in a folder were last looked for.
+std::map<std::pair<std::string, std::string>, Clock::time_point>& holderListings() {
+    static std::map<std::pair<std::string, std::string>, Clock::time_point> listed;
+    return listed;
+}
+
+// Since when the lock file at path has held these contents (now, when it
+// has just been seen with them first); true in `first` then.
+Clock::time_point sightedSince(const std::string& path, const std::string& contents, Clock::time_point now,
+                               bool* first = nullptr) {
+    std::lock_guard<std::mutex> g(sightingsMutex);
+    auto& seen = sightings();
+    // Not kept in mind for ever: at worst a lock file forgotten so costs
+    // one stale period again.
+    if (seen.size() > 4096) seen.clear();
+    auto [it, added] = seen.try_emplace(path, Sighting{contents, now});
+    if (!added && it->second.contents != contents) it->second = Sighting{contents, now};
+    if (first) *first = added || it->second.since == now;
+    return it->second.since;
+}
+
+void forgetSighting(const std::string& path) {
+    std::lock_guard<std::mutex> g(sightingsMutex);
+    sightings().erase(path);
+}
+
+// The holder's other lock files in the folder, seen now with what they hold
+// (those seen already with the same contents keep their clocks). Looked for
+// once a stale period per holder and folder.
+void seeHoldersOtherLockFiles(const std::string& folder, const std::string& key, const std::string& except,
+                              std::chrono::milliseconds staleAfter, Clock::time_point now) {
+    {
+        std::lock_guard<std::mutex> g(sightingsMutex);
+        auto [it, added] = holderListings().try_emplace({key, folder}, now);
+        if (!added && now - it->second < staleAfter) return;
+        it->second = now;
+    }
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> paths;
+    while (const dirent* d = ::readdir(dir))
+        if (SaveLockFile::isLockFileName(d->d_name)) {
+            std::string p = (std::filesystem::path(folder) / d->d_name).string();
+            if (p != except) paths.push_back(std::move(p));
+        }
+    ::closedir(dir);
+    for (const std::string& p : paths) {
+        std::string contents;
+        struct stat st {};
+        if (readLockFile(p, contents, st) != Found::LockFile) continue;
+        if (holderKey(parseToken(firstLine(contents))) == key) (void)sightedSince(p, contents, now);
+    }
 }
 
 // The station path of the lock file beside the file at stationPath, whose
@@ -591,8 +619,6 @@ SaveLockFile SaveLockFile::make(std::string_view stationPath, const Timing& timi
 
     const auto started = Clock::now();
     const auto giveUp = started + timing.waitAtMost;
-    std::string seen;
-    Clock::time_point seenSince = started;
     bool noticed = false;
     bool breakAtOnce = takeOver;
     struct EndNotice {
@@ -652,18 +678,14 @@ SaveLockFile SaveLockFile::make(std::string_view stationPath, const Timing& timi
             const std::string token = firstLine(holder);
             const Token t = parseToken(token);
             if (std::string station = stationOf(t); !station.empty()) out.holderStation_ = std::move(station);
-            if (holder != seen) {
-                seen = holder;
-                seenSince = now;
-            }
-            const auto quiet = now - seenSince;
-            const auto key = holderKey(t, st.st_dev);
-            if (key && quiet >= timing.staleAfter) noteStale(*key, holder, st, quiet);
+            bool first = false;
+            const auto quiet = now - sightedSince(path, holder, now, &first);
+            if (const auto key = holderKey(t); key && first)
+                seeHoldersOtherLockFiles(folder, *key, path, timing.staleAfter, now);
             // Left by a killed save, or taken over as the user chose: taken
             // away, then made anew. It is looked at once more right before,
             // so a save that has just made its own in its place keeps it.
-            if (breakAtOnce || holderGone(t, token) || quiet >= timing.staleAfter ||
-                (key && staleWithItsHolder(*key, holder, st, timing.staleAfter)) || longStale(folder, path, st)) {
+            if (breakAtOnce || holderGone(t, token) || quiet >= timing.staleAfter || longStale(folder, path, st)) {
                 std::string again;
                 struct stat againSt {};
                 if (readLockFile(path, again, againSt) == Found::LockFile && (breakAtOnce || again == holder) &&
@@ -678,8 +700,7 @@ SaveLockFile SaveLockFile::make(std::string_view stationPath, const Timing& timi
                     // Taken over once: a lock file another station makes
                     // after this one broke the first is waited for.
                     breakAtOnce = false;
-                    seen.clear();
-                    seenSince = now;
+                    forgetSighting(path);
                     continue;
                 }
             }
@@ -729,17 +750,24 @@ std::size_t SaveLockFile::clearLeftovers(const std::string& hostFolder, const st
         if (readLockFile(path, holder, st) != Found::LockFile) continue;
         const std::string token = firstLine(holder);
         const Token t = parseToken(token);
-        const auto key = holderKey(t, st.st_dev);
-        if (!holderGone(t, token) && !(key && staleWithItsHolder(*key, holder, st, staleAfter)) &&
-            !longStale(hostFolder, path, st))
-            continue;
+        // Stale by a clock this process has kept: it stood unchanged since
+        // it (or a lock file of the same holder) was first seen.
+        const bool quiet = [&] {
+            std::lock_guard<std::mutex> g(sightingsMutex);
+            auto it = sightings().find(path);
+            return it != sightings().end() && it->second.contents == holder &&
+                   Clock::now() - it->second.since >= staleAfter;
+        }();
+        if (!holderGone(t, token) && !quiet && !longStale(hostFolder, path, st)) continue;
         // Looked at once more right before: a save that has just made its
         // own in its place keeps it.
         std::string again;
         struct stat againSt {};
         if (readLockFile(path, again, againSt) == Found::LockFile && again == holder && againSt.st_ino == st.st_ino &&
-            unlinkOnce(path) == 0)
+            unlinkOnce(path) == 0) {
+            forgetSighting(path);
             ++removed;
+        }
     }
     return removed;
 }
