@@ -86,18 +86,8 @@ struct LockRefreshes::State {
     std::multiset<Clock::time_point> sleepers;
     Clock::time_point lastRemoved{};
     std::chrono::milliseconds lastEvery{1000};
-    pid_t pid = 0;
+    pid_t pid = ::getpid();
 
-    // A process made by fork has none of its parent's threads, and holds
-    // none of its lock files.
-    void ownedHere() {
-        const pid_t now = ::getpid();
-        if (pid == now) return;
-        pid = now;
-        entries.clear();
-        writers = 0;
-        sleepers.clear();
-    }
     void sleep(std::unique_lock<std::mutex>& lock, Clock::time_point until) {
         const auto at = sleepers.insert(until);
         if (until == Clock::time_point::max()) cv.wait(lock);
@@ -112,12 +102,25 @@ LockRefreshes& LockRefreshes::instance() {
     return *one;
 }
 
-LockRefreshes::LockRefreshes() : state_(std::make_unique<State>()) {}
+LockRefreshes::LockRefreshes() : state_(new State) {}
+
+// A process made by fork has none of its parent's threads and holds none of
+// its lock files; its copies of the parent's mutex and condition may have
+// been in use at the fork, so it starts with its own (the copies are left,
+// never used).
+LockRefreshes::State& LockRefreshes::current() {
+    State* s = state_.load(std::memory_order_acquire);
+    if (s->pid != ::getpid()) {
+        State* fresh = new State;
+        if (state_.compare_exchange_strong(s, fresh, std::memory_order_acq_rel)) s = fresh;
+        else delete fresh;
+    }
+    return *s;
+}
 
 std::uint64_t LockRefreshes::add(int fd, const std::string& token, std::chrono::milliseconds every, bool flush) {
-    State& s = *state_;
+    State& s = current();
     std::lock_guard<std::mutex> g(s.m);
-    s.ownedHere();
     const auto now = Clock::now();
     const std::uint64_t id = ++s.lastId;
     const auto due = now + every;
@@ -133,7 +136,7 @@ std::uint64_t LockRefreshes::add(int fd, const std::string& token, std::chrono::
 }
 
 void LockRefreshes::remove(std::uint64_t id) {
-    State& s = *state_;
+    State& s = current();
     std::unique_lock<std::mutex> lock(s.m);
     s.cv.wait(lock, [&] {
         auto it = s.entries.find(id);
@@ -147,7 +150,7 @@ void LockRefreshes::remove(std::uint64_t id) {
 }
 
 void LockRefreshes::refreshIfLate(std::uint64_t id) {
-    State& s = *state_;
+    State& s = current();
     std::unique_lock<std::mutex> lock(s.m);
     auto it = s.entries.find(id);
     if (it == s.entries.end() || it->second.busy || Clock::now() - it->second.written < it->second.every) return;
@@ -174,7 +177,7 @@ void LockRefreshes::refreshIfLate(std::uint64_t id) {
 // holds hundreds of lock files on a slow share keeps each fresh. The writers
 // a batch needed end with it, all but one.
 void LockRefreshes::run() {
-    State& s = *state_;
+    State& s = current();
     std::unique_lock<std::mutex> lock(s.m);
     for (;;) {
         const auto now = Clock::now();

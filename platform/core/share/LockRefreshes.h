@@ -3,6 +3,7 @@
 // each lock file's contents rewritten every period, a new count after its
 // holder's token, so a waiter on any station tells a live save, however slow
 // its drive, from one that was killed.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -45,8 +46,9 @@ public:
 private:
     LockRefreshes();
     struct State;
+    State& current();
     void run();
-    std::unique_ptr<State> state_;
+    std::atomic<State*> state_;
 };
 
 }  // namespace ltc::detail
