@@ -456,7 +456,8 @@ Made makeLockFile(const std::string& path, const std::string& folder, std::chron
                 // Else the file has no name left (each taken for stale), or
                 // as many as it may have: the next is made anew.
             }
-            if (!held || held->names.count(path) == 0) s.linkTo.erase(it);
+            // The file made now is the one the next lock files are linked to.
+            s.linkTo.erase(it);
         }
     }
     if (!flushHere) flushHere = holdsWritesUntilClose(folder);

@@ -31,15 +31,16 @@ struct HeldLockContents;
 // a save still under way: it is waited for, never in the way.
 //
 // A station that is gone costs one stale period, not one for each of its lock
-// files: the lock files of one holder (its machine, boot and process) are
-// judged together, process-wide. Once one of them has stood unchanged for
-// staleAfter, every other of that holder's on the same drive that has not
-// been written since (the same contents, or last written no later by the
-// drive's clock) is stale at once; one it refreshed since is judged on its
-// own. A lock file the drive's own clock says was last written ten minutes
-// ago or more (against a file just made there) is stale at once, whoever's it
-// is and whatever it holds, an empty one (a save killed between its create and
-// its first write) too.
+// files: the stale clocks are kept process-wide, and when a lock file of a
+// holder (its machine, boot and process) is first seen in a folder, the
+// holder's other lock files there are seen with it, so each stands unchanged
+// from that moment on. A batch that meets them one after another waits for
+// the first, then finds the others stale at once; one its holder has
+// refreshed since is judged anew. A lock file the drive's own clock says was
+// last written ten minutes ago or more (against a file just made there) is
+// stale at once, whoever's it is and whatever it holds; an empty one (a save
+// killed between its create and its first write) is judged by its age as
+// any other.
 //
 // On a local disk the lock files this process holds at once in one folder
 // are names of one file (hard links to the first), so a batch of hundreds of
@@ -128,10 +129,10 @@ public:
 
     // Removes from the folder (a host path) the lock files whose holder is
     // known to be gone: a process of this machine and boot that no longer
-    // runs, a holder already judged stale whose lock file has not been
-    // written since, or one the drive's clock says was last written ten
-    // minutes ago or more; never one of another station that may be live,
-    // nor one this process holds. Only names shaped as lock files are
+    // runs, one this process has seen stand unchanged for the standard
+    // staleAfter, or one the drive's clock says was last written ten minutes
+    // ago or more; never one of another station that may be live, nor one
+    // this process holds. Only names shaped as lock files are
     // looked at further. Returns how many it removed. A save calls it where
     // it first looks in a folder, so the lock files a killed batch left are
     // gone for the stations that would otherwise wait for them, though this
