@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <pthread.h>
 #include <set>
 #include <thread>
 #include <unistd.h>
@@ -29,6 +30,18 @@ constexpr unsigned kMostWriters = 32;
 constexpr auto kStayAwake = std::chrono::seconds(10);
 
 }  // namespace
+
+pid_t thisProcess() {
+    static std::atomic<pid_t> cached{0};
+    static std::once_flag told;
+    std::call_once(told, [] { ::pthread_atfork(nullptr, nullptr, [] { cached.store(0); }); });
+    pid_t pid = cached.load(std::memory_order_relaxed);
+    if (pid == 0) {
+        pid = ::getpid();
+        cached.store(pid, std::memory_order_relaxed);
+    }
+    return pid;
+}
 
 std::string lockContents(const std::string& token, unsigned count) {
     char n[16];
@@ -86,7 +99,7 @@ struct LockRefreshes::State {
     std::multiset<Clock::time_point> sleepers;
     Clock::time_point lastRemoved{};
     std::chrono::milliseconds lastEvery{1000};
-    pid_t pid = ::getpid();
+    pid_t pid = thisProcess();
 
     void sleep(std::unique_lock<std::mutex>& lock, Clock::time_point until) {
         const auto at = sleepers.insert(until);
@@ -110,7 +123,7 @@ LockRefreshes::LockRefreshes() : state_(new State) {}
 // never used).
 LockRefreshes::State& LockRefreshes::current() {
     State* s = state_.load(std::memory_order_acquire);
-    if (s->pid != ::getpid()) {
+    if (s->pid != thisProcess()) {
         State* fresh = new State;
         if (state_.compare_exchange_strong(s, fresh, std::memory_order_acq_rel)) s = fresh;
         else delete fresh;

@@ -13,6 +13,10 @@
 
 namespace ltc::detail {
 
+// This process's id, asked of the system once (and again in a child made by
+// fork): lock files are made and judged by it at every take.
+pid_t thisProcess();
+
 // "<token>\n<count as ten digits>\n": every rewrite is as long as the first,
 // so it never needs room the file has not got.
 std::string lockContents(const std::string& token, unsigned count);

@@ -110,7 +110,7 @@ struct OwnState {
 OwnState& own() {
     static OwnState state;
     // A process made by fork is another holder, with nothing held.
-    const pid_t pid = ::getpid();
+    const pid_t pid = detail::thisProcess();
     if (state.pid != pid) {
         state = OwnState{};
         state.pid = pid;
@@ -138,7 +138,7 @@ void letGo(OwnState& s, const std::string& token) {
 // process when it holds no such lock file.
 bool holderGone(const Token& t, const std::string& token) {
     if (!t.valid || t.host + " " + t.boot != thisMachine()) return false;
-    if (t.pid == long(::getpid())) {
+    if (t.pid == long(detail::thisProcess())) {
         std::lock_guard<std::mutex> g(ownMutex);
         OwnState& s = own();
         // Another random: an earlier process of the same number.
@@ -176,8 +176,9 @@ std::optional<timespec> driveNow(const std::string& folder, dev_t dev) {
         // A folder this station cannot write is not tried at every look.
         if (c.tried != Clock::time_point{} && now - c.tried < std::chrono::minutes(1)) return std::nullopt;
         c.tried = now;
-        const std::string probe = (std::filesystem::path(folder) / (".~lock.~drive-clock-" + std::to_string(::getpid()) +
-                                                                    "-" + std::to_string(probes++) + "#"))
+        const std::string probe = (std::filesystem::path(folder) / (".~lock.~drive-clock-" +
+                                                                    std::to_string(detail::thisProcess()) + "-" +
+                                                                    std::to_string(probes++) + "#"))
                                       .string();
         const int fd = ::open(probe.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
         if (fd < 0) return std::nullopt;
@@ -259,7 +260,7 @@ std::string readFresh(const std::string& path) {
 // names no holder.
 std::optional<std::string> holderKey(const Token& t) {
     if (!t.valid) return std::nullopt;
-    if (t.pid == long(::getpid()) && t.host + " " + t.boot == thisMachine()) return std::nullopt;
+    if (t.pid == long(detail::thisProcess()) && t.host + " " + t.boot == thisMachine()) return std::nullopt;
     return t.host + " " + t.boot + " " + std::to_string(t.pid);
 }
 
