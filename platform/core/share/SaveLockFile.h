@@ -132,11 +132,11 @@ public:
     // runs, one this process has seen stand unchanged for the standard
     // staleAfter, or one the drive's clock says was last written ten minutes
     // ago or more; never one of another station that may be live, nor one
-    // this process holds. Only names shaped as lock files are
-    // looked at further. Returns how many it removed. A save calls it where
-    // it first looks in a folder, so the lock files a killed batch left are
-    // gone for the stations that would otherwise wait for them, though this
-    // run saves none of those files.
+    // this process holds. Only names shaped as lock files are looked at
+    // further. Returns how many it removed. A save calls it where it first
+    // looks in a folder, so the lock files a killed batch left are gone for
+    // the stations that would otherwise wait for them, though this run saves
+    // none of those files.
     static std::size_t clearLeftovers(const std::string& hostFolder);
     // The same over names the caller has from its own listing of the folder.
     static std::size_t clearLeftovers(const std::string& hostFolder, const std::vector<std::string>& names);
