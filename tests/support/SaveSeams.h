@@ -1,7 +1,8 @@
 #pragma once
 // The shared save's test seams, each set for one scope: the lock files'
-// creation and removal (a share client's refusals), the timing every save
-// takes, and a hook at each step of a save (a station stopped there).
+// creation, linking and removal (a share client's refusals), each write of
+// their contents (a slow drive), the timing every save takes, and a hook at
+// each step of a save (a station stopped there).
 #include <utility>
 
 #include "platform/core/share/SaveLockFile.h"
@@ -29,6 +30,28 @@ public:
 
 private:
     SaveLockFile::UnlinkFunction previous_;
+};
+
+class ScopedLockLink {
+public:
+    explicit ScopedLockLink(SaveLockFile::LinkFunction f) : previous_(SaveLockFile::setLinkFunction(std::move(f))) {}
+    ~ScopedLockLink() { SaveLockFile::setLinkFunction(std::move(previous_)); }
+    ScopedLockLink(const ScopedLockLink&) = delete;
+    ScopedLockLink& operator=(const ScopedLockLink&) = delete;
+
+private:
+    SaveLockFile::LinkFunction previous_;
+};
+
+class ScopedLockWrite {
+public:
+    explicit ScopedLockWrite(SaveLockFile::WriteFunction f) : previous_(SaveLockFile::setWriteFunction(std::move(f))) {}
+    ~ScopedLockWrite() { SaveLockFile::setWriteFunction(std::move(previous_)); }
+    ScopedLockWrite(const ScopedLockWrite&) = delete;
+    ScopedLockWrite& operator=(const ScopedLockWrite&) = delete;
+
+private:
+    SaveLockFile::WriteFunction previous_;
 };
 
 class ScopedLockTiming {

@@ -1,16 +1,17 @@
 #include "platform/core/share/SaveLockFile.h"
 
-#include <atomic>
-#include <condition_variable>
-#include <cstdio>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -21,16 +22,15 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/SharedDrive.h"
 #include "platform/core/StationPath.h"
-
+#include "platform/core/share/AtomicSave.h"
+#include "platform/core/share/LockRefreshes.h"
 
 namespace ltc {
 
-namespace {
+using detail::LockRefreshes;
+using Clock = std::chrono::steady_clock;
 
-// The lock files this process holds now, so a thread of its own never takes
-// another's for a leftover.
-std::mutex heldMutex;
-std::set<std::string> heldTokens;
+namespace {
 
 std::string readMachine() {
     char name[256] = {};
@@ -50,156 +50,168 @@ const std::string& thisMachine() {
     return machine;
 }
 
-std::string newToken() {
-    static std::atomic<unsigned> counter{0};
-    std::random_device rd;
-    std::ostringstream t;
-    t << thisMachine() << ' ' << ::getpid() << ' ' << std::hex << rd() << rd() << '.' << counter++;
-    return t.str();
+// A lock file's first line: "<host> <boot> <pid> <random>.<count>".
+struct Token {
+    std::string host, boot, random;
+    long pid = 0;
+    bool valid = false;
+};
+Token parseToken(const std::string& line) {
+    Token t;
+    std::istringstream in(line);
+    std::string rest;
+    if (!(in >> t.host >> t.boot >> t.pid >> rest) || t.pid <= 0) return t;
+    t.random = rest.substr(0, rest.rfind('.'));
+    t.valid = true;
+    return t;
 }
 
-// Whether the holder named by a lock file is known to be gone: a process of
-// this machine (same host, same boot) that no longer runs, or this very
-// process when it holds no such file.
-bool holderGone(const std::string& token) {
-    std::istringstream in(token);
-    std::string host, boot, rest;
-    long pid = 0;
-    if (!(in >> host >> boot >> pid) || pid <= 0) return false;
-    if (host + " " + boot != thisMachine()) return false;
-    if (pid == long(::getpid())) {
-        std::lock_guard<std::mutex> g(heldMutex);
-        return heldTokens.count(token) == 0;
-    }
-    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
-}
+std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 }  // namespace
 
-// Keeps the held lock files fresh: each one's count after its token
-// rewritten every period, through the descriptor that made it, so a lock
-// file another station has since put in its place is never written. One
-// thread of the process serves every lock file it holds, started with the
-// first: a save that holds a few hundred day files' lock files at once, or
-// one save after another, starts no thread of its own.
-class LockRefreshes {
-public:
-    using Clock = std::chrono::steady_clock;
-    static LockRefreshes& instance() {
-        // Never destroyed: its thread may still wait when the process ends.
-        static LockRefreshes* one = new LockRefreshes;
-        return *one;
-    }
-    static std::string content(const std::string& token, unsigned count) {
-        char n[16];
-        std::snprintf(n, sizeof n, "%010u", count);
-        return token + "\n" + n + "\n";
-    }
-    std::uint64_t add(int fd, const std::string& token, std::chrono::milliseconds every, bool flush) {
-        std::lock_guard<std::mutex> g(m_);
-        if (!started_) {
-            std::thread([this] { run(); }).detach();
-            started_ = true;
-        }
-        const std::uint64_t id = ++lastId_;
-        entries_.emplace(id, Entry{fd, token, every, flush, 0, Clock::now() + every, false});
-        cv_.notify_all();
-        return id;
-    }
-    // After it the descriptor is no longer written: a refresh under way is
-    // waited for.
-    void remove(std::uint64_t id) {
-        std::unique_lock<std::mutex> lock(m_);
-        cv_.wait(lock, [&] {
-            auto it = entries_.find(id);
-            return it == entries_.end() || !it->second.busy;
-        });
-        entries_.erase(id);
-        cv_.notify_all();
-    }
-
-private:
-    struct Entry {
-        int fd;
-        std::string token;
-        std::chrono::milliseconds every;
-        bool flush;
-        unsigned count;
-        Clock::time_point due;
-        bool busy;
-    };
-    void run() {
-        std::unique_lock<std::mutex> lock(m_);
-        for (;;) {
-            if (entries_.empty()) {
-                cv_.wait(lock);
-                continue;
-            }
-            Clock::time_point next = Clock::time_point::max();
-            for (const auto& [id, e] : entries_) next = std::min(next, e.due);
-            if (Clock::now() < next) {
-                cv_.wait_until(lock, next);
-                continue;
-            }
-            for (auto& [id, e] : entries_) {
-                if (e.busy || e.due > Clock::now()) continue;
-                e.busy = true;
-                const int fd = e.fd;
-                const bool flush = e.flush;
-                const std::string c = content(e.token, ++e.count);
-                const std::uint64_t at = id;
-                lock.unlock();
-                // Flushed at once where the drive holds written bytes back
-                // until the file is closed (a share client): the others must
-                // see them.
-                if (::pwrite(fd, c.data(), c.size(), 0) == ssize_t(c.size()) && flush) (void)::fsync(fd);
-                lock.lock();
-                auto it = entries_.find(at);
-                if (it != entries_.end()) {
-                    it->second.busy = false;
-                    it->second.due = Clock::now() + it->second.every;
-                }
-                cv_.notify_all();
-                // The map may have changed while unlocked: looked at anew.
-                break;
-            }
-        }
-    }
-    std::mutex m_;
-    std::condition_variable cv_;
-    std::map<std::uint64_t, Entry> entries_;
-    std::uint64_t lastId_ = 0;
-    bool started_ = false;
-};
-
-// One held lock file's place among the refreshes, and its descriptor.
-struct SaveLockFile::Refresher {
+// The file behind one or more of the lock files this process holds: its
+// descriptor, which the refreshes write through, and its token.
+struct detail::HeldLockContents {
     int fd = -1;
     std::string token;
-    std::chrono::milliseconds every{1000};
-    bool flush = false;
-    std::uint64_t id = 0;
-
-    static std::string content(const std::string& token, unsigned count) {
-        return LockRefreshes::content(token, count);
-    }
-    void start() { id = LockRefreshes::instance().add(fd, token, every, flush); }
-    ~Refresher() {
-        if (id != 0) LockRefreshes::instance().remove(id);
+    std::uint64_t refreshId = 0;
+    // The lock files held under it now: a lock file is never linked to it
+    // again while an earlier hold of the same name has not been let go (a
+    // hold that was taken over must find the name no longer its own).
+    std::set<std::string> names;
+    HeldLockContents() = default;
+    HeldLockContents(const HeldLockContents&) = delete;
+    HeldLockContents& operator=(const HeldLockContents&) = delete;
+    ~HeldLockContents() {
+        if (refreshId != 0) LockRefreshes::instance().remove(refreshId);
         if (fd >= 0) ::close(fd);
     }
 };
 
 namespace {
 
-std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+using detail::HeldLockContents;
+
+// What this process holds, and who it is, guarded by ownMutex. A lock file
+// is made, or linked, and counted as held under the mutex, so another thread
+// of this process that finds it in the meantime never takes it for one this
+// process left behind.
+std::mutex ownMutex;
+struct OwnState {
+    pid_t pid = 0;
+    std::string random;  // this process's part of every token it writes
+    unsigned made = 0;
+    std::map<std::string, unsigned> heldTokens;  // token -> lock files held under it
+    // Per folder and period: the file the next lock file there is linked to.
+    std::map<std::pair<std::string, long long>, std::weak_ptr<HeldLockContents>> linkTo;
+    std::set<std::string> noLinks;  // folders whose drive refused a link
+};
+OwnState& own() {
+    static OwnState state;
+    // A process made by fork is another holder, with nothing held.
+    const pid_t pid = detail::thisProcess();
+    if (state.pid != pid) {
+        state = OwnState{};
+        state.pid = pid;
+        std::random_device rd;
+        std::ostringstream r;
+        r << std::hex << rd() << rd();
+        state.random = r.str();
+    }
+    return state;
+}
+
+std::string newToken(OwnState& s) {
+    std::ostringstream t;
+    t << thisMachine() << ' ' << s.pid << ' ' << s.random << '.' << s.made++;
+    return t.str();
+}
+
+void letGo(OwnState& s, const std::string& token) {
+    auto it = s.heldTokens.find(token);
+    if (it != s.heldTokens.end() && --it->second == 0) s.heldTokens.erase(it);
+}
+
+// Whether the holder named by a lock file is known to be gone: a process of
+// this machine (same host, same boot) that no longer runs, or this very
+// process when it holds no such lock file.
+bool holderGone(const Token& t, const std::string& token) {
+    if (!t.valid || t.host + " " + t.boot != thisMachine()) return false;
+    if (t.pid == long(detail::thisProcess())) {
+        std::lock_guard<std::mutex> g(ownMutex);
+        OwnState& s = own();
+        // Another random: an earlier process of the same number.
+        return t.random != s.random || s.heldTokens.count(token) == 0;
+    }
+    return ::kill(pid_t(t.pid), 0) != 0 && errno == ESRCH;
+}
+
+// The station a lock file's token names: its holder's machine; nothing
+// when the file holds no token of a save (an empty or garbled file).
+std::string stationOf(const Token& t) {
+    if (!t.valid || t.host.size() > 64) return {};
+    for (unsigned char c : t.host)
+        if (c < 33 || c > 126) return {};
+    return t.host;
+}
+
+// The drive's own time now, per drive: the last change of a file just made
+// in the folder (made and removed at once, a name shaped as a lock file's so
+// one a kill leaves is cleared as one), carried on by this station's steady
+// clock. Nothing when no file can be made there.
+struct DriveClock {
+    timespec drive{};
+    Clock::time_point at{}, tried{};
+    bool known = false;
+};
+std::mutex clockMutex;
+std::optional<timespec> driveNow(const std::string& folder, dev_t dev) {
+    std::lock_guard<std::mutex> g(clockMutex);
+    static std::map<dev_t, DriveClock> clocks;
+    static unsigned probes = 0;
+    DriveClock& c = clocks[dev];
+    const auto now = Clock::now();
+    if (!c.known) {
+        // A folder this station cannot write is not tried at every look.
+        if (c.tried != Clock::time_point{} && now - c.tried < std::chrono::minutes(1)) return std::nullopt;
+        c.tried = now;
+        const std::string probe = (std::filesystem::path(folder) / (".~lock.~drive-clock-" +
+                                                                    std::to_string(detail::thisProcess()) + "-" +
+                                                                    std::to_string(probes++) + "#"))
+                                      .string();
+        const int fd = ::open(probe.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd < 0) return std::nullopt;
+        struct stat st {};
+        const bool got = ::fstat(fd, &st) == 0 && st.st_dev == dev;
+        ::close(fd);
+        ::unlink(probe.c_str());
+        if (!got) return std::nullopt;
+        c.drive = st.st_mtim;
+        c.at = now;
+        c.known = true;
+    }
+    const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(now - c.at).count();
+    timespec t = c.drive;
+    const long long ns = static_cast<long long>(t.tv_nsec) + since;
+    t.tv_sec += static_cast<time_t>(ns / 1000000000LL);
+    t.tv_nsec = static_cast<long>(ns % 1000000000LL);
+    return t;
+}
+
+// Last written so long ago by the drive's clock that no save still running
+// can hold it: aged as the atomic save ages what a killed writer left.
+bool longStale(const std::string& folder, const std::string& path, const struct stat& st) {
+    const auto now = driveNow(folder, st.st_dev);
+    return now && killedWritersLeftover(AT_FDCWD, path.c_str(), &*now);
+}
 
 // What stands at a lock file's place, looked at without following a link or
 // opening a pipe.
 // Unreadable: it cannot be looked at just now (a share refuses to open a
 // file another station is removing); it is looked at again.
 enum class Found { Gone, LockFile, InTheWay, Unreadable };
-Found readLockFile(const std::string& path, std::string& content) {
+Found readLockFile(const std::string& path, std::string& content, struct stat& opened) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? Found::Gone : Found::Unreadable;
     if (!S_ISREG(st.st_mode)) return Found::InTheWay;
@@ -211,7 +223,6 @@ Found readLockFile(const std::string& path, std::string& content) {
         if (errno == ENOENT) return Found::Gone;
         return errno == ELOOP ? Found::InTheWay : Found::Unreadable;
     }
-    struct stat opened {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         ::close(fd);
         return Found::InTheWay;
@@ -244,6 +255,84 @@ std::string readFresh(const std::string& path) {
     return got > 0 ? std::string(buf, std::size_t(got)) : std::string();
 }
 
+// The key a holder is known by: its machine, boot and process; none for
+// this process (its own lock files are told by what it holds) or a file that
+// names no holder.
+std::optional<std::string> holderKey(const Token& t) {
+    if (!t.valid) return std::nullopt;
+    if (t.pid == long(detail::thisProcess()) && t.host + " " + t.boot == thisMachine()) return std::nullopt;
+    return t.host + " " + t.boot + " " + std::to_string(t.pid);
+}
+
+// The stale clocks, process-wide: per lock file, the contents it was first
+// seen with and since when. A lock file stands unchanged for as long as it
+// has held those contents; its holder's refresh gives it new ones. When a
+// lock file of a holder is first seen in a folder, the holder's other lock
+// files there are seen with it (one listing), so a batch that meets a gone
+// station's lock files one after another waits one stale period for all.
+struct Sighting {
+    std::string contents;
+    Clock::time_point since;
+};
+std::mutex sightingsMutex;
+std::map<std::string, Sighting>& sightings() {
+    static std::map<std::string, Sighting> seen;
+    return seen;
+}
+// When each holder's lock files in a folder were last looked for.
+std::map<std::pair<std::string, std::string>, Clock::time_point>& holderListings() {
+    static std::map<std::pair<std::string, std::string>, Clock::time_point> listed;
+    return listed;
+}
+
+// Since when the lock file at path has held these contents (now, when it
+// has just been seen with them first); true in `first` then.
+Clock::time_point sightedSince(const std::string& path, const std::string& contents, Clock::time_point now,
+                               bool* first = nullptr) {
+    std::lock_guard<std::mutex> g(sightingsMutex);
+    auto& seen = sightings();
+    // Not kept in mind for ever: at worst a lock file forgotten so costs
+    // one stale period again.
+    if (seen.size() > 4096) seen.clear();
+    auto [it, added] = seen.try_emplace(path, Sighting{contents, now});
+    if (!added && it->second.contents != contents) it->second = Sighting{contents, now};
+    if (first) *first = added || it->second.since == now;
+    return it->second.since;
+}
+
+void forgetSighting(const std::string& path) {
+    std::lock_guard<std::mutex> g(sightingsMutex);
+    sightings().erase(path);
+}
+
+// The holder's other lock files in the folder, seen now with what they hold
+// (those seen already with the same contents keep their clocks). Looked for
+// once a stale period per holder and folder.
+void seeHoldersOtherLockFiles(const std::string& folder, const std::string& key, const std::string& except,
+                              std::chrono::milliseconds staleAfter, Clock::time_point now) {
+    {
+        std::lock_guard<std::mutex> g(sightingsMutex);
+        auto [it, added] = holderListings().try_emplace({key, folder}, now);
+        if (!added && now - it->second < staleAfter) return;
+        it->second = now;
+    }
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> paths;
+    while (const dirent* d = ::readdir(dir))
+        if (SaveLockFile::isLockFileName(d->d_name)) {
+            std::string p = (std::filesystem::path(folder) / d->d_name).string();
+            if (p != except) paths.push_back(std::move(p));
+        }
+    ::closedir(dir);
+    for (const std::string& p : paths) {
+        std::string contents;
+        struct stat st {};
+        if (readLockFile(p, contents, st) != Found::LockFile) continue;
+        if (holderKey(parseToken(firstLine(contents))) == key) (void)sightedSince(p, contents, now);
+    }
+}
+
 // The station path of the lock file beside the file at stationPath, whose
 // name on disk is hostName.
 std::string lockStationPathOf(std::string_view stationPath, const std::string& hostName) {
@@ -252,16 +341,16 @@ std::string lockStationPathOf(std::string_view stationPath, const std::string& h
     return folder + ".~lock." + hostName + "#";
 }
 
-}  // namespace
-
-namespace {
-
 SaveLockFile::CreateFunction& createFunction() {
     static SaveLockFile::CreateFunction f;
     return f;
 }
 SaveLockFile::UnlinkFunction& unlinkFunction() {
     static SaveLockFile::UnlinkFunction f;
+    return f;
+}
+SaveLockFile::LinkFunction& linkFunction() {
+    static SaveLockFile::LinkFunction f;
     return f;
 }
 
@@ -283,11 +372,11 @@ int unlinkOnce(const std::string& path) {
 // little while, so a released lock file does not stay behind. The error
 // number of the last try stays in errno.
 int removeLockFile(const std::string& path) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto until = Clock::now() + std::chrono::seconds(2);
     for (;;) {
         if (unlinkOnce(path) == 0) return 0;
         const int err = errno;
-        if (!shareHoldsOpen(err) || std::chrono::steady_clock::now() >= until) {
+        if (!shareHoldsOpen(err) || Clock::now() >= until) {
             errno = err;
             return -1;
         }
@@ -304,16 +393,101 @@ bool holdsWritesUntilClose(const std::string& folder) {
     return isCifsClient(magic) || magic == 0x65735546;  // FUSE
 }
 
-// The station a lock file's token names: its holder's machine; nothing
-// when the file holds no token of a save (an empty or garbled file).
-std::string stationOfToken(const std::string& token) {
-    std::istringstream in(token);
-    std::string host, boot, rest;
-    long pid = 0;
-    if (!(in >> host >> boot >> pid >> rest) || pid <= 0 || host.size() > 64) return {};
-    for (unsigned char c : host)
-        if (c < 33 || c > 126) return {};
-    return host;
+// Whether the files this process makes come out readable by every station
+// (its umask takes no read right away), so a new lock file needs no chmod.
+// The suite never changes its umask once started.
+bool madeReadableByAll() {
+    static const bool readable = [] {
+        std::ifstream in("/proc/self/status");
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("Umask:", 0) == 0) return (std::strtoul(line.c_str() + 6, nullptr, 8) & 0644) == 0;
+        return false;
+    }();
+    return readable;
+}
+
+bool noRoomError(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG; }
+
+// Names the held file behind `to` as another lock file at path, through
+// this process's own descriptor of it (never by a name another station may
+// have replaced meanwhile).
+int linkLockFile(int to, const std::string& path) {
+    char from[64];
+    std::snprintf(from, sizeof from, "/proc/self/fd/%d", to);
+    return linkFunction() ? linkFunction()(from, path.c_str())
+                          : ::linkat(AT_FDCWD, from, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+}
+
+// A drive that makes no second name for a file.
+bool linksRefused(int err) { return err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == EXDEV; }
+
+struct Made {
+    std::shared_ptr<HeldLockContents> contents;
+    int error = 0;  // EEXIST: another lock file stands there
+};
+
+// Makes the lock file at path, counted as held: on a local disk a second
+// name of the file this process holds its other lock files of the folder
+// under, else a file of its own with a new token, its contents written (and
+// flushed where the drive holds written bytes back).
+Made makeLockFile(const std::string& path, const std::string& folder, std::chrono::milliseconds every,
+                  bool verifyMade, std::optional<bool>& flushHere) {
+    std::unique_lock<std::mutex> g(ownMutex);
+    OwnState& s = own();
+    const auto key = std::make_pair(folder, static_cast<long long>(every.count()));
+    // Never where a lock file made over another's must be looked at again:
+    // the names of one file would all read as this save's.
+    if (!verifyMade) {
+        auto it = s.linkTo.find(key);
+        if (it != s.linkTo.end()) {
+            std::shared_ptr<HeldLockContents> held = it->second.lock();
+            if (held && held->names.count(path) == 0) {
+                if (linkLockFile(held->fd, path) == 0) {
+                    held->names.insert(path);
+                    ++s.heldTokens[held->token];
+                    // A name that appears with contents long unchanged would
+                    // look stale from the first moment.
+                    LockRefreshes::instance().refreshIfLate(held->refreshId);
+                    return {held, 0};
+                }
+                const int err = errno;
+                if (err == EEXIST) return {nullptr, EEXIST};
+                if (linksRefused(err)) s.noLinks.insert(folder);
+                // Else the file has no name left (each taken for stale), or
+                // as many as it may have: the next is made anew.
+            }
+            // The file made now is the one the next lock files are linked to.
+            s.linkTo.erase(it);
+        }
+    }
+    if (!flushHere) flushHere = holdsWritesUntilClose(folder);
+    const int flags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    const int fd = createFunction() ? createFunction()(path.c_str(), flags, 0644) : ::open(path.c_str(), flags, 0644);
+    if (fd < 0) return {nullptr, errno};
+    auto made = std::make_shared<HeldLockContents>();
+    made->fd = fd;
+    made->token = newToken(s);
+    // Every station must be able to read whose it is, whatever this
+    // user's umask. Flushed before anything relies on it where the
+    // drive holds written bytes back until the file is closed (a share
+    // client), as the others read the file anew by its name.
+    if (!(madeReadableByAll() || ::fchmod(fd, 0644) == 0) ||
+        !detail::writeLockContents(fd, detail::lockContents(made->token, 0), *flushHere)) {
+        const int err = errno;
+        // A full drive that let the name be made: none is left behind. It
+        // was never counted as held, so another thread of this process
+        // may take it away first.
+        g.unlock();
+        made.reset();
+        (void)removeLockFile(path);
+        return {nullptr, err};
+    }
+    made->refreshId = LockRefreshes::instance().add(fd, made->token, every, *flushHere);
+    made->names.insert(path);
+    ++s.heldTokens[made->token];
+    if (!verifyMade && !*flushHere && s.noLinks.count(folder) == 0) s.linkTo[key] = made;
+    return {made, 0};
 }
 
 }  // namespace
@@ -340,6 +514,16 @@ SaveLockFile::UnlinkFunction SaveLockFile::setUnlinkFunction(UnlinkFunction unli
     return previous;
 }
 
+SaveLockFile::LinkFunction SaveLockFile::setLinkFunction(LinkFunction link) {
+    LinkFunction previous = std::move(linkFunction());
+    linkFunction() = std::move(link);
+    return previous;
+}
+
+SaveLockFile::WriteFunction SaveLockFile::setWriteFunction(WriteFunction write) {
+    return detail::setLockWrite(std::move(write));
+}
+
 std::string inTheWayText(std::string_view lockStationPath) { return shownText(lockStationPath) + " is in the way"; }
 
 bool lockFileInUse(const std::string& hostPath) {
@@ -359,12 +543,11 @@ SaveLockFile::~SaveLockFile() { release(); }
 
 SaveLockFile::SaveLockFile(SaveLockFile&& other) noexcept
     : status_(other.status_),
+      error_(other.error_),
+      holderStation_(std::move(other.holderStation_)),
       path_(std::move(other.path_)),
       stationPath_(std::move(other.stationPath_)),
-      token_(std::move(other.token_)),
-      refresher_(std::move(other.refresher_)) {
-    error_ = other.error_;
-    holderStation_ = std::move(other.holderStation_);
+      contents_(std::move(other.contents_)) {
     other.status_ = Status::NotMade;
     other.path_.clear();
 }
@@ -373,44 +556,53 @@ SaveLockFile& SaveLockFile::operator=(SaveLockFile&& other) noexcept {
     if (this != &other) {
         release();
         status_ = other.status_;
-        path_ = std::move(other.path_);
-        stationPath_ = std::move(other.stationPath_);
-        token_ = std::move(other.token_);
-        refresher_ = std::move(other.refresher_);
         error_ = other.error_;
         holderStation_ = std::move(other.holderStation_);
+        path_ = std::move(other.path_);
+        stationPath_ = std::move(other.stationPath_);
+        contents_ = std::move(other.contents_);
         other.status_ = Status::NotMade;
         other.path_.clear();
     }
     return *this;
 }
 
+bool SaveLockFile::noRoom() const { return status_ == Status::NotMade && noRoomError(error_); }
+
 bool SaveLockFile::stillOurs() const {
-    if (!held() || !refresher_) return false;
+    if (!held() || !contents_) return false;
     // The file at the lock file's place is the one this save made and holds
     // open: one that another station made there since is another file. The
     // name's contents are not asked: a share client may still give this
     // station's cached copy of a lock file read a moment before.
     struct stat mine {}, there {};
-    return ::fstat(refresher_->fd, &mine) == 0 && ::lstat(path_.c_str(), &there) == 0 && S_ISREG(there.st_mode) &&
+    return ::fstat(contents_->fd, &mine) == 0 && ::lstat(path_.c_str(), &there) == 0 && S_ISREG(there.st_mode) &&
            mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
 }
 
 void SaveLockFile::release() {
-    if (held()) {
+    if (held() && contents_) {
         // Removed only while it is still ours: a save that took far too long
-        // may have had it taken for stale. The descriptor goes first, as a
-        // share does not remove a file held open.
+        // may have had it taken for stale. The descriptor goes first when no
+        // other lock file is held under it, as a share does not remove a
+        // file held open. It counts as held until its name is gone, so no
+        // thread of this process takes it for a leftover meanwhile.
         const bool ours = stillOurs();
-        refresher_.reset();
+        const std::string token = contents_->token;
+        std::shared_ptr<HeldLockContents> contents = std::move(contents_);
+        {
+            std::lock_guard<std::mutex> g(ownMutex);
+            contents->names.erase(path_);
+        }
+        if (contents.use_count() == 1) contents.reset();
         if (ours) (void)removeLockFile(path_);
-        std::lock_guard<std::mutex> g(heldMutex);
-        heldTokens.erase(token_);
+        contents.reset();
+        std::lock_guard<std::mutex> g(ownMutex);
+        letGo(own(), token);
     }
-    refresher_.reset();
+    contents_.reset();
     status_ = Status::NotMade;
     path_.clear();
-    token_.clear();
 }
 
 SaveLockFile SaveLockFile::take(std::string_view stationPath, const Timing& timing, const WaitNotice* notice) {
@@ -432,17 +624,14 @@ SaveLockFile SaveLockFile::make(std::string_view stationPath, const Timing& timi
     auto target = hostPath ? std::optional<std::filesystem::path>(*hostPath) : resolveForCreate(stationPath);
     if (!target) return out;
     const std::string name = target->filename().string();
+    const std::string folder = target->parent_path().string();
     const std::string path = (target->parent_path() / (".~lock." + name + "#")).string();
     out.stationPath_ = lockStationPathOf(stationPath, name);
-    const std::string token = newToken();
     const bool verifyMade = !locksReachOtherStations(stationPath);
-    const bool flush = holdsWritesUntilClose(target->parent_path().string());
+    std::optional<bool> flushHere;  // looked up when a file is made
 
-    using Clock = std::chrono::steady_clock;
     const auto started = Clock::now();
     const auto giveUp = started + timing.waitAtMost;
-    std::string seen;
-    Clock::time_point seenSince = started;
     bool noticed = false;
     bool breakAtOnce = takeOver;
     struct EndNotice {
@@ -453,60 +642,41 @@ SaveLockFile SaveLockFile::make(std::string_view stationPath, const Timing& timi
         }
     } endNotice{notice, noticed};
     for (;;) {
-        const int fd = createFunction()
-                           ? createFunction()(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                                              0644)
-                           : ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            const std::string content = Refresher::content(token, 0);
-            // Every station must be able to read whose it is, whatever this
-            // user's umask. Flushed before anything relies on it where the
-            // drive holds written bytes back until the file is closed (a share
-            // client), as the others read the file anew by its name.
-            const bool written = ::fchmod(fd, 0644) == 0 &&
-                                 ::write(fd, content.data(), content.size()) == ssize_t(content.size()) &&
-                                 (!flush || ::fsync(fd) == 0 || errno == EINVAL);
-            if (!written) {
-                out.error_ = errno;
-                ::close(fd);
-                removeLockFile(path);
-                return out;
-            }
+        Made made = makeLockFile(path, folder, timing.refreshEvery, verifyMade, flushHere);
+        if (made.contents) {
             // A client whose locks stay on its station (the FUSE client over
             // the SMB library) may make the file over one that another
             // station made at the same moment, though it was asked to make it
             // only if none was there: the lock file is this save's only once
             // it still holds this save's token a moment later, read anew from
             // the share. One that holds the other's is left to it.
-            if (verifyMade && (std::this_thread::sleep_for(timing.settle), firstLine(readFresh(path)) != token)) {
-                ::close(fd);
+            if (verifyMade &&
+                (std::this_thread::sleep_for(timing.settle), firstLine(readFresh(path)) != made.contents->token)) {
+                {
+                    std::lock_guard<std::mutex> g(ownMutex);
+                    made.contents->names.erase(path);
+                    letGo(own(), made.contents->token);
+                }
+                made.contents.reset();
                 std::this_thread::sleep_for(timing.pollEvery);
                 continue;
             }
-            {
-                std::lock_guard<std::mutex> g(heldMutex);
-                heldTokens.insert(token);
-            }
             out.status_ = Status::Held;
             out.path_ = path;
-            out.token_ = token;
-            out.refresher_ = std::make_unique<Refresher>();
-            out.refresher_->fd = fd;
-            out.refresher_->token = token;
-            out.refresher_->every = timing.refreshEvery;
-            out.refresher_->flush = flush;
-            out.refresher_->start();
+            out.contents_ = std::move(made.contents);
             return out;
         }
         // Anything else than another's lock file there (a drive that fails,
-        // a share that refuses the create) is no lock: the caller asks.
-        if (errno != EEXIST) {
-            out.error_ = errno;
+        // a full one, a share that refuses the create) is no lock: the
+        // caller asks, or says the disk is full.
+        if (made.error != EEXIST) {
+            out.error_ = made.error;
             return out;
         }
 
         std::string holder;
-        const Found found = readLockFile(path, holder);
+        struct stat st {};
+        const Found found = readLockFile(path, holder, st);
         if (found == Found::InTheWay) {
             out.status_ = Status::InTheWay;
             return out;
@@ -518,17 +688,20 @@ SaveLockFile SaveLockFile::make(std::string_view stationPath, const Timing& timi
             return out;
         }
         if (found == Found::LockFile) {
-            out.holderStation_ = stationOfToken(firstLine(holder));
-            if (holder != seen) {
-                seen = holder;
-                seenSince = now;
-            }
+            const std::string token = firstLine(holder);
+            const Token t = parseToken(token);
+            if (std::string station = stationOf(t); !station.empty()) out.holderStation_ = std::move(station);
+            bool first = false;
+            const auto quiet = now - sightedSince(path, holder, now, &first);
+            if (const auto key = holderKey(t); key && first)
+                seeHoldersOtherLockFiles(folder, *key, path, timing.staleAfter, now);
             // Left by a killed save, or taken over as the user chose: taken
             // away, then made anew. It is looked at once more right before,
             // so a save that has just made its own in its place keeps it.
-            if (breakAtOnce || holderGone(firstLine(holder)) || now - seenSince >= timing.staleAfter) {
+            if (breakAtOnce || holderGone(t, token) || quiet >= timing.staleAfter || longStale(folder, path, st)) {
                 std::string again;
-                if (readLockFile(path, again) == Found::LockFile && (breakAtOnce || again == holder) &&
+                struct stat againSt {};
+                if (readLockFile(path, again, againSt) == Found::LockFile && (breakAtOnce || again == holder) &&
                     unlinkOnce(path) != 0 && errno != ENOENT) {
                     // One the share will not let go of yet is a save still
                     // under way there: waited for, and asked about.
@@ -540,8 +713,7 @@ SaveLockFile SaveLockFile::make(std::string_view stationPath, const Timing& timi
                     // Taken over once: a lock file another station makes
                     // after this one broke the first is waited for.
                     breakAtOnce = false;
-                    seen.clear();
-                    seenSince = now;
+                    forgetSighting(path);
                     continue;
                 }
             }
@@ -563,6 +735,54 @@ SaveLockFile SaveLockFile::make(std::string_view stationPath, const Timing& timi
             return out;
         }
     }
+}
+
+bool SaveLockFile::isLockFileName(std::string_view name) {
+    constexpr std::string_view prefix = ".~lock.";
+    return name.size() > prefix.size() + 1 && name.substr(0, prefix.size()) == prefix && name.back() == '#';
+}
+
+std::size_t SaveLockFile::clearLeftovers(const std::string& hostFolder) {
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(hostFolder.c_str())) {
+        while (const dirent* d = ::readdir(dir))
+            if (isLockFileName(d->d_name)) names.emplace_back(d->d_name);
+        ::closedir(dir);
+    }
+    return clearLeftovers(hostFolder, names);
+}
+
+std::size_t SaveLockFile::clearLeftovers(const std::string& hostFolder, const std::vector<std::string>& names) {
+    const std::chrono::milliseconds staleAfter = standardTiming().staleAfter;
+    std::size_t removed = 0;
+    for (const std::string& name : names) {
+        if (!isLockFileName(name)) continue;
+        const std::string path = (std::filesystem::path(hostFolder) / name).string();
+        std::string holder;
+        struct stat st {};
+        if (readLockFile(path, holder, st) != Found::LockFile) continue;
+        const std::string token = firstLine(holder);
+        const Token t = parseToken(token);
+        // Stale by a clock this process has kept: it stood unchanged since
+        // it (or a lock file of the same holder) was first seen.
+        const bool quiet = [&] {
+            std::lock_guard<std::mutex> g(sightingsMutex);
+            auto it = sightings().find(path);
+            return it != sightings().end() && it->second.contents == holder &&
+                   Clock::now() - it->second.since >= staleAfter;
+        }();
+        if (!holderGone(t, token) && !quiet && !longStale(hostFolder, path, st)) continue;
+        // Looked at once more right before: a save that has just made its
+        // own in its place keeps it.
+        std::string again;
+        struct stat againSt {};
+        if (readLockFile(path, again, againSt) == Found::LockFile && again == holder && againSt.st_ino == st.st_ino &&
+            unlinkOnce(path) == 0) {
+            forgetSighting(path);
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 }  // namespace ltc

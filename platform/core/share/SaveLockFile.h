@@ -5,26 +5,49 @@
 #include <sys/types.h>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Result.h"
 
 namespace ltc {
 
+namespace detail {
+struct HeldLockContents;
+}
+
 // The lock file of one save: ".~lock.<name>#" beside the file, created
 // exclusively (which a shared drive carries to its server) and holding who
-// made it. While a save holds it, it rewrites its lock file every
-// refreshEvery (a new count after the holder's token), so a waiter on any
-// station tells a live save, however slow its drive, from one that was
-// killed. A waiter breaks the lock file only when its holder is a process of
-// this machine that is gone, or when the file has stood unchanged for
-// staleAfter by the waiter's own clock (the clocks of two stations need not
-// agree); it waits at most waitAtMost in all, then reports Busy. The lock
-// file is never followed or opened blocking: anything but a plain file of
-// the stations' own in its place (a folder, a pipe, a link, another user's
-// private file) is in the way and the save is not made. A stale lock file
-// that the share will not let go of yet (a client that refuses to remove a
-// file another mount holds open) is a save still under way: it is waited
-// for, never in the way.
+// made it. While a save holds it, it is rewritten every refreshEvery (a new
+// count after the holder's token), so a waiter on any station tells a live
+// save, however slow its drive, from one that was killed. A waiter breaks the
+// lock file only when its holder is a process of this machine that is gone,
+// or when the file has stood unchanged for staleAfter by the waiter's own
+// clock (the clocks of two stations need not agree); it waits at most
+// waitAtMost in all, then reports Busy. The lock file is never followed or
+// opened blocking: anything but a plain file of the stations' own in its
+// place (a folder, a pipe, a link, another user's private file) is in the way
+// and the save is not made. A stale lock file that the share will not let go
+// of yet (a client that refuses to remove a file another mount holds open) is
+// a save still under way: it is waited for, never in the way.
+//
+// A station that is gone costs one stale period, not one for each of its lock
+// files: the stale clocks are kept process-wide, and when a lock file of a
+// holder (its machine, boot and process) is first seen in a folder, the
+// holder's other lock files there are seen with it, so each stands unchanged
+// from that moment on. A batch that meets them one after another waits for
+// the first, then finds the others stale at once; one its holder has
+// refreshed since is judged anew. A lock file the drive's own clock says was
+// last written ten minutes ago or more (against a file just made there) is
+// stale at once, whoever's it is and whatever it holds; an empty one (a save
+// killed between its create and its first write) is judged by its age as
+// any other.
+//
+// On a local disk the lock files this process holds at once in one folder
+// are names of one file (hard links to the first), so a batch of hundreds of
+// files makes and removes one file, not hundreds, and one rewrite keeps them
+// all fresh. On a share each is a file of its own (a share client may keep a
+// removed name while the file is held open), and the refreshes are written
+// side by side by more threads when one cannot keep up with a slow drive.
 class SaveLockFile {
 public:
     struct Timing {
@@ -91,21 +114,48 @@ public:
     // NotMade: the system's error number (0 when the file's folder cannot
     // even be named).
     int error() const { return error_; }
+    // NotMade for want of room on the drive (ENOSPC, EDQUOT, EFBIG): the
+    // create went through but its contents could not be written, or the
+    // folder could take no new name. No lock file is left behind; the
+    // save's own write would fail the same way, so it is the saver's
+    // disk-full box, not a question about the lock.
+    bool noRoom() const;
     // The station named in the lock file that was waited for ("" when none
-    // could be read).
+    // could be read); the last one read stays named while the file is for a
+    // moment empty or gone between two holders.
     const std::string& holderStation() const { return holderStation_; }
     // The lock file as a station path, for a box that names it.
     const std::string& lockStationPath() const { return stationPath_; }
 
-    // Test seams: the creation and the removal of lock files (a share
-    // client's refusals); each returns the one it replaces.
+    // Removes from the folder (a host path) the lock files whose holder is
+    // known to be gone: a process of this machine and boot that no longer
+    // runs, one this process has seen stand unchanged for the standard
+    // staleAfter, or one the drive's clock says was last written ten minutes
+    // ago or more; never one of another station that may be live, nor one
+    // this process holds. Only names shaped as lock files are looked at
+    // further. Returns how many it removed. A save calls it where it first
+    // looks in a folder, so the lock files a killed batch left are gone for
+    // the stations that would otherwise wait for them, though this run saves
+    // none of those files.
+    static std::size_t clearLeftovers(const std::string& hostFolder);
+    // The same over names the caller has from its own listing of the folder.
+    static std::size_t clearLeftovers(const std::string& hostFolder, const std::vector<std::string>& names);
+    // Whether a name in a folder is shaped as a lock file's (".~lock.<name>#").
+    static bool isLockFileName(std::string_view name);
+
+    // Test seams: the creation, the linking and the removal of lock files (a
+    // share client's refusals), and each write of a lock file's contents (a
+    // slow drive); each returns the one it replaces.
     using CreateFunction = std::function<int(const char* path, int flags, mode_t mode)>;
     using UnlinkFunction = std::function<int(const char* path)>;
+    using LinkFunction = std::function<int(const char* from, const char* to)>;
+    using WriteFunction = std::function<ssize_t(int fd, const void* data, std::size_t size, off_t offset)>;
     static CreateFunction setCreateFunction(CreateFunction create);
     static UnlinkFunction setUnlinkFunction(UnlinkFunction unlink);
+    static LinkFunction setLinkFunction(LinkFunction link);
+    static WriteFunction setWriteFunction(WriteFunction write);
 
 private:
-    struct Refresher;
     static SaveLockFile make(std::string_view stationPath, const Timing& timing, const WaitNotice* notice,
                              bool takeOver, const std::string* hostPath = nullptr);
     Status status_ = Status::NotMade;
@@ -113,8 +163,9 @@ private:
     std::string holderStation_;
     std::string path_;         // host path of the lock file
     std::string stationPath_;  // the same as a station path
-    std::string token_;        // its first line
-    std::unique_ptr<Refresher> refresher_;
+    // The file behind its name, which other lock files this process holds
+    // in the folder may be names of too.
+    std::shared_ptr<detail::HeldLockContents> contents_;
 };
 
 // "<path> is in the way"

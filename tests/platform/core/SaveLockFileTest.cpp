@@ -1,13 +1,16 @@
 // The save lock file: what stands in its place, a slow or killed holder, a
-// lock file taken over, one that cannot be made or removed, its refreshes.
+// lock file taken over, one that cannot be made or removed, its refreshes, a
+// gone station's lock files, a full drive, the leftovers of a killed batch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <chrono>
 #include <filesystem>
 #include <csignal>
@@ -17,6 +20,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "FileSizeLimit.h"
 #include "FixtureStation.h"
 #include "SaveSeams.h"
 #include "SharedSaveFixture.h"
@@ -337,6 +341,367 @@ TEST(SaveLockFiles, OneTheShareWillNotRemoveYetIsWaitedFor) {
                                                         " is being saved by station another-station.  Yes=Wait Again  "
                                                         "No=Save Anyway  Cancel=Do Not Save Now."});
     EXPECT_EQ(st.read(kFile), kLoaded);
+}
+
+}  // namespace
+
+namespace {
+
+// This machine's name as a lock file names it, and its boot.
+std::string thisHost() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0 || !name[0]) return "station";
+    std::string out = name;
+    for (char& c : out)
+        if (c == ' ' || c == '\n') c = '_';
+    return out;
+}
+
+// The lock file beside a station file, as a host path.
+fs::path lockOf(const FixtureStation& st, const std::string& file) {
+    const auto cut = file.find_last_of('\\');
+    return st.hostPath(file.substr(0, cut + 1) + ".~lock." + file.substr(cut + 1) + "#");
+}
+
+// Lays a lock file as another station left it, last written `age` ago.
+void layLockFile(const fs::path& lock, const std::string& contents,
+                 std::chrono::seconds age = std::chrono::seconds(0)) {
+    { std::ofstream(lock, std::ios::binary | std::ios::trunc) << contents; }
+    if (age.count() > 0) {
+        timespec times[2];
+        ::clock_gettime(CLOCK_REALTIME, &times[0]);
+        times[0].tv_sec -= age.count();
+        times[1] = times[0];
+        ASSERT_EQ(::utimensat(AT_FDCWD, lock.c_str(), times, 0), 0);
+    }
+}
+
+std::vector<std::string> lockFilesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().rfind(".~lock.", 0) == 0) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// A batch takes its lock files one after another in path order. Those a
+// station that is gone left (another machine, or this one before it was
+// started again) cost one stale period together, not one each; one of them
+// that its holder still refreshes is never taken.
+TEST(SaveLockFiles, AGoneStationsLockFilesCostOneStalePeriodNotOneEach) {
+    struct Case {
+        const char* name;
+        std::string holder;
+    };
+    const Case kCases[] = {
+        {"another machine's", "ward2 0d5e1c9a-1111-4111-8111-000000000001 7001 c0ffee"},
+        {"this machine's earlier boot", thisHost() + " 0d5e1c9a-2222-4222-8222-000000000002 7002 c0ffee"},
+    };
+    SaveLockFile::Timing t = shortTiming();
+    t.staleAfter = std::chrono::milliseconds(800);
+    t.waitAtMost = std::chrono::milliseconds(2000);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        FixtureStation st;
+        std::vector<std::string> files;
+        for (int d = 1; d <= 12; ++d) {
+            files.push_back("c:\\qmt\\menu\\smenu4\\M" + std::to_string(d) + "T1.4");
+            st.write(files.back(), kLoaded);
+        }
+        std::sort(files.begin(), files.end(),
+                  [&](const std::string& a, const std::string& b) { return st.hostPath(a) < st.hostPath(b); });
+        for (std::size_t i = 0; i < files.size(); ++i)
+            layLockFile(lockOf(st, files[i]), c.holder + "." + std::to_string(i) + "\n000000000" +
+                                                  std::to_string(i % 10) + "\n");
+        // The holder's sixth lock file is one it still refreshes.
+        const fs::path live = lockOf(st, files[5]);
+        std::atomic<bool> done{false};
+        std::thread refresher([&] {
+            for (unsigned n = 1; !done; ++n) {
+                layLockFile(live, c.holder + ".5\n" + std::to_string(1000000000u + n) + "\n");
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        });
+        std::vector<double> took;
+        std::vector<bool> held;
+        for (const auto& f : files) {
+            const auto started = Clock::now();
+            SaveLockFile lock = SaveLockFile::take(f, t);
+            took.push_back(secondsSince(started));
+            held.push_back(lock.held());
+        }
+        done = true;
+        refresher.join();
+        EXPECT_TRUE(held[0]);
+        EXPECT_GE(took[0], 0.8) << "the first waited its stale period";
+        for (std::size_t i = 1; i < files.size(); ++i) {
+            SCOPED_TRACE(files[i]);
+            if (i == 5) {
+                EXPECT_FALSE(held[i]) << "the one its holder refreshed was left to it";
+                continue;
+            }
+            EXPECT_TRUE(held[i]);
+            EXPECT_LT(took[i], 0.4) << "taken at once, stale with its holder's others";
+        }
+    }
+}
+
+// A lock file is judged by its age, whatever it holds: the drive's own clock
+// says at once that one is long stale; one written lately is waited out.
+TEST(SaveLockFiles, ALockFileIsJudgedByItsAge) {
+    struct Case {
+        const char* name;
+        std::string contents;
+        std::chrono::seconds age;
+        bool atOnce;
+    };
+    const std::string another = "ward3 0d5e1c9a-3333-4333-8333-000000000003 7101 beef.0\n0000000003\n";
+    const Case kCases[] = {
+        {"an empty one just made (a save killed between its create and its first write)", "",
+         std::chrono::seconds(0), false},
+        {"an empty one left twenty minutes ago", "", std::chrono::minutes(20), true},
+        {"another station's, last written twenty minutes ago", another, std::chrono::minutes(20), true},
+        {"another station's, last written a minute ago", another, std::chrono::minutes(1), false},
+    };
+    SaveLockFile::Timing t = shortTiming();
+    t.staleAfter = std::chrono::milliseconds(600);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        FixtureStation st;
+        st.write(kFile, kLoaded);
+        layLockFile(st.hostPath(kLock), c.contents, c.age);
+        const auto started = Clock::now();
+        SaveLockFile lock = SaveLockFile::take(kFile, t);
+        const double took = secondsSince(started);
+        EXPECT_TRUE(lock.held());
+        if (c.atOnce) EXPECT_LT(took, 0.3);
+        else EXPECT_GE(took, 0.6);
+    }
+}
+
+// What a killed save left is cleared from the folder, and nothing that a
+// save still running may hold: another process of this machine that lives,
+// this process's own, another station's written lately, an empty one just
+// made.
+TEST(SaveLockFiles, LeftoversOfHoldersKnownGoneAreClearedFromTheFolder) {
+    FixtureStation st;
+    const std::string folder = "c:\\qmt\\menu\\smenu4\\";
+    auto day = [&](int d) { return folder + "M" + std::to_string(d) + "T1.4"; };
+    for (int d = 1; d <= 9; ++d) st.write(day(d), kLoaded);
+    // A batch killed after its renames: days 1-3 still locked.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    auto holdInChild = [&](std::vector<int> days) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            std::vector<SaveLockFile> held;
+            for (int d : days) held.push_back(SaveLockFile::take(day(d)));
+            const char ok = std::all_of(held.begin(), held.end(), [](auto& l) { return l.held(); }) ? 'y' : 'n';
+            (void)!::write(ready[1], &ok, 1);
+            for (;;) ::pause();
+        }
+        char ok = 0;
+        EXPECT_EQ(::read(ready[0], &ok, 1), 1);
+        EXPECT_EQ(ok, 'y');
+        return child;
+    };
+    const pid_t killed = holdInChild({1, 2, 3});
+    ::kill(killed, SIGKILL);
+    ::waitpid(killed, nullptr, 0);
+    const pid_t living = holdInChild({4});
+    SaveLockFile mine = SaveLockFile::take(day(5));
+    ASSERT_TRUE(mine.held());
+    const std::string another = "ward3 0d5e1c9a-3333-4333-8333-000000000003 7101 beef.";
+    layLockFile(lockOf(st, day(6)), another + "0\n0000000007\n");
+    layLockFile(lockOf(st, day(7)), another + "1\n0000000007\n", std::chrono::minutes(20));
+    layLockFile(lockOf(st, day(8)), "");
+    layLockFile(lockOf(st, day(9)), "", std::chrono::minutes(20));
+    const fs::path host = st.hostPath(folder);
+    { std::ofstream(host / ".~lock.notes") << "not a lock file's name\n"; }
+
+    EXPECT_EQ(SaveLockFile::clearLeftovers(host.string()), 5u);
+    ::kill(living, SIGKILL);
+    ::waitpid(living, nullptr, 0);
+    EXPECT_EQ(lockFilesIn(host), (std::vector<std::string>{".~lock.M4T1.4#", ".~lock.M5T1.4#", ".~lock.M6T1.4#",
+                                                            ".~lock.M8T1.4#", ".~lock.notes"}));
+    EXPECT_TRUE(mine.stillOurs());
+    EXPECT_EQ(SaveLockFile::clearLeftovers(host.string()), 1u) << "the one whose holder has since ended";
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+// A full drive lets the lock file be made and refuses its contents: the
+// lock file says there is no room, and leaves none behind. A drive that
+// fails otherwise is no want of room.
+TEST(SaveLockFiles, NoRoomIsSaidAsSuchAndNoLockFileIsLeft) {
+    struct Case {
+        const char* name;
+        rlim_t sizeLimit;  // RLIM_INFINITY: none
+        int refused;       // what the drive answers the write with (0: it writes)
+        int error;
+        bool noRoom;
+    };
+    const Case kCases[] = {
+        {"no room for a byte of it", 0, 0, EFBIG, true},
+        {"room for a part of it", 10, 0, EFBIG, true},
+        {"a drive out of room", RLIM_INFINITY, ENOSPC, ENOSPC, true},
+        {"over the user's quota", RLIM_INFINITY, EDQUOT, EDQUOT, true},
+        {"a drive that fails", RLIM_INFINITY, EIO, EIO, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        FixtureStation st;
+        st.write(kFile, kLoaded);
+        {
+            test::ScopedLockWrite refuse([&](int fd, const void* data, std::size_t size, off_t offset) -> ssize_t {
+                if (c.refused == 0) return ::pwrite(fd, data, size, offset);
+                errno = c.refused;
+                return -1;
+            });
+            std::optional<test::FileSizeLimit> limit;
+            if (c.sizeLimit != RLIM_INFINITY) limit.emplace(c.sizeLimit);
+            const SaveLockFile lock = SaveLockFile::take(kFile, shortTiming());
+            EXPECT_EQ(lock.status(), SaveLockFile::Status::NotMade);
+            EXPECT_EQ(lock.error(), c.error);
+            EXPECT_EQ(lock.noRoom(), c.noRoom);
+        }
+        EXPECT_FALSE(st.exists(kLock)) << "no lock file left behind";
+        const auto started = Clock::now();
+        EXPECT_TRUE(SaveLockFile::take(kFile, shortTiming()).held());
+        EXPECT_LT(secondsSince(started), 0.2) << "nothing left to wait for";
+    }
+}
+
+// The lock files a batch holds at once in one folder (on a local disk names
+// of one file) are each let go, taken over and taken again on their own; a
+// hold taken over never finds the name its own again, whatever is made
+// there after.
+TEST(SaveLockFiles, LockFilesHeldTogetherAreEachTheirOwn) {
+    for (const bool links : {true, false}) {
+        SCOPED_TRACE(links ? "a drive that links" : "a drive without links");
+        FixtureStation st;
+        const char* const kDays[] = {"c:\\qmt\\menu\\smenu4\\M1T1.4", "c:\\qmt\\menu\\smenu4\\M2T1.4",
+                                     "c:\\qmt\\menu\\smenu4\\M3T1.4"};
+        for (const char* f : kDays) st.write(f, kLoaded);
+        test::ScopedLockLink refuse([&](const char* from, const char* to) {
+            if (links) return ::linkat(AT_FDCWD, from, AT_FDCWD, to, AT_SYMLINK_FOLLOW);
+            errno = EPERM;
+            return -1;
+        });
+        SaveLockFile a = SaveLockFile::take(kDays[0], shortTiming());
+        SaveLockFile b = SaveLockFile::take(kDays[1], shortTiming());
+        SaveLockFile c = SaveLockFile::take(kDays[2], shortTiming());
+        ASSERT_TRUE(a.held() && b.held() && c.held());
+        struct stat sa {}, sc {};
+        ASSERT_EQ(::stat(lockOf(st, kDays[0]).c_str(), &sa), 0);
+        ASSERT_EQ(::stat(lockOf(st, kDays[2]).c_str(), &sc), 0);
+        EXPECT_EQ(sa.st_ino == sc.st_ino, links) << "names of one file only where the drive links";
+
+        b.release();
+        EXPECT_FALSE(fs::exists(lockOf(st, kDays[1])));
+        EXPECT_TRUE(a.stillOurs() && c.stillOurs());
+
+        SaveLockFile over = SaveLockFile::takeOver(kDays[0], shortTiming());
+        ASSERT_TRUE(over.held());
+        EXPECT_FALSE(a.stillOurs()) << "taken over";
+        EXPECT_TRUE(c.stillOurs());
+        over.release();
+        SaveLockFile again = SaveLockFile::take(kDays[0], shortTiming());
+        ASSERT_TRUE(again.held());
+        EXPECT_FALSE(a.stillOurs()) << "nor its own again once made anew";
+        a.release();
+        EXPECT_TRUE(again.stillOurs()) << "the hold taken over removed nothing";
+        again.release();
+        c.release();
+        EXPECT_TRUE(lockFilesIn(st.hostPath("c:\\qmt\\menu\\smenu4")).empty());
+    }
+}
+
+// A batch on a slow share holds a lock file for each of 256 day files, each
+// write and flush of one taking 60 ms: every one of them stays fresh, and a
+// waiter with a short stale age takes none of them.
+TEST(SaveLockFiles, ManyHeldOnASlowDriveStayFresh) {
+    constexpr int kFiles = 256;
+    for (const bool links : {true, false}) {
+        SCOPED_TRACE(links ? "a local disk: names of one file" : "a share: a file each");
+        FixtureStation st;
+        std::vector<std::string> files;
+        for (int d = 1; d <= kFiles; ++d) {
+            files.push_back("c:\\qmt\\menu\\smenu4\\M" + std::to_string(d) + "T1.4");
+            st.write(files.back(), kLoaded);
+        }
+        test::ScopedLockLink refuse([&](const char* from, const char* to) {
+            if (links) return ::linkat(AT_FDCWD, from, AT_FDCWD, to, AT_SYMLINK_FOLLOW);
+            errno = EPERM;
+            return -1;
+        });
+        SaveLockFile::Timing holding;
+        holding.refreshEvery = std::chrono::milliseconds(250);
+        std::vector<SaveLockFile> held;
+        for (const auto& f : files) held.push_back(SaveLockFile::take(f, holding));
+        ASSERT_TRUE(std::all_of(held.begin(), held.end(), [](const SaveLockFile& l) { return l.held(); }));
+        test::ScopedLockWrite slow([](int fd, const void* data, std::size_t size, off_t offset) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            return ::pwrite(fd, data, size, offset);
+        });
+        SaveLockFile::Timing waiting;
+        waiting.staleAfter = std::chrono::seconds(2);
+        waiting.waitAtMost = std::chrono::seconds(3);
+        waiting.pollEvery = std::chrono::milliseconds(100);
+        std::atomic<int> broken{0}, busy{0};
+        std::vector<std::thread> waiters;
+        for (const auto& f : files)
+            waiters.emplace_back([&, f] {
+                const SaveLockFile w = SaveLockFile::take(f, waiting);
+                if (w.held()) ++broken;
+                if (w.status() == SaveLockFile::Status::Busy) ++busy;
+            });
+        for (auto& w : waiters) w.join();
+        EXPECT_EQ(broken, 0) << "a live lock file went stale";
+        EXPECT_EQ(busy, kFiles);
+        EXPECT_TRUE(std::all_of(held.begin(), held.end(), [](const SaveLockFile& l) { return l.stillOurs(); }));
+    }
+}
+
+// The station a wait is for is named from the first look at its lock file
+// to the question after the wait, though the file is for a moment empty
+// between two of its saves.
+TEST(SaveLockFiles, TheHoldersStationStaysNamedAllTheWait) {
+    for (const bool emptied : {false, true}) {
+        SCOPED_TRACE(emptied ? "emptied at the end of the wait" : "named all the wait");
+        FixtureStation st;
+        st.write(kFile, kLoaded);
+        const fs::path lock = st.hostPath(kLock);
+        std::atomic<bool> done{false};
+        const auto started = Clock::now();
+        auto write = [&](unsigned n) {
+            const bool empty = emptied && Clock::now() - started > std::chrono::milliseconds(600);
+            layLockFile(lock, empty ? "" : "ward2 0d5e1c9a-4444-4444-8444-000000000004 7201 beef.0\n" +
+                                               std::to_string(1000000000u + n) + "\n");
+        };
+        write(0);
+        std::thread ward2([&] {
+            for (unsigned n = 1; !done; ++n) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                write(n);
+            }
+        });
+        SaveLockFile::Timing t = shortTiming();
+        t.waitAtMost = std::chrono::milliseconds(1000);
+        t.staleAfter = std::chrono::seconds(5);
+        std::vector<std::string> shown;
+        SaveLockFile::WaitNotice notice;
+        notice.begin = [&](const std::string& station) { shown.push_back(station); };
+        notice.goesOn = [] { return true; };
+        const SaveLockFile waiter = SaveLockFile::take(kFile, t, &notice);
+        done = true;
+        ward2.join();
+        EXPECT_EQ(waiter.status(), SaveLockFile::Status::Busy);
+        EXPECT_EQ(shown, std::vector<std::string>{"ward2"}) << "the wait window's station";
+        EXPECT_EQ(waiter.holderStation(), "ward2") << "the question's";
+    }
 }
 
 }  // namespace
