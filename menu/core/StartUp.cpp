@@ -12,6 +12,8 @@
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/SharedDrive.h"
+#include "platform/core/StationPath.h"
+#include "platform/core/share/SaveLockFile.h"
 
 namespace ltc::menu {
 
@@ -118,6 +120,10 @@ StartUpOutcome runStartUp(MenuState& st, MenuHost& host) {
     if (!loadDay(st, host)) return StartUpOutcome::NoTemplate;
     // A switch cut short between its two renames is said before work begins.
     tellUnfinishedSwitches(st.DayFile, dialogs);
+    // The lock files a run killed part way left in the menu folder go now,
+    // where their holders are known gone: a later save waits on none.
+    if (const auto host = resolveForCreate(st.DayFile))
+        SaveLockFile::clearLeftoversOnce(host->parent_path().string());
     host.openPreview();
     return StartUpOutcome::Running;
 }

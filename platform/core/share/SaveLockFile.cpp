@@ -530,9 +530,13 @@ bool lockFileInUse(const std::string& hostPath) {
     const std::filesystem::path target(hostPath);
     const std::string path = (target.parent_path() / (".~lock." + target.filename().string() + "#")).string();
     std::string content;
-    switch (readLockFile(path, content)) {
+    struct stat st {};
+    switch (readLockFile(path, content, st)) {
     case Found::Gone: return false;
-    case Found::LockFile: return !holderGone(firstLine(content));
+    case Found::LockFile: {
+        const std::string token = firstLine(content);
+        return !holderGone(parseToken(token), token);
+    }
     default: return true;
     }
 }
@@ -627,6 +631,7 @@ SaveLockFile SaveLockFile::make(std::string_view stationPath, const Timing& timi
     const std::string folder = target->parent_path().string();
     const std::string path = (target->parent_path() / (".~lock." + name + "#")).string();
     out.stationPath_ = lockStationPathOf(stationPath, name);
+    if (!takeOver) clearLeftoversOnce(folder);
     const bool verifyMade = !locksReachOtherStations(stationPath);
     std::optional<bool> flushHere;  // looked up when a file is made
 
@@ -740,6 +745,16 @@ SaveLockFile SaveLockFile::make(std::string_view stationPath, const Timing& timi
 bool SaveLockFile::isLockFileName(std::string_view name) {
     constexpr std::string_view prefix = ".~lock.";
     return name.size() > prefix.size() + 1 && name.substr(0, prefix.size()) == prefix && name.back() == '#';
+}
+
+void SaveLockFile::clearLeftoversOnce(const std::string& hostFolder) {
+    static std::mutex m;
+    static std::set<std::string> cleared;
+    {
+        std::lock_guard<std::mutex> g(m);
+        if (!cleared.insert(hostFolder).second) return;
+    }
+    clearLeftovers(hostFolder);
 }
 
 std::size_t SaveLockFile::clearLeftovers(const std::string& hostFolder) {

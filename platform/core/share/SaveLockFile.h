@@ -140,6 +140,10 @@ public:
     static std::size_t clearLeftovers(const std::string& hostFolder);
     // The same over names the caller has from its own listing of the folder.
     static std::size_t clearLeftovers(const std::string& hostFolder, const std::vector<std::string>& names);
+    // clearLeftovers once for each folder in this process: the first lock
+    // file taken in a folder does it, and a program that meets the folder of
+    // a killed run at its start, so neither waits on those lock files.
+    static void clearLeftoversOnce(const std::string& hostFolder);
     // Whether a name in a folder is shaped as a lock file's (".~lock.<name>#").
     static bool isLockFileName(std::string_view name);
 

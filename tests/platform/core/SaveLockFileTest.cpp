@@ -507,12 +507,14 @@ TEST(SaveLockFiles, LeftoversOfHoldersKnownGoneAreClearedFromTheFolder) {
         EXPECT_EQ(ok, 'y');
         return child;
     };
+    // This process's own lock file first: the first taken in a folder
+    // clears its leftovers too (below).
+    SaveLockFile mine = SaveLockFile::take(day(5));
+    ASSERT_TRUE(mine.held());
     const pid_t killed = holdInChild({1, 2, 3});
     ::kill(killed, SIGKILL);
     ::waitpid(killed, nullptr, 0);
     const pid_t living = holdInChild({4});
-    SaveLockFile mine = SaveLockFile::take(day(5));
-    ASSERT_TRUE(mine.held());
     const std::string another = "ward3 0d5e1c9a-3333-4333-8333-000000000003 7101 beef.";
     layLockFile(lockOf(st, day(6)), another + "0\n0000000007\n");
     layLockFile(lockOf(st, day(7)), another + "1\n0000000007\n", std::chrono::minutes(20));
@@ -530,6 +532,48 @@ TEST(SaveLockFiles, LeftoversOfHoldersKnownGoneAreClearedFromTheFolder) {
     EXPECT_EQ(SaveLockFile::clearLeftovers(host.string()), 1u) << "the one whose holder has since ended";
     ::close(ready[0]);
     ::close(ready[1]);
+}
+
+// The first lock file this process takes in a folder clears the folder's
+// leftovers, so a save after a killed run waits on none of them; the
+// leftovers made after that first one are the next clear's.
+TEST(SaveLockFiles, TheFirstLockFileTakenInAFolderClearsTheLeftoversThere) {
+    FixtureStation st;
+    const std::string folder = "c:\\qmt\\menu\\smenu4\\";
+    auto day = [&](int d) { return folder + "M" + std::to_string(d) + "T1.4"; };
+    for (int d = 1; d <= 4; ++d) st.write(day(d), kLoaded);
+    const fs::path host = st.hostPath(folder);
+    auto killedHolding = [&](std::vector<int> days) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            std::vector<SaveLockFile> held;
+            for (int d : days) held.push_back(SaveLockFile::take(day(d)));
+            const char ok = std::all_of(held.begin(), held.end(), [](auto& l) { return l.held(); }) ? 'y' : 'n';
+            (void)!::write(ready[1], &ok, 1);
+            for (;;) ::pause();
+        }
+        char ok = 0;
+        EXPECT_EQ(::read(ready[0], &ok, 1), 1);
+        EXPECT_EQ(ok, 'y');
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(ready[0]);
+        ::close(ready[1]);
+    };
+    killedHolding({1, 2});
+    ASSERT_EQ(lockFilesIn(host), (std::vector<std::string>{".~lock.M1T1.4#", ".~lock.M2T1.4#"}));
+    {
+        SaveLockFile first = SaveLockFile::take(day(3));
+        ASSERT_TRUE(first.held());
+        EXPECT_EQ(lockFilesIn(host), std::vector<std::string>{".~lock.M3T1.4#"});
+    }
+    killedHolding({1});
+    SaveLockFile second = SaveLockFile::take(day(4));
+    ASSERT_TRUE(second.held());
+    EXPECT_EQ(lockFilesIn(host), (std::vector<std::string>{".~lock.M1T1.4#", ".~lock.M4T1.4#"}))
+        << "once a folder in a process";
 }
 
 // A full drive lets the lock file be made and refuses its contents: the
