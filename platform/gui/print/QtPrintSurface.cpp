@@ -1,6 +1,7 @@
 #include "platform/gui/print/QtPrintSurface.h"
 
 #include "platform/core/RecordFile.h"
+#include "platform/print/PageFit.h"
 #include "platform/print/PrintJournal.h"
 #include "platform/gui/print/CupsQueue.h"
 #include "platform/gui/print/SurfacePainting.h"
@@ -322,6 +323,17 @@ Result QtPrintSurface::finishDocument() {
     if (!painter.begin(&printer))
         return dropPart(Result::failure("The print job could not be started on " + d_->name + "."));
     const double dpi = printer.resolution();
+    // A page laid out wider or taller than this printer's printable area is
+    // drawn smaller to fit it, rather than lose what runs past its edge.
+    QPrinter& device = d_->measurePrinter();
+    const double deviceDpi = d_->measureDpi();
+    const InkMeasure measure{
+        [this](const FontState& f, std::string_view b) { return measureWidth(f, b); },
+        [this](const FontState& f) { return measureHeight(f); },
+        [&](const FontState& f, std::string_view b) { return surfaceTextInk(f, b, &device, deviceDpi); }};
+    const double scale =
+        fitScale(calls, printer.width() * 1440.0 / dpi, printer.height() * 1440.0 / dpi, measure);
+    if (scale != 1) painter.scale(scale, scale);
     for (const auto& c : calls) paintCall(painter, c, dpi);
     if (!painter.end() || printer.printerState() == QPrinter::Error)
         return dropPart(Result::failure("The printer " + d_->name + " did not take the job."));

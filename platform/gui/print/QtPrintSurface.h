@@ -25,6 +25,10 @@
 //   sequence goes on from the highest one already in the folder. A virtual
 //   printer told to fail refuses every job: nothing is written and endDoc()
 //   reports the failure.
+//
+// On either, a page laid out wider or taller than the printable area is
+// drawn smaller to fit it (PageFit.h), so nothing of it is lost past the
+// edge; the journal keeps the print's own coordinates.
 #include "platform/print/PrintSurface.h"
 
 #include <filesystem>
