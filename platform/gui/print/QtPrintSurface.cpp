@@ -57,6 +57,9 @@ struct QtPrintSurface::Impl {
     // waiting in the queue of a printer that cannot be reached.
     Refusal refused;
     std::vector<int> waiting;
+    // The user left the run's jobs in the queue of a printer that cannot be
+    // reached: the ones after go there too, and wait as the first does.
+    bool leaveWaiting = false;
 
     // A failure of the document, with the reason the print's message shows.
     Result fail(std::string why, std::string reason) {
@@ -191,6 +194,12 @@ Result QtPrintSurface::Impl::followJobs(bool wait) {
                 return fail("The queue of " + name + " cancelled or aborted the job.",
                             "The printer cancelled the job.");
             }
+            // A job left to wait where the user left the run's jobs is no
+            // longer followed: nothing can change for it for minutes.
+            if (fate == JobFate::Unreachable && leaveWaiting) {
+                jobs.erase(jobs.begin() + std::ptrdiff_t(i));
+                continue;
+            }
             if (fate == JobFate::Unreachable && !held) {
                 held = true;
                 unreachable = says;
@@ -303,7 +312,10 @@ Result QtPrintSurface::finishDocument() {
             return d_->fail("The printer " + d_->name + " is not installed.", "The printer is not installed.");
         if (!queue.accepting)
             return d_->fail("The printer " + d_->name + " does not accept jobs.", "The printer does not accept jobs.");
-        if (queue.stopped) return d_->fail("The printer " + d_->name + " is stopped.", "The printer is stopped.");
+        // A printer that stopped itself over a job the user left waiting
+        // holds the rest of the run with it.
+        if (queue.stopped && !d_->leaveWaiting)
+            return d_->fail("The printer " + d_->name + " is stopped.", "The printer is stopped.");
     }
     // The pages of a system printer are drawn into a file of their own and
     // handed to the queue here, so the job's number is known and followed.
@@ -344,7 +356,10 @@ Result QtPrintSurface::finishDocument() {
                                   jobOptions(printer), why);
         if (job == 0) return d_->fail("The printer " + d_->name + " refused the job: " + why, why);
         d_->jobs.push_back(job);
-        return d_->followJobs(true);
+        // Where the user left the run's jobs waiting for a printer that
+        // cannot be reached, the ones after wait as the first did: the run
+        // goes on at once and looks at them as it goes, for one thrown away.
+        return d_->followJobs(!d_->leaveWaiting);
     }
 
     std::error_code ec;
@@ -371,6 +386,12 @@ Result QtPrintSurface::finishDocument() {
 void QtPrintSurface::discardDocument() { d_->calls.clear(); }
 
 PrintSurface::Refusal QtPrintSurface::refusal() const { return d_->refused; }
+
+void QtPrintSurface::leaveRunWaiting() {
+    d_->leaveWaiting = true;
+    d_->waiting.clear();
+    d_->refused.jobWaiting = false;
+}
 
 bool QtPrintSurface::cancelWaitingJob() {
     bool all = true;
