@@ -34,11 +34,16 @@ double fitScale(const std::vector<RecordedCall>& calls, double width, double hei
             const std::size_t inked = font.underline ? bytes.size() : last == std::string_view::npos ? 0 : last + 1;
             if (inked == 0) break;
             const std::string_view ink = bytes.substr(0, inked);
-            // Most texts lie well inside the area; only one that may reach
-            // past its edge has its glyphs looked at.
-            if (c.x1 + measure.width(font, ink) + overhang(font) <= width &&
-                c.y1 + measure.lineHeight(font) <= height)
-                break;
+            // Most texts lie well inside the area, as far as their bytes at
+            // their widest, or the room they were fitted into, can take them,
+            // or else their advance; only one that may reach past its edge
+            // has its glyphs looked at.
+            const FontReach metrics = measure.font(font);
+            const bool above = c.y1 + metrics.lineHeight <= height;
+            double across = double(inked) * metrics.widestByte;
+            if (c.fit && !font.underline) across = std::min(across, std::max(c.fit->right - c.x1, 0.0));
+            if (above && c.x1 + across + overhang(font) <= width) break;
+            if (above && c.x1 + measure.width(font, ink) + overhang(font) <= width) break;
             const InkReach glyphs = measure.glyphs(font, ink);
             reachTo(c.x1 + glyphs.right, c.y1 + glyphs.bottom);
             break;

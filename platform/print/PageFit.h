@@ -22,15 +22,19 @@ struct InkReach {
     double right = 0, bottom = 0;
 };
 
-// How the device that draws measures a text, twips: the advance of bytes in
-// a font and the height of its line (what a text takes as laid out), and
-// where the ink of its glyphs ends, from the top-left corner of its cell
-// (a slanted or overhanging glyph reaches past its advance; a line without
-// descenders ends above its foot). The last is asked only of a text near an
-// edge.
+// How the device that draws measures its texts, twips: of a font, the
+// widest advance any byte has in it and the height of its line; of a text,
+// its advance (what a text takes at most as laid out) and where the ink of
+// its glyphs ends, from the top-left corner of its cell (a slanted or
+// overhanging glyph reaches past its advance; a line without descenders
+// ends above its foot). Each is asked only where the one before cannot tell
+// that the text keeps inside the area.
+struct FontReach {
+    double widestByte = 0, lineHeight = 0;
+};
 struct InkMeasure {
+    std::function<FontReach(const FontState&)> font;
     std::function<double(const FontState&, std::string_view)> width;
-    std::function<double(const FontState&)> lineHeight;
     std::function<InkReach(const FontState&, std::string_view)> glyphs;
 };
 

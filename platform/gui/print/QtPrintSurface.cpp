@@ -101,6 +101,18 @@ struct QtPrintSurface::Impl {
     }
 
     double measureDpi() { return measurePrinter().resolution(); }
+
+    // What the page fit asks of each font, kept for the surface's life: a
+    // run's pages use a handful of fonts over and over.
+    std::vector<std::pair<FontState, FontReach>> fontReach;
+    FontReach reachOf(const FontState& f) {
+        for (const auto& [font, reach] : fontReach)
+            if (font == f) return reach;
+        QPrinter& device = measurePrinter();
+        const double dpi = measureDpi();
+        fontReach.emplace_back(f, FontReach{surfaceWidestByte(f, &device, dpi), surfaceTextHeight(f, &device, dpi)});
+        return fontReach.back().second;
+    }
 };
 
 namespace {
@@ -340,8 +352,8 @@ Result QtPrintSurface::finishDocument() {
     QPrinter& device = d_->measurePrinter();
     const double deviceDpi = d_->measureDpi();
     const InkMeasure measure{
+        [this](const FontState& f) { return d_->reachOf(f); },
         [this](const FontState& f, std::string_view b) { return measureWidth(f, b); },
-        [this](const FontState& f) { return measureHeight(f); },
         [&](const FontState& f, std::string_view b) { return surfaceTextInk(f, b, &device, deviceDpi); }};
     const double scale =
         fitScale(calls, printer.width() * 1440.0 / dpi, printer.height() * 1440.0 / dpi, measure);

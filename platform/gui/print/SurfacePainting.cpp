@@ -97,6 +97,16 @@ double surfaceTextHeight(const FontState& font, const QPaintDevice* device, doub
     return metricsFor(font, device, dpi).height() * 1440.0 / dpi;
 }
 
+double surfaceWidestByte(const FontState& font, const QPaintDevice* device, double dpi) {
+    const QFontMetricsF& m = metricsFor(font, device, dpi);
+    double widest = 0;
+    for (int b = 0; b < 256; ++b) {
+        const char byte = char(b);
+        widest = std::max(widest, m.horizontalAdvance(surfaceText(std::string_view(&byte, 1))));
+    }
+    return widest * printFontWidthScale(font.name) * 1440.0 / dpi;
+}
+
 InkReach surfaceTextInk(const FontState& font, std::string_view bytes, const QPaintDevice* device, double dpi) {
     const QFontMetricsF& m = metricsFor(font, device, dpi);
     const QString text = surfaceText(bytes);

@@ -23,6 +23,8 @@ QFont surfaceFont(const FontState& font, const QPaintDevice* device, double dpi)
 double surfaceTextWidth(const FontState& font, std::string_view bytes, const QPaintDevice* device,
                         double dpi);   // twips
 double surfaceTextHeight(const FontState& font, const QPaintDevice* device, double dpi);  // twips
+// The widest advance any byte of the code page has in the font, twips.
+double surfaceWidestByte(const FontState& font, const QPaintDevice* device, double dpi);
 // Where the ink of a text painted by paintCall ends, twips from the top-left
 // corner of its cell: its glyphs, and its underline where it has one.
 InkReach surfaceTextInk(const FontState& font, std::string_view bytes, const QPaintDevice* device, double dpi);

@@ -21,7 +21,7 @@ constexpr double kWidth = 15120, kHeight = 11520;
 // for the descenders of g, j, p, q and y, four fifths of the way down the
 // line.
 double advance(const FontState& f, std::string_view b) { return double(b.size()) * f.size * 10 * (f.narrow ? 0.87 : 1); }
-const InkMeasure kMeasure{advance, [](const FontState& f) { return f.size * 20; },
+const InkMeasure kMeasure{[](const FontState& f) { return FontReach{advance(f, "M"), f.size * 20}; }, advance,
                           [](const FontState& f, std::string_view b) {
                               const bool descends = b.find_first_of("gjpqy") != std::string_view::npos;
                               return InkReach{advance(f, b), f.size * (descends ? 20 : 16)};
