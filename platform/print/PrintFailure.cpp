@@ -35,8 +35,9 @@ bool endDocOrReport(PrintSurface* surface, std::string_view printerName, Dialogs
         (void)surface->cancelWaitingJob();
         return false;
     }
-    // The kitchen needs the whole run when the printer answers, not its
-    // first sheet alone: the sheets after it wait in the queue with it.
+    // A kitchen run or a week of menus is wanted whole when the printer
+    // answers, not its first sheet alone: the sheets after it wait in the
+    // queue with it.
     surface->leaveRunWaiting();
     return true;
 }
