@@ -31,8 +31,15 @@ bool endDocOrReport(PrintSurface* surface, std::string_view printerName, Dialogs
     }
     // The pages would come out whenever the printer is back, perhaps hours
     // later and long after they were needed: they stay only when asked to.
-    if (!dialogs.yes(text + "\n" + kLeaveJobQueued)) (void)surface->cancelWaitingJob();
-    return false;
+    if (!dialogs.yes(text + "\n" + kLeaveJobQueued)) {
+        (void)surface->cancelWaitingJob();
+        return false;
+    }
+    // A kitchen run or a week of menus is wanted whole when the printer
+    // answers, not its first sheet alone: the sheets after it wait in the
+    // queue with it.
+    surface->leaveRunWaiting();
+    return true;
 }
 
 }  // namespace ltc

@@ -18,12 +18,15 @@ inline constexpr const char* kLeaveJobQueued = "Leave the job in the queue to pr
 
 // Hands the open document of surface to the printer. A job the printer
 // refused, or no printer at all (surface is nullptr), shows the message once
-// and gives false; true when the job went out (or nothing was open). A
-// printer that writes files and could not names the folder: "Printing failed
-// on <printer>: <folder> cannot be written." A printer that said why adds
-// its reason: "Printing failed on <printer>.\n<reason>". A job left waiting
-// at a printer that cannot be reached asks kLeaveJobQueued after the reason
-// (Yes/No), and is cancelled unless the answer is Yes.
+// and gives false, which stops the run; true when the job went out (or
+// nothing was open). A printer that writes files and could not names the
+// folder: "Printing failed on <printer>: <folder> cannot be written." A
+// printer that said why adds its reason: "Printing failed on
+// <printer>.\n<reason>". A job left waiting at a printer that cannot be
+// reached asks kLeaveJobQueued after the reason (Yes/No): No cancels it and
+// the run's jobs still queued, and stops the run; Yes leaves it there and
+// gives true, and the rest of the run goes to the queue to wait with it,
+// not asked about again.
 bool endDocOrReport(PrintSurface* surface, std::string_view printerName, Dialogs& dialogs);
 
 }  // namespace ltc

@@ -14,6 +14,9 @@
 //   with: "width=<pixels> color=<r>,<g>,<b>" for line and box,
 //   "color=<r>,<g>,<b>" for fill, "decoded" or "not decoded" for picture.
 //
+// The coordinates are the print's own: a page the printer drew smaller to
+// fit its printable area (PageFit.h) is journalled as laid out.
+//
 // A text placed in a room that was not drawn as its font says (see TextFit)
 // has one field more, after its text: "drawn=<size>", then " narrow" when it
 // was drawn in the face's narrow cut and " cut=<n>" when only its first n

@@ -202,6 +202,12 @@ public:
     // Takes the waiting job out of the printer's queue, so its pages do not
     // come out by surprise later; false when the server did not take it out.
     virtual bool cancelWaitingJob() { return true; }
+    // Told that the job waits, the user chose to leave it in the queue to
+    // print when the printer answers: the pages the run hands over after it
+    // go to that queue too and wait there with it, each without a failure of
+    // its own (a surface serves one run). A job the printer refuses or
+    // throws away still fails.
+    virtual void leaveRunWaiting() {}
 
 protected:
     PrintSurface() = default;

@@ -92,8 +92,28 @@ void RecordingSurface::openDocument() {
 
 Result RecordingSurface::finishDocument() {
     documents_.back().end = DocumentEnd::Ended;
+    refused_ = {};
     if (failJobs_) return Result::failure("the printer refused the job");
+    if (unreachable_) {
+        documents_.back().queued = QueueFate::Waiting;
+        if (!leaveWaiting_) {
+            refused_ = {"The printer does not answer.", true};
+            return Result::failure("the printer cannot be reached");
+        }
+    }
     return Result::success();
+}
+
+bool RecordingSurface::cancelWaitingJob() {
+    for (auto& d : documents_)
+        if (d.queued == QueueFate::Waiting) d.queued = QueueFate::Cancelled;
+    refused_.jobWaiting = false;
+    return true;
+}
+
+void RecordingSurface::leaveRunWaiting() {
+    leaveWaiting_ = true;
+    refused_.jobWaiting = false;
 }
 
 void RecordingSurface::discardDocument() { documents_.back().end = DocumentEnd::Discarded; }

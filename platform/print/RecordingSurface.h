@@ -51,11 +51,15 @@ FontState drawnFont(const RecordedCall& call);
 std::string_view drawnBytes(const RecordedCall& call);
 
 enum class DocumentEnd { LeftOpen, Ended, Discarded };
+// What became of a job handed to a printer that cannot be reached: it waits
+// in the queue, or was taken out of it.
+enum class QueueFate { None, Waiting, Cancelled };
 
 struct RecordedDocument {
     Orientation orientation = Orientation::Portrait;
     PaperSize paper = PaperSize::Letter;
     DocumentEnd end = DocumentEnd::LeftOpen;
+    QueueFate queued = QueueFate::None;
     std::vector<RecordedCall> calls;
 
     // The texts drawn, in order (empty page-start texts included).
@@ -81,6 +85,16 @@ public:
 
     // Makes the next endDoc() calls fail as a refused job would.
     void failJobs(bool on) { failJobs_ = on; }
+    // Makes the printer one that cannot be reached: every job handed over
+    // waits in its queue, and its endDoc() fails saying so ("The printer
+    // does not answer.", the job waiting) until the run leaves its jobs
+    // waiting; the jobs after that wait there too and end well.
+    void unreachable(bool on) { unreachable_ = on; }
+
+    Refusal refusal() const override { return refused_; }
+    // The waiting jobs of the run taken out of the queue.
+    bool cancelWaitingJob() override;
+    void leaveRunWaiting() override;
 
 protected:
     void openDocument() override;
@@ -101,6 +115,9 @@ private:
     std::vector<RecordedDocument> documents_;
     int clearsOutside_ = 0;
     bool failJobs_ = false;
+    bool unreachable_ = false;
+    bool leaveWaiting_ = false;
+    Refusal refused_;
     bool sized_ = false;
     double width_ = 0, height_ = 0;
 };

@@ -309,15 +309,17 @@ std::string jobsOf(const char* queue, const char* which) {
 std::size_t lineCount(const std::string& text) { return std::size_t(std::count(text.begin(), text.end(), '\n')); }
 
 // The kitchen sheets of three days, printed on the queue; the boxes shown.
+// The run stops at a sheet that fails, unless it goes on as asked to.
 std::vector<ScriptedDialogs::Shown> kitchenRun(test::FixtureStation& st, const char* queue,
-                                               std::vector<std::string> answers = {}) {
+                                               std::vector<std::string> answers = {}, bool goesOn = false) {
     menu::MenuState menuState = menu::test::sheetState();
     for (int day = 1; day <= 3; ++day)
         st.write(menu::test::dayPath("4", day, 1), menu::test::dayText(menu::test::items(3)));
     ScriptedDialogs kitchen("mealplot", std::move(answers));
     auto surface = QtPrintSurface::forPrinter(queue);
-    EXPECT_FALSE(menu::printTextSheets(menuState, *surface, {1, 3, 1, false, false}, DateTime{2026, 12, 1, 9, 41, 37},
-                                       kitchen, queue));
+    EXPECT_EQ(menu::printTextSheets(menuState, *surface, {1, 3, 1, false, false}, DateTime{2026, 12, 1, 9, 41, 37},
+                                    kitchen, queue),
+              goesOn);
     return kitchen.shown();
 }
 
@@ -396,27 +398,38 @@ TEST_F(CupsPrint, APrinterThatStopsItselfIsToldAsOneThatCannotBeReached) {
     EXPECT_EQ(lineCount(jobsOf(kStopsItself, "completed")), 1u) << jobsOf(kStopsItself, "completed");
 }
 
-// Told that the printer cannot be reached, the nurse may leave the sign in
-// the queue: it stays there, and the kitchen run still stops at its first
-// sheet, which stays too.
-TEST_F(CupsPrint, AJobForAPrinterThatCannotBeReachedStaysQueuedWhenAskedTo) {
-    ASSERT_EQ(jobsOf(kUnreachable, "not-completed"), "");
-    test::ScriptedFluidHost sign({"Yes"});
-    sign.title = s.Caption;
-    sign.deviceName = kUnreachable;
-    sign.printer = [] { return QtPrintSurface::forPrinter(kUnreachable); };
-    EXPECT_FALSE(printSignRun(s, sign));
-    ASSERT_EQ(sign.boxes.shown().size(), 1u);
-    EXPECT_EQ(sign.boxes.shown()[0].kind, BoxKind::YesNo);
-    EXPECT_EQ(lineCount(jobsOf(kUnreachable, "not-completed")), 1u) << jobsOf(kUnreachable, "not-completed");
-
-    EXPECT_EQ(kitchenRun(st, kUnreachable, {"Yes"}).size(), 1u);
-    EXPECT_EQ(lineCount(jobsOf(kUnreachable, "not-completed")), 2u) << jobsOf(kUnreachable, "not-completed");
-
-    // The queue is left empty for the other tests.
+// Told that the printer cannot be reached, the nurse may leave the job in
+// the queue: the sign stays there, and so does the whole kitchen run, its
+// sheets after the first sent to wait with it, asked about once. So under
+// either policy: the server holding the jobs, or the printer stopping itself
+// over the first (its queue then keeps the rest pending behind it).
+TEST_F(CupsPrint, JobsForAPrinterThatCannotBeReachedStayQueuedWhenAskedTo) {
     const fs::path said = PrivateCups::instance().folder() / "said.txt";
-    EXPECT_EQ(run({"cancel", "-a", kUnreachable}, said), 0) << readFile(said);
-    EXPECT_EQ(jobsOf(kUnreachable, "not-completed"), "");
+    // The queue empty and taking jobs, for each run and for the other tests.
+    auto clear = [&](const char* queue) {
+        EXPECT_EQ(run({"cancel", "-a", queue}, said), 0) << readFile(said);
+        EXPECT_EQ(run({"cupsenable", queue}, said), 0) << readFile(said);
+        EXPECT_EQ(jobsOf(queue, "not-completed"), "");
+    };
+    for (const char* queue : {kUnreachable, kStopsItself}) {
+        SCOPED_TRACE(queue);
+        clear(queue);
+        test::ScriptedFluidHost sign({"Yes"});
+        sign.title = s.Caption;
+        sign.deviceName = queue;
+        sign.printer = [queue] { return QtPrintSurface::forPrinter(queue); };
+        EXPECT_FALSE(printSignRun(s, sign));
+        ASSERT_EQ(sign.boxes.shown().size(), 1u);
+        EXPECT_EQ(sign.boxes.shown()[0].kind, BoxKind::YesNo);
+        EXPECT_EQ(lineCount(jobsOf(queue, "not-completed")), 1u) << jobsOf(queue, "not-completed");
+        clear(queue);
+
+        const auto kitchen = kitchenRun(st, queue, {"Yes"}, true);
+        ASSERT_EQ(kitchen.size(), 1u);
+        EXPECT_EQ(kitchen[0].kind, BoxKind::YesNo);
+        EXPECT_EQ(lineCount(jobsOf(queue, "not-completed")), 3u) << jobsOf(queue, "not-completed");
+        clear(queue);
+    }
 }
 
 }  // namespace

@@ -218,8 +218,9 @@ TEST_F(DemoPrints, GraphicalSpreadSheetsAndThePreview) {
         const auto surface = printer();
         ASSERT_TRUE(menu::printPreviewRun(st, host, *surface, {}));
         // Its layout is wider than a laser printer's printable area (its
-        // frame runs 10.77 in from the printable corner): its texts are held
-        // to the sheet's own edges.
+        // frame runs 10.77 in from the printable corner), which the printer
+        // draws it smaller to fit: as laid out, its texts are held to the
+        // edges of the sheet it was laid out for.
         const auto pages = printedPages("graphical spread sheet" + dayName(day), kSheetLong, kSheetShort);
         ASSERT_FALSE(pages.empty());
         const auto printed = faultsOf(pages, onPrinter);

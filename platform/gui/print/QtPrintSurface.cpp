@@ -1,6 +1,7 @@
 #include "platform/gui/print/QtPrintSurface.h"
 
 #include "platform/core/RecordFile.h"
+#include "platform/print/PageFit.h"
 #include "platform/print/PrintJournal.h"
 #include "platform/gui/print/CupsQueue.h"
 #include "platform/gui/print/SurfacePainting.h"
@@ -56,6 +57,9 @@ struct QtPrintSurface::Impl {
     // waiting in the queue of a printer that cannot be reached.
     Refusal refused;
     std::vector<int> waiting;
+    // The user left the run's jobs in the queue of a printer that cannot be
+    // reached: the ones after go there too, and wait as the first does.
+    bool leaveWaiting = false;
 
     // A failure of the document, with the reason the print's message shows.
     Result fail(std::string why, std::string reason) {
@@ -97,6 +101,18 @@ struct QtPrintSurface::Impl {
     }
 
     double measureDpi() { return measurePrinter().resolution(); }
+
+    // What the page fit asks of each font, kept for the surface's life: a
+    // run's pages use a handful of fonts over and over.
+    std::vector<std::pair<FontState, FontReach>> fontReach;
+    FontReach reachOf(const FontState& f) {
+        for (const auto& [font, reach] : fontReach)
+            if (font == f) return reach;
+        QPrinter& device = measurePrinter();
+        const double dpi = measureDpi();
+        fontReach.emplace_back(f, FontReach{surfaceWidestByte(f, &device, dpi), surfaceTextHeight(f, &device, dpi)});
+        return fontReach.back().second;
+    }
 };
 
 namespace {
@@ -189,6 +205,12 @@ Result QtPrintSurface::Impl::followJobs(bool wait) {
                 jobs.clear();
                 return fail("The queue of " + name + " cancelled or aborted the job.",
                             "The printer cancelled the job.");
+            }
+            // A job left to wait where the user left the run's jobs is no
+            // longer followed: nothing can change for it for minutes.
+            if (fate == JobFate::Unreachable && leaveWaiting) {
+                jobs.erase(jobs.begin() + std::ptrdiff_t(i));
+                continue;
             }
             if (fate == JobFate::Unreachable && !held) {
                 held = true;
@@ -302,7 +324,10 @@ Result QtPrintSurface::finishDocument() {
             return d_->fail("The printer " + d_->name + " is not installed.", "The printer is not installed.");
         if (!queue.accepting)
             return d_->fail("The printer " + d_->name + " does not accept jobs.", "The printer does not accept jobs.");
-        if (queue.stopped) return d_->fail("The printer " + d_->name + " is stopped.", "The printer is stopped.");
+        // A printer that stopped itself over a job the user left waiting
+        // holds the rest of the run with it.
+        if (queue.stopped && !d_->leaveWaiting)
+            return d_->fail("The printer " + d_->name + " is stopped.", "The printer is stopped.");
     }
     // The pages of a system printer are drawn into a file of their own and
     // handed to the queue here, so the job's number is known and followed.
@@ -322,6 +347,17 @@ Result QtPrintSurface::finishDocument() {
     if (!painter.begin(&printer))
         return dropPart(Result::failure("The print job could not be started on " + d_->name + "."));
     const double dpi = printer.resolution();
+    // A page laid out wider or taller than this printer's printable area is
+    // drawn smaller to fit it, rather than lose what runs past its edge.
+    QPrinter& device = d_->measurePrinter();
+    const double deviceDpi = d_->measureDpi();
+    const InkMeasure measure{
+        [this](const FontState& f) { return d_->reachOf(f); },
+        [this](const FontState& f, std::string_view b) { return measureWidth(f, b); },
+        [&](const FontState& f, std::string_view b) { return surfaceTextInk(f, b, &device, deviceDpi); }};
+    const double scale =
+        fitScale(calls, printer.width() * 1440.0 / dpi, printer.height() * 1440.0 / dpi, measure);
+    if (scale != 1) painter.scale(scale, scale);
     for (const auto& c : calls) paintCall(painter, c, dpi);
     if (!painter.end() || printer.printerState() == QPrinter::Error)
         return dropPart(Result::failure("The printer " + d_->name + " did not take the job."));
@@ -332,7 +368,10 @@ Result QtPrintSurface::finishDocument() {
                                   jobOptions(printer), why);
         if (job == 0) return d_->fail("The printer " + d_->name + " refused the job: " + why, why);
         d_->jobs.push_back(job);
-        return d_->followJobs(true);
+        // Where the user left the run's jobs waiting for a printer that
+        // cannot be reached, the ones after wait as the first did: the run
+        // goes on at once and looks at them as it goes, for one thrown away.
+        return d_->followJobs(!d_->leaveWaiting);
     }
 
     std::error_code ec;
@@ -359,6 +398,12 @@ Result QtPrintSurface::finishDocument() {
 void QtPrintSurface::discardDocument() { d_->calls.clear(); }
 
 PrintSurface::Refusal QtPrintSurface::refusal() const { return d_->refused; }
+
+void QtPrintSurface::leaveRunWaiting() {
+    d_->leaveWaiting = true;
+    d_->waiting.clear();
+    d_->refused.jobWaiting = false;
+}
 
 bool QtPrintSurface::cancelWaitingJob() {
     bool all = true;

@@ -16,8 +16,10 @@
 //   the next document's). So does one the server holds because the printer
 //   cannot be reached (its device could not be opened, the printer stopped
 //   itself): refusal() then gives the server's words and says the job waits
-//   in the queue, and cancelWaitingJob() takes it out. A job that fails at
-//   the printer after that is not seen;
+//   in the queue, and cancelWaitingJob() takes it out, or leaveRunWaiting()
+//   leaves it and the surface's later jobs there to wait with it (a stopped
+//   queue then takes them too). A job that fails at the printer after that
+//   is not seen;
 // - a virtual printer: every document becomes a PDF file
 //   <folder>/<4-digit sequence>-<printer>.pdf on a letter page with the
 //   margins of a common laser printer (a quarter of an inch each side), with
@@ -25,6 +27,10 @@
 //   sequence goes on from the highest one already in the folder. A virtual
 //   printer told to fail refuses every job: nothing is written and endDoc()
 //   reports the failure.
+//
+// On either, a page laid out wider or taller than the printable area is
+// drawn smaller to fit it (PageFit.h), so nothing of it is lost past the
+// edge; the journal keeps the print's own coordinates.
 #include "platform/print/PrintSurface.h"
 
 #include <filesystem>
@@ -56,6 +62,7 @@ public:
 
     Refusal refusal() const override;
     bool cancelWaitingJob() override;
+    void leaveRunWaiting() override;
 
 protected:
     void openDocument() override;

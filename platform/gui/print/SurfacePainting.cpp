@@ -97,6 +97,31 @@ double surfaceTextHeight(const FontState& font, const QPaintDevice* device, doub
     return metricsFor(font, device, dpi).height() * 1440.0 / dpi;
 }
 
+double surfaceWidestByte(const FontState& font, const QPaintDevice* device, double dpi) {
+    const QFontMetricsF& m = metricsFor(font, device, dpi);
+    double widest = 0;
+    for (int b = 0; b < 256; ++b) {
+        const char byte = char(b);
+        widest = std::max(widest, m.horizontalAdvance(surfaceText(std::string_view(&byte, 1))));
+    }
+    return widest * printFontWidthScale(font.name) * 1440.0 / dpi;
+}
+
+InkReach surfaceTextInk(const FontState& font, std::string_view bytes, const QPaintDevice* device, double dpi) {
+    const QFontMetricsF& m = metricsFor(font, device, dpi);
+    const QString text = surfaceText(bytes);
+    const QRectF glyphs = m.tightBoundingRect(text);  // from the baseline's start, device units
+    const double across = printFontWidthScale(font.name);
+    double right = glyphs.isEmpty() ? 0 : glyphs.right() * across;
+    double bottom = glyphs.isEmpty() ? 0 : m.ascent() + glyphs.bottom();
+    if (font.underline) {
+        right = std::max(right, m.horizontalAdvance(text) * across);
+        bottom = std::max(bottom, m.ascent() + m.underlinePos() + m.lineWidth());
+    }
+    const double twips = 1440.0 / dpi;
+    return {right * twips, bottom * twips};
+}
+
 void paintCall(QPainter& p, const RecordedCall& c, double dpi) {
     p.save();
     switch (c.kind) {

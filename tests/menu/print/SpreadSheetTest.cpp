@@ -571,5 +571,23 @@ TEST(PreviewRun, FailedJobIsReportedOnceAndStopsTheRun) {
     EXPECT_EQ(p.surface.documents().size(), 1u);
 }
 
+// Left in the queue of a printer that cannot be reached, the first page
+// takes the rest of the run with it, asked about once.
+TEST(PreviewRun, ThePagesAfterOneLeftInTheQueueWaitWithIt) {
+    Preview p;
+    for (int d = 1; d <= 3; ++d) p.fs.write(dayPath("4", d, 1), dayText({}));
+    p.st.Boxes.Form8.Text7 = "1";
+    p.st.Boxes.Form8.Text8 = "3";
+    p.st.Boxes.Form8.Text9 = "1";
+    p.st.PvMode = 0;
+    p.surface.unreachable(true);
+    p.host.dlg.addAnswer("Yes");
+    EXPECT_TRUE(printPreviewRun(p.st, p.host, p.surface, {}));
+    ASSERT_EQ(p.host.dlg.shown().size(), 1u);
+    EXPECT_EQ(p.host.dlg.shown()[0].kind, BoxKind::YesNo);
+    ASSERT_EQ(p.surface.documents().size(), 3u);
+    for (const auto& d : p.surface.documents()) EXPECT_EQ(d.queued, QueueFate::Waiting);
+}
+
 }  // namespace
 }  // namespace ltc::menu

@@ -301,12 +301,13 @@ struct PrintingHost : ScriptedMenuHost {
     using ScriptedMenuHost::ScriptedMenuHost;
     std::vector<RecordedDocument> docs;
     int paints = 0;
-    bool printer = true, fail = false;
+    bool printer = true, fail = false, unreachable = false;
     std::unique_ptr<PrintSurface> surfaceForCurrent() override {
         calls.push_back("surface");
         if (!printer) return nullptr;
         auto s = std::make_unique<KeptSurface>(docs);
         s->failJobs(fail);
+        s->unreachable(unreachable);
         return s;
     }
     void repaintWhilePrinting() override { ++paints; }
@@ -410,6 +411,46 @@ TEST(Command1Click, FailedJobIsToldOnceAndStopsTheRun) {
     ASSERT_GE(captions.size(), 3u);
     EXPECT_EQ(captions[1], "Menu Planning Program");
     EXPECT_EQ(c.st.GridDay, "1");  // loadfil ran
+}
+
+// The kitchen run of days 1-7, sets 1-3 (a sheet a set) to a printer that
+// cannot be reached: asked once, at the first sheet, whether it is to stay in
+// the queue. Yes sends every sheet after it there to wait with it, unasked;
+// No takes the first out of the queue and the run stops at it.
+TEST(Command1Click, APrinterThatCannotBeReachedIsAskedAboutOnceAndTheAnswerHoldsForTheRun) {
+    struct Case {
+        const char* answer;
+        std::size_t sheets;
+        QueueFate fate;
+    };
+    const Case cases[] = {{"Yes", 21, QueueFate::Waiting}, {"No", 1, QueueFate::Cancelled}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.answer);
+        Click c;
+        for (int d = 1; d <= 7; ++d)
+            for (int s = 1; s <= 3; ++s) c.fs.write(dayPath("4", d, s), dayText(items(40)));
+        c.st.Boxes.Form1.Text4 = "7";
+        c.st.Boxes.Form1.Text6 = "3";
+        c.host.unreachable = true;
+        c.host.dlg.addAnswer(k.answer);
+        Command1_Click(c.st, c.host);
+        ASSERT_EQ(c.host.dlg.shown().size(), 1u);
+        EXPECT_EQ(c.host.dlg.shown()[0].kind, BoxKind::YesNo);
+        EXPECT_EQ(c.host.dlg.shown()[0].text,
+                  "Printing failed on PDF.\nThe printer does not answer.\n"
+                  "Leave the job in the queue to print when the printer answers?");
+        ASSERT_EQ(c.host.docs.size(), k.sheets);
+        for (const auto& d : c.host.docs) {
+            EXPECT_EQ(d.end, DocumentEnd::Ended);
+            EXPECT_EQ(d.queued, k.fate);
+        }
+        // Each day's first sheet carries its heading: day 7's is the third last.
+        EXPECT_NE(c.host.docs[k.sheets == 21 ? 18 : 0].calls[0].bytes.find(k.sheets == 21 ? "Menu Day:7     Set:1"
+                                                                                           : "Menu Day:1     Set:1"),
+                  std::string::npos);
+        EXPECT_EQ(c.captions().at(1), "Menu Planning Program");
+        EXPECT_EQ(c.st.GridDay, "1");  // loadfil ran
+    }
 }
 
 TEST(Command1Click, NoPrinterIsToldAndTheDayLoadsAgain) {
