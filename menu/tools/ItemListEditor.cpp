@@ -73,7 +73,7 @@ int findListLine(const std::string& text, const std::string& searchText, int car
     return 0;
 }
 
-int printItemList(PrintSurface& surface, const std::string& text) {
+int printItemList(PrintSurface& surface, const std::string& text, std::string_view printerName, Dialogs& dialogs) {
     surface.setOrientation(Orientation::Portrait);
     surface.setPaperSize(PaperSize::Letter);
     surface.setFontName("MonoG");
@@ -95,7 +95,7 @@ int printItemList(PrintSurface& surface, const std::string& text) {
         if (field(line, 14, 20) == std::string(20, ' ')) continue;
         put(padCut(std::to_string(n), 3) + line.substr(0, kPrintedWidth));
         if (row > kPageRows) {
-            if (!surface.endDoc()) return -1;
+            if (!endDocOrReport(&surface, printerName, dialogs)) return -1;
             ++pages;
             head();
         }
@@ -103,7 +103,7 @@ int printItemList(PrintSurface& surface, const std::string& text) {
     if (row == kHeadRows + 1) {
         surface.killDoc();
     } else {
-        if (!surface.endDoc()) return -1;
+        if (!endDocOrReport(&surface, printerName, dialogs)) return -1;
         ++pages;
     }
     return pages;
@@ -211,8 +211,8 @@ void ItemListEditor::print() {
     list_.Caption = kPrintingCaption;
     window_.listControlsChanged();
     auto surface = host_.surfaceForCurrent();
-    if (!surface || printItemList(*surface, window_.listGrid().text()) < 0)
-        host_.dialogs().ok(printFailedMessage(st_.PrnName));
+    if (surface) printItemList(*surface, window_.listGrid().text(), st_.PrnName, host_.dialogs());
+    else endDocOrReport(nullptr, st_.PrnName, host_.dialogs());
     list_.Caption = list_.SavCap;
     window_.listControlsChanged();
 }

@@ -6,6 +6,7 @@
 // changed.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "menu/core/FieldGrid.h"
 #include "menu/core/MenuHost.h"
@@ -68,9 +69,12 @@ int findListLine(const std::string& text, const std::string& searchText, int car
 std::string listSearchKey(const std::string& searchText);
 
 // The list on the surface, 92 items a page under the six head lines, each
-// page its own job; a page with no item is thrown away. Gives the pages sent;
-// -1 when a job failed (the print stops there).
-int printItemList(PrintSurface& surface, const std::string& text);
+// page its own job handed to printerName as every printout's is (a refused
+// job told with its reason; one waiting at a printer that cannot be reached
+// asked about, and the answer holds for the pages after it); a page with no
+// item is thrown away. Gives the pages sent; -1 when a job failed (the print
+// stops there).
+int printItemList(PrintSurface& surface, const std::string& text, std::string_view printerName, Dialogs& dialogs);
 
 class ItemListEditor {
 public:

@@ -238,7 +238,9 @@ TEST_F(DemoPrints, ItemLists) {
         if (ext != ".ML" && ext != ".FF") continue;
         ++lists;
         const auto surface = printer();
-        ASSERT_GE(menu::printItemList(*surface, readHost(e.path())), 0) << e.path();
+        ScriptedDialogs printed;
+        ASSERT_GE(menu::printItemList(*surface, readHost(e.path()), "PDF", printed), 0) << e.path();
+        EXPECT_TRUE(printed.shown().empty()) << e.path();
         const auto f = faultsOf(printedPages("item list " + e.path().filename().string(), kLetterShort, kLetterLong),
                                 onPrinter);
         faults.insert(faults.end(), f.begin(), f.end());

@@ -199,7 +199,9 @@ TEST_F(PrintMargins, EveryPrintKeepsClearOfTheSheetsEdges) {
         {"item list", false, 1, false,
          [this] {
              const auto surface = QtPrintSurface::forPdf(prints, "PDF");
-             EXPECT_GT(menu::printItemList(*surface, readHost(station.root() / "c/qmt/menu/ENTREE.ML")), 0);
+             ScriptedDialogs printed;
+             EXPECT_GT(menu::printItemList(*surface, readHost(station.root() / "c/qmt/menu/ENTREE.ML"), "PDF", printed), 0);
+             EXPECT_TRUE(printed.shown().empty());
          }},
         {"worksheet", false, 1, false,
          [this] {

@@ -32,10 +32,19 @@ std::string listOf(const std::vector<std::string>& items, int lines = 0) {
 struct SurfaceHost : ScriptedMenuHost {
     using ScriptedMenuHost::ScriptedMenuHost;
     bool failing = false;
+    bool unreachable = false;
     RecordingSurface* last = nullptr;
+    std::vector<RecordedDocument> docs;  // what the last print's surface was given
+    // A recording surface that leaves its documents to the host.
+    struct Kept : RecordingSurface {
+        explicit Kept(SurfaceHost& h) : host(h) {}
+        ~Kept() override { host.docs = documents(); }
+        SurfaceHost& host;
+    };
     std::unique_ptr<PrintSurface> surfaceForCurrent() override {
-        auto s = std::make_unique<RecordingSurface>();
+        auto s = std::make_unique<Kept>(*this);
         s->failJobs(failing);
+        s->unreachable(unreachable);
         last = s.get();
         return s;
     }
@@ -186,7 +195,8 @@ TEST(ItemListFile, PrintPagesOfNinetyTwoItems) {
         SCOPED_TRACE(c.items);
         const std::string text = listOf(named(c.items), 6 + c.items + 3);
         RecordingSurface surface;
-        EXPECT_EQ(printItemList(surface, text), c.pages);
+        ScriptedDialogs printed;
+        EXPECT_EQ(printItemList(surface, text, "PDF", printed), c.pages);
         // A page left with its head only is thrown away.
         std::vector<RecordedDocument> docs;
         for (const auto& d : surface.documents()) {
@@ -217,7 +227,8 @@ TEST(ItemListFile, PrintSkipsBlankItemsAndLinesPast800) {
     items[2] = "STEW";
     for (int n = 801; n <= 810; ++n) items[std::size_t(n - 7)] = "LATE";
     RecordingSurface surface;
-    EXPECT_EQ(printItemList(surface, listOf(items, 810)), 1);
+    ScriptedDialogs printed;
+    EXPECT_EQ(printItemList(surface, listOf(items, 810), "PDF", printed), 1);
     const auto texts = surface.documents()[0].texts();
     ASSERT_EQ(texts.size(), 8u);
     EXPECT_EQ(texts[6].substr(0, 3), "7  ");
@@ -235,6 +246,40 @@ TEST(ItemListFile, AFailedJobIsReportedOnceAndThePrintStops) {
     s.editor.print();
     EXPECT_EQ(s.host.dlg.texts(), std::vector<std::string>{"Printing failed on Office LaserJet."});
     EXPECT_EQ(s.list.Caption, "Menu Item Lists");
+}
+
+// Every page of the list is its own job: at a printer that cannot be
+// reached the first is asked about once, and the answer holds for the rest.
+TEST(ItemListFile, APrinterThatCannotBeReachedIsAskedAboutOnceForTheWholeList) {
+    struct Case {
+        const char* answer;
+        std::size_t pages;
+        QueueFate fate;
+    };
+    const Case cases[] = {{"Yes", 3, QueueFate::Waiting}, {"No", 1, QueueFate::Cancelled}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.answer);
+        Station s;
+        std::vector<std::string> items;
+        for (int i = 0; i < 200; ++i) items.push_back("ITEM " + std::to_string(i));  // three pages
+        s.fs.write(kEntree, listOf(items));
+        s.editor.LoadMlist();
+        s.st.PrnName = "Office LaserJet";
+        s.host.unreachable = true;
+        s.host.dlg.addAnswer(k.answer);
+        s.editor.print();
+        ASSERT_EQ(s.host.dlg.shown().size(), 1u);
+        EXPECT_EQ(s.host.dlg.shown()[0].kind, BoxKind::YesNo);
+        EXPECT_EQ(s.host.dlg.shown()[0].text,
+                  "Printing failed on Office LaserJet.\nThe printer does not answer.\n"
+                  "Leave the job in the queue to print when the printer answers?");
+        ASSERT_EQ(s.host.docs.size(), k.pages);
+        for (const auto& d : s.host.docs) {
+            EXPECT_EQ(d.end, DocumentEnd::Ended);
+            EXPECT_EQ(d.queued, k.fate);
+        }
+        EXPECT_EQ(s.list.Caption, "Menu Item Lists");
+    }
 }
 
 }  // namespace

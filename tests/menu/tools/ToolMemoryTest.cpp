@@ -80,7 +80,8 @@ TEST(ToolMemory, EveryToolWindowOnA200MBFileStaysUnder100MB) {
              list.Text2 = "BEEF";
              editor.search();
              RecordingSurface surface;
-             (void)printItemList(surface, list.MlistText);
+             ScriptedDialogs printed;
+             (void)printItemList(surface, list.MlistText, "PDF", printed);
              (void)editor.Command1_Click();
          }},
         {"smart file window: load, close",
