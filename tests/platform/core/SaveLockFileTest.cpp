@@ -386,6 +386,32 @@ std::vector<std::string> lockFilesIn(const fs::path& folder) {
 
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
+// A child process that holds the lock files of these files until it is
+// killed; its pid once all are held.
+pid_t holdingInChild(const std::vector<std::string>& files) {
+    int ready[2];
+    if (::pipe(ready) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::vector<SaveLockFile> held;
+        for (const std::string& f : files) held.push_back(SaveLockFile::take(f));
+        const char ok = std::all_of(held.begin(), held.end(), [](auto& l) { return l.held(); }) ? 'y' : 'n';
+        (void)!::write(ready[1], &ok, 1);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char ok = 0;
+    EXPECT_EQ(::read(ready[0], &ok, 1), 1);
+    EXPECT_EQ(ok, 'y');
+    ::close(ready[0]);
+    return child;
+}
+
+void killAndWait(pid_t child) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+}
+
 // A batch takes its lock files one after another in path order. Those a
 // station that is gone left (another machine, or this one before it was
 // started again) cost one stale period together, not one each; one of them
@@ -491,29 +517,16 @@ TEST(SaveLockFiles, LeftoversOfHoldersKnownGoneAreClearedFromTheFolder) {
     auto day = [&](int d) { return folder + "M" + std::to_string(d) + "T1.4"; };
     for (int d = 1; d <= 9; ++d) st.write(day(d), kLoaded);
     // A batch killed after its renames: days 1-3 still locked.
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
     auto holdInChild = [&](std::vector<int> days) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            std::vector<SaveLockFile> held;
-            for (int d : days) held.push_back(SaveLockFile::take(day(d)));
-            const char ok = std::all_of(held.begin(), held.end(), [](auto& l) { return l.held(); }) ? 'y' : 'n';
-            (void)!::write(ready[1], &ok, 1);
-            for (;;) ::pause();
-        }
-        char ok = 0;
-        EXPECT_EQ(::read(ready[0], &ok, 1), 1);
-        EXPECT_EQ(ok, 'y');
-        return child;
+        std::vector<std::string> files;
+        for (int d : days) files.push_back(day(d));
+        return holdingInChild(files);
     };
     // This process's own lock file first: the first taken in a folder
-    // clears its leftovers too (below).
+    // clears its leftovers too (see below).
     SaveLockFile mine = SaveLockFile::take(day(5));
     ASSERT_TRUE(mine.held());
-    const pid_t killed = holdInChild({1, 2, 3});
-    ::kill(killed, SIGKILL);
-    ::waitpid(killed, nullptr, 0);
+    killAndWait(holdInChild({1, 2, 3}));
     const pid_t living = holdInChild({4});
     const std::string another = "ward3 0d5e1c9a-3333-4333-8333-000000000003 7101 beef.";
     layLockFile(lockOf(st, day(6)), another + "0\n0000000007\n");
@@ -524,14 +537,11 @@ TEST(SaveLockFiles, LeftoversOfHoldersKnownGoneAreClearedFromTheFolder) {
     { std::ofstream(host / ".~lock.notes") << "not a lock file's name\n"; }
 
     EXPECT_EQ(SaveLockFile::clearLeftovers(host.string()), 5u);
-    ::kill(living, SIGKILL);
-    ::waitpid(living, nullptr, 0);
+    killAndWait(living);
     EXPECT_EQ(lockFilesIn(host), (std::vector<std::string>{".~lock.M4T1.4#", ".~lock.M5T1.4#", ".~lock.M6T1.4#",
                                                             ".~lock.M8T1.4#", ".~lock.notes"}));
     EXPECT_TRUE(mine.stillOurs());
     EXPECT_EQ(SaveLockFile::clearLeftovers(host.string()), 1u) << "the one whose holder has since ended";
-    ::close(ready[0]);
-    ::close(ready[1]);
 }
 
 // The first lock file this process takes in a folder clears the folder's
@@ -544,23 +554,9 @@ TEST(SaveLockFiles, TheFirstLockFileTakenInAFolderClearsTheLeftoversThere) {
     for (int d = 1; d <= 4; ++d) st.write(day(d), kLoaded);
     const fs::path host = st.hostPath(folder);
     auto killedHolding = [&](std::vector<int> days) {
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            std::vector<SaveLockFile> held;
-            for (int d : days) held.push_back(SaveLockFile::take(day(d)));
-            const char ok = std::all_of(held.begin(), held.end(), [](auto& l) { return l.held(); }) ? 'y' : 'n';
-            (void)!::write(ready[1], &ok, 1);
-            for (;;) ::pause();
-        }
-        char ok = 0;
-        EXPECT_EQ(::read(ready[0], &ok, 1), 1);
-        EXPECT_EQ(ok, 'y');
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-        ::close(ready[0]);
-        ::close(ready[1]);
+        std::vector<std::string> files;
+        for (int d : days) files.push_back(day(d));
+        killAndWait(holdingInChild(files));
     };
     killedHolding({1, 2});
     ASSERT_EQ(lockFilesIn(host), (std::vector<std::string>{".~lock.M1T1.4#", ".~lock.M2T1.4#"}));
