@@ -159,6 +159,10 @@ ShareLook withKeptListings(const ShareLook& look, const std::shared_ptr<KeptList
     return out;
 }
 
+std::optional<std::string> readHostFile(const std::string& hostPath, std::size_t limit) {
+    return readIdentified(hostPath, limit).bytes;
+}
+
 std::optional<std::string> loadFileAsShared(std::string_view stationPath, std::size_t limit, const ShareLook& look) {
     auto host = resolveExisting(stationPath);
     if (!host) return std::nullopt;

@@ -65,4 +65,8 @@ void forgetListings(const std::shared_ptr<KeptListings>& kept);
 std::optional<std::string> loadFileAsShared(std::string_view stationPath, std::size_t limit,
                                             const ShareLook& look = shareLookOfThisMachine());
 
+// A regular file's bytes (at most limit of them) by its host path, as it is
+// read once; nothing when it is not a regular file or cannot be read.
+std::optional<std::string> readHostFile(const std::string& hostPath, std::size_t limit);
+
 }  // namespace ltc

@@ -10,6 +10,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/StationPath.h"
 #include "platform/core/share/SaveLook.h"
+#include "platform/core/share/SharedRead.h"
 
 namespace ltc {
 
@@ -109,26 +110,6 @@ private:
 
 Result invalidPath() { return Result::failure("the path is not valid", EINVAL); }
 
-// The bytes of a file by its host path, at most limit of them.
-std::optional<std::string> readHost(const std::string& hostPath, std::size_t limit) {
-    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::string bytes;
-    char buf[1 << 16];
-    while (bytes.size() < limit) {
-        const ssize_t got = ::read(fd, buf, std::min(sizeof buf, limit - bytes.size()));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (got == 0) break;
-        bytes.append(buf, std::size_t(got));
-    }
-    ::close(fd);
-    return bytes;
-}
-
 std::string stationPathBeside(std::string_view stationPath, const std::string& hostPath) {
     const auto cut = stationPath.find_last_of('\\');
     return std::string(stationPath.substr(0, cut == std::string_view::npos ? 0 : cut + 1)) +
@@ -149,7 +130,7 @@ SharedSaveOutcome bringBack(const SharedSave& sv, const Look& look, const std::s
         return out;
     };
     std::optional<FilePart> theirs;
-    if (auto bytes = readHost(displaced, sv.limit))
+    if (auto bytes = readHostFile(displaced, sv.limit))
         theirs = sv.partOf ? sv.partOf(std::move(*bytes)) : FilePart{std::move(*bytes)};
     if (!theirs || (sv.shape && theirs->bytes != sv.loaded && shapeFault(path, theirs->bytes, *sv.shape)))
         return keepIt();
