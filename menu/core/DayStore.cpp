@@ -55,8 +55,9 @@ void restoreGridDay(MenuState& st, MenuHost& host) {
     b.Text2 = st.GridSet;
     b.Text7 = st.GridText7;
     b.Check3 = st.GridFF;
-    if (!putset(st)) host.dialogs().ok(shownText(menuSetPath(st)) + kCouldNotSaveSuffix);
-    if (std::string problem = getset(st); !problem.empty()) host.dialogs().ok(problem);
+    if (putset(st, host.dialogs()).status == SharedSaveOutcome::Status::Failed)
+        host.dialogs().ok(shownText(menuSetPath(st)) + kCouldNotSaveSuffix);
+    if (std::string problem = getset(st, host.dialogs()); !problem.empty()) host.dialogs().ok(problem);
     host.boxesChanged();
 }
 
@@ -212,7 +213,7 @@ LoadStatus loadfil(MenuState& st, MenuHost& host) {
     st.SavCap = st.Caption;
     setCaption(st, host, kLoadingCaption);
 
-    if (std::string problem = getset(st); !problem.empty()) dlg.ok(problem);
+    if (std::string problem = getset(st, dlg); !problem.empty()) dlg.ok(problem);
     host.boxesChanged();
 
     st.LineLen = kMenuLineLength;

@@ -17,11 +17,13 @@ bool saveDay(MenuState& st, MenuHost& host) {
 }
 
 void storeBoxes(MenuState& st, MenuHost& host) {
-    if (Result r = putset(st); !r) host.dialogs().ok(shownText(menuSetPath(st)) + kCouldNotSaveSuffix);
+    // A save not made whose box has said why is not said again.
+    if (putset(st, host.dialogs()).status == SharedSaveOutcome::Status::Failed)
+        host.dialogs().ok(shownText(menuSetPath(st)) + kCouldNotSaveSuffix);
 }
 
 void readBoxes(MenuState& st, MenuHost& host) {
-    if (std::string problem = getset(st); !problem.empty()) host.dialogs().ok(problem);
+    if (std::string problem = getset(st, host.dialogs()); !problem.empty()) host.dialogs().ok(problem);
     host.boxesChanged();
 }
 

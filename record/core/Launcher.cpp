@@ -159,8 +159,10 @@ bool handOverShownResident(RecordState& s, RecordHost& host) {
             cutBeforeBlank(field(r1, 16, 7), 2) == s.ResId())
             return true;
     }
-    if (writeResidentHandover(s.setup, s.setup.RosRec, s.ResId())) return true;
-    host.dialogs().ok(shownText(path) + " cannot be written.");
+    const SharedSaveOutcome handed = writeResidentHandover(s.setup, s.setup.RosRec, s.ResId(), host.dialogs());
+    if (handed) return true;
+    // Not saved now by the user's choice, or with a box that has said why.
+    if (handed.status == SharedSaveOutcome::Status::Failed) host.dialogs().ok(shownText(path) + " cannot be written.");
     return false;
 }
 

@@ -29,6 +29,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/FixedEditModel.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/RecordWrites.h"
 #include "platform/core/share/SharedSave.h"
 
 namespace ltc {
@@ -257,9 +258,12 @@ std::vector<Writer> writers() {
                    },
                    [] {
                        ScriptedDialogs dialogs{"mealplot", {}};
-                       auto file = RecordFile::openReadWrite(kRecordsPath, kRecords, false, &dialogs);
+                       auto file = RecordWrites::open(kRecordsPath, kRecords);
                        EXPECT_TRUE(file);
-                       if (file) EXPECT_TRUE(file->write(3, padCut("station A's record 3", 80) + "\r\n"));
+                       if (file) {
+                           file->write(3, padCut("station A's record 3", 80) + "\r\n");
+                           EXPECT_TRUE(file->save(dialogs));
+                       }
                        return dialogs.shown();
                    },
                    [](FixtureStation& fs) {

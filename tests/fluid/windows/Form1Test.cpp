@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "FluidFixture.h"
+#include "SaveSeams.h"
 #include "fluid/Worksheet.h"
 #include "platform/core/Fields.h"
 #include "platform/gui/Controls.h"
@@ -177,8 +178,9 @@ TEST_F(WholeProgram, EscOnAFullDiskSaysSoAndKeepsTheWindow) {
     EXPECT_EQ(field(hydLine(st.read(test::worksheetPath("10234")), 49), 13, 3), "250");
 }
 
-// "&x" on a full disk: the printer choice cannot be stored, and the box
-// says why before the program ends.
+// "&x" on a disk that is full by the time the settings are written: the
+// printer choice cannot be stored, and the box says why before the program
+// ends.
 TEST_F(WholeProgram, LeavingOnAFullDiskSaysWhyThePrinterIsNotStored) {
     Printers printers = Printers::virtualOnly(printFolder, {"PDF"});
     Form1 form(dialogs, printers);
@@ -186,7 +188,10 @@ TEST_F(WholeProgram, LeavingOnAFullDiskSaysWhyThePrinterIsNotStored) {
     form.onEnd = [&] { ended = true; };
     ASSERT_TRUE(form.load());
     {
-        test::FileSizeLimit limit(50);
+        std::optional<test::FileSizeLimit> limit;
+        test::ScopedSaveStep full([&](SharedSaveStep step, const std::string&) {
+            if (step == SharedSaveStep::LockTaken && !limit) limit.emplace(50);
+        });
         QTest::mouseClick(control<CommandButton>(&form, "Command3"), Qt::LeftButton);
     }
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"c:\\qmt\\prog\\setup\\HYDSet.4 cannot be written: the disk is full."});

@@ -4,6 +4,7 @@
 
 #include "FixtureStation.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/RecordWrites.h"
 #include "platform/core/share/AtomicSave.h"
 
 using namespace ltc;
@@ -23,29 +24,38 @@ TEST(RecordFile, ReadsRecordsAndBlanksPastTheEnd) {
     EXPECT_EQ(f->recordCount(), 3);
 }
 
-TEST(RecordFile, WriteIsPaddedCutAndFillsGaps) {
+TEST(RecordWrites, WritesArePaddedCutFillGapsAndReachTheFileOnlyAtTheSave) {
     FixtureStation st;
     st.write("c:\\f", "AAAA\r\n");
-    auto f = RecordFile::openReadWrite("c:\\f", 6);
+    auto f = RecordWrites::open("c:\\f", 6);
     ASSERT_TRUE(f);
-    ASSERT_TRUE(f->write(3, "XY"));
-    ASSERT_TRUE(f->write(1, "123456789"));
+    f->write(3, "XY");
+    f->write(1, "123456789");
+    EXPECT_EQ(f->read(1), "123456");
+    EXPECT_EQ(f->read(2), "      ");
+    EXPECT_EQ(f->recordCount(), 3);
+    EXPECT_EQ(st.read("c:\\f"), "AAAA\r\n") << "nothing written in place";
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(f->save(dialogs));
     EXPECT_EQ(st.read("c:\\f"), "123456      XY    ");
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
-TEST(RecordFile, CreatedOnlyWhenAsked) {
+TEST(RecordWrites, AFileIsCreatedOnlyWhenAskedAndOnlyByTheSave) {
     FixtureStation st;
     st.write("c:\\dir\\keep", "");
     EXPECT_FALSE(RecordFile::openRead("c:\\dir\\new", 10));
-    EXPECT_FALSE(RecordFile::openReadWrite("c:\\dir\\new", 10));
-    EXPECT_FALSE(st.exists("c:\\dir\\new"));
-    auto f = RecordFile::openReadWrite("c:\\dir\\new", 10, true);
+    EXPECT_FALSE(RecordWrites::open("c:\\dir\\new", 10));
+    EXPECT_FALSE(RecordWrites::open("c:\\nofolder\\new", 10, true));
+    auto f = RecordWrites::open("c:\\dir\\new", 10, true);
     ASSERT_TRUE(f);
-    EXPECT_TRUE(st.exists("c:\\dir\\new"));
-    EXPECT_EQ(f->size(), 0);
-    auto ro = RecordFile::openRead("c:\\dir\\keep", 4);
-    ASSERT_TRUE(ro);
-    EXPECT_FALSE(ro->write(1, "x"));
+    EXPECT_EQ(f->recordCount(), 0);
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(f->save(dialogs));
+    EXPECT_FALSE(st.exists("c:\\dir\\new")) << "nothing written, nothing made";
+    f->write(1, "x");
+    ASSERT_TRUE(f->save(dialogs));
+    EXPECT_EQ(st.read("c:\\dir\\new"), "x         ");
 }
 
 TEST(RecordFile, AtomicSaveLeavesNoTemporaryAndKeepsOldOnFailure) {

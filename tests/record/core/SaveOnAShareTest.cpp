@@ -307,12 +307,12 @@ TEST(SaveOnAShare, EverySaveTakesTheSaveLockFileWhateverLockItHolds) {
     }
 }
 
-// A client that serves every open of the record from the file this station
-// holds open (the kernel's cifs client with nobrl keeps the record lock's open
-// file so) lists the file another station saved while each read here gives
-// the held one. On such a drive the lock keeps nobody out: it lets go of the
-// record for the save, whose look then reads the other station's save and
-// keeps its line; the lock is held again after.
+// A client that serves every open of the record from a file this station
+// holds open (the kernel's cifs client with nobrl would serve the record
+// lock's open file so) lists the file another station saved while each read
+// here gives the held one. On such a drive the lock keeps nobody out and
+// holds the record's file not open at all, so the save's look reads the other
+// station's save and keeps its line; the lock stays held all through.
 TEST(SaveOnAShare, TheLookReadsTheOtherStationsSaveNotTheFileThisStationHoldsOpen) {
     FixtureStation st;
     layStation(st);
@@ -328,7 +328,7 @@ TEST(SaveOnAShare, TheLookReadsTheOtherStationsSaveNotTheFileThisStationHoldsOpe
         struct stat sb {};
         if (::stat((fs::path(folder) / name).c_str(), &sb) != 0) return std::nullopt;
         ++looks;
-        if (!a.s.lock.held()) return sb.st_ino;
+        if (!heldOpen(st.hostPath(recordPath()).c_str())) return sb.st_ino;
         ++heldAtALook;
         return sb.st_ino + 1;  // the share's file is not the one read
     };
@@ -344,7 +344,7 @@ TEST(SaveOnAShare, TheLookReadsTheOtherStationsSaveNotTheFileThisStationHoldsOpe
     const std::string saved = st.read(recordPath());
     EXPECT_EQ(recordField(saved, 61, 11, 12), "this station");
     EXPECT_EQ(recordField(saved, 70, 11, 13), "other station");
-    EXPECT_TRUE(a.s.lock.held()) << "the lock is taken again on the saved record";
+    EXPECT_TRUE(a.s.lock.held()) << "the lock is held on the saved record";
 }
 
 TEST(SaveOnAShare, TheFailedSaveBoxSaysWhy) {

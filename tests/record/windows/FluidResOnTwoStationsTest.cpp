@@ -89,7 +89,8 @@ protected:
         b.shownName = "Walter Brennan";
         open(a);
         // The other station switched to its own resident before it opened.
-        ASSERT_TRUE(writeResidentHandover(a.s.setup, 4, "10105"));
+        ScriptedDialogs unasked;
+        ASSERT_TRUE(writeResidentHandover(a.s.setup, 4, "10105", unasked));
         open(b);
         for (Station* st : {&a, &b}) {
             st->answers = st->root.root() / "answers.txt";
