@@ -300,15 +300,16 @@ SharedSaveOutcome writeRecordField(RecordState& s, Dialogs& dialogs, int line1, 
     out = saveShared(save, dialogs);
     if (hadLock && !s.lock.held()) (void)s.lock.acquire(s.RecPath);
     if (!out) return out;
-    // What this station knows of the file takes the field only where the
-    // line saved is its own line with the field: a line another station
-    // saved is never taken for one this station loaded, or the next save
-    // would write this station's old line over it unasked.
+    // What this station knows of the file takes the field, and nothing else
+    // of the line saved: the working copy holds the field too, so the next
+    // save finds the field unchanged by this station and keeps whatever
+    // another station saved in the line's other columns. The line as saved
+    // is never taken for the one this station loaded, or that save would
+    // write this station's old columns over the other station's unasked.
     if (s.KnownPath == s.RecPath && s.KnownBytes.size() >= std::size_t(recordOffset(line1, 1)) + kLineLength) {
         std::string known = recordLine(s.KnownBytes, line1);
         setField(known, col1, width, value);
-        if (known == recordLine(out.saved, line1))
-            s.KnownBytes.replace(std::size_t(recordOffset(line1, 1)), kLineLength, known);
+        s.KnownBytes.replace(std::size_t(recordOffset(line1, 1)), kLineLength, known);
     }
     return out;
 }

@@ -63,11 +63,12 @@ std::string saveFailureText(const std::string& recPath, const Result& failure);
 // One field of one line saved into the record file, as a shared save of that
 // line alone: the field goes over the line as the file holds it at the save's
 // look, and every other line stays as the file holds it then. The file must
-// exist (a record file is never made here). What this station knows of the
-// file takes the field only where the line saved is the one it knew with the
-// field, so neither this station's own write nor another station's line
-// reads wrongly at the next save. Failed when the file is missing, damaged
-// or cannot be written; Kept when a box has said why it was not saved.
+// exist (a record file is never made here). Once saved, what this station
+// knows of the file takes the field (and only the field), so the next save
+// neither writes it again as this station's change nor takes another
+// station's columns of the line for this station's. Failed when the file is
+// missing, damaged or cannot be written; Kept when a box has said why it was
+// not saved.
 SharedSaveOutcome writeRecordField(RecordState& s, Dialogs& dialogs, int line1, int col1, int width,
                                    std::string_view value);
 

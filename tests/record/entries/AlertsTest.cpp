@@ -174,5 +174,34 @@ TEST_F(AddAlertOnStation, TheNextSaveKeepsTheCodeWithoutAsking) {
     EXPECT_EQ(alertsInRoster(), "3     ");
 }
 
+// Another station saves a column of line 4 this station did not change, before
+// the alert's own write or after it: the next save keeps that station's
+// column and the code, and asks nothing.
+class AlertLineSavedByAnother : public EntryStation, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AlertLineSavedByAnother, ItsColumnAndTheCodeAreKeptByTheNextSave) {
+    const bool otherFirst = GetParam();
+    open(withAlerts("      "));
+    auto otherStationSaves = [this] {
+        std::string file = st.read(recordPath());
+        file.replace(std::size_t(recordOffset(4, 43)), 3, "XYZ");
+        st.write(recordPath(), file);
+    };
+    if (otherFirst) otherStationSaves();
+    s.AlertCode = "L";
+    AddAlert(s, host);
+    if (!otherFirst) otherStationSaves();
+    ASSERT_EQ(SaveRec(s, host), SaveOutcome::Saved);
+    EXPECT_TRUE(host.boxes.shown().empty());
+    EXPECT_EQ(alertsOnDisk(), "L     ");
+    EXPECT_EQ(recordField(st.read(recordPath()), 4, 43, 3), "XYZ");
+    EXPECT_EQ(fieldOf(4, 43, 3), "XYZ") << "the editor shows the line as saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Alerts, AlertLineSavedByAnother, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("BeforeTheAlert") : std::string("AfterTheAlert");
+                         });
+
 }  // namespace
 }  // namespace ltc::record
