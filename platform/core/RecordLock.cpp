@@ -188,6 +188,15 @@ RecordLock::Outcome RecordLock::acquire(std::string_view stationPath) {
     return done(heldElsewhere(t.fd, t.at) == 1 ? Outcome::InUse : Outcome::Held);
 }
 
+bool RecordLock::onTheRecordsFile() const {
+    if (fd_ < 0) return false;
+    if (machine_) return true;  // the machine's lock names the record by its path
+    const auto host = resolveExisting(path_);
+    struct stat held {}, there {};
+    return host && ::fstat(fd_, &held) == 0 && ::stat(host->c_str(), &there) == 0 && held.st_dev == there.st_dev &&
+           held.st_ino == there.st_ino;
+}
+
 Result RecordLock::moveTo(const std::string& hostPath, std::string_view stationPath) {
     // Held in the machine's lock file, the lock names the record by its
     // path, which the new file takes over: nothing moves.

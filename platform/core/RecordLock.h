@@ -62,6 +62,9 @@ public:
     // Whether the lock holds the record's file open (to be let go of before
     // a client that cannot replace an open file renames over it).
     bool holdsTheRecordOpen() const { return fd_ >= 0 && !machine_; }
+    // Whether the lock is on the file now at its record's path: a lock moved
+    // to a new file that was not put in place holds nothing of the record.
+    bool onTheRecordsFile() const;
     // The station path the lock was taken for (empty when none is held).
     const std::string& stationPath() const { return path_; }
 

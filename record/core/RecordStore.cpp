@@ -185,6 +185,12 @@ void asRecordSave(RecordState& s, SharedSave& save) {
     };
 }
 
+// After a save: the lock may have been let go, or moved to a new file that
+// was not put in place; it is taken again on the record where it stands.
+void keepLock(RecordState& s, bool hadLock) {
+    if (hadLock && !s.lock.onTheRecordsFile()) (void)s.lock.acquire(s.RecPath);
+}
+
 }  // namespace
 
 WriteOutcome writeRecord(RecordState& s, RecordHost& host, const std::string& bytes) {
@@ -230,8 +236,7 @@ WriteOutcome writeRecord(RecordState& s, RecordHost& host, const std::string& by
         save.shape = RecordShape{kLineLength, kLineCount, true};
         asRecordSave(s, save);
         SharedSaveOutcome out = saveShared(save, dialogs);
-        // The lock may have gone with a file that was not put in place.
-        if (hadLock && !s.lock.held()) (void)s.lock.acquire(s.RecPath);
+        keepLock(s, hadLock);
         if (out) {
             written = std::move(out.saved);
             break;
@@ -298,7 +303,7 @@ SharedSaveOutcome writeRecordField(RecordState& s, Dialogs& dialogs, int line1, 
     asRecordSave(s, save);
     const bool hadLock = s.lock.held();
     out = saveShared(save, dialogs);
-    if (hadLock && !s.lock.held()) (void)s.lock.acquire(s.RecPath);
+    keepLock(s, hadLock);
     if (!out) return out;
     // What this station knows of the file takes the field, and nothing else
     // of the line saved: the working copy holds the field too, so the next

@@ -1,7 +1,9 @@
 // The writers that replace, copy or make whole station files (the copy
 // window, a day or worksheet made from its template, a record file brought to
-// shape), each run on station A while station B's save of the same file is
-// under way: A waits for B's save, and B's line is kept or A is asked.
+// shape) and those that write records of a file (the alert, the roster, the
+// menu settings and altmenu, the setup record, HYDSet, the RAP settings),
+// each run on station A while station B's save of the same file is under way:
+// A waits for B's save, and B's line is kept or A is asked.
 #include <gtest/gtest.h>
 
 #include <cctype>
