@@ -13,13 +13,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Record n of bytes, blanks where the bytes do not reach.
-std::string recordOf(std::string_view bytes, long n, std::size_t length) {
-    std::string rec(length, ' ');
+// A record of the shape: content padded with blanks or cut, ended by CR LF
+// where every line has one.
+std::string shaped(const RecordShape& shape, std::string_view content) {
+    const std::size_t length = std::size_t(shape.length);
+    if (!shape.lineEndEvery || length < 2) return padCut(content, length);
+    if (content.size() >= 2 && content.substr(content.size() - 2) == "\r\n") content.remove_suffix(2);
+    return padCut(content, length - 2) + "\r\n";
+}
+
+// Record n of bytes; where the bytes do not reach, blanks (and the line end).
+std::string recordOf(std::string_view bytes, long n, const RecordShape& shape) {
+    const std::size_t length = std::size_t(shape.length);
+    std::string rec = shaped(shape, {});
     if (n < 1) return rec;
     const std::size_t at = std::size_t(n - 1) * length;
     if (at < bytes.size()) rec.replace(0, std::min(length, bytes.size() - at), bytes.substr(at, length));
     return rec;
+}
+
+// Record n put into bytes. Past their end, the record they end in is made
+// whole and the records missing before n are blank ones.
+void putShaped(std::string& bytes, long n, const RecordShape& shape, const std::string& rec) {
+    const std::size_t length = std::size_t(shape.length);
+    if (bytes.size() < std::size_t(n - 1) * length) {
+        const std::string blank = shaped(shape, {});
+        if (const std::size_t part = bytes.size() % length; part != 0) bytes += blank.substr(part);
+        while (bytes.size() < std::size_t(n - 1) * length) bytes += blank;
+    }
+    putRecord(bytes, n, shape.length, rec);
 }
 
 // The columns this station changed in a record (written against read) over
@@ -56,12 +78,12 @@ std::optional<RecordWrites> RecordWrites::open(std::string_view stationPath, con
     return w;
 }
 
-std::string RecordWrites::read(long n) const { return recordOf(records_, n, std::size_t(shape_.length)); }
+std::string RecordWrites::read(long n) const { return recordOf(records_, n, shape_); }
 
 void RecordWrites::write(long n, std::string_view record) {
     if (n < 1) return;
-    const std::string rec = padCut(record, std::size_t(shape_.length));
-    putRecord(records_, n, shape_.length, rec);
+    const std::string rec = shaped(shape_, record);
+    putShaped(records_, n, shape_, rec);
     written_[n] = rec;
 }
 
@@ -101,8 +123,7 @@ SharedSave RecordWrites::sharedSave() const {
             }
         }
         for (const auto& [n, rec] : written)
-            putRecord(part.bytes, n, shape.length,
-                      overRecordNow(recordOf(*read, n, length), rec, recordOf(part.bytes, n, length)));
+            putShaped(part.bytes, n, shape, overRecordNow(recordOf(*read, n, shape), rec, recordOf(part.bytes, n, shape)));
         return part;
     };
     return save;
