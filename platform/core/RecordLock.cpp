@@ -96,6 +96,7 @@ off_t machineByteOf(const std::string& realPath) {
 // reach the other stations, else the machine's lock file.
 struct Target {
     int fd = -1;
+    std::string host;  // the record's host path
     off_t at = kLockOffset;
     bool machine = false;
 };
@@ -104,6 +105,7 @@ Target targetOf(std::string_view stationPath) {
     Target t;
     const auto host = resolveExisting(stationPath);
     if (!host) return t;
+    t.host = host->string();
     if (locksReachOtherStations(stationPath)) {
         t.fd = openForLock(host->string());
         return t;
@@ -122,9 +124,11 @@ Target targetOf(std::string_view stationPath) {
 RecordLock::~RecordLock() { release(); }
 
 RecordLock::RecordLock(RecordLock&& other) noexcept
-    : fd_(other.fd_), at_(other.at_), machine_(other.machine_), path_(std::move(other.path_)) {
+    : fd_(other.fd_), at_(other.at_), machine_(other.machine_), path_(std::move(other.path_)),
+      host_(std::move(other.host_)) {
     other.fd_ = -1;
     other.path_.clear();
+    other.host_.clear();
 }
 
 RecordLock& RecordLock::operator=(RecordLock&& other) noexcept {
@@ -134,8 +138,10 @@ RecordLock& RecordLock::operator=(RecordLock&& other) noexcept {
         at_ = other.at_;
         machine_ = other.machine_;
         path_ = std::move(other.path_);
+        host_ = std::move(other.host_);
         other.fd_ = -1;
         other.path_.clear();
+        other.host_.clear();
     }
     return *this;
 }
@@ -145,6 +151,7 @@ void RecordLock::release() {
     fd_ = -1;
     machine_ = false;
     path_.clear();
+    host_.clear();
 }
 
 RecordLock::Outcome RecordLock::probe(std::string_view stationPath) {
@@ -167,6 +174,7 @@ RecordLock::Outcome RecordLock::acquire(std::string_view stationPath) {
             at_ = t.at;
             machine_ = t.machine;
             path_ = std::string(stationPath);
+            host_ = t.host;
         } else {
             ::close(t.fd);
         }
@@ -191,9 +199,8 @@ RecordLock::Outcome RecordLock::acquire(std::string_view stationPath) {
 bool RecordLock::onTheRecordsFile() const {
     if (fd_ < 0) return false;
     if (machine_) return true;  // the machine's lock names the record by its path
-    const auto host = resolveExisting(path_);
     struct stat held {}, there {};
-    return host && ::fstat(fd_, &held) == 0 && ::stat(host->c_str(), &there) == 0 && held.st_dev == there.st_dev &&
+    return ::fstat(fd_, &held) == 0 && ::stat(host_.c_str(), &there) == 0 && held.st_dev == there.st_dev &&
            held.st_ino == there.st_ino;
 }
 
@@ -209,10 +216,12 @@ Result RecordLock::moveTo(const std::string& hostPath, std::string_view stationP
     }
     // A file system without locks gives nothing to hold; keep the descriptor anyway so
     // the record stays ours to this station's reckoning.
+    std::string host = std::move(host_);  // the new file takes the record's place there
     release();
     fd_ = fd;
     at_ = kLockOffset;
     path_ = std::string(stationPath);
+    host_ = std::move(host);
     return Result::success();
 }
 

@@ -73,6 +73,7 @@ private:
     off_t at_ = 0;          // the byte held
     bool machine_ = false;  // held in this machine's lock file, not the record's
     std::string path_;
+    std::string host_;  // the record's host path, where a file put in its place is found
 };
 
 }  // namespace ltc
