@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "ScriptedMenuHost.h"
+#include "support/InPlaceRecords.h"
 #include "support/GeneratedStation.h"
 #include "menu/core/MenuState.h"
 #include "menu/tools/CopyDays.h"
@@ -97,7 +98,7 @@ void recordByRecord(int from, int to) {
     for (int s = 1; s <= 3; ++s)
         for (int P = 4; P <= 44; ++P) {
             auto f = RecordFile::openRead(dayPath("4", from, s), 226);
-            auto t = RecordFile::openReadWrite(dayPath("4", to, s), 226);
+            auto t = ltc::bench::InPlaceRecords::open(dayPath("4", to, s), 226);
             if (!f || !t) continue;
             const std::string src = f->read(P);
             std::string line = t->read(P);

@@ -29,6 +29,7 @@
 #include "platform/core/FixedEditModel.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/StationPath.h"
+#include "support/InPlaceRecords.h"
 #include "support/GeneratedStation.h"
 #include "support/Aims.h"
 #include "platform/core/share/AtomicSave.h"
@@ -75,7 +76,7 @@ void plainDay(const MenuState& st, int day, std::string menuText) {
             if (alt >= 1 && alt <= 810) cands[std::size_t(k)] = {alt, ItemRec{list->read(alt)}};
         }
         for (int s = 1; s <= 9; ++s) {
-            auto f = RecordFile::openReadWrite(dayPath(st.MenuFac, day, s), 226);
+            auto f = ltc::bench::InPlaceRecords::open(dayPath(st.MenuFac, day, s), 226);
             if (!f) continue;
             const std::string stored = f->read(L);
             if (structuralLine(stored, L)) continue;

@@ -28,6 +28,7 @@
 #include "record/core/Roster.h"
 #include "record/core/StationContext.h"
 #include "record/core/Summary.h"
+#include "support/InPlaceRecords.h"
 #include "support/Aims.h"
 #include "platform/core/share/AtomicSave.h"
 
@@ -121,7 +122,7 @@ struct SavedFiles {
 double baselineSave(const SavedFiles& f) {
     const auto t0 = Clock::now();
     if (!saveFileAtomic(recordPath(idAt(1)), f.record)) std::abort();
-    auto roster = RecordFile::openReadWrite(kRoster, kRosterRecordLength);
+    auto roster = ltc::bench::InPlaceRecords::open(kRoster, kRosterRecordLength);
     if (!roster || !roster->write(1, f.rosterRecord)) std::abort();
     roster.reset();
     if (!saveFileAtomic("c:\\qmt\\resdata\\data4\\" + idAt(1) + "N.N4", f.summary)) std::abort();
@@ -135,7 +136,7 @@ double baselineWalk(const RecordState& s) {
     int found = 0;
     for (int p = 2; p < kPositions; ++p) found += stationFileExists(residentRecordPath(s, idAt(p)));
     if (found != 0) std::abort();
-    auto setup = RecordFile::openReadWrite(kSetupPath, 32);
+    auto setup = ltc::bench::InPlaceRecords::open(kSetupPath, 32);
     if (!setup) std::abort();
     std::string r1 = setup->read(1);
     if (!setup->write(1, r1)) std::abort();
@@ -182,7 +183,7 @@ double baselineSaves(const std::vector<std::string>& records, const std::vector<
     const auto t0 = Clock::now();
     for (int i = 1; i <= kPositions; ++i) {
         if (!saveFileAtomic(recordPath(idOf(i)), records[std::size_t(i)])) std::abort();
-        auto roster = RecordFile::openReadWrite(kRoster, kRosterRecordLength);
+        auto roster = ltc::bench::InPlaceRecords::open(kRoster, kRosterRecordLength);
         if (!roster || !roster->write(i, rosterRecords[std::size_t(i)])) std::abort();
         roster.reset();
         if (!saveFileAtomic(summaryOf(idOf(i)), summaries[std::size_t(i)])) std::abort();

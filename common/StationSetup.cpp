@@ -6,6 +6,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/RecordWrites.h"
 #include "platform/core/ReferenceList.h"
 #include "platform/core/StationPath.h"
 
@@ -209,25 +210,41 @@ SetupStatus setfac(StationSetup& s, SetupFlavour flavour, int slotsNeeded) {
     return s.status;
 }
 
-Result writeResidentHandover(const StationSetup& s, int rosRec, const std::string& resId) {
+SharedSaveOutcome writeResidentHandover(const StationSetup& s, int rosRec, const std::string& resId,
+                                        Dialogs& dialogs) {
+    SharedSaveOutcome out;
+    out.status = SharedSaveOutcome::Status::Failed;
     // Two columns hold the roster record and seven the id; a value cut to fit
     // would hand the next program another resident.
-    if (rosRec < 0 || rosRec > 99)
-        return Result::failure("roster record " + number(rosRec) + " does not fit in two columns");
+    if (rosRec < 0 || rosRec > 99) {
+        out.failure = Result::failure("roster record " + number(rosRec) + " does not fit in two columns");
+        return out;
+    }
     const std::string id = trimRight(resId);
-    if (id.size() > 7) return Result::failure("resident id " + id + " does not fit in seven columns");
-    if (s.status != SetupStatus::Ok || s.setupPath.empty())
-        return Result::failure("no station setup file was read");
+    if (id.size() > 7) {
+        out.failure = Result::failure("resident id " + id + " does not fit in seven columns");
+        return out;
+    }
+    if (s.status != SetupStatus::Ok || s.setupPath.empty()) {
+        out.failure = Result::failure("no station setup file was read");
+        return out;
+    }
 
     // Back into the very file that was read (a pointer file that is itself the
-    // setup file included), never into a new one beside it.
+    // setup file included), never into a new one beside it; as a save of
+    // record 1 alone, so what another station saved in the file meanwhile
+    // stays.
     const std::string& path = s.setupPath;
-    auto file = RecordFile::openReadWrite(path, kSetupRecordLength);
-    if (!file) return Result::failure(path + " cannot be opened for writing");
+    auto file = RecordWrites::open(path, kSetupRecordLength);
+    if (!file) {
+        out.failure = Result::failure(path + " cannot be opened for writing");
+        return out;
+    }
     std::string r1 = file->read(1);
     setField(r1, 10, 2, numberText(static_cast<long>(rosRec)));
     setField(r1, 16, 7, id);
-    return file->write(1, r1);
+    file->write(1, r1);
+    return file->save(dialogs);
 }
 
 }  // namespace ltc

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Dialogs.h"
 #include "platform/core/Result.h"
+#include "platform/core/share/SharedSave.h"
 
 namespace ltc {
 
@@ -63,8 +65,10 @@ std::string findSetupFile(SetupFlavour flavour = SetupFlavour::Menu, std::string
 // (setupPath, which may be a pointer file serving as the setup file) gets the
 // roster record in columns 10-11 and the resident id in columns 16-22; every
 // other column is kept. No file is ever created. A roster record outside 0-99 or an id longer than 7
-// characters (trailing blanks aside) writes nothing. The caller runs setfac
-// again afterwards.
-Result writeResidentHandover(const StationSetup& s, int rosRec, const std::string& resId);
+// characters (trailing blanks aside) writes nothing (Failed). Record 1 is
+// saved as a shared save of that record alone (RecordWrites); Kept: not saved,
+// a box through dialogs has said why. The caller runs setfac again afterwards.
+SharedSaveOutcome writeResidentHandover(const StationSetup& s, int rosRec, const std::string& resId,
+                                        Dialogs& dialogs);
 
 }  // namespace ltc

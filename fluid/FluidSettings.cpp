@@ -3,6 +3,7 @@
 #include "common/PrinterChoice.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/RecordWrites.h"
 
 namespace ltc::fluid {
 
@@ -34,14 +35,19 @@ std::string getset(FluidState& s, const std::vector<std::string>& printers) {
     return currentName(s, printers);
 }
 
-Result putset(FluidState& s, const std::string& comboText) {
+SharedSaveOutcome putset(FluidState& s, const std::string& comboText, Dialogs& dialogs) {
     s.PrnName = comboText;
-    auto file = RecordFile::openReadWrite(hydSetPath(s), kHydSetShape, true);
-    if (!file) return Result::failure("cannot open " + hydSetPath(s));
+    auto file = RecordWrites::open(hydSetPath(s), kHydSetShape, true);
+    if (!file) {
+        SharedSaveOutcome out;
+        out.status = SharedSaveOutcome::Status::Failed;
+        out.failure = Result::failure("cannot open " + hydSetPath(s));
+        return out;
+    }
     std::string rec = file->read(1);
-    if (file->readFailed()) return Result::failure("cannot read " + hydSetPath(s));
     setField(rec, 1, static_cast<int>(kPrinterFieldWidth), printerField(s.PrnName));
-    return file->write(1, rec);
+    file->write(1, rec);
+    return file->save(dialogs);
 }
 
 void chooseListedPrinter(FluidState& s, const std::vector<std::string>& printers, int index) {

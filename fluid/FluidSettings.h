@@ -8,6 +8,7 @@
 #include "fluid/FluidState.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/Result.h"
+#include "platform/core/share/SharedSave.h"
 
 namespace ltc::fluid {
 
@@ -23,8 +24,10 @@ std::string hydSetPath(const FluidState& s);
 std::string getset(FluidState& s, const std::vector<std::string>& printers);
 
 // putset: comboText (what the box shows, typed text too) stored in HYDSet,
-// created when missing.
-Result putset(FluidState& s, const std::string& comboText);
+// created when missing, as a shared save of record 1 (a save under way on
+// another station is waited for through dialogs). Failed: for the caller's
+// box; Kept: a box has said why it was not stored.
+SharedSaveOutcome putset(FluidState& s, const std::string& comboText, Dialogs& dialogs);
 
 // Combo1 Click: the list entry at index becomes the current printer.
 void chooseListedPrinter(FluidState& s, const std::vector<std::string>& printers, int index);

@@ -65,16 +65,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    getset(st);
+    ScriptedDialogs unasked;
+    getset(st, unasked);
     check(st.DayNo >= 1 && st.DayNo <= 999 && st.SetNo >= 1 && st.SetNo <= 9, "day or set out of range");
     check(st.PrnIndex >= -1 && st.PrnIndex < int(st.Printers.size()), "printer index out of the list");
     station.checkWrites(settingsShape);
-    check(static_cast<bool>(putset(st)), "putset failed on the station");
+    check(static_cast<bool>(putset(st, unasked)), "putset failed on the station");
     station.checkWrites(settingsShape);
     check(station.get(kMenuSet).size() >= 400, "putset left a record out");
     const std::string first = station.get(kMenuSet);
-    getset(st);
-    check(static_cast<bool>(putset(st)), "the second putset failed");
+    getset(st, unasked);
+    check(static_cast<bool>(putset(st, unasked)), "the second putset failed");
     station.checkWrites(settingsShape);
     check(station.get(kMenuSet) == first, "storing what was read back changed the file");
     return 0;

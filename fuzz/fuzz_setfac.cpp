@@ -89,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ltc::StationSetup before = s;
         // A setup file whose records are out of shape is refused for record
         // writes and must then stay as it was.
-        if (!ltc::writeResidentHandover(s, 7, "1234")) {
+        ltc::ScriptedDialogs unasked;
+        if (!ltc::writeResidentHandover(s, 7, "1234", unasked)) {
             std::FILE* f = std::fopen(setup.c_str(), "rb");
             check(f != nullptr);
             std::string now;

@@ -171,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(static_cast<bool>(getHYD(s)), "the saved worksheet cannot be read back");
 
     chooseListedPrinter(s, printers, script.empty() ? 0 : static_cast<unsigned char>(script[0]) % 2);
-    check(static_cast<bool>(putset(s, printers[std::size_t(s.CurPrn < 0 ? 0 : s.CurPrn)])), "HYDSet not stored");
+    check(static_cast<bool>(putset(s, printers[std::size_t(s.CurPrn < 0 ? 0 : s.CurPrn)], host.dlg)), "HYDSet not stored");
     station.checkWrites(fluidShape);
     return 0;
 }

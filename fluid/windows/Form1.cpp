@@ -139,8 +139,9 @@ void Form1::Combo1_Click(int index) {
 
 void Form1::Command3_Click() {
     if (ended_) return;
-    if (const Result stored = putset(state_, qstringToBytes(Combo1->currentText())); !stored)
-        dialogs_.ok(cannotWriteMessage(hydSetPath(state_), stored));
+    if (const SharedSaveOutcome stored = putset(state_, qstringToBytes(Combo1->currentText()), dialogs_);
+        stored.status == SharedSaveOutcome::Status::Failed)
+        dialogs_.ok(cannotWriteMessage(hydSetPath(state_), stored.failure));
     endProgram();
 }
 

@@ -69,8 +69,9 @@ void restoreGridDay(MenuState& st, MenuHost& host) {
     b.Text2 = st.GridSet;
     b.Text7 = st.GridText7;
     b.Check3 = st.GridFF;
-    if (!putset(st)) host.dialogs().ok(shownText(menuSetPath(st)) + kCouldNotSaveSuffix);
-    if (std::string problem = getset(st); !problem.empty()) host.dialogs().ok(problem);
+    if (const SharedSaveOutcome stored = putset(st, host.dialogs()); stored.status == SharedSaveOutcome::Status::Failed)
+        host.dialogs().ok(failedSaveText(shownText(menuSetPath(st)) + kCouldNotSaveSuffix, stored.failure));
+    if (std::string problem = getset(st, host.dialogs()); !problem.empty()) host.dialogs().ok(problem);
     host.boxesChanged();
 }
 
@@ -256,7 +257,7 @@ LoadStatus loadfil(MenuState& st, MenuHost& host) {
     st.SavCap = st.Caption;
     setCaption(st, host, kLoadingCaption);
 
-    if (std::string problem = getset(st); !problem.empty()) dlg.ok(problem);
+    if (std::string problem = getset(st, dlg); !problem.empty()) dlg.ok(problem);
     host.boxesChanged();
 
     st.LineLen = kMenuLineLength;

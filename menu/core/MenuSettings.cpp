@@ -9,6 +9,8 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/RecordWrites.h"
+#include "platform/core/share/KeptCopies.h"
 
 namespace ltc::menu {
 
@@ -231,14 +233,19 @@ void deriveFlags(MenuState& st) {
     st.NonCalc = st.Boxes.Form8.Check1;
 }
 
-// Record n with its columns replaced; a failed write is remembered.
+// Record n with its columns replaced.
 template <typename Fill>
-void updateRecord(RecordFile& f, long n, Fill fill, Result& result) {
+void updateRecord(RecordWrites& f, long n, Fill fill) {
     std::string r = f.read(n);
-    r.resize(kMenuSetRecordLength, ' ');
     fill(r);
-    Result w = f.write(n, r);
-    if (!w && result) result = w;
+    f.write(n, r);
+}
+
+SharedSaveOutcome notOpened(const std::string& path) {
+    SharedSaveOutcome out;
+    out.status = SharedSaveOutcome::Status::Failed;
+    out.failure = Result::failure("cannot open " + path);
+    return out;
 }
 
 }  // namespace
@@ -296,7 +303,7 @@ void chooseMenuPrinter(MenuState& st, std::string_view storedField) {
     }
 }
 
-std::string getset(MenuState& st) {
+std::string getset(MenuState& st, Dialogs& dialogs) {
     st.PrnKind = 0;
     st.MenuFac = st.Setup.FacCode;
     std::string result;
@@ -319,8 +326,12 @@ std::string getset(MenuState& st) {
             // Another tool left the record without its line end: it cannot be
             // trusted, so it starts again blank.
             r2 = std::string(98, ' ') + "\r\n";
-            auto rw = RecordFile::openReadWrite(path, shape);
-            if (!rw || !rw->write(2, r2)) result = shownText(path) + " could not be saved.";
+            auto rw = RecordWrites::open(path, shape);
+            if (rw) rw->write(2, r2);
+            // Not saved with a box that has said why: nothing more to say.
+            const SharedSaveOutcome out = rw ? rw->save(dialogs) : notOpened(path);
+            if (out.status == SharedSaveOutcome::Status::Failed)
+                result = failedSaveText(shownText(path) + " could not be saved.", out.failure);
         }
         readRecord(st, 2, r2);
         readRecord(st, 3, record(3));
@@ -356,34 +367,33 @@ std::string getset(MenuState& st) {
     return result;
 }
 
-Result putset(MenuState& st) {
-    auto file = RecordFile::openReadWrite(menuSetPath(st), RecordShape{kMenuSetRecordLength, kMenuSetRecords, false},
-                                          true);
-    if (!file) return Result::failure("cannot open " + menuSetPath(st));
-    Result result = Result::success();
+SharedSaveOutcome putset(MenuState& st, Dialogs& dialogs) {
+    // All four records in one save: the records another station stored
+    // meanwhile are kept where this station changed nothing.
+    const std::string path = menuSetPath(st);
+    auto file = RecordWrites::open(path, RecordShape{kMenuSetRecordLength, kMenuSetRecords, false}, true);
+    if (!file) return notOpened(path);
     std::string stored1;
     updateRecord(*file, 1, [&](std::string& r) {
         writeRecord(st, 1, r);
         stored1 = r;
-    }, result);
+    });
     st.Boxes.Form1.Text3 = field(stored1, 55, 3);
     st.Boxes.Form1.Text4 = field(stored1, 58, 3);
-    for (int n = 2; n <= 4; ++n) updateRecord(*file, n, [&](std::string& r) { writeRecord(st, n, r); }, result);
+    for (int n = 2; n <= 4; ++n) updateRecord(*file, n, [&](std::string& r) { writeRecord(st, n, r); });
+    SharedSaveOutcome out = file->save(dialogs);
 
     long fac = boxNumber(st.Boxes.Form1.Text7);
     if (fac >= 1) {
-        auto alt = RecordFile::openReadWrite(altmenuPath(st), RecordShape{kAltMenuRecordLength, 1, false}, true);
-        if (!alt) {
-            if (result) result = Result::failure("cannot open " + altmenuPath(st));
-        } else {
-            std::string r = alt->read(1);
-            r.resize(kAltMenuRecordLength, ' ');
-            setField(r, 10, 1, digitsOf(fac).substr(0, 1));
-            Result w = alt->write(1, r);
-            if (!w && result) result = w;
+        auto alt = RecordWrites::open(altmenuPath(st), RecordShape{kAltMenuRecordLength, 1, false}, true);
+        SharedSaveOutcome altOut = notOpened(altmenuPath(st));
+        if (alt) {
+            updateRecord(*alt, 1, [&](std::string& r) { setField(r, 10, 1, digitsOf(fac).substr(0, 1)); });
+            altOut = alt->save(dialogs);
         }
+        if (out) out = std::move(altOut);
     }
-    return result;
+    return out;
 }
 
 int boxMaxLength(std::string_view form, std::string_view box) {

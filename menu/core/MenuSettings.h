@@ -11,7 +11,9 @@
 #include <string_view>
 
 #include "menu/core/MenuState.h"
+#include "platform/core/Dialogs.h"
 #include "platform/core/Result.h"
+#include "platform/core/share/SharedSave.h"
 
 namespace ltc::menu {
 
@@ -49,14 +51,18 @@ int readCheckOnlyOne(std::string_view column);
 // A record 2 that does not end in CR LF is rewritten as 98 blanks and CR LF
 // first (the only write getset makes).
 // Returns the message to show when the file could not be read or record 2
-// could not be rewritten; empty when all went well.
-std::string getset(MenuState& st);
+// could not be rewritten (a box through dialogs may have said why already);
+// empty when all went well.
+std::string getset(MenuState& st, Dialogs& dialogs);
 
 // Stores the boxes of all four windows (creating MenuSet when missing; kept
 // columns are written back as read) and, when the number in Form1.Text7 is 1
 // or more, its first digit into column 10 of altmenu record 1. Text3 and
-// Text4 then show the values just stored.
-Result putset(MenuState& st);
+// Text4 then show the values just stored. Each file is one shared save of the
+// records this station changed (the boxes another station stored meanwhile
+// stay where this station's are as they were). The first of the two saves
+// not made: Failed for the caller's box, Kept when a box has said why.
+SharedSaveOutcome putset(MenuState& st, Dialogs& dialogs);
 
 // The printer choice of getset alone: the stored 40-character field against
 // the installed printers (last match wins), else the start-up default.

@@ -6,6 +6,7 @@
 #include "menu/core/MenuSettings.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Dialogs.h"
+#include "platform/core/share/KeptCopies.h"
 
 namespace ltc::menu {
 
@@ -17,11 +18,13 @@ bool saveDay(MenuState& st, MenuHost& host) {
 }
 
 void storeBoxes(MenuState& st, MenuHost& host) {
-    if (Result r = putset(st); !r) host.dialogs().ok(shownText(menuSetPath(st)) + kCouldNotSaveSuffix);
+    // A save not made whose box has said why is not said again.
+    if (const SharedSaveOutcome stored = putset(st, host.dialogs()); stored.status == SharedSaveOutcome::Status::Failed)
+        host.dialogs().ok(failedSaveText(shownText(menuSetPath(st)) + kCouldNotSaveSuffix, stored.failure));
 }
 
 void readBoxes(MenuState& st, MenuHost& host) {
-    if (std::string problem = getset(st); !problem.empty()) host.dialogs().ok(problem);
+    if (std::string problem = getset(st, host.dialogs()); !problem.empty()) host.dialogs().ok(problem);
     host.boxesChanged();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Fixed-width record files: record n (1-based) of length len starts at byte
 // (n - 1) * len; the length counts the CR LF that ends each line. Whole-file
-// loads and atomic saves for the texts the editors hold.
+// loads, reads by record and the shape of a format.
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -15,8 +15,6 @@
 #include "platform/core/Result.h"
 
 namespace ltc {
-
-class Dialogs;
 
 // The layout of a file of fixed records. A text of lines (day files,
 // worksheets) ends every record in CR LF; a settings file of records may
@@ -65,23 +63,13 @@ int countLines(std::string_view bytes, const RecordShape& shape, int upTo);
 // format can have and a margin; the rest of a longer file is not there.
 std::size_t readLimit(const RecordShape& shape);
 
+// A file read by record number. Nothing writes a record of a station file
+// in place: records are written through RecordWrites (RecordWrites.h), whose
+// save is the shared save.
 class RecordFile {
 public:
     // An existing file, read only.
     static std::optional<RecordFile> openRead(std::string_view stationPath, int recordLength);
-    // An existing file for reading and writing records; with create, a missing
-    // file is created (empty) first. A file whose line ends do not stand on
-    // its record boundaries is first brought to shape by a whole-file save
-    // (shapeRecords of the file as it stands then), made as a shared file is
-    // saved (saveShared), so no record write lands across lines and no other
-    // station's save is written over; when that save is not made (its box,
-    // through dialogs where given, has said why), or the file is damaged
-    // (shapeDamaged), the file is not opened.
-    static std::optional<RecordFile> openReadWrite(std::string_view stationPath, const RecordShape& shape,
-                                                   bool create = false, Dialogs* dialogs = nullptr);
-    // A file of records of recordLength whose number is not fixed.
-    static std::optional<RecordFile> openReadWrite(std::string_view stationPath, int recordLength,
-                                                   bool create = false, Dialogs* dialogs = nullptr);
 
     // Record n; a record that lies (partly) past the end reads as blanks. A
     // read that fails also gives blanks and is remembered in readFailed.
@@ -89,9 +77,6 @@ public:
     // True once a read could not be made (an I/O error, not the end of the
     // file): what was read then is not the file's.
     bool readFailed() const { return *readFailed_; }
-    // Writes record n, padded with blanks or cut to the record length;
-    // a gap before it is filled with blanks.
-    Result write(long n, std::string_view record);
 
     long recordCount() const;  // whole or partial records in the file
     long size() const;         // bytes
@@ -99,11 +84,10 @@ public:
 
 private:
     struct Closer { void operator()(std::FILE* f) const { if (f) std::fclose(f); } };
-    RecordFile(std::FILE* f, int len, bool writable);
+    RecordFile(std::FILE* f, int len);
     std::shared_ptr<std::FILE> file_;
     std::shared_ptr<bool> readFailed_ = std::make_shared<bool>(false);
     int length_ = 0;
-    bool writable_ = false;
 };
 
 // At most limit bytes of the file from its start, or nothing when it does not
@@ -173,9 +157,8 @@ std::size_t endOfLines(std::string_view bytes, int lines);
 // order. False when the file is missing or a read failed.
 bool readFilePieces(std::string_view stationPath, const std::function<bool(std::string_view piece)>& reader);
 
-// Record n of length bytes written into a file's bytes in memory, the way
-// RecordFile::write puts it on disk: padded with blanks or cut to length, a
-// gap before it filled with blanks.
+// Record n of length bytes written into a file's bytes in memory: padded
+// with blanks or cut to length, a gap before it filled with blanks.
 void putRecord(std::string& bytes, long n, int length, std::string_view record);
 
 

@@ -7,6 +7,15 @@
 // a hold on the same byte learns the record is in use. A file system that
 // keeps no locks counts as free.
 //
+// On a drive whose locks stay on this station (locksReachOtherStations false)
+// a lock on the record keeps no other station out, and a record held open
+// there may not be replaced by another station's save (a share client that
+// cannot rename over a file another mount holds open). There the lock is a
+// byte of one lock file of this machine, chosen by the record's real path:
+// the record's own file is not held open, and every program of this machine
+// that opens the record (from any station folder on the drive, for any user)
+// finds it in use, during this station's saves too.
+//
 // SaveLockFile (share/SaveLockFile.h) is the other half for the stations whose file system keeps no
 // locks (or keeps them to itself): a file beside the record, created
 // exclusively for the length of one save, so the check whether another
@@ -15,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 #include "platform/core/Result.h"
 
@@ -49,12 +59,21 @@ public:
     void release();
 
     bool held() const { return fd_ >= 0; }
+    // Whether the lock holds the record's file open (to be let go of before
+    // a client that cannot replace an open file renames over it).
+    bool holdsTheRecordOpen() const { return fd_ >= 0 && !machine_; }
+    // Whether the lock is on the file now at its record's path: a lock moved
+    // to a new file that was not put in place holds nothing of the record.
+    bool onTheRecordsFile() const;
     // The station path the lock was taken for (empty when none is held).
     const std::string& stationPath() const { return path_; }
 
 private:
     int fd_ = -1;
+    off_t at_ = 0;          // the byte held
+    bool machine_ = false;  // held in this machine's lock file, not the record's
     std::string path_;
+    std::string host_;  // the record's host path, where a file put in its place is found
 };
 
 }  // namespace ltc

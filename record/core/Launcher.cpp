@@ -12,6 +12,7 @@
 #include "record/core/StationContext.h"
 #include "platform/core/share/SharedSave.h"
 #include "platform/core/share/SharedRead.h"
+#include "platform/core/share/KeptCopies.h"
 
 namespace ltc::record {
 
@@ -159,8 +160,11 @@ bool handOverShownResident(RecordState& s, RecordHost& host) {
             cutBeforeBlank(field(r1, 16, 7), 2) == s.ResId())
             return true;
     }
-    if (writeResidentHandover(s.setup, s.setup.RosRec, s.ResId())) return true;
-    host.dialogs().ok(shownText(path) + " cannot be written.");
+    const SharedSaveOutcome handed = writeResidentHandover(s.setup, s.setup.RosRec, s.ResId(), host.dialogs());
+    if (handed) return true;
+    // Not saved now by the user's choice, or with a box that has said why.
+    if (handed.status == SharedSaveOutcome::Status::Failed)
+        host.dialogs().ok(failedSaveText(shownText(path) + " cannot be written.", handed.failure));
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/RecordWrites.h"
 #include "platform/core/SharedDrive.h"
 #include "platform/core/share/KeptCopies.h"
 #include "platform/core/share/SharedSave.h"
@@ -166,19 +167,40 @@ SaveOutcome SaveRec(RecordState& s, RecordHost& host) {
     return SaveOutcome::Saved;
 }
 
-WriteOutcome writeRecord(RecordState& s, RecordHost& host, const std::string& bytes) {
-    Dialogs& dialogs = host.dialogs();
-    const bool hadLock = s.lock.held();
-    // The lock moves to the new file before it takes the record's place, so
-    // no other station finds the record free in between.
-    auto moveLock = [&](const std::string& tempHostPath) -> Result {
+namespace {
+
+// What every save of the record adds to its shared save. The lock moves to
+// the new file before it takes the record's place, so no other station finds
+// the record free in between; a client that took the old file away but
+// cannot rename the new one while it is open has the lock let go of it, so
+// it can be put in place (the lock is taken again on the record there).
+void asRecordSave(RecordState& s, SharedSave& save) {
+    save.cannotReadText = shownText(s.RecPath) + " Cannot be Read.";
+    save.look = s.shareLook;
+    save.beforeRename = [&s](const std::string& tempHostPath) -> Result {
         if (!s.lock.held()) return Result::success();
         return s.lock.moveTo(tempHostPath, s.RecPath);
     };
-    // A client that took the old file away but cannot rename the new one while
-    // it is open: the lock lets go of it so it can be put in place, and is
-    // taken again on the record there.
-    auto releaseLock = [&](const std::string&) { s.lock.release(); };
+    save.releaseTemporary = [&s](const std::string&) {
+        if (s.lock.holdsTheRecordOpen()) s.lock.release();
+    };
+}
+
+// After a save: the lock may have been let go, or moved to a new file that
+// was not put in place; it is taken again on the record where it stands.
+void keepLock(RecordState& s, bool hadLock) {
+    if (hadLock && !s.lock.onTheRecordsFile()) (void)s.lock.acquire(s.RecPath);
+}
+
+}  // namespace
+
+WriteOutcome writeRecord(RecordState& s, RecordHost& host, const std::string& bytes) {
+    Dialogs& dialogs = host.dialogs();
+    // The lock is held all through the save: on a drive whose locks stay on
+    // this station it does not hold the record open (RecordLock), so neither
+    // the look nor the rename has to get past it, and another program of
+    // this machine starting meanwhile still finds the record in use.
+    const bool hadLock = s.lock.held();
     // A whole record keeps what the file holds past its 831 lines.
     const bool whole = bytes.size() == std::size_t(kRecordBytes);
     // A file shorter than the record is the record's whole; the look reads
@@ -189,16 +211,8 @@ WriteOutcome writeRecord(RecordState& s, RecordHost& host, const std::string& by
         text.resize(std::size_t(kRecordBytes));
         return FilePart{std::move(text), std::uint64_t(kRecordBytes)};
     };
-    // On a drive whose locks stay on this station the lock keeps no other
-    // station out, and its open file is all it holds: through a client that
-    // serves every open of the record from the one it holds (the kernel's
-    // cifs client with nobrl), the save's look would read the file another
-    // station has since replaced, and never the one it saved. The lock lets
-    // go of the record for each try of the save and is taken again after it.
-    const bool letGoForTheSave = hadLock && !locksReachOtherStations(s.RecPath);
     std::string written;
     for (;;) {
-        if (letGoForTheSave) s.lock.release();
         if (!driveOfReady(s.RecPath)) {
             if (!dialogs.yes(kDiskNotReadySave, kSaveErrorTitle)) return WriteOutcome::Quit;
             continue;
@@ -218,21 +232,16 @@ WriteOutcome writeRecord(RecordState& s, RecordHost& host, const std::string& by
         save.partOf = [&head](std::string text) -> std::optional<FilePart> { return head(std::move(text)); };
         save.conflictText = kChangedText;
         save.conflictTitle = kSaveErrorTitle;
-        save.cannotReadText = shownText(s.RecPath) + " Cannot be Read.";
-        save.look = s.shareLook;
         // Only a record of 831 lines of 80 characters is merged; the shape
         // check names the fault of any other in the record's own words.
         save.shape = RecordShape{kLineLength, kLineCount, true};
-        save.beforeRename = moveLock;
-        save.releaseTemporary = releaseLock;
+        asRecordSave(s, save);
         SharedSaveOutcome out = saveShared(save, dialogs);
+        keepLock(s, hadLock);
         if (out) {
-            if (hadLock && !s.lock.held()) (void)s.lock.acquire(s.RecPath);
             written = std::move(out.saved);
             break;
         }
-        // The lock may have gone with the file that was not put in place.
-        if (hadLock && !s.lock.held()) (void)s.lock.acquire(s.RecPath);
         if (out.status == SharedSaveOutcome::Status::Declined) return WriteOutcome::Quit;
         if (out.status == SharedSaveOutcome::Status::Kept) return WriteOutcome::Kept;
         if (!dialogs.yes(saveFailureText(s.RecPath, out.failure), kSaveErrorTitle)) return WriteOutcome::Quit;
@@ -262,23 +271,55 @@ std::string saveFailureText(const std::string& recPath, const Result& failure) {
            "  Yes=Retry  No=Quit WITHOUT Saving.";
 }
 
-Result writeRecordField(RecordState& s, int line1, int col1, int width, std::string_view value) {
-    if (line1 < 1 || line1 > kLineCount || col1 < 1 || col1 + width - 1 > kLineWidth)
-        return Result::failure("not a field of the record");
-    if (!fileExists(s.RecPath)) return Result::failure("the record file is not there");
-    if (!stationMayWrite(s.RecPath)) return Result::failure("not allowed", EACCES);
-    auto file = RecordFile::openReadWrite(s.RecPath, RecordShape{kLineLength, kLineCount, true});
-    if (!file) return Result::failure("the record file cannot be opened for writing");
-    std::string rec = file->read(line1);
-    if (file->readFailed()) return Result::failure("the record file cannot be read");
-    setField(rec, col1, width, value);
-    if (Result r = file->write(line1, rec); !r) return r;
-    if (s.KnownPath == s.RecPath) {
-        const std::size_t at = std::size_t(recordOffset(line1, col1));
-        if (s.KnownBytes.size() >= at + std::size_t(width))
-            s.KnownBytes.replace(at, std::size_t(width), padCut(value, std::size_t(width)));
+SharedSaveOutcome writeRecordField(RecordState& s, Dialogs& dialogs, int line1, int col1, int width,
+                                   std::string_view value) {
+    SharedSaveOutcome out;
+    out.status = SharedSaveOutcome::Status::Failed;
+    if (line1 < 1 || line1 > kLineCount || col1 < 1 || col1 + width - 1 > kLineWidth) {
+        out.failure = Result::failure("not a field of the record");
+        return out;
     }
-    return Result::success();
+    if (!fileExists(s.RecPath)) {
+        out.failure = Result::failure("the record file is not there");
+        return out;
+    }
+    if (!stationMayWrite(s.RecPath)) {
+        out.failure = Result::failure("not allowed", EACCES);
+        return out;
+    }
+    auto file = RecordWrites::open(s.RecPath, RecordShape{kLineLength, kLineCount, true});
+    if (!file) {
+        out.failure = Result::failure("the record file cannot be opened for writing");
+        return out;
+    }
+    std::string rec = file->read(line1);
+    setField(rec, col1, width, value);
+    file->write(line1, rec);
+    if (!file->changed()) {
+        out.status = SharedSaveOutcome::Status::Saved;
+        return out;
+    }
+    // The line saved with the record's own save protocol, as a save of this
+    // one line over the record as it stands: every other line stays as the
+    // file holds it, another station's save under way is waited for.
+    SharedSave save = file->sharedSave();
+    asRecordSave(s, save);
+    const bool hadLock = s.lock.held();
+    out = saveShared(save, dialogs);
+    keepLock(s, hadLock);
+    if (!out) return out;
+    // What this station knows of the file takes the field, and nothing else
+    // of the line saved: the working copy holds the field too, so the next
+    // save finds the field unchanged by this station and keeps whatever
+    // another station saved in the line's other columns. The line as saved
+    // is never taken for the one this station loaded, or that save would
+    // write this station's old columns over the other station's unasked.
+    if (s.KnownPath == s.RecPath && s.KnownBytes.size() >= std::size_t(recordOffset(line1, 1)) + kLineLength) {
+        std::string known = recordLine(s.KnownBytes, line1);
+        setField(known, col1, width, value);
+        s.KnownBytes.replace(std::size_t(recordOffset(line1, 1)), kLineLength, known);
+    }
+    return out;
 }
 
 void ReloadBlk(RecordState& s, RecordHost& host) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/core/Result.h"
+#include "platform/core/share/SharedSave.h"
 #include "record/core/RecordHost.h"
 #include "record/core/RecordState.h"
 
@@ -59,13 +60,17 @@ WriteOutcome writeRecord(RecordState& s, RecordHost& host, const std::string& by
 // write, or the save that failed and why (the disk full, not allowed, ...).
 std::string saveFailureText(const std::string& recPath, const Result& failure);
 
-// One field of one line written straight into the record file, as record
-// line1 of 82 bytes with the rest of the record as the file holds it. The file
-// must exist (a record file is never made here). What this station knows of
-// the file takes the same field, so this station's own write never reads as
-// another station's change at the next save. Fails when the file is missing,
-// out of record shape or cannot be written.
-Result writeRecordField(RecordState& s, int line1, int col1, int width, std::string_view value);
+// One field of one line saved into the record file, as a shared save of that
+// line alone: the field goes over the line as the file holds it at the save's
+// look, and every other line stays as the file holds it then. The file must
+// exist (a record file is never made here). Once saved, what this station
+// knows of the file takes the field (and only the field), so the next save
+// neither writes it again as this station's change nor takes another
+// station's columns of the line for this station's. Failed when the file is
+// missing, damaged or cannot be written; Kept when a box has said why it was
+// not saved.
+SharedSaveOutcome writeRecordField(RecordState& s, Dialogs& dialogs, int line1, int col1, int width,
+                                   std::string_view value);
 
 // Lines BlkStart..BlkEnd of the file put over the editor's.
 void ReloadBlk(RecordState& s, RecordHost& host);

@@ -6,11 +6,13 @@
 #include "platform/core/Fields.h"
 #include "platform/core/ReferenceList.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/RecordWrites.h"
 #include "platform/core/StationPath.h"
 #include "record/core/RecordLines.h"
 #include "record/core/RecordStore.h"
 #include "record/core/Sections.h"
 #include "record/core/StationContext.h"
+#include "platform/core/share/KeptCopies.h"
 
 namespace ltc::record {
 
@@ -46,8 +48,8 @@ namespace {
 // A roster holds no more positions than this; nothing past them is read.
 constexpr int kMostPositions = 999;
 
-void tellCannotWrite(RecordState& s, RecordHost& host, const std::string& path) {
-    tellOnce(s, host, "roster cannot be written " + path, shownText(path) + " cannot be written.");
+void tellCannotWrite(RecordState& s, RecordHost& host, const std::string& path, const Result& failure = Result::success()) {
+    tellOnce(s, host, "roster cannot be written " + path, failedSaveText(shownText(path) + " cannot be written.", failure));
 }
 
 // An empty roster is said once a run, by the save and the switch alike; it
@@ -105,23 +107,30 @@ RosterWrite writeRosterRecord(RecordState& s, RecordHost& host,
         return RosterWrite::NotTheResident;
     }
     change(rec);
-    auto file = RecordFile::openReadWrite(path, RecordShape{kRosterRecordLength, kMostPositions, false}, false,
-                                          &host.dialogs());
-    if (!file || !file->write(rosRec, rec)) {
-        tellCannotWrite(s, host, path);
-        return RosterWrite::Failed;
-    }
-    file.reset();
+    // The record saved as a save of that record alone, under the roster's save
+    // lock file: the positions other stations saved meanwhile stay theirs. A
+    // record that the change leaves as it is costs no save.
+    const RecordShape shape{kRosterRecordLength, kMostPositions, false};
+    auto saveInto = [&](const std::string& rosterFile) {
+        auto file = RecordWrites::open(rosterFile, shape);
+        if (!file) {
+            tellCannotWrite(s, host, rosterFile);
+            return false;
+        }
+        file->write(rosRec, rec);
+        const SharedSaveOutcome out = file->save(host.dialogs());
+        // A save not made whose box has said why is not said again.
+        if (out.status == SharedSaveOutcome::Status::Failed) tellCannotWrite(s, host, rosterFile, out.failure);
+        return bool(out);
+    };
+    if (!saveInto(path)) return RosterWrite::Failed;
 
     if (copy == RosterCopy::Also) {
         const std::string copyPath = rosterCopyPath(s);
         if (!samePath(copyPath, path) && stationFileExists(copyPath)) {
             // The copy mirrors the main roster record for record; it too is never extended.
-            if (const auto second = rosterToWrite(s, host, copyPath); second && second->records() >= rosRec) {
-                auto copyFile = RecordFile::openReadWrite(
-                    copyPath, RecordShape{kRosterRecordLength, kMostPositions, false}, false, &host.dialogs());
-                if (!copyFile || !copyFile->write(rosRec, rec)) tellCannotWrite(s, host, copyPath);
-            }
+            if (const auto second = rosterToWrite(s, host, copyPath); second && second->records() >= rosRec)
+                (void)saveInto(copyPath);
         }
     }
     return RosterWrite::Written;
@@ -211,8 +220,9 @@ NextresOutcome nextres(RecordState& s, RecordHost& host) {
     }
     if (found == 0) return NextresOutcome::NoOther;
 
-    if (!writeResidentHandover(s.setup, found, id)) {
-        host.dialogs().ok(shownText(s.setup.setupPath) + " cannot be written.");
+    if (const SharedSaveOutcome handed = writeResidentHandover(s.setup, found, id, host.dialogs()); !handed) {
+        if (handed.status == SharedSaveOutcome::Status::Failed)
+            host.dialogs().ok(failedSaveText(shownText(s.setup.setupPath) + " cannot be written.", handed.failure));
         return NextresOutcome::NotHanded;
     }
     // The resident left behind is free for other stations again.

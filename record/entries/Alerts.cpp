@@ -8,6 +8,7 @@
 #include "record/core/RecordLines.h"
 #include "record/core/RecordStore.h"
 #include "record/core/Roster.h"
+#include "platform/core/share/KeptCopies.h"
 
 namespace ltc::record {
 
@@ -42,7 +43,14 @@ void AddAlert(RecordState& s, RecordHost& host, std::string& workingText) {
     const std::size_t at = std::size_t(recordOffset(kAlertLine, kAlertCol));
     if (workingText.size() >= at + kAlertWidth) workingText.replace(at, kAlertWidth, next);
 
-    if (!writeRecordField(s, kAlertLine, kAlertCol, kAlertWidth, next)) host.dialogs().ok(cannotBeSaved(s.RecPath));
+    // The file takes the field at once, as a save of line 4 alone under the
+    // record's save lock file: a save another station makes meanwhile keeps
+    // the code, and this one keeps that station's lines. A save the user let
+    // go of, or whose box has said why, leaves the code in the working copy
+    // for the next save.
+    const SharedSaveOutcome saved = writeRecordField(s, host.dialogs(), kAlertLine, kAlertCol, kAlertWidth, next);
+    if (saved.status == SharedSaveOutcome::Status::Failed)
+        host.dialogs().ok(failedSaveText(cannotBeSaved(s.RecPath), saved.failure));
     // The roster takes the code only into the resident's own existing record;
     // the copy on the resident data drive follows at the next save.
     writeRosterRecord(

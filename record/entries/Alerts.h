@@ -21,11 +21,11 @@ inline constexpr int kRosterAlertCol = 81;
 std::string alertFieldWith(const std::string& field, const std::string& code);
 
 // Adds AlertCode to the alert field of workingText (the caller's RecText),
-// then writes the same field into the record file and the roster record; the
-// next save writes the working copy's line 4 and so keeps the code. Dirty
-// becomes 1 and AlertCode empty. A file that cannot be written says
-// "<path> Cannot be Saved."; the working copy keeps the code for the next
-// save. Opened for reading and printing only: nothing changes.
+// then saves the same field into the record file (a shared save of line 4)
+// and the roster record; the next save writes the working copy's line 4 and
+// so keeps the code. Dirty becomes 1 and AlertCode empty. A file that cannot
+// be written says "<path> Cannot be Saved."; the working copy keeps the code
+// for the next save. Opened for reading and printing only: nothing changes.
 void AddAlert(RecordState& s, RecordHost& host, std::string& workingText);
 // The same on the editor's text, for a caller that holds no RecText.
 void AddAlert(RecordState& s, RecordHost& host);

@@ -4,6 +4,7 @@
 
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/RecordWrites.h"
 
 namespace ltc::record {
 
@@ -17,6 +18,13 @@ std::string setupFile(const RecordState& s, const char* name) {
 std::string wholeDigits(const std::string& box, std::size_t width) {
     const long n = roundHalfEven(readNumber(box));
     return padCut(std::to_string(std::labs(n)), width);
+}
+
+SharedSaveOutcome notOpened(const std::string& path) {
+    SharedSaveOutcome out;
+    out.status = SharedSaveOutcome::Status::Failed;
+    out.failure = Result::failure("cannot open " + path);
+    return out;
 }
 
 }  // namespace
@@ -37,15 +45,15 @@ void GetRap(const RecordState& s, RapBoxes& boxes) {
     boxes.type = rec.substr(4, 1);
 }
 
-bool PutGr(const RecordState& s, const RapBoxes& boxes) {
-    auto f = RecordFile::openReadWrite(getrapPath(s), kGetrapRecord, true);
-    if (!f) return false;
+SharedSaveOutcome PutGr(const RecordState& s, const RapBoxes& boxes, Dialogs& dialogs) {
+    auto f = RecordWrites::open(getrapPath(s), kGetrapRecord, true);
+    if (!f) return notOpened(getrapPath(s));
     std::string rec = f->read(1);
-    if (f->readFailed()) return false;
     rec.replace(0, 2, padCut(boxes.begin, 2));
     rec.replace(2, 2, padCut(boxes.end, 2));
     if (!boxes.type.empty()) rec[4] = boxes.type[0];
-    return bool(f->write(1, rec));
+    f->write(1, rec);
+    return f->save(dialogs);
 }
 
 namespace {
@@ -80,13 +88,13 @@ std::string winrapFields(const RapBoxes& boxes) {
     return wholeDigits(boxes.begin, 2) + wholeDigits(boxes.end, 2) + wholeDigits(boxes.type, 1);
 }
 
-bool writeWinrap(const RecordState& s, const RapBoxes& boxes) {
-    auto f = RecordFile::openReadWrite(winrapPath(s), kWinrapRecord, true);
-    if (!f) return false;
+SharedSaveOutcome writeWinrap(const RecordState& s, const RapBoxes& boxes, Dialogs& dialogs) {
+    auto f = RecordWrites::open(winrapPath(s), kWinrapRecord, true);
+    if (!f) return notOpened(winrapPath(s));
     std::string rec = f->read(1);
-    if (f->readFailed()) return false;
     rec.replace(0, 5, winrapFields(boxes));
-    return bool(f->write(1, rec));
+    f->write(1, rec);
+    return f->save(dialogs);
 }
 
 }  // namespace ltc::record

@@ -6,6 +6,8 @@
 // file holds beyond the fields is blanks.
 #include <string>
 
+#include "platform/core/Dialogs.h"
+#include "platform/core/share/SharedSave.h"
 #include "record/core/RecordState.h"
 
 namespace ltc::record {
@@ -28,8 +30,9 @@ std::string winrapPath(const RecordState& s);
 void GetRap(const RecordState& s, RapBoxes& boxes);
 // PutGr: the boxes into getrap (created when missing): two, two and one
 // characters as typed; an empty type box leaves character 5 as it was.
-// False when the file cannot be opened or written.
-bool PutGr(const RecordState& s, const RapBoxes& boxes);
+// Saved as a shared save of record 1; Failed when the file cannot be opened
+// or written, Kept when a box has said why it was not saved.
+SharedSaveOutcome PutGr(const RecordState& s, const RapBoxes& boxes, Dialogs& dialogs);
 
 // Which box a request for assembly refuses, and why.
 enum class RapBox { None, Begin, End, Type };
@@ -45,7 +48,7 @@ RapRefusal checkRapBoxes(const RapBoxes& boxes);
 // first two digits; the type's first digit.
 std::string winrapFields(const RapBoxes& boxes);
 // Writes those into record 1 of winrap (created when missing), characters
-// 6-10 as read. False when the file cannot be opened or written.
-bool writeWinrap(const RecordState& s, const RapBoxes& boxes);
+// 6-10 as read; saved and failing as PutGr.
+SharedSaveOutcome writeWinrap(const RecordState& s, const RapBoxes& boxes, Dialogs& dialogs);
 
 }  // namespace ltc::record

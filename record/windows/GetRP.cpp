@@ -69,7 +69,9 @@ void GetRP::GetRap() {
     Text1->setCursorPosition(0);
 }
 
-void GetRP::PutGr() { (void)ltc::record::PutGr(s_, boxes()); }
+// The dialog says nothing of a settings file it could not write, as it never
+// has; a save held up by another station's save says so in its own box.
+void GetRP::PutGr() { (void)ltc::record::PutGr(s_, boxes(), host_.dialogs()); }
 
 void GetRP::startRapProgram() {
     s_.ProgName = kRapProgram;
@@ -92,7 +94,7 @@ void GetRP::Command2_Click() {
     }
     PutGr();
     hide();
-    (void)writeWinrap(s_, b);
+    (void)writeWinrap(s_, b, host_.dialogs());
     startRapProgram();
     host_.focusEditor();
 }

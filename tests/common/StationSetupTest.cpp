@@ -495,8 +495,9 @@ TEST(ResidentHandover, WritesRosterRecordAndIdIntoRecordOne) {
         StationSetup s = readRecord();
         ASSERT_EQ(s.status, SetupStatus::Ok) << s.problem;
 
-        Result r = writeResidentHandover(s, c.rosRec, c.resId);
-        ASSERT_TRUE(r.ok) << r.error;
+        ScriptedDialogs dialogs;
+        const SharedSaveOutcome r = writeResidentHandover(s, c.rosRec, c.resId, dialogs);
+        ASSERT_TRUE(r) << r.failure.error;
         std::string after = st.read(kStandard);
         EXPECT_EQ(after.substr(0, 32), c.record1);
         EXPECT_EQ(after.substr(32), before.substr(32));
@@ -514,7 +515,8 @@ TEST(ResidentHandover, RefusesWhatTheColumnsCannotHold) {
         FixtureStation st;
         st.write(kStandard, SetupText().bytes());
         StationSetup s = readRecord();
-        EXPECT_FALSE(writeResidentHandover(s, rosRec, id).ok);
+        ScriptedDialogs dialogs;
+        EXPECT_EQ(writeResidentHandover(s, rosRec, id, dialogs).status, SharedSaveOutcome::Status::Failed);
         EXPECT_EQ(st.read(kStandard), SetupText().bytes());
     }
 }
@@ -525,7 +527,8 @@ TEST(ResidentHandover, WritesTheFileThePointerLedTo) {
     st.write("g:\\sites\\maple\\F.vkt", SetupText().bytes());
     StationSetup s = readRecord();
     ASSERT_EQ(s.status, SetupStatus::Ok);
-    ASSERT_TRUE(writeResidentHandover(s, 4, "555").ok);
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(writeResidentHandover(s, 4, "555", dialogs));
     EXPECT_EQ(st.read("g:\\sites\\maple\\F.vkt").substr(9, 13), "4     555    ");
     // The file itself, not a second one spelt the other way.
     auto entries = std::distance(std::filesystem::directory_iterator(st.hostPath("g:\\sites\\maple")),
@@ -544,7 +547,8 @@ TEST(ResidentHandover, WritesThePointerFileThatServedAsTheSetupFile) {
     StationSetup s = readRecord();
     ASSERT_EQ(s.status, SetupStatus::Ok) << s.problem;
     ASSERT_EQ(s.setupPath, "a:\\find.vkt");
-    ASSERT_TRUE(writeResidentHandover(s, 7, "1234").ok);
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(writeResidentHandover(s, 7, "1234", dialogs));
     const std::string after = st.read("a:\\find.vkt");
     EXPECT_EQ(after.substr(0, 32), "4  3 432 7 RS2 1234   reserved\r\n");
     EXPECT_EQ(after.substr(32), before.substr(32));
@@ -557,7 +561,8 @@ TEST(ResidentHandover, NothingReadNothingWritten) {
     FixtureStation st;
     StationSetup s = readRecord();
     ASSERT_EQ(s.status, SetupStatus::NotFound);
-    EXPECT_FALSE(writeResidentHandover(s, 3, "10234").ok);
+    ScriptedDialogs dialogs;
+    EXPECT_EQ(writeResidentHandover(s, 3, "10234", dialogs).status, SharedSaveOutcome::Status::Failed);
     EXPECT_FALSE(st.exists("c:\\f.vkt"));
 }
 

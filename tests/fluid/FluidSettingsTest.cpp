@@ -19,6 +19,7 @@ protected:
     }
     test::FixtureStation st;
     FluidState s;
+    ScriptedDialogs dialogs{"sipcalc"};
     const std::vector<std::string> printers = {"Nurses Station", "Kitchen", "PDF", "Kitchen"};
 };
 
@@ -53,7 +54,7 @@ TEST_F(HydSet, GetsetChoosesTheStoredPrinter) {
 
 TEST_F(HydSet, PutsetStoresTheBoxTextAndKeepsTheRest) {
     store("PDF" + std::string(37, ' '), std::string(60, '#'));
-    ASSERT_TRUE(putset(s, "Typed Printer Name"));
+    ASSERT_TRUE(putset(s, "Typed Printer Name", dialogs));
     EXPECT_EQ(st.read(test::kHydSetPath), "Typed Printer Name" + std::string(22, ' ') + std::string(60, '#'));
     // A typed name that no printer carries brings back the default next time.
     s.CurPrn = 0;
@@ -63,13 +64,13 @@ TEST_F(HydSet, PutsetStoresTheBoxTextAndKeepsTheRest) {
 
 TEST_F(HydSet, PutsetCreatesTheFileAndCutsLongNames) {
     const std::string longName(45, 'L');
-    ASSERT_TRUE(putset(s, longName));
+    ASSERT_TRUE(putset(s, longName, dialogs));
     EXPECT_EQ(st.read(test::kHydSetPath), std::string(40, 'L') + std::string(60, ' '));
 }
 
 TEST_F(HydSet, PutsetWithoutTheSettingsFolderFails) {
     std::filesystem::remove_all(st.hostPath("c:\\qmt\\prog\\setup"));
-    EXPECT_FALSE(putset(s, "PDF"));
+    EXPECT_EQ(putset(s, "PDF", dialogs).status, SharedSaveOutcome::Status::Failed);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(Shapes, WorksheetAndHydSetWritesLandOnTheirRecords) {
              ASSERT_TRUE(saveHYD(s, h.dialogs()));
          }},
         {"HYDSet", test::kHydSetPath, kHydSetShape, padCut("Kitchen", 40) + std::string(58, '#') + "\r\n",
-         [](FluidState& s, FluidHost&) { ASSERT_TRUE(putset(s, "PDF")); }},
+         [](FluidState& s, FluidHost& h) { ASSERT_TRUE(putset(s, "PDF", h.dialogs())); }},
     };
     for (const auto& k : kKinds) {
         std::string baseline;

@@ -25,6 +25,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/FixedEditModel.h"
 #include "platform/core/RecordLock.h"
+#include "platform/core/RecordWrites.h"
 #include "record/core/RecordState.h"
 #include "record/core/RecordStore.h"
 
@@ -48,10 +49,12 @@ struct Caption : menu::CopyCaption {
     void show(const std::string& c) override { current = c; }
 };
 
-// The first line (1-based) of mine that is not loaded's, in lines of 226.
-int firstChangedDayLine(const std::string& loaded, const std::string& mine) {
+// The first line (1-based) of mine that is not loaded's, in lines of length.
+int firstChangedLine(const std::string& loaded, const std::string& mine, std::size_t length) {
     int n = 1;
-    while (n < 130 && mine.compare(std::size_t(n - 1) * 226, 226, loaded, std::size_t(n - 1) * 226, 226) == 0) ++n;
+    while (std::size_t(n) * length < mine.size() &&
+           mine.compare(std::size_t(n - 1) * length, length, loaded, std::size_t(n - 1) * length, length) == 0)
+        ++n;
     return n;
 }
 
@@ -162,7 +165,7 @@ std::vector<Saver> saversAndWriters() {
     // read as loaded.
     out.push_back({"the copy window's whole day", "c:\\qmt\\menu\\smenu4\\M1T1.4", 224, 130,
                    [](const std::string& loaded, const std::string& mine, const Answers& answers) {
-                       const std::string from = std::to_string(500 + firstChangedDayLine(loaded, mine));
+                       const std::string from = std::to_string(500 + firstChangedLine(loaded, mine, 226));
                        if (!saveFileAtomic("c:\\qmt\\menu\\smenu4\\M" + from + "T1.4", mine)) return SaveResult{};
                        menu::MenuState st;
                        st.Setup.FolderTab.assign(44, "");
@@ -177,6 +180,33 @@ std::vector<Saver> saversAndWriters() {
                        const bool ok = run.ending == menu::CopyRunOutcome::Ending::Finished && run.filesWritten == 1;
                        const std::string now = loadFile("c:\\qmt\\menu\\smenu4\\M1T1.4", 1u << 20).value_or("");
                        return SaveResult{ok, now, host.dlg.shown()};
+                   }});
+    // The record writers: each writes the one line its station changed, the
+    // alert through the record's own one-line save, any other through the
+    // file layer's record writes. They read the file as they begin, and a
+    // line both stations changed is the last writer's, unasked.
+    out.push_back({"the record's line written alone", "c:\\qmt\\resdata\\data4\\10235.~4", 80, 831,
+                   [](const std::string& loaded, const std::string& mine, const Answers& answers) {
+                       const int n = firstChangedLine(loaded, mine, 82);
+                       record::RecordState s;
+                       s.RecPath = "c:\\qmt\\resdata\\data4\\10235.~4";
+                       ScriptedDialogs dialogs{"carebook", answers};
+                       const SharedSaveOutcome out =
+                           record::writeRecordField(s, dialogs, n, 1, 80, mine.substr(std::size_t(n - 1) * 82, 80));
+                       const std::string now = loadFile(s.RecPath, 1u << 20).value_or("");
+                       return SaveResult{bool(out), now, dialogs.shown(), out.failure};
+                   }});
+    out.push_back({"a record written through the file layer", "c:\\qmt\\prog\\setup\\Records.4", 80, 30,
+                   [](const std::string& loaded, const std::string& mine, const Answers& answers) {
+                       const std::string path = "c:\\qmt\\prog\\setup\\Records.4";
+                       const int n = firstChangedLine(loaded, mine, 82);
+                       ScriptedDialogs dialogs{"mealplot", answers};
+                       auto file = RecordWrites::open(path, RecordShape{82, 0, false});
+                       if (!file) return SaveResult{};
+                       file->write(n, mine.substr(std::size_t(n - 1) * 82, 82));
+                       const SharedSaveOutcome out = file->save(dialogs);
+                       const std::string now = loadFile(path, 1u << 20).value_or("");
+                       return SaveResult{bool(out), now, dialogs.shown(), out.failure};
                    }});
     return out;
 }

@@ -10,6 +10,7 @@
 
 #include "FixtureStation.h"
 #include "platform/core/Dialogs.h"
+#include "platform/core/Result.h"
 
 namespace ltc::saving {
 
@@ -19,6 +20,8 @@ struct SaveResult {
     bool saved = false;
     std::string shown;
     std::vector<ScriptedDialogs::Shown> boxes;
+    // A writer whose failure its caller says in its own box: that failure.
+    Result failure = Result::success();
 };
 using Answers = std::vector<std::string>;
 struct Saver {

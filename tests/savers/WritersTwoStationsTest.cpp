@@ -1,11 +1,14 @@
 // The writers that replace, copy or make whole station files (the copy
 // window, a day or worksheet made from its template, a record file brought to
-// shape), each run on station A while station B's save of the same file is
-// under way: A waits for B's save, and B's line is kept or A is asked. A
-// copy onto a day that had no file as it began asks before it replaces the
-// day B made meanwhile.
+// shape) and those that write records of a file (the alert, the roster, the
+// menu settings and altmenu, the setup record, HYDSet, the RAP settings),
+// each run on station A while station B's save of the same file is under way:
+// A waits for B's save, and B's line is kept or A is asked. A copy onto a day
+// that had no file as it began asks before it replaces the day B made
+// meanwhile.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -31,7 +34,19 @@
 #include "platform/core/Fields.h"
 #include "platform/core/FixedEditModel.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/RecordWrites.h"
 #include "platform/core/share/SharedSave.h"
+#include "RecordFixture.h"
+#include "ScriptedRecordHost.h"
+#include "common/StationSetup.h"
+#include "fluid/FluidSettings.h"
+#include "menu/core/MenuSettings.h"
+#include "record/core/RecordLines.h"
+#include "record/core/RecordStore.h"
+#include "record/core/Roster.h"
+#include "record/core/StationContext.h"
+#include "record/entries/Alerts.h"
+#include "record/entries/RapSettings.h"
 
 namespace ltc {
 namespace {
@@ -162,6 +177,214 @@ struct Writer {
 
 // A whole-day copy onto a day that had no file as it began.
 const std::string kMadeMeanwhile = " was made by another station while this copy ran.";
+
+// ---- the writers of records: each station's records in the file afterwards ----
+
+const std::string kRoster = "c:\\qmt\\roster\\sfl1.4";
+const std::string kSettings = "c:\\qmt\\prog\\setup";
+
+// A roster record: the id at columns 33-39, dots elsewhere.
+std::string rosterRecord(const std::string& id) {
+    std::string text(120, '.');
+    text.replace(32, 7, padCut(id, 7));
+    return text + "\r\n";
+}
+// Positions 1-5 of unit 1: resident 10234, the record station A has open, at 3.
+std::string unitRoster() {
+    std::string out;
+    for (const char* id : {"10231", "10232", "10234", "10235", "10236"}) out += rosterRecord(id);
+    return out;
+}
+std::string rosterField(const std::string& roster, int position, int col1, int width) {
+    return roster.substr(std::size_t(position - 1) * 122 + std::size_t(col1 - 1), std::size_t(width));
+}
+
+// The station context of a resident's roster record, without a setup file.
+record::RecordState rosterStation(const std::string& resId, int rosRec) {
+    record::RecordState s;
+    s.setup.FacCode = "4";
+    s.setup.ResId = resId;
+    s.setup.UnitNo = 1;
+    s.setup.RosRec = rosRec;
+    s.setup.FolderTab.assign(44, "");
+    s.setup.FolderTab[2] = "c:\\qmt\\resdata";
+    s.setup.FolderTab[23] = "c:\\qmt\\prog";
+    s.setup.FolderTab[40] = "c:\\qmt\\roster";
+    return s;
+}
+
+// One record of a file saved with its columns from col1 on set to text, as
+// another program of the station would change it.
+std::function<bool(Dialogs&)> recordOnB(std::string path, int length, long n, int col1, std::string text) {
+    return [=](Dialogs& dialogs) {
+        auto file = RecordWrites::open(path, length);
+        if (!file) return false;
+        std::string rec = file->read(n);
+        rec.replace(std::size_t(col1 - 1), text.size(), text);
+        file->write(n, rec);
+        return bool(file->save(dialogs));
+    };
+}
+
+std::vector<Writer> recordWriters() {
+    std::vector<Writer> out;
+    const std::string record = record::test::recordPath();
+    const std::string bLine100 = "station B's line 100";
+    // A's weight entry flags a loss while B's save of the same record is
+    // under way; A then saves the record, as Esc does. The code stays in the
+    // file and the roster, and B's line in the record.
+    out.push_back({"the alert", record,
+                   [](FixtureStation& fs) {
+                       record::test::layStation(fs);
+                       fs.write(kRoster, unitRoster());
+                   },
+                   [=](Dialogs&) {
+                       record::RecordState s;
+                       s.RecPath = s.RecFile = record;
+                       s.KnownPath = s.RecPath;
+                       s.KnownBytes = record::test::standardRecord();
+                       record::test::ScriptedRecordHost host;
+                       const std::string mine = record::test::withField(s.KnownBytes, 100, 11, bLine100);
+                       host.model.setText(mine);
+                       return record::writeRecord(s, host, mine) == record::WriteOutcome::Written;
+                   },
+                   [] {
+                       record::RecordState s;
+                       record::test::ScriptedRecordHost host;
+                       EXPECT_EQ(record::setfac(s, host), record::SetfacOutcome::Ready);
+                       EXPECT_EQ(record::LoadRec(s, host), record::LoadOutcome::Done);
+                       s.AlertCode = "L";
+                       record::AddAlert(s, host);
+                       EXPECT_EQ(record::SaveRec(s, host), record::SaveOutcome::Saved);
+                       return host.boxes.shown();
+                   },
+                   [=](FixtureStation& fs) {
+                       const std::string now = fs.read(record);
+                       EXPECT_EQ(record::recordField(now, 4, 65, 6), "L     ") << "the code in the record";
+                       EXPECT_EQ(record::recordField(now, 100, 11, int(bLine100.size())), bLine100) << "B's line";
+                       EXPECT_EQ(rosterField(fs.read(kRoster), 3, 81, 6), "L     ") << "the code in the roster";
+                   }});
+    // A's save of resident 10234's roster record while B saves 10235's.
+    auto alertInRoster = [](const std::string& id, int position, const std::string& code) {
+        record::RecordState s = rosterStation(id, position);
+        record::test::ScriptedRecordHost host;
+        const record::RosterWrite w = record::writeRosterRecord(
+            s, host, [&](std::string& rec) { rec.replace(80, 6, padCut(code, 6)); }, record::RosterCopy::MainOnly);
+        EXPECT_EQ(w, record::RosterWrite::Written);
+        return host.boxes.shown();
+    };
+    out.push_back({"the roster record", kRoster, [](FixtureStation& fs) { fs.write(kRoster, unitRoster()); },
+                   [=](Dialogs&) { return alertInRoster("10235", 4, "G").empty(); },
+                   [=] { return alertInRoster("10234", 3, "L"); },
+                   [](FixtureStation& fs) {
+                       const std::string now = fs.read(kRoster);
+                       EXPECT_EQ(rosterField(now, 3, 81, 6), "L     ") << "A's record";
+                       EXPECT_EQ(rosterField(now, 4, 81, 6), "G     ") << "B's record";
+                       EXPECT_EQ(now.size(), unitRoster().size());
+                   }});
+    // The settings of the menu windows: B stores the e-mail window's first
+    // day, A the day it views; each from the settings as it read them.
+    const std::string menuSet = kSettings + "\\MenuSet.4";
+    auto storeBoxes = [](const std::function<void(menu::MenuState&)>& change) -> std::function<bool(Dialogs&)> {
+        return [change](Dialogs& dialogs) {
+            menu::MenuState st = menu::test::menuStationState();
+            EXPECT_EQ(menu::getset(st, dialogs), "");
+            change(st);
+            return bool(menu::putset(st, dialogs));
+        };
+    };
+    // A's writer, with the boxes it was shown.
+    auto showing = [](std::function<bool(Dialogs&)> write) {
+        return [write] {
+            ScriptedDialogs dialogs{"station A"};
+            EXPECT_TRUE(write(dialogs));
+            return dialogs.shown();
+        };
+    };
+    out.push_back({"the menu settings", menuSet,
+                   [](FixtureStation& fs) {
+                       fs.write(kSettings + "\\.keep", "");
+                       menu::MenuState st = menu::test::menuStationState();
+                       ScriptedDialogs unasked;
+                       EXPECT_TRUE(menu::putset(st, unasked));
+                   },
+                   storeBoxes([](menu::MenuState& st) { st.Boxes.Form7.Text1 = "12"; }),
+                   showing(storeBoxes([](menu::MenuState& st) { st.Boxes.Form1.Text1 = "9"; })),
+                   [=](FixtureStation& fs) {
+                       const std::string now = fs.read(menuSet);
+                       EXPECT_EQ(now.substr(50, 3), "9  ") << "A's day";
+                       EXPECT_EQ(now.substr(200, 3), "12 ") << "B's first e-mail day";
+                   }});
+    // altmenu: columns 1-9 are another program's; A's putset stores its
+    // alternate facility in column 10.
+    const std::string altmenu = kSettings + "\\altmenu.4";
+    out.push_back({"the alternate menu facility", altmenu,
+                   [=](FixtureStation& fs) {
+                       fs.write(kSettings + "\\.keep", "");
+                       fs.write(altmenu, std::string(80, ' '));
+                   },
+                   recordOnB(altmenu, 80, 1, 1, "B's cols "),
+                   showing(storeBoxes([](menu::MenuState& st) { st.Boxes.Form1.Text7 = "3"; })),
+                   [=](FixtureStation& fs) {
+                       EXPECT_EQ(fs.read(altmenu), "B's cols 3" + std::string(70, ' '));
+                   }});
+    // The setup file: B's station setup program renames the facility
+    // (record 4) while A hands its new resident over in record 1.
+    const std::string setup = "c:\\qmt\\setup\\F.VKT";
+    out.push_back({"the setup record", setup, [](FixtureStation& fs) { record::test::layStation(fs); },
+                   recordOnB(setup, 32, 4, 1, "Maple Grove West"),
+                   [] {
+                       StationSetup st;
+                       EXPECT_EQ(setfac(st, SetupFlavour::Record, kCarebookSlots), SetupStatus::Ok);
+                       ScriptedDialogs dialogs{"carebook"};
+                       EXPECT_TRUE(writeResidentHandover(st, 5, "10236", dialogs));
+                       return dialogs.shown();
+                   },
+                   [=](FixtureStation& fs) {
+                       const std::string now = fs.read(setup);
+                       EXPECT_EQ(now.substr(9, 13), "5   2 10236  ") << "A's hand-over";
+                       EXPECT_EQ(now.substr(3 * 32, 23), "Maple Grove West Center") << "B's facility name";
+                   }});
+    // HYDSet: A stores its printer in columns 1-40; B's program its own
+    // columns 41-60, which the worksheet program keeps.
+    const std::string hydSet = kSettings + "\\HYDSet.4";
+    out.push_back({"the worksheet program's printer", hydSet,
+                   [=](FixtureStation& fs) { fs.write(hydSet, padCut("Kitchen", 100)); },
+                   recordOnB(hydSet, 100, 1, 41, "station B's columns"),
+                   [] {
+                       fluid::FluidState s;
+                       s.setup.FacCode = "4";
+                       s.setup.FolderTab.assign(44, "");
+                       s.setup.FolderTab[23] = "c:\\qmt\\prog";
+                       ScriptedDialogs dialogs{"sipcalc"};
+                       EXPECT_TRUE(fluid::putset(s, "PDF", dialogs));
+                       return dialogs.shown();
+                   },
+                   [=](FixtureStation& fs) {
+                       EXPECT_EQ(fs.read(hydSet), padCut("PDF", 40) + padCut("station B's columns", 60));
+                   }});
+    // The RAP settings: B sets another range, A only the RAP type.
+    const std::string getrap = kSettings + "\\getrap.4";
+    auto rapBoxes = [](const std::function<void(record::RapBoxes&)>& change) {
+        record::RecordState s = rosterStation("10234", 3);
+        record::test::ScriptedRecordHost host;
+        record::RapBoxes boxes;
+        record::GetRap(s, boxes);
+        change(boxes);
+        EXPECT_TRUE(record::PutGr(s, boxes, host.dialogs()));
+        return host.boxes.shown();
+    };
+    out.push_back({"the RAP settings", getrap, [=](FixtureStation& fs) { fs.write(getrap, padCut("0913Y", 100)); },
+                   [=](Dialogs&) {
+                       return rapBoxes([](record::RapBoxes& b) {
+                                  b.begin = "05";
+                                  b.end = "09";
+                              }).empty();
+                   },
+                   [=] { return rapBoxes([](record::RapBoxes& b) { b.type = "2"; }); },
+                   [=](FixtureStation& fs) { EXPECT_EQ(fs.read(getrap), padCut("05092", 100)); }});
+    return out;
+}
 
 std::vector<Writer> writers() {
     auto menuDays = [](FixtureStation& fs) {
@@ -322,10 +545,11 @@ std::vector<Writer> writers() {
                    },
                    [] {
                        ScriptedDialogs dialogs{"mealplot", {}};
-                       auto file = RecordFile::openReadWrite(kRecordsPath, kRecords, false, &dialogs);
+                       auto file = RecordWrites::open(kRecordsPath, kRecords);
                        EXPECT_TRUE(file);
                        if (file) {
-                           EXPECT_TRUE(file->write(3, padCut("station A's record 3", 80) + "\r\n"));
+                           file->write(3, padCut("station A's record 3", 80) + "\r\n");
+                           EXPECT_TRUE(file->save(dialogs));
                        }
                        return dialogs.shown();
                    },
@@ -334,6 +558,7 @@ std::vector<Writer> writers() {
                            withRecord(recordsText("\r\n"), 7, 82, "station B's record 7"), 3, 82, "station A's record 3");
                        EXPECT_TRUE(fs.read(kRecordsPath) == expected) << "both records there";
                    }});
+    for (Writer& w : recordWriters()) out.push_back(std::move(w));
     return out;
 }
 
@@ -354,8 +579,12 @@ struct TwoStations {
 // B's save, in a process of its own, stops a second and a half in its
 // rename of the file, holding its save lock file; A's writer begins once B
 // is in that rename.
-TEST(WritersTwoStations, AWriterWaitsForASaveUnderWayAndKeepsItsLine) {
-    for (const Writer& w : writers()) {
+class WritersTwoStations : public ::testing::TestWithParam<int> {};
+
+TEST_P(WritersTwoStations, AWriterWaitsForASaveUnderWayAndKeepsItsLine) {
+    const std::vector<Writer> all = writers();
+    {
+        const Writer& w = all[std::size_t(GetParam())];
         SCOPED_TRACE(w.name);
         TwoStations two;
         w.setUp(two.share);
@@ -409,6 +638,15 @@ TEST(WritersTwoStations, AWriterWaitsForASaveUnderWayAndKeepsItsLine) {
         w.check(two.share);
     }
 }
+
+std::string writerName(const ::testing::TestParamInfo<int>& info) {
+    std::string out = writers()[std::size_t(info.param)].name;
+    for (char& c : out)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, WritersTwoStations, ::testing::Range(0, int(writers().size())), writerName);
 
 }  // namespace
 }  // namespace ltc

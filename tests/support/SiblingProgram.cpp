@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -33,6 +34,7 @@
 
 #include "common/StationSetup.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/StationPath.h"
 #include "platform/core/share/AtomicSave.h"
 
 namespace fs = std::filesystem;
@@ -67,6 +69,29 @@ int toInt(const std::string& s) {
     } catch (...) {
         return 0;
     }
+}
+
+// A record written the way a sibling program writes it: straight into the
+// file, with no lock file (the suite's own programs never write so); the file
+// is made when missing. False when it cannot be.
+bool writeInPlace(const std::string& stationPath, int length, long n,
+                  const std::function<std::string(std::string)>& change) {
+    auto host = ltc::resolveExisting(stationPath);
+    if (!host) host = ltc::resolveForCreate(stationPath);
+    if (!host || n < 1) return false;
+    std::FILE* f = std::fopen(host->c_str(), "r+b");
+    if (!f) f = std::fopen(host->c_str(), "w+b");
+    if (!f) return false;
+    std::string rec(std::size_t(length), ' ');
+    if (std::fseek(f, (n - 1) * length, SEEK_SET) == 0) {
+        const std::size_t got = std::fread(rec.data(), 1, rec.size(), f);
+        for (std::size_t i = got; i < rec.size(); ++i) rec[i] = ' ';
+    }
+    rec = change(rec);
+    rec.resize(std::size_t(length), ' ');
+    const bool ok = std::fseek(f, (n - 1) * length, SEEK_SET) == 0 &&
+                    std::fwrite(rec.data(), 1, rec.size(), f) == rec.size();
+    return std::fclose(f) == 0 && ok;
 }
 
 void note(const fs::path& folder, const std::string& text) {
@@ -109,32 +134,30 @@ int main(int, char** argv) {
         if (act == "copy") {
             if (!ltc::copyFile(recPath, arg(2))) note(folder, name + ": cannot copy " + recPath);
         } else if (act == "line") {
-            auto file = ltc::RecordFile::openReadWrite(recPath, 82);
-            if (!file) {
+            if (!ltc::fileExists(recPath)) {
                 note(folder, name + ": cannot open " + recPath);
                 continue;
             }
-            const long n = toInt(arg(2));
-            std::string rec = file->read(n).substr(0, 80);
-            if (!file->write(n, putAt(rec, toInt(arg(3)), arg(4)) + "\r\n"))
+            if (!writeInPlace(recPath, 82, toInt(arg(2)),
+                              [&](std::string rec) { return putAt(rec.substr(0, 80), toInt(arg(3)), arg(4)) + "\r\n"; }))
                 note(folder, name + ": cannot write line " + arg(2));
         } else if (act == "setup1") {
-            auto file = ltc::RecordFile::openReadWrite(setup.setupPath, 32);
-            if (!file) {
+            if (!ltc::fileExists(setup.setupPath)) {
                 note(folder, name + ": cannot open " + setup.setupPath);
                 continue;
             }
-            std::string rec = file->read(1).substr(0, 30);
-            if (!file->write(1, putAt(rec, toInt(arg(2)), arg(3)) + "\r\n")) note(folder, name + ": cannot write setup");
+            if (!writeInPlace(setup.setupPath, 32, 1,
+                              [&](std::string rec) { return putAt(rec.substr(0, 30), toInt(arg(2)), arg(3)) + "\r\n"; }))
+                note(folder, name + ": cannot write setup");
         } else if (act == "flag" || act == "touch") {
             const std::string p = act == "flag" ? flagPath(arg(2)) : arg(2);
-            if (!ltc::RecordFile::openReadWrite(p, 10, true)) note(folder, name + ": cannot create " + p);
+            if (!ltc::fileExists(p) && !ltc::saveFileAtomic(p, "")) note(folder, name + ": cannot create " + p);
         } else if (act == "unflag" || act == "remove") {
             const std::string p = act == "unflag" ? flagPath(arg(2)) : arg(2);
             (void)ltc::deleteFile(p);
         } else if (act == "code") {
-            auto file = ltc::RecordFile::openReadWrite(flagPath("jjj"), 3, true);
-            if (!file || !file->write(1, arg(2))) note(folder, name + ": cannot write the code file");
+            if (!writeInPlace(flagPath("jjj"), 3, 1, [&](std::string) { return arg(2); }))
+                note(folder, name + ": cannot write the code file");
         } else if (act == "sleep") {
             std::this_thread::sleep_for(std::chrono::milliseconds(toInt(arg(2))));
         } else if (act == "exit") {

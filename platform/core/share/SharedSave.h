@@ -6,6 +6,19 @@
 // asked rather than the line overwritten. The look, the merge and the rename
 // are one step among the stations: the save lock file beside the file is
 // held from before the look until after the rename.
+//
+// No station file is written record by record in place: RecordFile only
+// reads. A writer of records (the record's alert line, the roster and its
+// copy, the setup file's record 1, MenuSet and altmenu, HYDSet, getrap and
+// winrap) changes them in memory through RecordWrites and saves them with one
+// saveShared a write: under the file's save lock file, the columns it changed
+// in each record go over that record as the file holds it at the look, and
+// every other record and column stays as the look found it. A column both
+// stations changed is the last writer's, unasked (a setting, a code). A
+// writer that needs the save's hooks (the record's lock) takes
+// RecordWrites::sharedSave() and adds them. Programs outside the suite that
+// write records in place take no lock file, and nothing here can keep them
+// out of a save under way.
 #include <cstdint>
 #include <functional>
 #include <optional>

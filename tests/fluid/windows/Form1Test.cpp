@@ -178,7 +178,7 @@ TEST_F(WholeProgram, EscOnAFullDiskSaysSoAndKeepsTheWindow) {
 }
 
 // "&x" on a full disk: the printer choice cannot be stored, and the box
-// says why before the program ends.
+// says why before the program ends (no question about the lock file first).
 TEST_F(WholeProgram, LeavingOnAFullDiskSaysWhyThePrinterIsNotStored) {
     Printers printers = Printers::virtualOnly(printFolder, {"PDF"});
     Form1 form(dialogs, printers);

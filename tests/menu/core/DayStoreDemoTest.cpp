@@ -79,7 +79,7 @@ TEST(DemoMenuData, StationDayLoads) {
     EXPECT_EQ(st.SigInfo, "RD LD #4471");
     // Set 4 has only the .1 fallback template.
     st.Boxes.Form1.Text2 = "4";
-    ASSERT_TRUE(putset(st));
+    ASSERT_TRUE(putset(st, host.dialogs()));
     ASSERT_EQ(loadfil(st, host), LoadStatus::Loaded);
     EXPECT_EQ(st.TmpFile, "c:\\qmt\\menu\\stemp4.1");
 }

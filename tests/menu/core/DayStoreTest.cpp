@@ -71,7 +71,7 @@ struct DayStation {
         st.Boxes.Form1.Text1 = day;
         st.Boxes.Form1.Text2 = set;
         st.Boxes.Form1.Text7 = fac;
-        EXPECT_TRUE(putset(st));
+        EXPECT_TRUE(putset(st, host.dialogs()));
         return loadfil(st, host);
     }
     void typeAt(int offset, const std::string& s) {
@@ -384,8 +384,8 @@ TEST(Savecpl, SavesToTheGridsDayWhenThePreviewChoseAnother) {
     s.typeAt(226 * 4 + 18, "Oatmeal");
     // The preview selects day 9 without reloading the grid.
     s.st.Boxes.Form1.Text1 = "9";
-    ASSERT_TRUE(putset(s.st));
-    getset(s.st);
+    ASSERT_TRUE(putset(s.st, s.host.dialogs()));
+    getset(s.st, s.host.dialogs());
     EXPECT_EQ(savecpl(s.st, s.dlg, s.grid), SaveStatus::Saved);
     EXPECT_EQ(s.fs.read(s.dayFile).substr(226 * 4 + 18, 7), "Oatmeal");
     EXPECT_FALSE(s.fs.exists(kMenu + "\\smenu4\\M9T1.4"));
@@ -470,7 +470,7 @@ TEST(Loadfil, FailedFingerFoodsLoadUnchecksTheBox) {
     // A day file cannot be made where a folder of that name stands.
     std::filesystem::create_directories(s.fs.hostPath(kMenu + "\\smenu4\\M1F1.4"));
     s.st.Boxes.Form1.Check3 = 1;
-    ASSERT_TRUE(putset(s.st));
+    ASSERT_TRUE(putset(s.st, s.host.dialogs()));
     EXPECT_EQ(loadfil(s.st, s.host), LoadStatus::DayFileMissing);
     EXPECT_EQ(s.st.Boxes.Form1.Check3, 0);
     EXPECT_EQ(s.st.FFFlag, 0);

@@ -289,7 +289,7 @@ struct StationGrid {
         fs.write(dayFile, fixtureDay());
         st.Boxes.Form1.Text1 = gridDay;
         st.Boxes.Form1.Text2 = gridSet;
-        EXPECT_TRUE(putset(st));
+        EXPECT_TRUE(putset(st, host.dialogs()));
         EXPECT_EQ(loadfil(st, host), LoadStatus::Loaded);
         model.setSelStart(ofs(5, 19));
         model.setSelLength(4);

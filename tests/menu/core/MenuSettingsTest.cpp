@@ -25,6 +25,7 @@ const std::string kAltMenu = "c:\\qmt\\prog\\setup\\altmenu.4";
 struct SettingsStation {
     FixtureStation fs;
     MenuState st = menuStationState();
+    ScriptedDialogs dialogs{"mealplot"};
     SettingsStation() { std::filesystem::create_directories(fs.hostPath("c:\\qmt\\prog\\setup")); }
     std::string rec(int n) { return field(fs.read(kMenuSet), (n - 1) * 100 + 1, 100); }
 };
@@ -170,10 +171,10 @@ TEST(Putset, EveryBoxStoredInItsColumnsAndReadBack) {
         SCOPED_TRACE(c.name);
         SettingsStation s;
         c.set(s.st, c.typed);
-        ASSERT_TRUE(putset(s.st));
+        ASSERT_TRUE(putset(s.st, s.dialogs));
         EXPECT_EQ(field(s.rec(c.record), c.col, c.width), c.stored);
         MenuState fresh = menuStationState();
-        getset(fresh);
+        getset(fresh, s.dialogs);
         EXPECT_EQ(c.get(fresh), c.readBack);
     }
 }
@@ -195,9 +196,9 @@ TEST(Putset, TypedValueOfTheBoxWidthKeepsItsValue) {
         if (form == "Form1" && box == "Text7") widest = "9";
         SettingsStation s;
         c.set(s.st, widest);
-        ASSERT_TRUE(putset(s.st));
+        ASSERT_TRUE(putset(s.st, s.dialogs));
         MenuState fresh = menuStationState();
-        getset(fresh);
+        getset(fresh, s.dialogs);
         std::string back = trimRight(c.get(fresh));
         if (box == "Text1" && form == "Form1") { EXPECT_EQ(back, "999"); }
         else if (box == "Text2" && form == "Form1") { EXPECT_EQ(back, "9"); }
@@ -209,7 +210,7 @@ TEST(Putset, PutsetShowsThePrintDaysAsStored) {
     SettingsStation s;
     s.st.Boxes.Form1.Text3 = "1234";
     s.st.Boxes.Form1.Text4 = "x";
-    ASSERT_TRUE(putset(s.st));
+    ASSERT_TRUE(putset(s.st, s.dialogs));
     EXPECT_EQ(s.st.Boxes.Form1.Text3, "123");
     EXPECT_EQ(s.st.Boxes.Form1.Text4, "0  ");
 }
@@ -230,11 +231,11 @@ TEST(Getset, DayAndSetRanges) {
         SettingsStation s;
         s.st.Boxes.Form1.Text1 = c.text1;
         s.st.Boxes.Form1.Text2 = c.text2;
-        ASSERT_TRUE(putset(s.st));
+        ASSERT_TRUE(putset(s.st, s.dialogs));
         EXPECT_EQ(field(s.rec(1), 51, 3), c.stored1);
         EXPECT_EQ(field(s.rec(1), 54, 1), c.stored2);
         MenuState fresh = menuStationState();
-        getset(fresh);
+        getset(fresh, s.dialogs);
         EXPECT_EQ(fresh.DayNo, c.day);
         EXPECT_EQ(fresh.DayText, std::to_string(c.day));
         EXPECT_EQ(fresh.Boxes.Form1.Text1, std::to_string(c.day));
@@ -259,7 +260,7 @@ TEST(Getset, AlternateMenuFacilityAndAltmenu) {
         SCOPED_TRACE(c.name);
         SettingsStation s;
         s.st.Boxes.Form1.Text7 = c.text7;
-        ASSERT_TRUE(putset(s.st));
+        ASSERT_TRUE(putset(s.st, s.dialogs));
         EXPECT_EQ(s.fs.exists(kAltMenu), c.altWritten);
         if (c.altWritten) {
             std::string alt = s.fs.read(kAltMenu);
@@ -268,7 +269,7 @@ TEST(Getset, AlternateMenuFacilityAndAltmenu) {
         }
         MenuState fresh = menuStationState();
         fresh.MenuFac = "stale";
-        getset(fresh);
+        getset(fresh, s.dialogs);
         EXPECT_EQ(fresh.Boxes.Form1.Text7, c.shown);
         EXPECT_EQ(fresh.MenuFac, c.menuFac);
     }
@@ -278,7 +279,7 @@ TEST(Getset, AltmenuKeepsItsOtherColumns) {
     SettingsStation s;
     s.fs.write(kAltMenu, std::string(80, 'k'));
     s.st.Boxes.Form1.Text7 = "3";
-    ASSERT_TRUE(putset(s.st));
+    ASSERT_TRUE(putset(s.st, s.dialogs));
     EXPECT_EQ(s.fs.read(kAltMenu), std::string(9, 'k') + "3" + std::string(70, 'k'));
 }
 
@@ -289,9 +290,9 @@ TEST(Getset, FlagsFollowTheCheckBoxes) {
     s.st.Boxes.Form1.Text19 = "RD 44    ";
     s.st.Boxes.Form8.Text10 = "7";
     s.st.Boxes.Form8.Check1 = 1;
-    ASSERT_TRUE(putset(s.st));
+    ASSERT_TRUE(putset(s.st, s.dialogs));
     MenuState fresh = menuStationState();
-    getset(fresh);
+    getset(fresh, s.dialogs);
     EXPECT_EQ(fresh.FFFlag, 1);
     EXPECT_EQ(fresh.DispFlag, 1);
     EXPECT_EQ(fresh.SigInfo, "RD 44");
@@ -304,19 +305,19 @@ TEST(Getset, FirstStartWithoutMenuSet) {
     s.st.Boxes.Form1.Text1 = "1";
     s.st.Boxes.Form1.Text19 = "LD 12";
     s.st.DayNo = 33;
-    getset(s.st);
+    getset(s.st, s.dialogs);
     EXPECT_FALSE(s.fs.exists(kMenuSet));
     EXPECT_EQ(s.st.Boxes.Form1.Text19, "LD 12");  // the boxes keep what they hold
     EXPECT_EQ(s.st.DayNo, 33);                   // and the day is not touched
     EXPECT_EQ(s.st.MenuFac, "4");
 
-    ASSERT_TRUE(putset(s.st));
+    ASSERT_TRUE(putset(s.st, s.dialogs));
     std::string file = s.fs.read(kMenuSet);
     ASSERT_EQ(file.size(), 400u);
     EXPECT_EQ(file.substr(198, 2), "\r\n");   // only record 2 carries a line end
     EXPECT_EQ(file.substr(98, 2), "  ");
     MenuState fresh = menuStationState();
-    getset(fresh);
+    getset(fresh, s.dialogs);
     EXPECT_EQ(fresh.Boxes.Form1.Text19, padCut("LD 12", 20));
     EXPECT_EQ(fresh.SigInfo, "LD 12");
 }
@@ -328,7 +329,7 @@ TEST(Getset, RecordTwoWithoutLineEndIsBlanked) {
     r1.resize(100, ' ');
     r2.resize(100, 'z');  // columns 99-100 are not CR LF
     s.fs.write(kMenuSet, r1 + r2 + std::string(200, ' '));
-    getset(s.st);
+    getset(s.st, s.dialogs);
     EXPECT_EQ(s.rec(2), std::string(98, ' ') + "\r\n");
     EXPECT_EQ(s.st.Boxes.Form5.Text3, std::string(40, ' '));
     EXPECT_EQ(s.st.Boxes.Form1.Text19, std::string(20, ' '));
@@ -342,7 +343,7 @@ TEST(Putset, KeptColumnsAreWrittenBackAsRead) {
     std::string file;
     for (char c : {'a', 'b', 'c', 'd'}) file += std::string(100, c);
     s.fs.write(kMenuSet, file);
-    ASSERT_TRUE(putset(s.st));
+    ASSERT_TRUE(putset(s.st, s.dialogs));
     struct Kept { int record, col, width; char fill; };
     const Kept kKept[] = {
         {1, 41, 10, 'a'}, {1, 98, 3, 'a'},
@@ -361,13 +362,14 @@ TEST(Putset, KeptColumnsAreWrittenBackAsRead) {
 TEST(Putset, FailsWhenTheSettingsFolderIsMissing) {
     FixtureStation fs;
     MenuState st = menuStationState();
-    EXPECT_FALSE(putset(st));
+    ScriptedDialogs dialogs;
+    EXPECT_EQ(putset(st, dialogs).status, SharedSaveOutcome::Status::Failed);
 }
 
 TEST(Getset, WindowsShowTheBoxesOnceRead) {
     SettingsStation s;
     s.st.Boxes.Form1.Text1 = "12";
-    ASSERT_TRUE(putset(s.st));
+    ASSERT_TRUE(putset(s.st, s.dialogs));
     s.st.Boxes.Form1.Text1 = "3";
     // The window is told once, when the boxes already hold the stored values.
     struct Window : test::ScriptedMenuHost {
@@ -406,14 +408,14 @@ TEST(Getset, PrinterChoice) {
         s.st.Printers = c.printers;
         s.st.PrnDefault = c.defaultIndex;
         s.st.PrnKind = 1;
-        getset(s.st);
+        getset(s.st, s.dialogs);
         EXPECT_EQ(s.st.PrnName, c.chosen);
         EXPECT_EQ(s.st.Boxes.Form1.Combo1, c.chosen);
         EXPECT_EQ(s.st.PrnKind, c.kind);
         ASSERT_GE(s.st.PrnIndex, 0);
         EXPECT_EQ(s.st.Printers[std::size_t(s.st.PrnIndex)], c.chosen);
         // The next putset stores the printer actually in use.
-        ASSERT_TRUE(putset(s.st));
+        ASSERT_TRUE(putset(s.st, s.dialogs));
         EXPECT_EQ(field(s.rec(1), 1, 40), padCut(c.chosen, 40));
     }
 }

@@ -40,7 +40,7 @@ struct Navigator {
         fs.write(kMenu + "\\smenu4\\.keep", "");
         fs.write(kMenu + "\\smenu3\\.keep", "");
         fs.write("c:\\qmt\\prog\\setup\\.keep", "");
-        EXPECT_TRUE(putset(st));
+        EXPECT_TRUE(putset(st, host.dialogs()));
         EXPECT_EQ(loadfil(st, host), LoadStatus::Loaded);
         host.model.setSelStart(226 * 4 + 18);
         host.model.setSelLength(4);

@@ -158,7 +158,7 @@ struct Station {
         st.Boxes.Form1.Text1 = "3";
         st.Boxes.Form1.Text2 = "1";
         st.Boxes.Form1.Check3 = fingerFoods ? 1 : 0;
-        EXPECT_TRUE(putset(st));
+        EXPECT_TRUE(putset(st, host.dialogs()));
         st.MenuFac = "4";
         st.FFFlag = fingerFoods ? 1 : 0;
         st.GridDay = "3";
@@ -577,7 +577,7 @@ TEST(RecordShape, EveryRecordWriteLandsOnItsRecord) {
         {"set file in a blank-out", set2, kDayFileShape, setFile(2, "FAC4 SET2"),
          [](Station& s) { s.caretOn(4); s.host.dlg.addAnswer("Yes"); BlankOut(s.st, s.host); }},
         {"MenuSet", kProg + "\\setup\\MenuSet.4", RecordShape{100, 4, false}, menuSet,
-         [](Station& s) { s.st.Boxes.Form1.Text1 = "9"; ASSERT_TRUE(putset(s.st)); }},
+         [](Station& s) { s.st.Boxes.Form1.Text1 = "9"; ASSERT_TRUE(putset(s.st, s.host.dialogs())); }},
     };
     for (const auto& k : kKinds) {
         std::string baseline;

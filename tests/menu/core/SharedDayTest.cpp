@@ -118,7 +118,7 @@ TEST(MemoryBound, ADayFileAndTemplateOfLineFeedsAreReadOnlyAsFarAsTheirFormat) {
     fs.write("c:\\qmt\\prog\\setup\\.keep", "");
     st.Boxes.Form1.Text1 = "4";
     st.Boxes.Form1.Text2 = "1";
-    ASSERT_TRUE(putset(st));
+    ASSERT_TRUE(putset(st, host.dialogs()));
     writeLineFeeds(fs.hostPath(kDay), 200);
     writeLineFeeds(fs.hostPath("c:\\qmt\\menu\\stemp1.1"), 200);
 

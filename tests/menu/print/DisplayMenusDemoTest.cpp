@@ -34,7 +34,8 @@ struct DemoWeek {
         fs::copy(demo / "c", station.root() / "c",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         EXPECT_EQ(setfac(st.Setup, SetupFlavour::Menu, kMealplotSlots), SetupStatus::Ok);
-        getset(st);
+        ScriptedDialogs unasked;
+        getset(st, unasked);
         // The week and the column as the test names them, whatever the
         // demo's settings were left at.
         Form1Boxes& b = st.Boxes.Form1;

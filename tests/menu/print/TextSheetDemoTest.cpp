@@ -23,7 +23,8 @@ TEST(TextSheetDemo, DaysOneToSevenOfTheDemoStation) {
 
     MenuState st;
     ASSERT_EQ(setfac(st.Setup, SetupFlavour::Menu, kMealplotSlots), SetupStatus::Ok);
-    getset(st);
+    ScriptedDialogs unasked;
+    getset(st, unasked);
     const TextSheetRange stored = textSheetRange(st);
     EXPECT_EQ((std::vector<int>{stored.DayFrom, stored.DayTo, stored.SetTo}), (std::vector<int>{1, 7, 3}));
     TextSheetRange range = stored;

@@ -379,7 +379,8 @@ TEST_F(EmailClick, DemoStationMailsItsFirstWeek) {
     std::filesystem::copy(demo, fs.root() / "c",
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     BrowserStandIn browser(fs, "0");
-    getset(st);
+    ScriptedDialogs unasked;
+    getset(st, unasked);
     const Form7Boxes& b = st.Boxes.Form7;
     EXPECT_EQ((std::vector<std::string>{b.Text1, b.Text2, b.Text3, b.Text4, b.Text5}),
               (std::vector<std::string>{"1  ", "7  ", "1", "3", "1"}));

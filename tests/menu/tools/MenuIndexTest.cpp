@@ -169,7 +169,7 @@ struct IndexStation {
         fs.write("c:\\qmt\\menu\\smenu4\\.keep", "");
         fs.write("c:\\qmt\\prog\\setup\\.keep", "");
         fs.write(kIndex, indexText());
-        EXPECT_TRUE(putset(st));
+        EXPECT_TRUE(putset(st, host.dialogs()));
         EXPECT_EQ(loadfil(st, host), LoadStatus::Loaded);
         st.Dirty = 0;
         host.calls.clear();

@@ -167,7 +167,7 @@ Outcome gridMessage(Station& s) {
     ScriptedMenuHost host("mealplot", {}, &s.st);
     s.st.Boxes.Form1.Text1 = "1";
     s.st.Boxes.Form1.Text2 = "1";
-    EXPECT_TRUE(putset(s.st));
+    EXPECT_TRUE(putset(s.st, host.dialogs()));
     (void)loadfil(s.st, host);
     // The box saved with nothing changed leaves the file as it stands.
     (void)savecpl(s.st, host.dlg, host.grid());

@@ -18,6 +18,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Process.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/RecordWrites.h"
 #include "platform/core/StationPath.h"
 #include "platform/core/share/AtomicSave.h"
 
@@ -67,10 +68,12 @@ TEST(Links, APathResolvesToItsRealLocationInsideItsDrive) {
         EXPECT_EQ(loadFile(path, SIZE_MAX).has_value(), c.inside);
         EXPECT_EQ(RecordFile::openRead(path, 6).has_value(), c.inside);
         // Record write.
-        auto rw = RecordFile::openReadWrite(path, 6);
+        auto rw = RecordWrites::open(path, 6);
         EXPECT_EQ(rw.has_value(), c.inside);
         if (rw) {
-            EXPECT_TRUE(rw->write(2, "XXXX\r\n"));
+            rw->write(2, "XXXX\r\n");
+            ScriptedDialogs dialogs;
+            EXPECT_TRUE(rw->save(dialogs));
         }
         rw.reset();
         // Whole-file save.
@@ -235,7 +238,7 @@ TEST(RecordShapes, TheReadersForRecordWritesShapeOrRefuse) {
         EXPECT_EQ(asStored, c.stored);
         EXPECT_EQ(st.read("c:\\f\\file"), c.stored) << "reading writes nothing";
 
-        auto file = RecordFile::openReadWrite("c:\\f\\file", lines);
+        auto file = RecordWrites::open("c:\\f\\file", lines);
         EXPECT_EQ(file.has_value(), !c.damaged);
         if (c.damaged) { EXPECT_EQ(st.read("c:\\f\\file"), c.stored) << "a damaged file is left as it is"; }
     }

@@ -4,6 +4,7 @@
 
 #include "FixtureStation.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/RecordWrites.h"
 #include "platform/core/share/AtomicSave.h"
 
 using namespace ltc;
@@ -23,29 +24,112 @@ TEST(RecordFile, ReadsRecordsAndBlanksPastTheEnd) {
     EXPECT_EQ(f->recordCount(), 3);
 }
 
-TEST(RecordFile, WriteIsPaddedCutAndFillsGaps) {
+TEST(RecordWrites, WritesArePaddedCutFillGapsAndReachTheFileOnlyAtTheSave) {
     FixtureStation st;
     st.write("c:\\f", "AAAA\r\n");
-    auto f = RecordFile::openReadWrite("c:\\f", 6);
+    auto f = RecordWrites::open("c:\\f", 6);
     ASSERT_TRUE(f);
-    ASSERT_TRUE(f->write(3, "XY"));
-    ASSERT_TRUE(f->write(1, "123456789"));
+    f->write(3, "XY");
+    f->write(1, "123456789");
+    EXPECT_EQ(f->read(1), "123456");
+    EXPECT_EQ(f->read(2), "      ");
+    EXPECT_EQ(f->recordCount(), 3);
+    EXPECT_EQ(st.read("c:\\f"), "AAAA\r\n") << "nothing written in place";
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(f->save(dialogs));
     EXPECT_EQ(st.read("c:\\f"), "123456      XY    ");
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
-TEST(RecordFile, CreatedOnlyWhenAsked) {
+TEST(RecordWrites, AFileIsCreatedOnlyWhenAskedAndOnlyByTheSave) {
     FixtureStation st;
     st.write("c:\\dir\\keep", "");
     EXPECT_FALSE(RecordFile::openRead("c:\\dir\\new", 10));
-    EXPECT_FALSE(RecordFile::openReadWrite("c:\\dir\\new", 10));
-    EXPECT_FALSE(st.exists("c:\\dir\\new"));
-    auto f = RecordFile::openReadWrite("c:\\dir\\new", 10, true);
+    EXPECT_FALSE(RecordWrites::open("c:\\dir\\new", 10));
+    EXPECT_FALSE(RecordWrites::open("c:\\nofolder\\new", 10, true));
+    auto f = RecordWrites::open("c:\\dir\\new", 10, true);
     ASSERT_TRUE(f);
-    EXPECT_TRUE(st.exists("c:\\dir\\new"));
-    EXPECT_EQ(f->size(), 0);
-    auto ro = RecordFile::openRead("c:\\dir\\keep", 4);
-    ASSERT_TRUE(ro);
-    EXPECT_FALSE(ro->write(1, "x"));
+    EXPECT_EQ(f->recordCount(), 0);
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(f->save(dialogs));
+    EXPECT_FALSE(st.exists("c:\\dir\\new")) << "nothing written, nothing made";
+    f->write(1, "x");
+    ASSERT_TRUE(f->save(dialogs));
+    EXPECT_EQ(st.read("c:\\dir\\new"), "x         ");
+}
+
+// A file of lines of 6 (4 characters and CR LF): this station reads it,
+// changes columns 1-2 of line 2, and another station saves the file before
+// this one's save. The save puts this station's columns over the file as it
+// stands then.
+TEST(RecordWrites, TheSaveWritesTheColumnsChangedOverTheFileAsItStandsThen) {
+    const std::string read = "AAAA\r\nBBBB\r\nCCCC\r\n";
+    struct Case {
+        const char* name;
+        std::string other;  // the file as the other station saved it
+        std::string after;
+        std::vector<std::string> boxes;  // each answered Yes
+    };
+    const std::string gone = "c:\\f is not there now.  Yes=Save It Anew.  No=Do Not Save Now.";
+    const Case kCases[] = {
+        {"another line changed", "AAAA\r\nBBBB\r\nzzzz\r\n", "AAAA\r\nxxBB\r\nzzzz\r\n", {}},
+        {"other columns of the same line", "AAAA\r\nBBzz\r\nCCCC\r\n", "AAAA\r\nxxzz\r\nCCCC\r\n", {}},
+        {"the same columns: this station's", "AAAA\r\nzzzz\r\nCCCC\r\n", "AAAA\r\nxxzz\r\nCCCC\r\n", {}},
+        {"lines added", read + "DDDD\r\nEEEE\r\n", "AAAA\r\nxxBB\r\nCCCC\r\nDDDD\r\nEEEE\r\n", {}},
+        {"lines taken away", "AAAA\r\n", "AAAA\r\nxx  \r\n", {}},
+        {"a line cut short", "AAAA\r\nB", "AAAA\r\nxx  \r\n", {}},
+        {"line ends of LF alone, brought to shape", "AAAA\nBBzz\nCCCC\n", "AAAA\r\nxxzz\r\nCCCC\r\n", {}},
+        // Saved anew, it is the file as this station holds it.
+        {"no file any more", "", "AAAA\r\nxxBB\r\nCCCC\r\n", {gone}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        FixtureStation st;
+        st.write("c:\\f", read);
+        auto f = RecordWrites::open("c:\\f", RecordShape{6, 0, true});
+        ASSERT_TRUE(f);
+        f->write(2, "xxBB\r\n");
+        if (c.other.empty()) std::filesystem::remove(st.hostPath("c:\\f"));
+        else st.write("c:\\f", c.other);
+        ScriptedDialogs dialogs{"carebook", std::vector<std::string>(c.boxes.size(), "Yes")};
+        SharedSave save = f->sharedSave();
+        save.missingWait = std::chrono::milliseconds(0);  // for a file missing only for a moment
+        const SharedSaveOutcome out = saveShared(save, dialogs);
+        EXPECT_TRUE(out) << out.failure.error;
+        std::vector<std::string> shown;
+        for (const auto& b : dialogs.shown()) shown.push_back(b.text);
+        EXPECT_EQ(shown, c.boxes);
+        EXPECT_EQ(st.read("c:\\f"), c.after);
+    }
+}
+
+// A file of a fixed number of records keeps what follows them; one whose
+// lines cannot be told apart at the save is not written over unasked.
+TEST(RecordWrites, TheSaveKeepsWhatFollowsTheRecordsAndAsksOverADamagedFile) {
+    FixtureStation st;
+    st.write("c:\\f", "AAAA\r\nBBBB\r\n");
+    {
+        auto f = RecordWrites::open("c:\\f", RecordShape{6, 2, true});
+        ASSERT_TRUE(f);
+        f->write(1, "xx  \r\n");
+        st.write("c:\\f", "AAAA\r\nBBBB\r\ntrailing bytes");
+        ScriptedDialogs dialogs;
+        EXPECT_TRUE(f->save(dialogs));
+        EXPECT_EQ(st.read("c:\\f"), "xx  \r\nBBBB\r\ntrailing bytes");
+    }
+    {
+        auto f = RecordWrites::open("c:\\f", RecordShape{6, 2, true});
+        ASSERT_TRUE(f);
+        f->write(2, "yy\r\n");
+        const std::string damaged = "no line ends here at all";
+        st.write("c:\\f", damaged);
+        ScriptedDialogs dialogs{"carebook", {"No"}};
+        const SharedSaveOutcome out = f->save(dialogs);
+        EXPECT_FALSE(out);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_NE(dialogs.shown()[0].text.find("is damaged"), std::string::npos) << dialogs.shown()[0].text;
+        EXPECT_EQ(st.read("c:\\f"), damaged);
+    }
 }
 
 TEST(RecordFile, AtomicSaveLeavesNoTemporaryAndKeepsOldOnFailure) {

@@ -87,7 +87,7 @@ TEST_F(TwoStationRoots, ALaunchAfterTheOtherStationsSwitchOpensThisStationsResid
         SCOPED_TRACE(l.name);
         progs.clearLog();
         // B's resident handed over again, as B's next switch would.
-        on(second, [&] { ASSERT_TRUE(writeResidentHandover(b.setup, 4, "10105")); });
+        on(second, [&] { ASSERT_TRUE(writeResidentHandover(b.setup, 4, "10105", hostB.dialogs())); });
         on(first, [&] { l.press(); });
         const auto runs = progs.runs();
         ASSERT_FALSE(runs.empty());

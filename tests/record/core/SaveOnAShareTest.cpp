@@ -16,6 +16,7 @@
 #include "AsAnotherUser.h"
 #include "RecordFixture.h"
 #include "ScriptedRecordHost.h"
+#include "SaveSeams.h"
 #include "ShareClients.h"
 #include "platform/core/Fields.h"
 #include "platform/core/RecordFile.h"
@@ -70,6 +71,34 @@ TEST(SaveOnAShare, ARenameThatUnlinksTheRecordStillSavesItAndKeepsTheLock) {
     EXPECT_EQ(files, 0) << "no temporary file is left";
 }
 
+
+// A rename that fails and leaves the old record where it was: the lock,
+// moved to the new file that never took its place, is on the record again.
+TEST(SaveOnAShare, ARenameThatFailsLeavesTheRecordHeld) {
+    FixtureStation st;
+    layStation(st);
+    Station a;
+    ASSERT_TRUE(a.open());
+    const std::string before = st.read(recordPath());
+    {
+        const std::string target = st.hostPath(recordPath()).string();
+        ScopedRename refused([&](const char* from, const char* to) {
+            if (target == to) {
+                errno = EACCES;
+                return -1;
+            }
+            return ::rename(from, to);
+        });
+        a.host.boxes.addAnswer("No");
+        a.type(61, "entry");
+        EXPECT_NE(SaveRec(a.s, a.host), SaveOutcome::Saved);
+    }
+    EXPECT_EQ(a.host.boxes.texts().size(), 1u) << "the failed save was said";
+    EXPECT_EQ(st.read(recordPath()), before);
+    EXPECT_TRUE(a.s.lock.held());
+    RecordLock other;
+    EXPECT_EQ(other.acquire(recordPath()), RecordLock::Outcome::InUse);
+}
 
 // ---- two stations on one record ----
 
@@ -307,12 +336,12 @@ TEST(SaveOnAShare, EverySaveTakesTheSaveLockFileWhateverLockItHolds) {
     }
 }
 
-// A client that serves every open of the record from the file this station
-// holds open (the kernel's cifs client with nobrl keeps the record lock's open
-// file so) lists the file another station saved while each read here gives
-// the held one. On such a drive the lock keeps nobody out: it lets go of the
-// record for the save, whose look then reads the other station's save and
-// keeps its line; the lock is held again after.
+// A client that serves every open of the record from a file this station
+// holds open (the kernel's cifs client with nobrl would serve the record
+// lock's open file so) lists the file another station saved while each read
+// here gives the held one. On such a drive the lock keeps nobody out and
+// holds the record's file not open at all, so the save's look reads the other
+// station's save and keeps its line; the lock stays held all through.
 TEST(SaveOnAShare, TheLookReadsTheOtherStationsSaveNotTheFileThisStationHoldsOpen) {
     FixtureStation st;
     layStation(st);
@@ -328,7 +357,7 @@ TEST(SaveOnAShare, TheLookReadsTheOtherStationsSaveNotTheFileThisStationHoldsOpe
         struct stat sb {};
         if (::stat((fs::path(folder) / name).c_str(), &sb) != 0) return std::nullopt;
         ++looks;
-        if (!a.s.lock.held()) return sb.st_ino;
+        if (!heldOpen(st.hostPath(recordPath()).c_str())) return sb.st_ino;
         ++heldAtALook;
         return sb.st_ino + 1;  // the share's file is not the one read
     };
@@ -344,7 +373,114 @@ TEST(SaveOnAShare, TheLookReadsTheOtherStationsSaveNotTheFileThisStationHoldsOpe
     const std::string saved = st.read(recordPath());
     EXPECT_EQ(recordField(saved, 61, 11, 12), "this station");
     EXPECT_EQ(recordField(saved, 70, 11, 13), "other station");
-    EXPECT_TRUE(a.s.lock.held()) << "the lock is taken again on the saved record";
+    EXPECT_TRUE(a.s.lock.held()) << "the lock is held on the saved record";
+}
+
+// ---- a drive whose locks stay on this station ----
+
+// There a lock on the record keeps no other station out, and a share client
+// may refuse to replace a file another mount holds open. The record open for
+// editing is in use to every program of this machine, started from any
+// station folder on the drive, through all of every save; its file is not
+// held open.
+class LocksStayOnTheStation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        layStation(st);
+        fs::remove_all(other.root() / "c");
+        fs::create_directory_symlink(st.root() / "c", other.root() / "c");
+        setDrivesWithLocalLocks({'c'});
+    }
+    void TearDown() override { setDrivesWithLocalLocks({}); }
+    bool recordHeldOpen() const { return heldOpen(st.hostPath(recordPath()).c_str()); }
+    // What a lock taken from the other station folder finds (and lets go again).
+    RecordLock::Outcome takenFromTheOtherFolder() {
+        ScopedEnv root("STATION_ROOT", other.root().string());
+        RecordLock lock;
+        return lock.acquire(recordPath());
+    }
+    FixtureStation st, other;
+};
+
+TEST_F(LocksStayOnTheStation, TheRecordOpenForEditingIsInUseButNotHeldOpen) {
+    Station a;
+    ASSERT_TRUE(a.open());
+    ASSERT_FALSE(a.s.ReadOnly);
+    auto inUseNotOpen = [&](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_TRUE(a.s.lock.held());
+        EXPECT_FALSE(recordHeldOpen());
+        EXPECT_EQ(takenFromTheOtherFolder(), RecordLock::Outcome::InUse);
+    };
+    inUseNotOpen("loaded");
+    a.type(61, "entry");
+    ASSERT_EQ(SaveRec(a.s, a.host), SaveOutcome::Saved);
+    inUseNotOpen("saved");
+    ASSERT_TRUE(writeRecordField(a.s, a.host.dialogs(), 4, 65, 6, "L"));
+    inUseNotOpen("one field saved");
+    EXPECT_TRUE(a.host.boxes.shown().empty());
+    a.s.lock.release();
+    EXPECT_EQ(takenFromTheOtherFolder(), RecordLock::Outcome::Held) << "let go, the record is free";
+}
+
+// A client that cannot replace a file another mount holds open (the FUSE
+// client over the SMB library): another machine's station, which this
+// machine's lock keeps out of nothing, saves the record this one has open.
+TEST_F(LocksStayOnTheStation, AnotherMachinesSaveReplacesTheRecordThisStationHasOpen) {
+    Station a;
+    ASSERT_TRUE(a.open());
+    ScopedRename refusing([](const char* from, const char* to) {
+        if (heldOpen(to)) {
+            errno = EEXIST;
+            return -1;
+        }
+        return ::rename(from, to);
+    });
+    RecordState b;
+    b.RecPath = b.RecFile = recordPath();
+    b.KnownPath = b.RecPath;
+    b.KnownBytes = st.read(recordPath());
+    ScriptedRecordHost bHost;
+    const std::string mine = withField(b.KnownBytes, 70, 11, "other machine");
+    bHost.model.setText(mine);
+    EXPECT_EQ(writeRecord(b, bHost, mine), WriteOutcome::Written);
+    EXPECT_TRUE(bHost.boxes.texts().empty()) << bHost.boxes.texts().front();
+    EXPECT_EQ(recordField(st.read(recordPath()), 70, 11, 13), "other machine");
+    EXPECT_EQ(takenFromTheOtherFolder(), RecordLock::Outcome::InUse) << "this station still holds the record";
+}
+
+// A second carebook of this machine starting at any step of this station's
+// save opens the record for reading only.
+TEST_F(LocksStayOnTheStation, ASecondProgramStartingDuringTheSaveFindsTheRecordInUse) {
+    Station a;
+    ASSERT_TRUE(a.open());
+    struct Seen {
+        SharedSaveStep step;
+        bool readOnly;
+        std::vector<std::string> boxes;
+    };
+    std::vector<Seen> seen;
+    {
+        ScopedSaveStep hook([&](SharedSaveStep step, const std::string& path) {
+            if (path != recordPath()) return;  // the summary's save
+            ScopedEnv root("STATION_ROOT", other.root().string());
+            Station second;
+            if (!second.open()) ADD_FAILURE() << "the second program did not open the record";
+            seen.push_back({step, second.s.ReadOnly, second.host.boxes.texts()});
+        });
+        a.type(61, "entry");
+        ASSERT_EQ(SaveRec(a.s, a.host), SaveOutcome::Saved);
+    }
+    const SharedSaveStep kSteps[] = {SharedSaveStep::LockTaken, SharedSaveStep::Looked, SharedSaveStep::Checked,
+                                     SharedSaveStep::Renamed};
+    ASSERT_EQ(seen.size(), std::size(kSteps));
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(int(kSteps[i]));
+        EXPECT_EQ(seen[i].step, kSteps[i]);
+        EXPECT_TRUE(seen[i].readOnly);
+        EXPECT_EQ(seen[i].boxes, std::vector<std::string>{kInUseText});
+    }
+    EXPECT_EQ(recordField(st.read(recordPath()), 61, 11, 5), "entry");
 }
 
 TEST(SaveOnAShare, TheFailedSaveBoxSaysWhy) {

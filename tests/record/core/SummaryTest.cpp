@@ -6,6 +6,7 @@
 #include "RecordFixture.h"
 #include "ScriptedRecordHost.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/RecordWrites.h"
 #include "record/core/RecordLines.h"
 #include "record/core/RecordStore.h"
 #include "record/core/StationContext.h"
@@ -35,15 +36,15 @@ struct From {
 };
 
 // The summary written the way it was always written: the template copied
-// when the summary is missing, then record by record straight into the file.
+// when the summary is missing, then record by record into it.
 std::string writtenByRecords(FixtureStation& st, const std::string& target, const std::string& tmpl, From f) {
     if (!st.exists(target)) {
         EXPECT_TRUE(copyFile(tmpl, target));
     }
     auto rec = RecordFile::openRead(recordPath(), 82);
-    auto sum = RecordFile::openReadWrite(target, 82);
+    auto sum = RecordWrites::open(target, 82);
     EXPECT_TRUE(rec && sum);
-    auto copy = [&](int from, int to) { EXPECT_TRUE(sum->write(to, rec->read(from))); };
+    auto copy = [&](int from, int to) { sum->write(to, rec->read(from)); };
     for (int n = 2; n <= 8; ++n) copy(n, n);
     for (int n = 15; n <= 26; ++n) copy(n, n - 5);
     for (int n = 49; n <= 70; ++n) {
@@ -54,13 +55,14 @@ std::string writtenByRecords(FixtureStation& st, const std::string& target, cons
             line[14] = char(196);
             line[17] = char(191);
         }
-        EXPECT_TRUE(sum->write(n - 27, line));
+        sum->write(n - 27, line);
     }
     for (int j = 0; j < 10; ++j) copy(f.weights + j, 46 + j);
     for (int j = 0; j < 3; ++j) copy(f.labs + j, 58 + j);
     for (int j = 0; j < 3; ++j) copy(f.skin + j, 63 + j);
     for (int j = 0; j < 7; ++j) copy(f.meals + j, 68 + j);
-    sum.reset();
+    ScriptedDialogs unasked;
+    EXPECT_TRUE(sum->save(unasked));
     return st.read(target);
 }
 

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include "EntryStation.h"
+#include "LosingRename.h"
 
 namespace ltc::record {
 namespace {
@@ -132,6 +133,25 @@ TEST_F(AddAlertOnStation, ARecordFileThatCannotBeWrittenIsSaidAndTheCodeWaitsFor
     EXPECT_EQ(s.Dirty, 1);
 }
 
+// A share client that takes the record away and refuses the new one: the
+// one copy of the record with its code is the kept copy, and the box names it.
+TEST_F(AddAlertOnStation, ARecordLostInItsRenameIsSaidWithTheCopyThatHoldsIt) {
+    open(withAlerts("      "));
+    s.AlertCode = "L";
+    std::string working = host.editorText();
+    {
+        ltc::test::LosingRename losing(st.hostPath(recordPath()).filename().string());
+        AddAlert(s, host, working);
+    }
+    ASSERT_FALSE(host.boxes.texts().empty());
+    const std::string said = host.boxes.texts()[0];
+    const std::string words = recordPath() + " Cannot be Saved.  What was to be saved is kept in " + recordPath() + ".kept-";
+    ASSERT_EQ(said.rfind(words, 0), 0u) << said;
+    const std::string kept = said.substr(words.size() - recordPath().size() - 6, recordPath().size() + 12);
+    EXPECT_EQ(recordField(st.read(kept), 4, 65, 6), "L     ");
+    EXPECT_EQ(recordField(working, 4, 65, 6), "L     ") << "the code waits in the working copy too";
+}
+
 TEST_F(AddAlertOnStation, AMissingRecordFileIsNeverMade) {
     open(withAlerts("      "));
     st.write(recordPath(), "");
@@ -173,6 +193,35 @@ TEST_F(AddAlertOnStation, TheNextSaveKeepsTheCodeWithoutAsking) {
     EXPECT_EQ(alertsOnDisk(), "3     ");
     EXPECT_EQ(alertsInRoster(), "3     ");
 }
+
+// Another station saves a column of line 4 this station did not change, before
+// the alert's own write or after it: the next save keeps that station's
+// column and the code, and asks nothing.
+class AlertLineSavedByAnother : public EntryStation, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AlertLineSavedByAnother, ItsColumnAndTheCodeAreKeptByTheNextSave) {
+    const bool otherFirst = GetParam();
+    open(withAlerts("      "));
+    auto otherStationSaves = [this] {
+        std::string file = st.read(recordPath());
+        file.replace(std::size_t(recordOffset(4, 43)), 3, "XYZ");
+        st.write(recordPath(), file);
+    };
+    if (otherFirst) otherStationSaves();
+    s.AlertCode = "L";
+    AddAlert(s, host);
+    if (!otherFirst) otherStationSaves();
+    ASSERT_EQ(SaveRec(s, host), SaveOutcome::Saved);
+    EXPECT_TRUE(host.boxes.shown().empty());
+    EXPECT_EQ(alertsOnDisk(), "L     ");
+    EXPECT_EQ(recordField(st.read(recordPath()), 4, 43, 3), "XYZ");
+    EXPECT_EQ(fieldOf(4, 43, 3), "XYZ") << "the editor shows the line as saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Alerts, AlertLineSavedByAnother, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("BeforeTheAlert") : std::string("AfterTheAlert");
+                         });
 
 }  // namespace
 }  // namespace ltc::record

@@ -145,8 +145,8 @@ TEST_F(RapFixture, BoxesToTheSettingsAndTheRequest) {
         st.write(kGetrap, oldGetrap);
         st.write(kWinrap, "12345wxyz!");
         EXPECT_FALSE(checkRapBoxes(c.boxes));
-        ASSERT_TRUE(PutGr(s, c.boxes));
-        ASSERT_TRUE(writeWinrap(s, c.boxes));
+        ASSERT_TRUE(PutGr(s, c.boxes, host.dialogs()));
+        ASSERT_TRUE(writeWinrap(s, c.boxes, host.dialogs()));
         const std::string g = st.read(kGetrap);
         EXPECT_EQ(g.substr(0, 5), std::string(c.getrap).substr(0, 5));
         EXPECT_EQ(g.substr(5), oldGetrap.substr(5));
@@ -162,9 +162,9 @@ TEST_F(RapFixture, NewFilesHoldBlanksBeyondTheirFieldsAndNoLineEnd) {
     EXPECT_EQ(boxes.begin, "");
     EXPECT_EQ(boxes.end, "");
     EXPECT_EQ(boxes.type, "x");  // the type box keeps its text
-    ASSERT_TRUE(PutGr(s, {"3", "8", "2"}));
+    ASSERT_TRUE(PutGr(s, {"3", "8", "2"}, host.dialogs()));
     EXPECT_EQ(st.read(kGetrap), "3 8 2" + std::string(95, ' '));
-    ASSERT_TRUE(writeWinrap(s, {"3", "8", "2"}));
+    ASSERT_TRUE(writeWinrap(s, {"3", "8", "2"}, host.dialogs()));
     EXPECT_EQ(st.read(kWinrap), "3 8 2     ");
 
     GetRap(s, boxes);

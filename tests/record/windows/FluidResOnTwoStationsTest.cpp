@@ -89,7 +89,8 @@ protected:
         b.shownName = "Walter Brennan";
         open(a);
         // The other station switched to its own resident before it opened.
-        ASSERT_TRUE(writeResidentHandover(a.s.setup, 4, "10105"));
+        ScriptedDialogs unasked;
+        ASSERT_TRUE(writeResidentHandover(a.s.setup, 4, "10105", unasked));
         open(b);
         for (Station* st : {&a, &b}) {
             st->answers = st->root.root() / "answers.txt";
@@ -144,17 +145,19 @@ TEST_F(TwoStationsOneSetupFolder, BothPressFluidResAtOnce) {
         std::map<pid_t, Station*> running = {{press(a, go, t), &a}, {press(b, go, t), &b}};
         ::close(go[0]);
         ::close(go[1]);  // both go at once
-        std::vector<QString> handled;
+        // A window is told by its id and its program: the server gives the
+        // ids of a program that has ended to the next that starts.
+        std::vector<std::pair<QString, pid_t>> handled;
         const bool ended = waitFor([&] {
             // Each worksheet window: whose station's sipcalc showed it, and for whom.
             const QStringList windows = display.xdotool({"search", "--onlyvisible", "--name", "^Fluid Restriction for"})
                                             .split('\n', Qt::SkipEmptyParts);
             for (const QString& w : windows) {
-                if (std::find(handled.begin(), handled.end(), w) != handled.end()) continue;
                 const pid_t pid = pid_t(display.xdotool({"getwindowpid", w}).toInt());
+                if (std::find(handled.begin(), handled.end(), std::pair(w, pid)) != handled.end()) continue;
                 const std::string title = display.xdotool({"getwindowname", w}).toStdString();
                 if (pid <= 0 || title.empty()) continue;
-                handled.push_back(w);
+                handled.emplace_back(w, pid);
                 seen[environmentOf(pid, "STATION_ROOT")].titles.push_back(title);
                 ::kill(pid, SIGTERM);
             }

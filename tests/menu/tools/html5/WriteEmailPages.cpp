@@ -86,7 +86,8 @@ int writeDemo(const fs::path& out) {
             std::fprintf(stderr, "the demo's setup file does not read\n");
             return 1;
         }
-        getset(st);
+        ScriptedDialogs unasked;
+        getset(st, unasked);
         if (st.MenuFac != "4" || st.Setup.slot(6) != "c:\\qmt\\menu") {
             std::fprintf(stderr, "the demo's menu facility is not 4 in c:\\qmt\\menu\n");
             return 1;
