@@ -237,7 +237,9 @@ TEST_F(PrintMargins, EveryPrintKeepsClearOfTheSheetsEdges) {
             EXPECT_GE(ink.top, clear) << "ink " << ink.top << " px from the top edge at " << kDpi << " dpi";
             EXPECT_GE(ink.right, clear) << "ink " << ink.right << " px from the right edge at " << kDpi << " dpi";
             EXPECT_GE(ink.bottom, clear) << "ink " << ink.bottom << " px from the bottom edge at " << kDpi << " dpi";
-            if (p.fitted) EXPECT_NEAR(ink.right, 25, 1);
+            if (p.fitted) {
+                EXPECT_NEAR(ink.right, 25, 1);
+            }
         }
     }
 }

@@ -219,7 +219,9 @@ TEST_P(TwoProcessTable, EachLineIsKeptOrItsStationIsTold) {
         holding[1] = report[1] = -1;
         char c;
         ASSERT_EQ(::read(holding[0], &c, 1), 1) << "the holder holds the lock file";
-        if (row.holder == Holder::Killed) ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);
+        if (row.holder == Holder::Killed) {
+            ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);
+        }
     }
 
     SaveResult waiter;
