@@ -33,6 +33,7 @@ DAY1 = "qmt/menu/smenu4/M1T1.4"         # menu day 1, set 1, facility 4
 IN_USE = "File Already in Use.  Will Open for Read & Print Only."
 CANNOT_BE_READ = " cannot be read."    # after the day file's path: mealplot's save that cannot read the day
 CHANGED = "File Already in Use.  Yes=Save File Anyway.  No=Quit WITHOUT Saving."  # carebook: lines both changed
+WAIT_KIND = "Wait\t"                    # the dialog log's line of a wait window, which is no box
 LOCAL_LOCKS = ("c: is a shared drive whose locks do not reach other stations: a record open here is not shown "
                "as in use elsewhere.")
 
@@ -245,9 +246,24 @@ class Program:
         self.log = log
         self.share_log = share_log
 
-    def boxes(self):
+    def _logged(self):
+        """The dialog log's lines. Each ends in LF and holds none inside (the
+        log writes CR and LF in a text as \\r and \\n); a box text may hold
+        other bytes that Python would take for line breaks."""
         text = read(self.log)
-        return text.decode("latin-1").splitlines() if text else []
+        return [line for line in text.decode("latin-1").split("\n") if line] if text else []
+
+    def boxes(self):
+        """The boxes the program showed, one log line each. The window that
+        says a save waits for another station's save (kind "Wait") is no box:
+        it asks nothing and goes when the wait ends, and whether a station
+        waits at all is the timing of the moment."""
+        return [line for line in self._logged() if not line.startswith(WAIT_KIND)]
+
+    def waits(self):
+        """The texts of the wait windows the program showed."""
+        return [line.split("\t")[2] for line in self._logged()
+                if line.startswith(WAIT_KIND) and len(line.split("\t")) > 2]
 
     def share_reads(self, name):
         """What the program's reads of the named file met on the share: the
@@ -669,8 +685,9 @@ def carebook_on_one_record_from_both(ctx):
         for station, program, mark in (("A", pa, mark_a), ("B", pb, mark_b)):
             kept = mark.encode() in final
             told = said_besides_start_up(program)
-            outcome.append("%s's edit %s%s" % (station, "kept" if kept else "not saved",
-                                               ", told %r" % told if told else ""))
+            outcome.append("%s's edit %s%s%s" % (station, "kept" if kept else "not saved",
+                                                 ", told %r" % told if told else "",
+                                                 ", waited" if program.waits() else ""))
             check(kept or told, "%s: station %s's edit was lost without a box" % (timing, station))
         print("share:   %s: %s" % (timing, "; ".join(outcome)), flush=True)
 
@@ -710,8 +727,9 @@ def mealplot_merge_from_both_on_fuse(ctx):
         da.window("Menu for Menu Day:2 ", 60)
         db.window("Menu for Menu Day:2 ", 60)
         day = read(server) or b""
-        print("share:   %s: day 1 lines with A's text %s, with B's %s" % (
-            timing, menu_lines_of(day, mark_a.encode()), menu_lines_of(day, mark_b.encode())), flush=True)
+        print("share:   %s: day 1 lines with A's text %s, with B's %s; wait windows so far A %d, B %d" % (
+            timing, menu_lines_of(day, mark_a.encode()), menu_lines_of(day, mark_b.encode()),
+            len(pa.waits()), len(pb.waits())), flush=True)
         check(mark_a.encode() in day, "%s: station A's line was written away" % timing)
         check(mark_b.encode() in day, "%s: station B's line is missing" % timing)
         boxes = said_besides_start_up(pa) + said_besides_start_up(pb)
