@@ -4,8 +4,10 @@
 # each pair of mounts tried, each holding a copy of the demo's drive c, two kernel
 # cifs mounts of each (two SMB sessions, as two stations have), then the kernel
 # client's scenarios. The guest powers itself off at the end, whatever happened.
-# Its settings come on the kernel's command line (SHARE_WORK, SHARE_HERE,
-# SHARE_BIN, SHARE_DEMO, SHARE_PASSDB, SHARE_ONLY, SHARE_MOUNT_OPTIONS, SHARE_VERBOSE).
+# The kernel's command line names the work folder (SHARE_WORK); the rest of
+# its settings (SHARE_HERE, SHARE_BIN, SHARE_DEMO, SHARE_PASSDB, SHARE_ONLY,
+# SHARE_MOUNT_OPTIONS, SHARE_VERBOSE) are in the work folder's guest.settings,
+# where run.sh wrote them quoted, blanks and all.
 export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 export HOME=/root LANG=C.UTF-8
 
@@ -40,6 +42,8 @@ mount -t tmpfs run /run
 ip link set lo up
 
 work=$SHARE_WORK
+source "$work/guest.settings" || { say "no settings in $work/guest.settings"; exit 1; }
+export SHARE_VERBOSE
 state=$work/guest
 mkdir -p "$state"
 mount -t tmpfs -o size=512m guest "$state"

@@ -82,11 +82,22 @@ source "$here/samba.sh"
 samba_conf "$work/prepared"
 samba_user "$work/prepared" || { echo "share: smbpasswd failed"; exit 1; }
 guest_log=$work/out/guest.log
+# The guest's settings go in a file it reads from the shared tree: the kernel
+# splits its command line at every blank and drops quotes, so a scenario's
+# name of several words (or a folder with a blank) would not get there whole.
+# The command line carries only the work folder, which mktemp named.
+{
+    printf 'SHARE_HERE=%q\n' "$guest_here"
+    printf 'SHARE_BIN=%q\n' "$guest_bin"
+    printf 'SHARE_DEMO=%q\n' "$guest_demo"
+    printf 'SHARE_PASSDB=%q\n' "$work/prepared/private/passdb.tdb"
+    printf 'SHARE_ONLY=%q\n' "$only"
+    printf 'SHARE_MOUNT_OPTIONS=%q\n' "${SHARE_MOUNT_OPTIONS:-}"
+    printf 'SHARE_VERBOSE=%q\n' "${SHARE_VERBOSE:-}"
+} >"$work/guest.settings"
 timeout --kill-after=10 5400 linux.uml mem=1536M root=/dev/root rootfstype=hostfs rootflags=/ rw \
     init="$guest_here/guest-init.sh" con0=null,fd:1 con=null ssl=null \
-    SHARE_WORK="$work" SHARE_HERE="$guest_here" SHARE_BIN="$guest_bin" SHARE_DEMO="$guest_demo" \
-    SHARE_PASSDB="$work/prepared/private/passdb.tdb" \
-    SHARE_ONLY="$only" SHARE_MOUNT_OPTIONS="${SHARE_MOUNT_OPTIONS:-}" SHARE_VERBOSE="${SHARE_VERBOSE:-}" </dev/null >"$guest_log" 2>&1 &
+    SHARE_WORK="$work" </dev/null >"$guest_log" 2>&1 &
 guest_pid=$!
 tail -n +1 -f "$guest_log" --pid=$guest_pid 2>/dev/null | grep --line-buffered -a '^share\|^guest'
 wait "$guest_pid"
