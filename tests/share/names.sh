@@ -18,8 +18,9 @@ cases=(
 status=0
 for ((i = 0; i < ${#cases[@]}; i += 2)); do
     given=${cases[i]} expected=${cases[i + 1]}
-    out=$("$here/run.sh" "$build" "$given" 2>&1)
-    rc=$?
+    # The guest's console ends its lines in CR LF.
+    out=$("$here/run.sh" "$build" "$given" 2>&1 | tr -d '\r')
+    rc=$?  # run.sh's own, under pipefail
     [ $rc = 77 ] && { echo "$out" | tail -1; exit 77; }
     # Each scenario that ran ends its line with its outcome and time.
     ran=$(echo "$out" | sed -n 's/^share: \(.*\): \(passed\|FAILED.*\) ([0-9.]* s)$/\1/p')

@@ -99,9 +99,13 @@ timeout --kill-after=10 5400 linux.uml mem=1536M root=/dev/root rootfstype=hostf
     init="$guest_here/guest-init.sh" con0=null,fd:1 con=null ssl=null \
     SHARE_WORK="$work" </dev/null >"$guest_log" 2>&1 &
 guest_pid=$!
-tail -n +1 -f "$guest_log" --pid=$guest_pid 2>/dev/null | grep --line-buffered -a '^share\|^guest'
+# The guest's lines as they come; tail may end on the guest's end before it
+# has shown the last of them, which are shown after it.
+shown=$work/out/guest.shown
+tail -n +1 -f "$guest_log" --pid=$guest_pid 2>/dev/null | grep --line-buffered -a '^share\|^guest' | tee "$shown"
 wait "$guest_pid"
 guest_pid=
+grep -a '^share\|^guest' "$guest_log" | tail -n +$(($(wc -l <"$shown") + 1))
 wait "$fuse_pid"
 fuse_pid=
 grep -a '^share' "$fuse_log"

@@ -491,7 +491,8 @@ def two_menu_saves_in_a_row(ctx):
     then showed nothing. The programs stay up from one attempt to the next (a
     start takes many seconds in the guest): each attempt steps both back from
     day 2 to day 1, which loads the day as the share holds it now, and types
-    on lines of its own, so every attempt starts as the first did."""
+    on lines of its own, so every attempt starts as the first did. Lines of an
+    attempt before must still be there at the end: each save merged."""
     a, b = ctx.stations
     da, db = ctx.displays
     closetimeo = mounted_closetimeo(b.c)
@@ -551,10 +552,13 @@ def two_menu_saves_in_a_row(ctx):
         if attempt == attempts:
             raise NotMet(why)
         print("share:   attempt %d: %s; once more" % (attempt, why), flush=True)
-        # B's save still goes on; the next attempt starts once both have saved.
+        # B's save still goes on; the next attempt starts once both have saved
+        # and station A's client has let go of its handle of A's own save,
+        # which B's has replaced: A's load of the day would read that one.
         check(wait_for(saved, 30, 0.1), "station B's save of day 1 never came")
         da.window("Menu for Menu Day:2 ")
         db.window("Menu for Menu Day:2 ")
+        time.sleep(closetimeo + 2)
     if attempt > 1:
         print("share:   met on attempt %d" % attempt, flush=True)
     note("B met the replaced day %.1f s after A's save showed" % (time.monotonic() - t))
