@@ -10,7 +10,9 @@
 # Each scenario prints its outcome and time. A wait of a scenario runs out
 # only once the programs have stopped getting on; the limits on the guest and
 # the FUSE side as a whole stand for a hang, not a slow machine.
-#   tests/share/run.sh <build folder> [word]   only the scenarios whose name holds the word
+#   tests/share/run.sh <build folder> [text]   only the scenarios whose name holds the text
+#                                              (words, blanks and quotes as given)
+# tests/share/names.sh <build folder> shows that such a text runs its scenario alone.
 # Exit 0 all passed, 1 a scenario failed, 77 skipped (the reason printed):
 # not root, or what it needs is not installed. The kernel client's pairs of
 # mounts keep closed files' handles for the client's default time (1 s), 10 s

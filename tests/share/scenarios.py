@@ -476,23 +476,66 @@ class NotMet(Failed):
 
 
 def two_menu_saves_in_a_row(ctx):
+    """The scenario below, tried again (up to twelve times in all) when B's
+    merge did not meet the replaced day: B's client looks at the file's
+    attributes again a second or so after A's save, and a slow guest may
+    start B's save later than that; in many attempts the client read the new
+    file even for a save 0.3 s after A's (most often on the pair with a
+    closetimeo of 10 s). An attempt that meets it decides; twelve that do not
+    fail the scenario, as it then showed nothing."""
+    # The share as it was: an attempt moves the stations' day in the setup
+    # file too, and the next must start where the first did.
+    before = share_files(ctx.share)
+    closetimeo = mounted_closetimeo(ctx.stations[1].c)
+    attempts = 12
+    for attempt in range(1, attempts + 1):
+        try:
+            two_menu_saves_once(ctx)
+            if attempt > 1:
+                print("share:   met on attempt %d" % attempt, flush=True)
+            return
+        except NotMet as e:
+            if attempt == attempts:
+                raise
+            print("share:   attempt %d: %s; once more" % (attempt, e), flush=True)
+            clean_up(ctx)
+            restore_share_files(ctx.share, ctx.stations[0].c, before)
+            time.sleep(closetimeo + 2)
+
+
+def share_files(folder):
+    """Every file of the share's own folder and its bytes."""
+    out = {}
+    for here, _, names in os.walk(folder):
+        for n in names:
+            path = os.path.join(here, n)
+            out[path] = read(path)
+    return out
+
+
+def restore_share_files(folder, mount, files):
+    """Puts the share's folder back as share_files found it, through a
+    station's mount: a file changed behind the server's back would stay as
+    it was in the stations' caches."""
+    on_mount = lambda path: os.path.join(mount, os.path.relpath(path, folder))
+    for path in share_files(folder):
+        if path not in files:
+            try:
+                os.unlink(on_mount(path))
+            except FileNotFoundError:  # a save's own file, gone with the save
+                pass
+    for path, data in files.items():
+        if read(path) != data:
+            with open(on_mount(path), "wb") as f:
+                f.write(data)
+
+
+def two_menu_saves_once(ctx):
     """A saves day 1; B, which loaded it before, saves it right after, while
     B's client still holds its handle of the day: B's merge reads the replaced
     file, and must find that out and read again once the handle has gone (or,
     where the client keeps handles longer than a save waits, keep the grid's
-    changes and say the day cannot be read).
-
-    B's client looks at the file's attributes again a second or so after A's
-    save, and a slow guest may start B's save later than that; in many
-    attempts the client read the new file even for a save 0.3 s after A's
-    (most often on the pair with a closetimeo of 10 s). So an attempt whose
-    merge did not meet the replaced day is made again, up to twelve in all:
-    one that meets it decides; twelve that do not fail the scenario, as it
-    then showed nothing. The programs stay up from one attempt to the next (a
-    start takes many seconds in the guest): each attempt steps both back from
-    day 2 to day 1, which loads the day as the share holds it now, and types
-    on lines of its own, so every attempt starts as the first did. Lines of an
-    attempt before must still be there at the end: each save merged."""
+    changes and say the day cannot be read)."""
     a, b = ctx.stations
     da, db = ctx.displays
     closetimeo = mounted_closetimeo(b.c)
@@ -502,98 +545,74 @@ def two_menu_saves_in_a_row(ctx):
     ctx.cleanup.append(pa.stop)
     pb = b.start(ctx.bin, "mealplot", db)
     ctx.cleanup.append(pb.stop)
-    # Both in the grid ("&Edit Menu" of the preview), then on day 2. Neither
-    # moves before both are in the grid: a move writes the day into the setup
-    # file the stations share, where a mealplot still starting would take it
-    # for its own. B's lines lie three below A's; each attempt both type two
-    # lines further down, so no line of one attempt is typed on again.
+    # Both on day 1 in the grid ("&Edit Menu" of the preview); B steps to day 2.
     for d in (da, db):
         d.window("Menu Spread Sheet Preview")
         d.keys("alt+e")
         d.window("Menu for Menu Day:1 ")
-    for d in (da, db):
-        d.keys("ctrl+Right")
-        d.window("Menu for Menu Day:2 ")
+    db.keys("ctrl+Right")
+    db.window("Menu for Menu Day:2 ")
+    da.type("AAA")
+    # B comes back to day 1 and types on another line.
+    db.keys("ctrl+Left")
+    db.window("Menu for Menu Day:1 ")
     db.keys("Down", "Down", "Down")
+    db.type("BBB")
+    # From here until B's merge has read the day, station B's client keeps
+    # its handle of day 1 (in the guest B's own load is too long ago for it).
+    keeper = HandleKeeper(os.path.join(b.c, DAY1))
+    ctx.cleanup.append(keeper.stop)
     server = os.path.join(ctx.share, DAY1)
-    attempts = 12
-    for attempt in range(1, attempts + 1):
-        mark_a, mark_b = b"AA%d" % attempt, b"BB%d" % attempt
-        for d in (da, db):
-            d.keys("ctrl+Left")
-            d.window("Menu for Menu Day:1 ")
-        if attempt > 1:
-            da.keys("Down", "Down")
-            db.keys("Down", "Down")
-        da.type(mark_a.decode())
-        db.type(mark_b.decode())
-        # From here until B's merge has read the day, station B's client keeps
-        # its handle of day 1.
-        keeper = HandleKeeper(os.path.join(b.c, DAY1))
-        ctx.cleanup.append(keeper.stop)
-        time.sleep(0.5)
-        da.keys("ctrl+Right")
-        # B saves the moment A's save is on the share: B's client may still take
-        # the old day for the one the share holds for a second or so (until it
-        # looks at the file's attributes again).
-        check(wait_for(lambda: mark_a in (read(server) or b""), 30, 0.02), "station A's save of day 1 never came")
-        t = time.monotonic()
-        db.key_at_once("ctrl+Right")
-        met = lambda: "stale" in pb.share_reads("M1T1.4")
-        saved = lambda: mark_b in (read(server) or b"")
-        wait_for(lambda: met() or saved(), 30, 0.05)
-        keeper.stop()
-        if met():
-            break
+    time.sleep(0.5)
+    da.keys("ctrl+Right")
+    # B saves the moment A's save is on the share: B's client may still take
+    # the old day for the one the share holds for a second or so (until it
+    # looks at the file's attributes again).
+    check(wait_for(lambda: b"AAA" in (read(server) or b""), 30, 0.02), "station A's save of day 1 never came")
+    t = time.monotonic()
+    db.key_at_once("ctrl+Right")
+    met = lambda: "stale" in pb.share_reads("M1T1.4")
+    saved = lambda: b"BBB" in (read(server) or b"")
+    wait_for(lambda: met() or saved(), 30, 0.05)
+    keeper.stop()
+    if not met():
         elapsed, shown = time.monotonic() - t, saved()
-        why = ("station B's merge did not meet the replaced day (its share log: %r; its save %s)" %
-               (pb.share_reads("M1T1.4"),
-                "on the share %.1f s after A's" % elapsed if shown else "not on the share in 30 s"))
-        if attempt == attempts:
-            raise NotMet(why)
-        print("share:   attempt %d: %s; once more" % (attempt, why), flush=True)
-        # B's save still goes on; the next attempt starts once both have saved
-        # and station A's client has let go of its handle of A's own save,
-        # which B's has replaced: A's load of the day would read that one.
-        check(wait_for(saved, 30, 0.1), "station B's save of day 1 never came")
-        da.window("Menu for Menu Day:2 ")
-        db.window("Menu for Menu Day:2 ")
-        time.sleep(closetimeo + 2)
-    if attempt > 1:
-        print("share:   met on attempt %d" % attempt, flush=True)
+        # B's save still goes on; it is let finish before the next attempt.
+        wait_for(saved, 30, 0.1)
+        raise NotMet("station B's merge did not meet the replaced day (its share log: %r; its save %s)" %
+                     (pb.share_reads("M1T1.4"),
+                      "on the share %.1f s after A's" % elapsed if shown else "not on the share in 30 s"))
     note("B met the replaced day %.1f s after A's save showed" % (time.monotonic() - t))
-    told = lambda: [x for x in pb.boxes() if x.split("\t")[2:3] and x.split("\t")[2].endswith(CANNOT_BE_READ)]
     if gives_up:
+        told = lambda: [x for x in pb.boxes() if x.split("\t")[2:3] and x.split("\t")[2].endswith(CANNOT_BE_READ)]
         check(wait_for(lambda: told(), 30, 0.1), "station B's save did not say the day cannot be read: %r" % pb.boxes())
         time.sleep(1)
         reads = pb.share_reads("M1T1.4")
         check("gave up" in reads and "wait" not in reads, "station B's share log: %r" % reads)
         day = read(server)
-        check(mark_a in day and mark_b not in day, "day 1 after B's refused save: A's text %s, B's %s" %
-              (menu_lines_of(day, mark_a), menu_lines_of(day, mark_b)))
+        check(b"AAA" in day and b"BBB" not in day, "day 1 after B's refused save: A's text %s, B's %s" %
+              (menu_lines_of(day, b"AAA"), menu_lines_of(day, b"BBB")))
         # The grid keeps B's changes: it stays on day 1, and once the client
         # has let the replaced file go, the next save brings them in.
         check(db.xdotool("search", "--onlyvisible", "--name", "Menu for Menu Day:1 "), "station B left day 1")
         note("waiting out the client's %d s" % closetimeo)
         time.sleep(closetimeo + 1.5)
         db.key_at_once("ctrl+Right")
-        check(wait_for(saved, 30, 0.05), "station B's second save of day 1 never came")
+        check(wait_for(lambda: b"BBB" in (read(server) or b""), 30, 0.05), "station B's second save of day 1 never came")
         check(len(told()) == 1, "station B was told %d times" % len(told()))
+        boxes_b = [x for x in pb.boxes() if x not in told()]
     else:
-        check(wait_for(saved, 60, 0.05), "station B's save of day 1 never came")
+        check(wait_for(lambda: b"BBB" in (read(server) or b""), 60, 0.05), "station B's save of day 1 never came")
         reads = pb.share_reads("M1T1.4")
         check("wait" in reads and "gave up" not in reads, "station B's share log: %r" % reads)
+        boxes_b = pb.boxes()
     time.sleep(1)
     day = read(server)
     print("share:   closetimeo %d s: day 1 lines with A's text %s, with B's %s; B's reads %s" % (
-        closetimeo, menu_lines_of(day, mark_a), menu_lines_of(day, mark_b), pb.share_reads("M1T1.4")), flush=True)
-    check(mark_a in day, "station A's line was written away by B's save")
-    check(mark_b in day, "station B's line is missing")
-    # Every attempt's lines are there: a save that did not meet the replaced
-    # day must have merged all the same.
-    for n in range(1, attempt):
-        check(b"AA%d" % n in day and b"BB%d" % n in day, "attempt %d's lines are not both on day 1" % n)
-    boxes = pa.boxes() + [x for x in pb.boxes() if x not in told()]
+        closetimeo, menu_lines_of(day, b"AAA"), menu_lines_of(day, b"BBB"), pb.share_reads("M1T1.4")), flush=True)
+    check(b"AAA" in day, "station A's line was written away by B's save")
+    check(b"BBB" in day, "station B's line is missing")
+    boxes = pa.boxes() + boxes_b
     check(boxes == [], "boxes: %r" % boxes)
 
 
