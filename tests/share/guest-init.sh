@@ -70,7 +70,11 @@ pairs="1 10 15 nobrl"
 say "booted"
 # The scenarios start their displays while Samba comes up (each takes long in
 # the guest) and begin once the shares are mounted.
+# Each mount's folder, share and options go into mounts as it is made (a
+# scenario that needs a pair without the client's cached handles mounts it afresh).
+: >"$state/mounts"
 /usr/bin/python3 "$SHARE_HERE/scenarios.py" kernel --work "$work" --bin "$SHARE_BIN" --after "$state/mounted" \
+    --mounts "$state/mounts" \
     --pairs "$pairs" ${SHARE_ONLY:+--only "$SHARE_ONLY"} &
 scenarios=$!
 
@@ -109,6 +113,8 @@ for ct in $pairs; do
             sleep 3
         done
     done
+    printf '%s\t%s\t%s\n' "$work/mnt-$ct-a" "//127.0.0.1/station$ct" "$options" >>"$state/mounts"
+    printf '%s\t%s\t%s\n' "$work/mnt-$ct-b" "//127.0.0.1/station$ct" "$options" >>"$state/mounts"
     say "share $ct up, mounted $(grep " $work/mnt-$ct-a " /proc/mounts | cut -d' ' -f4)"
 done
 touch "$state/mounted"
