@@ -101,8 +101,9 @@ timeout --kill-after=10 5400 linux.uml mem=1536M root=/dev/root rootfstype=hostf
     init="$guest_here/guest-init.sh" con0=null,fd:1 con=null ssl=null \
     SHARE_WORK="$work" </dev/null >"$guest_log" 2>&1 &
 guest_pid=$!
-# The guest's lines as they come; tail may end on the guest's end before it
-# has shown the last of them, which are shown after it.
+# The guest's lines as they come. tail does not always show them all (in one
+# run of the gate it showed none of them): those it did not are shown once the
+# guest has ended.
 shown=$work/out/guest.shown
 tail -n +1 -f "$guest_log" --pid=$guest_pid 2>/dev/null | grep --line-buffered -a '^share\|^guest' | tee "$shown"
 wait "$guest_pid"
