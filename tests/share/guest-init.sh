@@ -4,8 +4,10 @@
 # each pair of mounts tried, each holding a copy of the demo's drive c, two kernel
 # cifs mounts of each (two SMB sessions, as two stations have), then the kernel
 # client's scenarios. The guest powers itself off at the end, whatever happened.
-# Its settings come on the kernel's command line (SHARE_WORK, SHARE_HERE,
-# SHARE_BIN, SHARE_DEMO, SHARE_PASSDB, SHARE_ONLY, SHARE_MOUNT_OPTIONS, SHARE_VERBOSE).
+# The kernel's command line names the work folder (SHARE_WORK); the rest of
+# its settings (SHARE_HERE, SHARE_BIN, SHARE_DEMO, SHARE_PASSDB, SHARE_ONLY,
+# SHARE_MOUNT_OPTIONS, SHARE_VERBOSE) are in the work folder's guest.settings,
+# where run.sh wrote them quoted, blanks and all.
 export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 export HOME=/root LANG=C.UTF-8
 
@@ -40,6 +42,8 @@ mount -t tmpfs run /run
 ip link set lo up
 
 work=$SHARE_WORK
+source "$work/guest.settings" || { say "no settings in $work/guest.settings"; exit 1; }
+export SHARE_VERBOSE
 state=$work/guest
 mkdir -p "$state"
 mount -t tmpfs -o size=512m guest "$state"
@@ -66,7 +70,11 @@ pairs="1 10 15 nobrl"
 say "booted"
 # The scenarios start their displays while Samba comes up (each takes long in
 # the guest) and begin once the shares are mounted.
+# Each mount's folder, share and options go into mounts as it is made (a
+# scenario that needs a pair without the client's cached handles mounts it afresh).
+: >"$state/mounts"
 /usr/bin/python3 "$SHARE_HERE/scenarios.py" kernel --work "$work" --bin "$SHARE_BIN" --after "$state/mounted" \
+    --mounts "$state/mounts" \
     --pairs "$pairs" ${SHARE_ONLY:+--only "$SHARE_ONLY"} &
 scenarios=$!
 
@@ -105,6 +113,8 @@ for ct in $pairs; do
             sleep 3
         done
     done
+    printf '%s\t%s\t%s\n' "$work/mnt-$ct-a" "//127.0.0.1/station$ct" "$options" >>"$state/mounts"
+    printf '%s\t%s\t%s\n' "$work/mnt-$ct-b" "//127.0.0.1/station$ct" "$options" >>"$state/mounts"
     say "share $ct up, mounted $(grep " $work/mnt-$ct-a " /proc/mounts | cut -d' ' -f4)"
 done
 touch "$state/mounted"

@@ -10,7 +10,9 @@
 # Each scenario prints its outcome and time. A wait of a scenario runs out
 # only once the programs have stopped getting on; the limits on the guest and
 # the FUSE side as a whole stand for a hang, not a slow machine.
-#   tests/share/run.sh <build folder> [word]   only the scenarios whose name holds the word
+#   tests/share/run.sh <build folder> [text]   only the scenarios whose name holds the text
+#                                              (words, blanks and quotes as given)
+# tests/share/names.sh <build folder> shows that such a text runs its scenario alone.
 # Exit 0 all passed, 1 a scenario failed, 77 skipped (the reason printed):
 # not root, or what it needs is not installed. The kernel client's pairs of
 # mounts keep closed files' handles for the client's default time (1 s), 10 s
@@ -82,15 +84,31 @@ source "$here/samba.sh"
 samba_conf "$work/prepared"
 samba_user "$work/prepared" || { echo "share: smbpasswd failed"; exit 1; }
 guest_log=$work/out/guest.log
+# The guest's settings go in a file it reads from the shared tree: the kernel
+# splits its command line at every blank and drops quotes, so a scenario's
+# name of several words (or a folder with a blank) would not get there whole.
+# The command line carries only the work folder, which mktemp named.
+{
+    printf 'SHARE_HERE=%q\n' "$guest_here"
+    printf 'SHARE_BIN=%q\n' "$guest_bin"
+    printf 'SHARE_DEMO=%q\n' "$guest_demo"
+    printf 'SHARE_PASSDB=%q\n' "$work/prepared/private/passdb.tdb"
+    printf 'SHARE_ONLY=%q\n' "$only"
+    printf 'SHARE_MOUNT_OPTIONS=%q\n' "${SHARE_MOUNT_OPTIONS:-}"
+    printf 'SHARE_VERBOSE=%q\n' "${SHARE_VERBOSE:-}"
+} >"$work/guest.settings"
 timeout --kill-after=10 5400 linux.uml mem=1536M root=/dev/root rootfstype=hostfs rootflags=/ rw \
     init="$guest_here/guest-init.sh" con0=null,fd:1 con=null ssl=null \
-    SHARE_WORK="$work" SHARE_HERE="$guest_here" SHARE_BIN="$guest_bin" SHARE_DEMO="$guest_demo" \
-    SHARE_PASSDB="$work/prepared/private/passdb.tdb" \
-    SHARE_ONLY="$only" SHARE_MOUNT_OPTIONS="${SHARE_MOUNT_OPTIONS:-}" SHARE_VERBOSE="${SHARE_VERBOSE:-}" </dev/null >"$guest_log" 2>&1 &
+    SHARE_WORK="$work" </dev/null >"$guest_log" 2>&1 &
 guest_pid=$!
-tail -n +1 -f "$guest_log" --pid=$guest_pid 2>/dev/null | grep --line-buffered -a '^share\|^guest'
+# The guest's lines as they come. tail does not always show them all (in one
+# run of the gate it showed none of them): those it did not are shown once the
+# guest has ended.
+shown=$work/out/guest.shown
+tail -n +1 -f "$guest_log" --pid=$guest_pid 2>/dev/null | grep --line-buffered -a '^share\|^guest' | tee "$shown"
 wait "$guest_pid"
 guest_pid=
+grep -a '^share\|^guest' "$guest_log" | tail -n +$(($(wc -l <"$shown") + 1))
 wait "$fuse_pid"
 fuse_pid=
 grep -a '^share' "$fuse_log"

@@ -33,6 +33,7 @@ DAY1 = "qmt/menu/smenu4/M1T1.4"         # menu day 1, set 1, facility 4
 IN_USE = "File Already in Use.  Will Open for Read & Print Only."
 CANNOT_BE_READ = " cannot be read."    # after the day file's path: mealplot's save that cannot read the day
 CHANGED = "File Already in Use.  Yes=Save File Anyway.  No=Quit WITHOUT Saving."  # carebook: lines both changed
+WAIT_KIND = "Wait\t"                    # the dialog log's line of a wait window, which is no box
 LOCAL_LOCKS = ("c: is a shared drive whose locks do not reach other stations: a record open here is not shown "
                "as in use elsewhere.")
 
@@ -104,6 +105,31 @@ def wait_for(condition, seconds, step=0.1, hang=None):
             sign, quiet_since = latest, time.monotonic()
 
 
+def where_programs_are():
+    """For a wait that ran out: each running program, its threads' states and
+    the kernel calls they wait in, and the last box or wait window it logged."""
+    out = []
+    for p in PROGRAMS:
+        if p.process.poll() is not None:
+            continue
+        threads = []
+        task = "/proc/%d/task" % p.process.pid
+        try:
+            tids = sorted(os.listdir(task), key=int)
+        except OSError:
+            tids = []
+        for tid in tids:
+            stat = read("%s/%s/stat" % (task, tid)) or b""
+            state = stat[stat.rfind(b")") + 2:][:1].decode() if stat else "?"
+            wchan = (read("%s/%s/wchan" % (task, tid)) or b"").decode() or "-"
+            threads.append("%s %s" % (state, wchan))
+        logged = p._logged()
+        name = "%s/%s" % (os.path.basename(os.path.dirname(p.log)), os.path.basename(p.log).rsplit(".", 1)[0])
+        out.append("%s (%d) threads [%s], last logged %r" % (name, p.process.pid, ", ".join(threads),
+                                                             logged[-1] if logged else None))
+    return "running: " + ("; ".join(out) or "none")
+
+
 def read(path):
     try:
         with open(path, "rb") as f:
@@ -156,7 +182,7 @@ class Display:
                 found.append(ids[0])
             return bool(ids)
 
-        check(wait_for(shown, seconds, 0.3), "no window \"%s\" on %s" % (title, self.name))
+        check(wait_for(shown, seconds, 0.3), "no window \"%s\" on %s; %s" % (title, self.name, where_programs_are()))
         note("window \"%s\" on %s" % (title, self.name))
         self.xdotool("windowfocus", "--sync", found[0])
         return found[0]
@@ -245,9 +271,24 @@ class Program:
         self.log = log
         self.share_log = share_log
 
-    def boxes(self):
+    def _logged(self):
+        """The dialog log's lines. Each ends in LF and holds none inside (the
+        log writes CR and LF in a text as \\r and \\n); a box text may hold
+        other bytes that Python would take for line breaks."""
         text = read(self.log)
-        return text.decode("latin-1").splitlines() if text else []
+        return [line for line in text.decode("latin-1").split("\n") if line] if text else []
+
+    def boxes(self):
+        """The boxes the program showed, one log line each. The window that
+        says a save waits for another station's save (kind "Wait") is no box:
+        it asks nothing and goes when the wait ends, and whether a station
+        waits at all is the timing of the moment."""
+        return [line for line in self._logged() if not line.startswith(WAIT_KIND)]
+
+    def waits(self):
+        """The texts of the wait windows the program showed."""
+        return [line.split("\t")[2] for line in self._logged()
+                if line.startswith(WAIT_KIND) and len(line.split("\t")) > 2]
 
     def share_reads(self, name):
         """What the program's reads of the named file met on the share: the
@@ -484,7 +525,39 @@ def two_menu_saves_in_a_row(ctx):
             print("share:   attempt %d: %s; once more" % (attempt, e), flush=True)
             clean_up(ctx)
             restore_share_files(ctx.share, ctx.stations[0].c, before)
-            time.sleep(closetimeo + 2)
+            # The clients still hold handles of files the attempt replaced (A's
+            # own save of the day, which B's replaced), and the next attempt's
+            # loads would read those. Mounted afresh, as for the first attempt,
+            # the pair has let them all go; where it cannot be, their time is
+            # waited out.
+            if not mount_afresh(ctx):
+                time.sleep(closetimeo + 2)
+
+
+def mount_afresh(ctx):
+    """Unmounts and mounts again the stations' mounts of the place, as the
+    guest first mounted them; False where that was not done (no list of the
+    mounts, or one is still in use)."""
+    if not ctx.mounts:
+        return False
+    wanted = {os.path.realpath(st.c) for st in ctx.stations}
+    entries = [line.split("\t") for line in (read(ctx.mounts) or b"").decode().splitlines()]
+    entries = [e for e in entries if len(e) == 3 and os.path.realpath(e[0]) in wanted]
+    if len(entries) != len(wanted):
+        return False
+    for folder, source, options in entries:
+        if subprocess.run(["umount", folder], capture_output=True, timeout=120).returncode != 0:
+            note("%s is in use: not mounted afresh" % folder)
+            return False
+        # Samba may refuse a session for a moment, as at the first mount.
+        for attempt in range(5):
+            if subprocess.run(["mount", "-t", "cifs", source, folder, "-o", options], capture_output=True,
+                              timeout=120).returncode == 0:
+                break
+            check(attempt < 4, "%s could not be mounted again" % folder)
+            time.sleep(1)
+    note("mounted %s afresh" % " and ".join(e[0] for e in entries))
+    return True
 
 
 def share_files(folder):
@@ -669,8 +742,9 @@ def carebook_on_one_record_from_both(ctx):
         for station, program, mark in (("A", pa, mark_a), ("B", pb, mark_b)):
             kept = mark.encode() in final
             told = said_besides_start_up(program)
-            outcome.append("%s's edit %s%s" % (station, "kept" if kept else "not saved",
-                                               ", told %r" % told if told else ""))
+            outcome.append("%s's edit %s%s%s" % (station, "kept" if kept else "not saved",
+                                                 ", told %r" % told if told else "",
+                                                 ", waited" if program.waits() else ""))
             check(kept or told, "%s: station %s's edit was lost without a box" % (timing, station))
         print("share:   %s: %s" % (timing, "; ".join(outcome)), flush=True)
 
@@ -710,8 +784,9 @@ def mealplot_merge_from_both_on_fuse(ctx):
         da.window("Menu for Menu Day:2 ", 60)
         db.window("Menu for Menu Day:2 ", 60)
         day = read(server) or b""
-        print("share:   %s: day 1 lines with A's text %s, with B's %s" % (
-            timing, menu_lines_of(day, mark_a.encode()), menu_lines_of(day, mark_b.encode())), flush=True)
+        print("share:   %s: day 1 lines with A's text %s, with B's %s; wait windows so far A %d, B %d" % (
+            timing, menu_lines_of(day, mark_a.encode()), menu_lines_of(day, mark_b.encode()),
+            len(pa.waits()), len(pb.waits())), flush=True)
         check(mark_a.encode() in day, "%s: station A's line was written away" % timing)
         check(mark_b.encode() in day, "%s: station B's line is missing" % timing)
         boxes = said_besides_start_up(pa) + said_besides_start_up(pb)
@@ -743,6 +818,7 @@ class Context:
         self.displays = [Display() for _ in range(max(len(st) for _, st in places.values()))]
         self.cleanup = []
         self.carry = None  # a program one scenario leaves running for the next
+        self.mounts = args.mounts  # kernel: each mount's folder, share and options, a line each
 
     def use(self, place):
         self.share, self.stations = self.places[place]
@@ -814,6 +890,7 @@ def main():
     parser.add_argument("--pairs", default="10", help="kernel: the closetimeo of each pair of mounts")
     parser.add_argument("--only", default="", help="run only the scenarios whose name holds this text")
     parser.add_argument("--after", help="a file whose coming says the share is up")
+    parser.add_argument("--mounts", help="kernel: a file of the mounts made, folder, share and options a line each")
     args = parser.parse_args()
     os.makedirs(os.path.join(args.work, "out"), exist_ok=True)
     if args.client == "kernel":
