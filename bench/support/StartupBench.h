@@ -32,6 +32,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "DialogLog.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/FixedEditView.h"
 
@@ -75,10 +76,11 @@ public:
     }
     const startup_fs::path& root() const { return root_; }
     std::string dialogLog() const { return (root_ / "dialogs.log").string(); }
-    // The message boxes the runs met (none on a working station).
+    // The message boxes the runs met (none on a working station); a save's
+    // wait window is none.
     std::string dialogs() const {
         QFile f(QString::fromStdString(dialogLog()));
-        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+        return f.open(QIODevice::ReadOnly) ? ltc::test::boxesOfDialogLog(f.readAll().toStdString()) : std::string();
     }
 
 private:

@@ -16,6 +16,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "DialogLog.h"
 #include "CarebookProcess.h"
 #include "RecordFixture.h"
 #include "ScriptedRecordHost.h"
@@ -178,7 +179,7 @@ TEST_F(TwoStationsOneSetupFolder, BothPressFluidResAtOnce) {
         for (Station* st : {&a, &b}) {
             SCOPED_TRACE(st->resId);
             const Seen& mine = seen[st->root.root().string()];
-            const std::string boxes = slurp(st->log);
+            const std::string boxes = ltc::test::boxesOfDialogLog(slurp(st->log));
             const Station& other = st == &a ? b : a;
             const std::string refusal = "OK\tsipcalc\tWorksheet for Resident " + st->resId +
                                         " NOT Opened: c:\\\\qmt\\\\setup\\\\F.VKT now names Resident " + other.resId +

@@ -1,5 +1,6 @@
 // The whole program: in process on a fixture station with scripted boxes, and
 // the built binary for the ways it ends at start-up and for two stations.
+#include "DialogLog.h"
 #include "record/windows/form1.h"
 
 #include <QApplication>
@@ -589,11 +590,11 @@ TEST(CarebookBinary, SecondStationIsToldAndTheLockDiesWithTheFirst) {
     start(two, second, "OK\n");
     const std::string told =
         "OK\tBedfolio File Already In Use By Another User\tFile Already in Use.  Will Open for Read & Print Only.\tOK\n";
-    EXPECT_TRUE(waitFor([&] { return slurp(two.log) == told; })) << slurp(two.log);
+    EXPECT_TRUE(waitFor([&] { return ltc::test::boxesOfDialogLog(slurp(two.log)) == told; })) << slurp(two.log);
     two.p.kill();
     two.p.waitForFinished(10000);
     EXPECT_EQ(first.read(recordPath()), standardRecord());
-    EXPECT_EQ(slurp(one.log), "");
+    EXPECT_EQ(ltc::test::boxesOfDialogLog(slurp(one.log)), "");
 
     one.p.kill();  // SIGKILL: no exit path runs
     one.p.waitForFinished(10000);
