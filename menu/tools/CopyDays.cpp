@@ -258,10 +258,7 @@ private:
             }
             all = false;
             if (outs[i].status == SharedSaveOutcome::Status::Failed)
-                dlg_.ok(shownText(both[i].stationPath) + kCouldNotCopySuffix +
-                        (outs[i].failure.error.find(" kept in ") != std::string::npos
-                             ? "  " + failureReason(outs[i].failure) + "."
-                             : std::string()));
+                couldNotCopy(both[i].stationPath, outs[i].failure, both[i].mine);
         }
         return all;
     }

@@ -180,7 +180,8 @@ std::vector<Saver> saversAndWriters() {
                        const bool ok = run.ending == menu::CopyRunOutcome::Ending::Finished && run.filesWritten == 1;
                        const std::string now = loadFile("c:\\qmt\\menu\\smenu4\\M1T1.4", 1u << 20).value_or("");
                        return SaveResult{ok, now, host.dlg.shown()};
-                   }});
+                   },
+                   true});
     // The record writers: each writes the one line its station changed, the
     // alert through the record's own one-line save, any other through the
     // file layer's record writes. They read the file as they begin, and a

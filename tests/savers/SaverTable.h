@@ -30,6 +30,10 @@ struct Saver {
     int width;  // characters of a line, without its CR LF
     int lines;
     std::function<SaveResult(const std::string& loaded, const std::string& mine, const Answers& answers)> save;
+    // A writer that puts another text over the file whole (the copy of a
+    // whole day): a save made before it began is copied over, as the user
+    // asked.
+    bool copiesOver = false;
 };
 std::vector<Saver> savers();
 // The same and the writers that read the file only as they begin (the copy

@@ -42,6 +42,7 @@ enum class Holder {
     StoppedInLook, // stopped after its look and merge, longer than the waiter waits
     StoppedBeforeRename,  // stopped after its checks, right before its rename
     StoppedInRename,      // stopped inside the rename call itself (a drive that stalls there)
+    StoppedAfterRename,   // stopped right after its rename, its lock file still held
     Killed,        // killed while it holds the lock file
 };
 
@@ -102,6 +103,12 @@ const Row kRows[] = {
     // left unseen: the holder says so.
     {"no exchange, a holder stopped inside its rename, Save Anyway", Holder::StoppedInRename, {"No"}, {}, true,
      false, true, {kBusy}, {kReplaced}, Drive::LinksOnly},
+    // A lock file taken over after the holder's rename replaced nothing: the
+    // waiter's save merges the holder's, and the holder is told nothing.
+    {"a holder stopped after its rename, Save Anyway", Holder::StoppedAfterRename, {"No"}, {}, true, true, true,
+     {kBusy}, {}},
+    {"no exchange, a holder stopped after its rename, Save Anyway", Holder::StoppedAfterRename, {"No"}, {}, true,
+     true, true, {kBusy}, {}, Drive::LinksOnly},
     {"a killed holder's lock file is taken away", Holder::Killed, {}, {}, false, true, true, {}, {}},
     {"a lock file that cannot be made, Try Again", Holder::None, {"Yes"}, {}, false, true, true, {kCannotLock}, {}},
     {"a lock file that cannot be made, Save Anyway", Holder::None, {"No"}, {}, false, true, true, {kCannotLock}, {}},
@@ -191,7 +198,8 @@ TEST_P(TwoProcessTable, EachLineIsKeptOrItsStationIsTold) {
                 }
                 const bool stopHere = (st == SharedSaveStep::Looked &&
                                        (row.holder == Holder::Slow || row.holder == Holder::StoppedInLook)) ||
-                                      (st == SharedSaveStep::Checked && row.holder == Holder::StoppedBeforeRename);
+                                      (st == SharedSaveStep::Checked && row.holder == Holder::StoppedBeforeRename) ||
+                                      (st == SharedSaveStep::Renamed && row.holder == Holder::StoppedAfterRename);
                 if (stopHere && !stopped) {
                     stopped = true;  // once: its second look after an answer goes straight on
                     (void)!::write(holding[1], "h", 1);
@@ -253,7 +261,10 @@ TEST_P(TwoProcessTable, EachLineIsKeptOrItsStationIsTold) {
         if (fd >= 0) ::close(fd);
 
     const std::string after = two.share.read(s.path);
-    EXPECT_EQ(lineOf(s, after, 7) == padCut("the holder's line 7", std::size_t(s.width)), row.holderLineKept)
+    // A holder stopped after its rename has saved before the waiter began:
+    // a whole day copied over the file replaces its line too.
+    const bool holderLineKept = row.holderLineKept && !(s.copiesOver && row.holder == Holder::StoppedAfterRename);
+    EXPECT_EQ(lineOf(s, after, 7) == padCut("the holder's line 7", std::size_t(s.width)), holderLineKept)
         << "the holder's line";
     EXPECT_EQ(lineOf(s, after, 8) == padCut("the waiter's line 8", std::size_t(s.width)), row.waiterLineKept)
         << "the waiter's line";

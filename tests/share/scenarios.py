@@ -405,11 +405,12 @@ def holds_open(program, name):
 def a_save_then_b_where_locks_stay(ctx):
     """Two stations on one record through mounts that send no locks (nobrl):
     each opens it for writing, as neither sees the other's lock. A saves and
-    ends; B, whose carebook has held the record open all the while, saves
-    after it: B's look must read the record A saved, not the file B's own
-    open still holds. Where both typed on one line B is asked, and its Yes
-    keeps its line there; where they did not, both entries are kept with no
-    box."""
+    ends; B, whose carebook has had the record open for editing all the
+    while, saves after it: B's look must read the record A saved. Where the
+    locks stay on the station the record lock holds no open file of the
+    record (a client cannot replace a file another mount holds open). Where
+    both typed on one line B is asked, and its Yes keeps its line there;
+    where they did not, both entries are kept with no box."""
     a, b = ctx.stations
     da, db = ctx.displays
     server = os.path.join(ctx.share, RECORD)
@@ -429,8 +430,9 @@ def a_save_then_b_where_locks_stay(ctx):
         check(pa.ended(), "%s: station A's carebook did not end on Esc: %r" % (case, said_besides_start_up(pa)))
         after_a = read(server) or b""
         check(mark_a.encode() in after_a, "%s: station A's typing did not reach the record" % case)
-        # The case: B's carebook holds the record open still, across A's save.
-        check(holds_open(pb, os.path.basename(RECORD)), "%s: station B's carebook holds no record open" % case)
+        # B's carebook, open for editing across A's save, holds the record's
+        # file no more open than A's did.
+        check(not holds_open(pb, os.path.basename(RECORD)), "%s: station B's carebook holds the record open" % case)
         if not same_line:
             # F5 dates the first free skin line, far from A's entry.
             db.keys("F5")

@@ -1,5 +1,6 @@
 #include "platform/core/share/AtomicSave.h"
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -368,6 +369,7 @@ std::vector<AtomicSaveBatch::Failure> AtomicSaveBatch::commit() {
             }
         }
         if (why.empty()) {
+            if (afterRename_) afterRename_(p.temp, p.exchanged);
             renamedIn[fs::path(p.target).parent_path().string()].push_back(i);
             placed_.push_back({p.stationPath, p.target, p.displaced, p.exchanged});
             continue;
@@ -483,10 +485,12 @@ namespace {
 // host path (the temporary file's own when it cannot be renamed so).
 std::string keepCopy(const std::string& temp, const std::string& target) {
     // The temporary file's own six letters first, so the name says which
-    // save it was; another where a kept copy has them already.
+    // save it was; others where a kept copy has them already, or where the
+    // temporary's name ends in no such letters (a pair's numbers).
+    const std::string own = temp.substr(temp.size() - (kTempSuffix - 1));
+    const bool letters = std::all_of(own.begin(), own.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
     for (int tries = 0; tries < 8; ++tries) {
-        const std::string kept =
-            target + ".kept-" + (tries == 0 ? temp.substr(temp.size() - (kTempSuffix - 1)) : randomSuffix());
+        const std::string kept = target + ".kept-" + (tries == 0 && letters ? own : randomSuffix());
         if (::link(temp.c_str(), kept.c_str()) == 0) {
             ::unlink(temp.c_str());
             return kept;
@@ -686,7 +690,9 @@ std::vector<UnfinishedPair> unfinishedPairs(std::string_view stationFolder, std:
     }
     std::string base(stationFolder);
     if (!base.empty() && base.back() != '\\') base += '\\';
-    for (auto& [set, files] : sets) {
+    for (auto& entry : sets) {
+        const std::string& set = entry.first;
+        auto& files = entry.second;
         if (!only.empty() && std::none_of(files.begin(), files.end(), [&](const auto& f) {
                 return sameNameIgnoringCase(f.second, only);
             }))

@@ -123,6 +123,11 @@ public:
     // renamed over its target; a failure leaves that target as it was.
     using BeforeRename = std::function<Result(const std::string& tempHostPath)>;
     void setBeforeRename(BeforeRename hook) { beforeRename_ = std::move(hook); }
+    // Runs on each temporary file (its host path, which after an exchange
+    // holds what the rename displaced) right after it was put in place;
+    // exact: the rename itself told what it displaced (an exchange).
+    using AfterRename = std::function<void(const std::string& tempHostPath, bool exact)>;
+    void setAfterRename(AfterRename hook) { afterRename_ = std::move(hook); }
     // Runs when a failed rename has left the target missing, before the
     // temporary file (its host path) is put in place again: whatever the
     // caller holds open on it (a record lock taken there) is closed here.
@@ -165,6 +170,7 @@ private:
     std::string pairToken_;
     std::size_t pendingBytes_ = 0;
     BeforeRename beforeRename_;
+    AfterRename afterRename_;
     ReleaseTemporary releaseTemporary_;
     bool stopAtFirstFailure_ = false;
     // Per folder looked at: the temporary files of killed saves found there,

@@ -305,6 +305,24 @@ void forgetSighting(const std::string& path) {
     sightings().erase(path);
 }
 
+// Whether a lock file (holding holder, as stat'ed) was left by a holder known
+// gone: a process of this machine and boot that no longer runs, one this
+// process has seen stand unchanged for the standard stale age, or one the
+// drive's clock says was last written ten minutes ago or more. sight: a lock
+// file not judged gone now has its clock started, so a look a stale age
+// later finds it so.
+bool leftBehind(const std::string& folder, const std::string& path, const std::string& holder,
+                const struct stat& st, bool sight = false) {
+    const std::string token = firstLine(holder);
+    if (holderGone(parseToken(token), token) || longStale(folder, path, st)) return true;
+    const auto now = Clock::now();
+    if (sight) return now - sightedSince(path, holder, now) >= SaveLockFile::standardTiming().staleAfter;
+    std::lock_guard<std::mutex> g(sightingsMutex);
+    auto it = sightings().find(path);
+    return it != sightings().end() && it->second.contents == holder &&
+           now - it->second.since >= SaveLockFile::standardTiming().staleAfter;
+}
+
 // The holder's other lock files in the folder, seen now with what they hold
 // (those seen already with the same contents keep their clocks). Looked for
 // once a stale period per holder and folder.
@@ -528,15 +546,13 @@ std::string inTheWayText(std::string_view lockStationPath) { return shownText(lo
 
 bool lockFileInUse(const std::string& hostPath) {
     const std::filesystem::path target(hostPath);
+    const std::string folder = target.parent_path().string();
     const std::string path = (target.parent_path() / (".~lock." + target.filename().string() + "#")).string();
     std::string content;
     struct stat st {};
     switch (readLockFile(path, content, st)) {
     case Found::Gone: return false;
-    case Found::LockFile: {
-        const std::string token = firstLine(content);
-        return !holderGone(parseToken(token), token);
-    }
+    case Found::LockFile: return !leftBehind(folder, path, content, st, true);
     default: return true;
     }
 }
@@ -768,7 +784,6 @@ std::size_t SaveLockFile::clearLeftovers(const std::string& hostFolder) {
 }
 
 std::size_t SaveLockFile::clearLeftovers(const std::string& hostFolder, const std::vector<std::string>& names) {
-    const std::chrono::milliseconds staleAfter = standardTiming().staleAfter;
     std::size_t removed = 0;
     for (const std::string& name : names) {
         if (!isLockFileName(name)) continue;
@@ -776,17 +791,7 @@ std::size_t SaveLockFile::clearLeftovers(const std::string& hostFolder, const st
         std::string holder;
         struct stat st {};
         if (readLockFile(path, holder, st) != Found::LockFile) continue;
-        const std::string token = firstLine(holder);
-        const Token t = parseToken(token);
-        // Stale by a clock this process has kept: it stood unchanged since
-        // it (or a lock file of the same holder) was first seen.
-        const bool quiet = [&] {
-            std::lock_guard<std::mutex> g(sightingsMutex);
-            auto it = sightings().find(path);
-            return it != sightings().end() && it->second.contents == holder &&
-                   Clock::now() - it->second.since >= staleAfter;
-        }();
-        if (!holderGone(t, token) && !quiet && !longStale(hostFolder, path, st)) continue;
+        if (!leftBehind(hostFolder, path, holder, st)) continue;
         // Looked at once more right before: a save that has just made its
         // own in its place keeps it.
         std::string again;

@@ -9,6 +9,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/StationPath.h"
+#include "platform/core/share/SharedRead.h"
 
 namespace ltc::share {
 
@@ -275,15 +276,59 @@ CheckOutcome checkBeforeRename(const SharedSave& sv, const SaveLockFile& lock, c
     return out;
 }
 
-std::optional<std::string> displacedSave(const Look& look, const std::string& displaced) {
+std::optional<std::string> displacedSave(const SharedSave& save, const Look& look, const std::string& displaced) {
     if (displaced.empty()) return std::nullopt;
     const FileIdentity d = identityOf(displaced);
     if (!d.there) return std::nullopt;
-    if (d.sameContents(look.seen)) {
+    bool asSeen = d.sameContents(look.seen);
+    if (!asSeen && look.seen.there) {
+        // Another station's save is another file; the one the look saw,
+        // touched since, still holds what the look read.
+        if (auto bytes = readHostFile(displaced, save.limit)) {
+            if (save.partOf) {
+                const auto part = save.partOf(std::move(*bytes));
+                asSeen = part && part->bytes == look.theirs;
+            } else {
+                asSeen = *bytes == look.theirs;
+            }
+        }
+    }
+    if (asSeen) {
         ::unlink(displaced.c_str());
         return std::nullopt;
     }
     return displaced;
+}
+
+ChangingFile::Next ChangingFile::changedAgain() {
+    using Clock = std::chrono::steady_clock;
+    const auto now = Clock::now();
+    if (++changes_ == 1) first_ = now;
+    if (!shown_ && (changes_ >= kLooksBeforeTheWindow || now - first_ >= kNoticeTimes * sv_.lockTiming.noticeAfter)) {
+        dialogs_.waitBegin(changingText(sv_.stationPath));
+        shown_ = true;
+        shownAt_ = now;
+    }
+    if (shown_) {
+        if (!dialogs_.waitGoesOn()) {
+            end();
+            return Next::Stopped;
+        }
+        if (now - shownAt_ >= sv_.lockTiming.waitAtMost) {
+            end();
+            changes_ = 0;
+            if (!dialogs_.yes(keepsChangingText(sv_.stationPath))) return Next::NotNow;
+        }
+    }
+    // Looked at again at once the first time; after that the other program
+    // is given a moment.
+    if (changes_ >= 2) std::this_thread::sleep_for(sv_.lockTiming.pollEvery);
+    return Next::LookAgain;
+}
+
+void ChangingFile::end() {
+    if (shown_) dialogs_.waitEnd();
+    shown_ = false;
 }
 
 }  // namespace ltc::share

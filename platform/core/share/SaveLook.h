@@ -104,8 +104,9 @@ CheckOutcome checkBeforeRename(const SharedSave& save, const SaveLockFile& lock,
 // save's check and its rename: a station stopped or suspended there, or one
 // that took this save's lock file over). The displaced file is removed when
 // it is not; its host path is returned when it is, for the lines to be
-// brought back.
-std::optional<std::string> displacedSave(const Look& look, const std::string& displacedHostPath);
+// brought back. A file only touched since the look (a backup, a scanner)
+// holds what the look saw and is not.
+std::optional<std::string> displacedSave(const SharedSave& save, const Look& look, const std::string& displacedHostPath);
 
 // The lines of a text: records of recordLength bytes, or with 0 lines that
 // end in LF.
@@ -123,6 +124,34 @@ std::string replacedText(std::string_view stationPath);
 std::string damagedQuestion(const std::string& fault);
 std::string flushFailedText(std::string_view stationPath, const std::string& reason);
 std::string notBroughtBackText(std::string_view stationPath, const std::string& keptStationPath);
+
+// The wait window of a file that changes under every check (a backup or
+// virus scanner, a sync client at work on it): shown after a few looks
+// again, asked about once it has stood for the save's longest wait.
+class ChangingFile {
+public:
+    ChangingFile(const SharedSave& sv, Dialogs& dialogs) : sv_(sv), dialogs_(dialogs) {}
+    ~ChangingFile() { end(); }
+    ChangingFile(const ChangingFile&) = delete;
+    ChangingFile& operator=(const ChangingFile&) = delete;
+
+    enum class Next { LookAgain, Stopped, NotNow };
+    // Once more the file was not the one looked at.
+    Next changedAgain();
+    bool shown() const { return shown_; }
+    // Before any box: none is shown while the window is up.
+    void end();
+
+private:
+    static constexpr int kLooksBeforeTheWindow = 4;
+    // About 2 s as the programs wait.
+    static constexpr int kNoticeTimes = 4;
+    const SharedSave& sv_;
+    Dialogs& dialogs_;
+    int changes_ = 0;
+    bool shown_ = false;
+    std::chrono::steady_clock::time_point first_{}, shownAt_{};
+};
 
 // Why bytes are not a file of the shape, in the words of the suite's other
 // "is damaged" boxes; nothing when they are.

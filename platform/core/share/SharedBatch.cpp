@@ -41,6 +41,7 @@ struct BatchEntry {
     std::optional<std::string> displaced;  // another station's save the rename displaced
     bool ready = false, exists = false, added = false, takenOver = false, changed = false;
     bool keptFailed = false;  // not put in place; its new text kept in a copy the failure names
+    bool takenBeforeRename = false;  // its lock file another station's by the end of a rename that was no exchange
 };
 
 // The wait window of a batch that runs long (a slow drive, a share that
@@ -207,6 +208,12 @@ std::vector<SharedSaveOutcome> saveSharedBatch(const std::vector<SharedSave>& sa
             if (c.check == Check::Changed || c.check == Check::MadeMeanwhile) e.changed = true;
             return c.check == Check::Ok ? Result::success() : c.refusal;
         });
+        // A lock file taken over before a rename that was no exchange: another
+        // station's save may be under this one, unseen.
+        batch.setAfterRename([&](const std::string& temp, bool exact) {
+            auto it = byTemp.find(temp);
+            if (it != byTemp.end() && !exact && !it->second->lock.stillOurs()) it->second->takenBeforeRename = true;
+        });
         batch.setReleaseTemporary([&](const std::string& temp) {
             auto it = byTemp.find(temp);
             if (it != byTemp.end() && saves[it->second->index].releaseTemporary)
@@ -244,9 +251,8 @@ std::vector<SharedSaveOutcome> saveSharedBatch(const std::vector<SharedSave>& sa
                 flushFailure = flushFailedText(sv.stationPath, failureReason(Result::failure(f->second.reason, f->second.code)));
             step(SharedSaveStep::Renamed, sv.stationPath);
             const auto p = placedOf.find(sv.stationPath);
-            const bool exact = p != placedOf.end() && p->second->exact;
-            e.displaced = displacedSave(e.look, p != placedOf.end() ? p->second->displaced : std::string());
-            if (!e.displaced && !exact && !e.lock.stillOurs()) replaced.push_back(e.index);
+            e.displaced = displacedSave(saves[e.index], e.look, p != placedOf.end() ? p->second->displaced : std::string());
+            if (!e.displaced && e.takenBeforeRename) replaced.push_back(e.index);
             outcomes[e.index].status = SharedSaveOutcome::Status::Saved;
             outcomes[e.index].saved = e.look.text(saves[e.index]);
         }
@@ -324,6 +330,13 @@ std::vector<SharedSaveOutcome> saveSharedTogether(const std::vector<SharedSave>&
             bad.failure = Result::failure("the path is not valid", EINVAL);
             return endWith(i, std::move(bad));
         }
+    // A file of the set that changes under every check is waited for in its
+    // window, then asked about, as the one save does.
+    std::optional<ChangingFile> changing;
+    auto endChanging = [&] {
+        if (changing) changing->end();
+    };
+    auto changingShown = [&] { return changing && changing->shown(); };
     for (;;) {
         std::vector<std::string> hostPaths(n);
         for (std::size_t i = 0; i < n; ++i)
@@ -340,14 +353,18 @@ std::vector<SharedSaveOutcome> saveSharedTogether(const std::vector<SharedSave>&
         std::string holder;
         SaveLockFile::WaitNotice notice;
         bool stopped = false;
+        std::size_t taking = 0;  // the file whose lock file is being taken
         notice.begin = [&](const std::string& h) {
             holder = h;
-            dialogs.waitBegin(waitText(saves[asks ? *asks : 0].stationPath, h));
+            if (!changingShown()) dialogs.waitBegin(waitText(saves[taking].stationPath, h));
         };
         notice.goesOn = [&] { return !(stopped = !dialogs.waitGoesOn()); };
-        notice.end = [&] { dialogs.waitEnd(); };
+        notice.end = [&] {
+            if (!changingShown()) dialogs.waitEnd();
+        };
         for (std::size_t i : byPath) {
             if (withoutLock[i]) continue;
+            taking = i;
             locks[i] = takeOver[i] ? SaveLockFile::takeOver(saves[i].stationPath, saves[i].lockTiming)
                                    : SaveLockFile::take(saves[i].stationPath, saves[i].lockTiming, &notice);
             takeOver[i] = false;
@@ -358,6 +375,7 @@ std::vector<SharedSaveOutcome> saveSharedTogether(const std::vector<SharedSave>&
             step(SharedSaveStep::LockTaken, saves[i].stationPath);
         }
         if (asks) {
+            endChanging();
             const std::size_t i = *asks;
             SaveLockFile lock = std::move(locks[i]);
             for (auto& l : locks) l.release();
@@ -402,6 +420,7 @@ std::vector<SharedSaveOutcome> saveSharedTogether(const std::vector<SharedSave>&
         }
         if (asks) {
             for (auto& l : locks) l.release();
+            endChanging();
             const std::size_t i = *asks;
             const SharedSave& sv = saves[i];
             const Look& look = looks[i];
@@ -471,13 +490,14 @@ std::vector<SharedSaveOutcome> saveSharedTogether(const std::vector<SharedSave>&
             checks[i] = checkBeforeRename(saves[i], locks[i], hostPaths[i], looks[i].seen, temp);
             return checks[i].check == Check::Ok ? Result::success() : checks[i].refusal;
         });
+        std::vector<bool> takenBeforeRename(n, false);
+        batch.setAfterRename([&](const std::string& temp, bool exact) {
+            const std::size_t i = byTemp.at(temp);
+            takenBeforeRename[i] = !exact && locks[i].held() && !locks[i].stillOurs();
+        });
         const auto failures = batch.commit();
         std::map<std::string, std::string> displacedOf;
-        std::set<std::string> exactly;
-        for (const auto& p : batch.placed()) {
-            displacedOf[p.stationPath] = p.displaced;
-            if (p.exact) exactly.insert(p.stationPath);
-        }
+        for (const auto& p : batch.placed()) displacedOf[p.stationPath] = p.displaced;
         std::vector<std::optional<std::string>> displaced(n);
         std::vector<std::size_t> replaced;
         bool anyPlaced = false;
@@ -486,9 +506,8 @@ std::vector<SharedSaveOutcome> saveSharedTogether(const std::vector<SharedSave>&
             if (it == displacedOf.end()) continue;
             anyPlaced = true;
             step(SharedSaveStep::Renamed, saves[i].stationPath);
-            displaced[i] = displacedSave(looks[i], it->second);
-            if (!displaced[i] && !exactly.count(saves[i].stationPath) && locks[i].held() && !locks[i].stillOurs())
-                replaced.push_back(i);
+            displaced[i] = displacedSave(saves[i], looks[i], it->second);
+            if (!displaced[i] && takenBeforeRename[i]) replaced.push_back(i);
         }
         for (auto& l : locks) l.release();
         std::optional<std::size_t> changed, takenOver;
@@ -496,7 +515,15 @@ std::vector<SharedSaveOutcome> saveSharedTogether(const std::vector<SharedSave>&
             if (checks[i].check == Check::Changed || checks[i].check == Check::MadeMeanwhile) changed = i;
             if (checks[i].check == Check::TakenOver) takenOver = i;
         }
-        if (!anyPlaced && changed) continue;
+        if (!anyPlaced && changed) {
+            if (!changing) changing.emplace(saves[*changed], dialogs);
+            switch (changing->changedAgain()) {
+            case ChangingFile::Next::LookAgain: continue;
+            case ChangingFile::Next::Stopped: return endWith(*changed, stoppedOutcome());
+            case ChangingFile::Next::NotNow: return endWith(*changed, SharedSaveOutcome{});
+            }
+        }
+        endChanging();
         if (!anyPlaced && takenOver) {
             if (dialogs.yes(takenOverText(saves[*takenOver].stationPath))) continue;
             return endWith(*takenOver, SharedSaveOutcome{});
@@ -517,6 +544,18 @@ std::vector<SharedSaveOutcome> saveSharedTogether(const std::vector<SharedSave>&
             o.failure = Result::failure(f.reason, f.code);
             const std::size_t i = std::size_t(it - saves.begin());
             if (!anyPlaced) return endWith(i, std::move(o));
+            // Its new file gone before its rename (this station stopped so
+            // long between the renames that another station's start found
+            // the set cut short and kept it): the copy that holds it is
+            // named too.
+            if (f.code == ENOENT && keptCopyNamed(o.failure).empty()) {
+                const std::string& text = looks[i].text(saves[i]);
+                for (const std::string& k : keptCopiesBeside(saves[i].stationPath))
+                    if (loadFile(k, text.size() + 1) == text) {
+                        o.failure.error += std::string(kKeptCopyWords) + shownText(k);
+                        break;
+                    }
+            }
             outcomes[i] = std::move(o);
         }
         if (!flushFailure.empty()) dialogs.ok(flushFailure);

@@ -53,61 +53,6 @@ namespace share {
 
 namespace {
 
-// The wait window of a file that changes under every check (a backup or
-// virus scanner, a sync client at work on it): shown after a few looks
-// again, asked about once it has stood for the save's longest wait.
-class ChangingFile {
-public:
-    ChangingFile(const SharedSave& sv, Dialogs& dialogs) : sv_(sv), dialogs_(dialogs) {}
-    ~ChangingFile() { end(); }
-    ChangingFile(const ChangingFile&) = delete;
-    ChangingFile& operator=(const ChangingFile&) = delete;
-
-    enum class Next { LookAgain, Stopped, NotNow };
-    // Once more the file was not the one looked at.
-    Next changedAgain() {
-        using Clock = std::chrono::steady_clock;
-        const auto now = Clock::now();
-        if (++changes_ == 1) first_ = now;
-        if (!shown_ && (changes_ >= kLooksBeforeTheWindow || now - first_ >= kNoticeTimes * sv_.lockTiming.noticeAfter)) {
-            dialogs_.waitBegin(changingText(sv_.stationPath));
-            shown_ = true;
-            shownAt_ = now;
-        }
-        if (shown_) {
-            if (!dialogs_.waitGoesOn()) {
-                end();
-                return Next::Stopped;
-            }
-            if (now - shownAt_ >= sv_.lockTiming.waitAtMost) {
-                end();
-                changes_ = 0;
-                if (!dialogs_.yes(keepsChangingText(sv_.stationPath))) return Next::NotNow;
-            }
-        }
-        // Looked at again at once the first time; after that the other
-        // program is given a moment.
-        if (changes_ >= 2) std::this_thread::sleep_for(sv_.lockTiming.pollEvery);
-        return Next::LookAgain;
-    }
-    bool shown() const { return shown_; }
-    // Before any box: none is shown while the window is up.
-    void end() {
-        if (shown_) dialogs_.waitEnd();
-        shown_ = false;
-    }
-
-private:
-    static constexpr int kLooksBeforeTheWindow = 4;
-    // About 2 s as the programs wait.
-    static constexpr int kNoticeTimes = 4;
-    const SharedSave& sv_;
-    Dialogs& dialogs_;
-    int changes_ = 0;
-    bool shown_ = false;
-    std::chrono::steady_clock::time_point first_{}, shownAt_{};
-};
-
 Result invalidPath() { return Result::failure("the path is not valid", EINVAL); }
 
 std::string stationPathBeside(std::string_view stationPath, const std::string& hostPath) {
@@ -307,6 +252,14 @@ SharedSaveOutcome saveSharedFrom(const SharedSave& sv, Dialogs& dialogs, LeftByB
             checked = checkBeforeRename(sv, lock, hostPath, look.seen, temp);
             return checked.check == Check::Ok ? Result::success() : checked.refusal;
         });
+        // Where the rename was no exchange (a drive that makes none), a lock
+        // file taken over before the rename was made says another station's
+        // save may be under this one, unseen; one taken over later (this
+        // station stopped after its rename) replaced nothing.
+        bool takenBeforeRename = false;
+        batch.setAfterRename([&](const std::string&, bool exact) {
+            takenBeforeRename = !exact && lock.held() && !lock.stillOurs();
+        });
         batch.setReleaseTemporary(sv.releaseTemporary);
         Result r = look.keepFrom == UINT64_MAX ? batch.add(path, look.text(sv))
                                                : batch.add(path, look.text(sv), look.keepFrom);
@@ -323,11 +276,8 @@ SharedSaveOutcome saveSharedFrom(const SharedSave& sv, Dialogs& dialogs, LeftByB
         if (r || inPlace) {
             step(SharedSaveStep::Renamed, path);
             const auto& placed = batch.placed();
-            displaced = displacedSave(look, placed.empty() ? std::string() : placed.front().displaced);
-            // Where the rename was no exchange (a drive that makes none), a
-            // lock file taken over between the check and the rename says
-            // another station's save may be under this one, unseen.
-            replaced = !displaced && !(placed.size() == 1 && placed.front().exact) && lock.held() && !lock.stillOurs();
+            displaced = displacedSave(sv, look, placed.empty() ? std::string() : placed.front().displaced);
+            replaced = !displaced && takenBeforeRename;
         }
         lock.release();
         if (checked.check == Check::Changed || checked.check == Check::MadeMeanwhile) {

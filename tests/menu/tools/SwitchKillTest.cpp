@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <sys/wait.h>
 #include <thread>
@@ -238,6 +240,51 @@ TEST(SwitchKilled, BetweenItsTwoRenamesTheNextStartAndSwitchSayWhereTheMenuIs) {
         ScriptedDialogs again;
         tellUnfinishedSwitches(dayPath(1, 1), again);
         EXPECT_TRUE(again.texts().empty()) << "said once";
+    }
+}
+
+// A switch cut between its renames whose lock files stay behind it, as a
+// station's crash or power loss leaves them: where they are another
+// station's, written a moment ago, the switch may still be under way there
+// and the start says nothing; where they have stood unwritten for long (by
+// the drive's clock), it is told.
+TEST(SwitchKilled, ACutSwitchWhoseLockFilesStayIsToldOnceTheyAreOld) {
+    for (const int minutesOld : {0, 20}) {
+        SCOPED_TRACE(std::to_string(minutesOld) + " minutes old");
+        Station s;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int renames = 0;
+            test::ScopedRename stopped([&](const char* from, const char* to) {
+                if (std::string(to).find(".~lock.") == std::string::npos && ++renames == 2) ::kill(::getpid(), SIGKILL);
+                return ::rename(from, to);
+            });
+            test::ScriptedMenuHost host;
+            Caption caption;
+            s.st.SwitchMode = 1;
+            (void)copyRun(s.st, host, kKinds[0].boxes, caption);
+            _exit(0);
+        }
+        ::waitpid(child, nullptr, 0);
+        // The pair's lock files, as another station (ward7) left them.
+        for (int day : {1, 15}) {
+            const fs::path lock = s.fs.hostPath(kFolder + "\\.~lock." + dayName(day, 1) + "#");
+            ASSERT_TRUE(fs::exists(lock));
+            { std::ofstream(lock, std::ios::binary | std::ios::trunc) << "ward7 0d5e1c9a-3333-4333-8333-000000000003 7101 beef.0\n0000000007\n"; }
+            timespec times[2];
+            ::clock_gettime(CLOCK_REALTIME, &times[0]);
+            times[0].tv_sec -= minutesOld * 60;
+            times[1] = times[0];
+            ASSERT_EQ(::utimensat(AT_FDCWD, lock.c_str(), times, 0), 0);
+        }
+        ScriptedDialogs start;
+        tellUnfinishedSwitches(dayPath(1, 1), start);
+        if (minutesOld == 0) {
+            EXPECT_TRUE(start.texts().empty());
+            continue;
+        }
+        ASSERT_EQ(start.texts().size(), 1u);
+        EXPECT_EQ(start.texts()[0].rfind(dayPath(1, 1) + " was being switched with another day", 0), 0u);
     }
 }
 

@@ -256,6 +256,41 @@ TEST(SharedSave, ASaveMadeBetweenTheCheckAndTheRenameIsBroughtBack) {
     }
 }
 
+// A file only touched between the check and the rename (a backup or a
+// scanner sets its time) holds what the look read: nothing is brought back,
+// the save is made once, and nothing is said or left beside the file.
+TEST(SharedSave, AFileOnlyTouchedBeforeTheRenameIsNoOtherStationsSave) {
+    for (const bool exchanges : {true, false}) {
+        SCOPED_TRACE(exchanges ? "a drive that exchanges" : "a drive that links");
+        FixtureStation st;
+        st.write(kFile, kLoaded);
+        std::optional<test::ScopedExchange> noExchange;
+        if (!exchanges) noExchange.emplace(test::noExchange);
+        int renamed = 0;
+        bool touched = false;
+        test::ScopedSaveStep step([&](SharedSaveStep s, const std::string&) {
+            if (s == SharedSaveStep::Renamed) ++renamed;
+            if (s != SharedSaveStep::Checked || std::exchange(touched, true)) return;
+            timespec later[2];
+            ::clock_gettime(CLOCK_REALTIME, &later[0]);
+            later[0].tv_sec += 60;
+            later[1] = later[0];
+            ASSERT_EQ(::utimensat(AT_FDCWD, st.hostPath(kFile).c_str(), later, 0), 0);
+        });
+        ScriptedDialogs dialogs;
+        const std::string mine = lines("ONE", "two", "three", "four");
+        const SharedSaveOutcome out = saveShared(saveOf(mine), dialogs);
+        EXPECT_EQ(out.status, SharedSaveOutcome::Status::Saved);
+        EXPECT_EQ(st.read(kFile), mine);
+        EXPECT_EQ(renamed, 1) << "saved once";
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{});
+        std::vector<std::string> beside;
+        for (const auto& e : fs::directory_iterator(st.hostPath("c:\\qmt\\menu")))
+            if (e.path().filename() != "MIndex.4") beside.push_back(e.path().filename().string());
+        EXPECT_EQ(beside, std::vector<std::string>{});
+    }
+}
+
 // A file out of the format's shape at the look is never merged: it is told
 // with its "is damaged" box; a saver that holds the whole file may save its
 // own whole text over it on the user's word, a saver of a part may not.
@@ -538,10 +573,16 @@ TEST(SharedSave, AFileThatKeepsChangingIsWaitedForInAWindowThenAskedAbout) {
         {"the other program stops", true, {}, SharedSaveOutcome::Status::Saved, {}},
         {"it never stops: Do Not Save Now", false, {"No"}, SharedSaveOutcome::Status::Kept, {keeps}},
     };
+    // The one save, and a save of two files together (a switch of two
+    // days) whose first keeps changing.
+    const std::string kOther = "c:\\qmt\\menu\\MIndex.5";
+    for (const bool together : {false, true})
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(together ? "two files together" : "one file");
         FixtureStation st;
         st.write(kFile, kLoaded);
+        st.write(kOther, kLoaded);
         ScriptedDialogs dialogs{"", c.answers};
         std::atomic<bool> stop{false};
         const std::string host = st.hostPath(kFile).string();
@@ -563,10 +604,16 @@ TEST(SharedSave, AFileThatKeepsChangingIsWaitedForInAWindowThenAskedAbout) {
         test::ScopedSaveStep touch([&](SharedSaveStep s, const std::string&) {
             if (s == SharedSaveStep::Looked && touching()) (void)::utimensat(AT_FDCWD, host.c_str(), nullptr, 0);
         });
-        const SharedSaveOutcome out = saveShared(save, dialogs);
+        SharedSave other = save;
+        other.stationPath = kOther;
+        const SharedSaveOutcome out =
+            together ? saveSharedTogether({save, other}, dialogs).front() : saveShared(save, dialogs);
         stop = true;
         toucher.join();
         EXPECT_EQ(out.status, c.status);
+        EXPECT_EQ(st.read(kOther), together && c.status == SharedSaveOutcome::Status::Saved
+                                       ? lines("ONE", "two", "three", "four")
+                                       : kLoaded);
         EXPECT_EQ(dialogs.waits(), std::vector<std::string>{changing});
         EXPECT_FALSE(dialogs.waiting());
         EXPECT_EQ(dialogs.texts(), c.boxes);
