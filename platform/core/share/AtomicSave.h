@@ -219,12 +219,12 @@ struct UnfinishedPair {
 };
 // Looks in the folder of stationFolder (a station path of a folder) for sets
 // put in place together that were cut short. A set none of whose files was
-// renamed yet was never made, and its temporary files are removed, once they
-// are older than a save takes (by the drive's own time); a set cut short
-// between its renames has its new texts moved to kept copies
+// renamed yet was never made, and its temporary files are removed; a set
+// cut short between its renames has its new texts moved to kept copies
 // ("<name>.kept-XXXXXX", which no clean-up removes) and is returned, for the
-// program to say so. A set whose lock files a save still holds is under way
-// and left alone. With only, just the sets that hold a file of that name.
+// program to say so. A set whose lock files a save may still hold (any but
+// a gone holder's, by the lock files' own rules) is under way and left
+// alone. With only, just the sets that hold a file of that name.
 std::vector<UnfinishedPair> unfinishedPairs(std::string_view stationFolder, std::string_view only = {});
 // The file at hostPath (beside the file at targetHostPath) kept under a name
 // no clean-up removes, "<target>.kept-XXXXXX"; its host path, or hostPath
