@@ -82,12 +82,17 @@ TypedNumber numberBefore(const std::string& text, std::size_t unitAt) {
         groups.push_back(text.substr(start, from - start));
         from = start;
         if (from == 0) break;
-        const char mark = text[from - 1];
+        char mark = text[from - 1];
         std::size_t before = from - 1;
-        if (mark == ' ')
+        if (mark != ' ' && mark != ',' && mark != '.') break;
+        // Blanks, and a comma or a point among them ("1, 500", "1 ,500":
+        // a thousands mark typed beside a blank or a field join).
+        while (before > 0 && text[before - 1] == ' ') --before;
+        if (mark == ' ' && before > 0 && (text[before - 1] == ',' || text[before - 1] == '.')) {
+            --before;
             while (before > 0 && text[before - 1] == ' ') --before;
-        else if (mark != ',' && mark != '.')
-            break;
+        }
+        if (before + 1 < from) mark = ' ';  // a blank inside it, whatever stands with it
         if (before == 0 || !isDigit(text[before - 1])) break;
         marks.push_back(mark);
         from = before;
@@ -99,6 +104,20 @@ TypedNumber numberBefore(const std::string& text, std::size_t unitAt) {
     const bool pointInFront = from > 0 && text[from - 1] == '.' && !(from > 1 && isLetter(text[from - 2]));
     if (pointInFront) --from;
 
+    // Another number right in front, a mark between them ("1200-1500CC",
+    // "1200/1500", "1000+500"): a range or a sum, no one amount for
+    // certain; its largest reading is the larger number.
+    std::size_t mark = from;
+    while (mark > 0 && text[mark - 1] == ' ') --mark;
+    std::size_t other = mark;
+    if (mark > 0 && (text[mark - 1] == '-' || text[mark - 1] == '/' || text[mark - 1] == '+')) {
+        other = mark - 1;
+        while (other > 0 && text[other - 1] == ' ') --other;
+    }
+    std::size_t otherFrom = other;
+    while (otherFrom > 0 && isDigit(text[otherFrom - 1])) --otherFrom;
+    const bool range = other < mark && otherFrom < other;
+
     TypedNumber n;
     n.from = from;
     const bool thousands = groups.front().size() <= 3 &&
@@ -107,6 +126,11 @@ TypedNumber numberBefore(const std::string& text, std::size_t unitAt) {
     if (!pointInFront && (marks.empty() || thousands)) {
         n.kind = TypedNumber::Kind::Whole;
         for (const auto& g : groups) n.value = appendDigits(n.value, g);
+        if (range) {
+            n.kind = TypedNumber::Kind::Unsure;
+            n.value = std::max(n.value, appendDigits(0, text.substr(otherFrom, other - otherFrom)));
+            n.from = otherFrom;
+        }
         return n;
     }
     // The largest reading: blanks and commas join the digits on either side,
@@ -179,10 +203,17 @@ std::string otherUnitAmount(const std::string& text) {
     const std::string up = upper(text);
     for (std::size_t i = 1; i < up.size(); ++i) {
         std::size_t len = 0;
-        if (up.compare(i, 3, "C.C") == 0) len = i + 3 < up.size() && up[i + 3] == '.' ? 4 : 3;
-        else if (up.compare(i, 2, "ML") == 0) len = 2;
-        else if (up[i] == 'L') len = 1;
-        else continue;
+        if (up.compare(i, 3, "C.C") == 0) {
+            len = i + 3 < up.size() && up[i + 3] == '.' ? 4 : 3;
+        } else {
+            // The longest of the words for a millilitre or a litre.
+            for (const std::string_view w : {"LITERS", "LITRES", "LITER", "LITRE", "LTRS", "MLS", "LTR", "ML", "L"})
+                if (up.compare(i, w.size(), w) == 0) {
+                    len = w.size();
+                    break;
+                }
+            if (len == 0) continue;
+        }
         if (i + len < up.size() && isLetter(up[i + len])) continue;  // a word: "LB", "MLK"
         if (const AmountReading r = amountBefore(text, i, len); r.reads != AmountReading::Reads::Nothing) return r.typed;
     }

@@ -109,6 +109,10 @@ TEST_F(OrdersAsTyped, TheAllowanceOrTheNoticeAndTheSignsHeadline) {
         {"FR 1", "500CC", {unread("1  500CC")}},
         {"MECH SOFT FR1", "500CC", {unread("1 500CC")}},  // a full field joins with one blank
         {"CCHO", "1500CC FR", {take("1500")}},
+        // A thousands comma beside the join: one number or two?
+        {"FR 1,", "500 CC", {unread("1,  500 CC")}},
+        {"FLUID RESTR 1", ",500 CC", {unread("1 ,500 CC")}},
+        {"FR 1200 -", "1500CC", {unread("1200 -  1500CC")}},
         {"240CC JUICE", "FR 1500CC", {take("1500")}},
         // In one field.
         {"FR1500CC", "", {take("1500")}},
@@ -141,6 +145,14 @@ TEST_F(OrdersAsTyped, TheAllowanceOrTheNoticeAndTheSignsHeadline) {
         {"1.5 L", "", {unread("1.5 L")}},
         {"1500 c.c.", "", {unread("1500 c.c.")}},
         {"1500mL", "", {unread("1500mL")}},
+        {"1500 MLS", "", {unread("1500 MLS")}},
+        {"2 LITERS", "", {unread("2 LITERS")}},
+        {"1.5 litre", "", {unread("1.5 litre")}},
+        // A range or a sum: no one amount for certain.
+        {"1200-1500CC", "", {unread("1200-1500CC")}},
+        {"1200/1500CC", "", {unread("1200/1500CC")}},
+        {"1000+500CC", "", {unread("1000+500CC")}},
+        {"240-250CC", "JUICE FR1500CC", {take("1500")}},  // a serving's range passes on
         // Allowances the template has no split row for.
         {"2000 CC FR", "", {noSplit("2000", "2000")}},
         {"1250 CC FR", "", {noSplit("1250", "1250")}},
