@@ -26,6 +26,7 @@ std::string getset(FluidState& s, const std::vector<std::string>& printers) {
     const std::string path = hydSetPath(s);
     if (fileExists(path)) {
         if (const auto bytes = loadRecordText(path, kHydSetShape)) {
+            s.HydSetRead = field(*bytes, 1, kHydSetRecordLength);
             s.PrnName = field(*bytes, 1, static_cast<int>(kPrinterFieldWidth));
             const PrinterPick pick = choosePrinter(printers, s.PrnName, s.DefPrn);
             s.CurPrn = pick.index;
@@ -47,7 +48,12 @@ SharedSaveOutcome putset(FluidState& s, const std::string& comboText, Dialogs& d
     std::string rec = file->read(1);
     setField(rec, 1, static_cast<int>(kPrinterFieldWidth), printerField(s.PrnName));
     file->write(1, rec);
-    return file->save(dialogs);
+    // The printer as read at the start is no change of this station's: a
+    // printer another station stored meanwhile stays.
+    if (!s.HydSetRead.empty()) file->readAs(1, s.HydSetRead);
+    SharedSaveOutcome out = file->save(dialogs);
+    if (out) s.HydSetRead = file->read(1);
+    return out;
 }
 
 void chooseListedPrinter(FluidState& s, const std::vector<std::string>& printers, int index) {

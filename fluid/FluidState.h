@@ -16,6 +16,7 @@ struct FluidState {
     std::string PrnName;  // device name of the chosen printer
     int DefPrn = 0;       // index of the start-up default in the printer list
     int CurPrn = -1;      // index of the current printer, -1 for none
+    std::string HydSetRead;  // HYDSet's record as last read or stored here
 
     // The resident, from the record file.
     std::string ResFile;

@@ -336,6 +336,7 @@ std::string getset(MenuState& st, Dialogs& dialogs) {
         readRecord(st, 2, r2);
         readRecord(st, 3, record(3));
         readRecord(st, 4, record(4));
+        st.MenuSetRead = r1 + r2 + record(3) + record(4);
         deriveFlags(st);
 
         Form1Boxes& b = st.Boxes.Form1;
@@ -381,7 +382,15 @@ SharedSaveOutcome putset(MenuState& st, Dialogs& dialogs) {
     st.Boxes.Form1.Text3 = field(stored1, 55, 3);
     st.Boxes.Form1.Text4 = field(stored1, 58, 3);
     for (int n = 2; n <= 4; ++n) updateRecord(*file, n, [&](std::string& r) { writeRecord(st, n, r); });
+    if (st.MenuSetRead.size() == std::size_t(kMenuSetRecords * kMenuSetRecordLength))
+        for (int n = 1; n <= kMenuSetRecords; ++n)
+            file->readAs(n, std::string_view(st.MenuSetRead).substr(std::size_t(n - 1) * kMenuSetRecordLength,
+                                                                    kMenuSetRecordLength));
     SharedSaveOutcome out = file->save(dialogs);
+    if (out) {
+        st.MenuSetRead.clear();
+        for (int n = 1; n <= kMenuSetRecords; ++n) st.MenuSetRead += file->read(n);
+    }
 
     long fac = boxNumber(st.Boxes.Form1.Text7);
     if (fac >= 1) {

@@ -139,6 +139,10 @@ struct MenuState {
     int PrnIndex = -1;         // position in Printers of the program's printer
     std::string PrnName;
     int PrnKind = 0;           // 1 when the name holds "JET", 0 when "LASER"
+    // MenuSet's four records as the boxes were last read from or stored to
+    // it: a box still as it was there is no change of this station's, and a
+    // store leaves what another station stored there meanwhile.
+    std::string MenuSetRead;
 
     int NetPrn = 0;            // PrNet1.net exists: "&Print" prints nothing
     int SigOK = 0;

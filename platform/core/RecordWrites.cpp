@@ -91,6 +91,13 @@ long RecordWrites::recordCount() const { return long((records_.size() + std::siz
 
 bool RecordWrites::changed() const { return records_ != *read_; }
 
+void RecordWrites::readAs(long n, std::string_view record) {
+    if (n < 1) return;
+    auto read = std::make_shared<std::string>(*read_);
+    putShaped(*read, n, shape_, shaped(shape_, record));
+    read_ = std::move(read);
+}
+
 SharedSave RecordWrites::sharedSave() const {
     SharedSave save;
     save.stationPath = path_;

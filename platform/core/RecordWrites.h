@@ -36,6 +36,11 @@ public:
     // it is filled with blanks. Nothing reaches the file before save.
     void write(long n, std::string_view record);
     long recordCount() const;
+    // This station's copy of record n as it last read or stored it, in
+    // place of the file's record as open read it: a column written that
+    // still holds that copy's text is no change of this station's, and the
+    // save leaves it as the file holds it (another station's setting).
+    void readAs(long n, std::string_view record);
     // Whether a record written differs from the file as it was read.
     bool changed() const;
 

@@ -40,6 +40,7 @@ void GetRap(const RecordState& s, RapBoxes& boxes) {
         return;
     }
     const std::string rec = f->read(1);
+    boxes.read = rec;
     boxes.begin = rec.substr(0, 2);
     boxes.end = rec.substr(2, 2);
     boxes.type = rec.substr(4, 1);
@@ -53,6 +54,7 @@ SharedSaveOutcome PutGr(const RecordState& s, const RapBoxes& boxes, Dialogs& di
     rec.replace(2, 2, padCut(boxes.end, 2));
     if (!boxes.type.empty()) rec[4] = boxes.type[0];
     f->write(1, rec);
+    if (!boxes.read.empty()) f->readAs(1, boxes.read);
     return f->save(dialogs);
 }
 

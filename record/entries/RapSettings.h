@@ -20,6 +20,7 @@ inline constexpr const char* kRapTypeRefused = "Rap Type must be a digit.";
 // Text1, Text2, Text3 of the dialog.
 struct RapBoxes {
     std::string begin, end, type;
+    std::string read;  // getrap's record as GetRap read it: what PutGr finds unchanged stays another station's
 };
 
 std::string getrapPath(const RecordState& s);

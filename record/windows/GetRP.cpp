@@ -55,11 +55,12 @@ GetRP::~GetRP() { qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChi
 
 TextBox* GetRP::box(int i) const { return i == 0 ? Text1 : i == 1 ? Text2 : Text3; }
 
-RapBoxes GetRP::boxes() const { return {Text1->Text(), Text2->Text(), Text3->Text()}; }
+RapBoxes GetRP::boxes() const { return {Text1->Text(), Text2->Text(), Text3->Text(), rapRead_}; }
 
 void GetRP::GetRap() {
     RapBoxes b = boxes();
     ltc::record::GetRap(s_, b);
+    rapRead_ = b.read;
     Text1->setText(b.begin);
     Text2->setText(b.end);
     Text3->setText(b.type);

@@ -44,6 +44,7 @@ private:
     TextBox* Text1 = nullptr;
     TextBox* Text2 = nullptr;
     TextBox* Text3 = nullptr;
+    std::string rapRead_;  // getrap's record as the boxes were filled from it
 };
 
 }  // namespace ltc::record

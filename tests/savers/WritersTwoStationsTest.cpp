@@ -639,6 +639,105 @@ TEST_P(WritersTwoStations, AWriterWaitsForASaveUnderWayAndKeepsItsLine) {
     }
 }
 
+// Settings read by A, then stored by B, then stored by A with its own
+// change: what A left as it read it is B's, and stays; A's change is A's.
+TEST(SettingsTwoStations, AStoreKeepsWhatAnotherStationStoredWhereThisOneChangedNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(FixtureStation&)> setUp;
+        // A's read; B's whole store; A's store of its own change.
+        std::function<std::function<void()>()> aReads;
+        std::function<void()> bStores;
+        std::function<void(FixtureStation&)> check;
+    };
+    const std::string menuSet = kSettings + "\\MenuSet.4";
+    const std::string hydSet = kSettings + "\\HYDSet.4";
+    const std::string getrap = kSettings + "\\getrap.4";
+    auto menuStore = [](const std::function<void(menu::MenuState&)>& change) {
+        menu::MenuState st = menu::test::menuStationState();
+        ScriptedDialogs dialogs;
+        EXPECT_EQ(menu::getset(st, dialogs), "");
+        change(st);
+        EXPECT_TRUE(menu::putset(st, dialogs));
+    };
+    auto fluidStation = [] {
+        fluid::FluidState s;
+        s.setup.FacCode = "4";
+        s.setup.FolderTab.assign(44, "");
+        s.setup.FolderTab[23] = "c:\\qmt\\prog";
+        return s;
+    };
+    const Case kCases[] = {
+        {"the menu settings: B's first e-mail day",
+         [&](FixtureStation& fs) {
+             fs.write(kSettings + "\\.keep", "");
+             menuStore([](menu::MenuState&) {});
+         },
+         [&] {
+             auto st = std::make_shared<menu::MenuState>(menu::test::menuStationState());
+             ScriptedDialogs dialogs;
+             EXPECT_EQ(menu::getset(*st, dialogs), "");
+             return std::function<void()>([st] {
+                 ScriptedDialogs later;
+                 st->Boxes.Form1.Text1 = "9";
+                 EXPECT_TRUE(menu::putset(*st, later));
+             });
+         },
+         [&] { menuStore([](menu::MenuState& st) { st.Boxes.Form7.Text1 = "12"; }); },
+         [&](FixtureStation& fs) {
+             const std::string now = fs.read(menuSet);
+             EXPECT_EQ(now.substr(50, 3), "9  ") << "A's day";
+             EXPECT_EQ(now.substr(200, 3), "12 ") << "B's first e-mail day";
+         }},
+        {"the worksheet program's printer: A leaves its own as it was",
+         [&](FixtureStation& fs) { fs.write(hydSet, padCut("PDF", 100)); },
+         [&] {
+             auto s = std::make_shared<fluid::FluidState>(fluidStation());
+             const std::string shown = fluid::getset(*s, {"PDF", "Kitchen"});
+             return std::function<void()>([s, shown] {
+                 ScriptedDialogs later;
+                 EXPECT_TRUE(fluid::putset(*s, shown, later));
+             });
+         },
+         [&] {
+             fluid::FluidState s = fluidStation();
+             ScriptedDialogs dialogs;
+             EXPECT_TRUE(fluid::putset(s, "Kitchen", dialogs));
+         },
+         [&](FixtureStation& fs) { EXPECT_EQ(fs.read(hydSet), padCut("Kitchen", 100)) << "B's printer"; }},
+        {"the RAP settings: A the type, B the range",
+         [&](FixtureStation& fs) { fs.write(getrap, padCut("0913Y", 100)); },
+         [&] {
+             auto boxes = std::make_shared<record::RapBoxes>();
+             record::GetRap(rosterStation("10234", 3), *boxes);
+             return std::function<void()>([boxes] {
+                 ScriptedDialogs later;
+                 boxes->type = "2";
+                 EXPECT_TRUE(record::PutGr(rosterStation("10234", 3), *boxes, later));
+             });
+         },
+         [&] {
+             const record::RecordState s = rosterStation("10234", 3);
+             record::RapBoxes b;
+             record::GetRap(s, b);
+             b.begin = "05";
+             b.end = "09";
+             ScriptedDialogs dialogs;
+             EXPECT_TRUE(record::PutGr(s, b, dialogs));
+         },
+         [&](FixtureStation& fs) { EXPECT_EQ(fs.read(getrap), padCut("05092", 100)); }},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        FixtureStation fs;
+        c.setUp(fs);
+        const auto aStores = c.aReads();
+        c.bStores();
+        aStores();
+        c.check(fs);
+    }
+}
+
 std::string writerName(const ::testing::TestParamInfo<int>& info) {
     std::string out = writers()[std::size_t(info.param)].name;
     for (char& c : out)
