@@ -124,9 +124,10 @@ Target targetOf(std::string_view stationPath) {
 RecordLock::~RecordLock() { release(); }
 
 RecordLock::RecordLock(RecordLock&& other) noexcept
-    : fd_(other.fd_), at_(other.at_), machine_(other.machine_), path_(std::move(other.path_)),
-      host_(std::move(other.host_)) {
+    : fd_(other.fd_), previous_(other.previous_), at_(other.at_), machine_(other.machine_),
+      path_(std::move(other.path_)), host_(std::move(other.host_)) {
     other.fd_ = -1;
+    other.previous_ = -1;
     other.path_.clear();
     other.host_.clear();
 }
@@ -135,6 +136,8 @@ RecordLock& RecordLock::operator=(RecordLock&& other) noexcept {
     if (this != &other) {
         release();
         fd_ = other.fd_;
+        previous_ = other.previous_;
+        other.previous_ = -1;
         at_ = other.at_;
         machine_ = other.machine_;
         path_ = std::move(other.path_);
@@ -146,7 +149,13 @@ RecordLock& RecordLock::operator=(RecordLock&& other) noexcept {
     return *this;
 }
 
+void RecordLock::saved() {
+    if (previous_ >= 0) ::close(previous_);
+    previous_ = -1;
+}
+
 void RecordLock::release() {
+    saved();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     machine_ = false;
@@ -204,6 +213,11 @@ bool RecordLock::onTheRecordsFile() const {
            held.st_ino == there.st_ino;
 }
 
+namespace {
+constexpr unsigned long kFuseMagic = 0x65735546;
+constexpr unsigned long kSmbMagic = 0x517B;
+}  // namespace
+
 Result RecordLock::moveTo(const std::string& hostPath, std::string_view stationPath) {
     // Held in the machine's lock file, the lock names the record by its
     // path, which the new file takes over: nothing moves.
@@ -217,7 +231,14 @@ Result RecordLock::moveTo(const std::string& hostPath, std::string_view stationP
     // A file system without locks gives nothing to hold; keep the descriptor anyway so
     // the record stays ours to this station's reckoning.
     std::string host = std::move(host_);  // the new file takes the record's place there
+    // A share client cannot rename over a file held open; a disk can, and
+    // the old file's lock then stands until the new file stands there.
+    const unsigned long magic = fileSystemMagicOf(host);
+    const bool shareClient = isCifsClient(magic) || magic == kFuseMagic || magic == kSmbMagic;
+    int old = -1;
+    if (!shareClient) std::swap(old, fd_);
     release();
+    previous_ = old;
     fd_ = fd;
     at_ = kLockOffset;
     path_ = std::string(stationPath);

@@ -54,8 +54,14 @@ public:
     // that may not write it and so takes nothing); any lock held is dropped.
     Outcome probe(std::string_view stationPath);
     // The lock follows the record to the file about to be renamed over it
-    // (host path): taken there first, the old one dropped after.
+    // (host path): taken there first. On a disk that replaces a file held
+    // open the old file's lock is kept until saved() (so no other station
+    // finds the record free before the rename has put the new file there);
+    // a share client, which cannot replace a file held open, has it dropped
+    // at once.
     Result moveTo(const std::string& hostPath, std::string_view stationPath);
+    // The save is over: the old file's lock kept across its rename goes.
+    void saved();
     void release();
 
     bool held() const { return fd_ >= 0; }
@@ -70,6 +76,7 @@ public:
 
 private:
     int fd_ = -1;
+    int previous_ = -1;     // the replaced file's lock, held until the save is over
     off_t at_ = 0;          // the byte held
     bool machine_ = false;  // held in this machine's lock file, not the record's
     std::string path_;

@@ -189,6 +189,7 @@ void asRecordSave(RecordState& s, SharedSave& save) {
 // After a save: the lock may have been let go, or moved to a new file that
 // was not put in place; it is taken again on the record where it stands.
 void keepLock(RecordState& s, bool hadLock) {
+    s.lock.saved();
     if (hadLock && !s.lock.onTheRecordsFile()) (void)s.lock.acquire(s.RecPath);
 }
 

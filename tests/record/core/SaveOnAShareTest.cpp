@@ -483,6 +483,38 @@ TEST_F(LocksStayOnTheStation, ASecondProgramStartingDuringTheSaveFindsTheRecordI
     EXPECT_EQ(recordField(st.read(recordPath()), 61, 11, 5), "entry");
 }
 
+// On a drive whose locks reach the other stations the lock moves to the new
+// file before its rename, and the old file's stands until the rename is
+// made: a second station opening the record at any step of the save finds
+// it in use.
+TEST(SaveOnAShare, ASecondStationOpeningDuringTheSaveFindsTheRecordInUse) {
+    FixtureStation st, other;
+    layStation(st);
+    fs::remove_all(other.root() / "c");
+    fs::create_directory_symlink(st.root() / "c", other.root() / "c");
+    Station a;
+    ASSERT_TRUE(a.open());
+    std::vector<std::pair<SharedSaveStep, bool>> seen;
+    {
+        ScopedSaveStep hook([&](SharedSaveStep step, const std::string& path) {
+            if (path != recordPath()) return;  // the summary's save
+            ScopedEnv root("STATION_ROOT", other.root().string());
+            Station second;
+            if (!second.open()) ADD_FAILURE() << "the second station did not open the record";
+            seen.emplace_back(step, second.s.ReadOnly != 0);
+        });
+        a.type(61, "entry");
+        ASSERT_EQ(SaveRec(a.s, a.host), SaveOutcome::Saved);
+    }
+    const std::vector<std::pair<SharedSaveStep, bool>> kSeen = {{SharedSaveStep::LockTaken, true},
+                                                                {SharedSaveStep::Looked, true},
+                                                                {SharedSaveStep::Checked, true},
+                                                                {SharedSaveStep::Renamed, true}};
+    EXPECT_EQ(seen, kSeen) << "each step: whether the second station opened it Read & Print Only";
+    EXPECT_EQ(RecordLock().probe(recordPath()), RecordLock::Outcome::InUse) << "held after the save";
+    EXPECT_EQ(recordField(st.read(recordPath()), 61, 11, 5), "entry");
+}
+
 TEST(SaveOnAShare, TheFailedSaveBoxSaysWhy) {
     FixtureStation st;
     layStation(st);
