@@ -70,7 +70,7 @@ void restoreGridDay(MenuState& st, MenuHost& host) {
     b.Text7 = st.GridText7;
     b.Check3 = st.GridFF;
     if (const SharedSaveOutcome stored = putset(st, host.dialogs()); stored.status == SharedSaveOutcome::Status::Failed)
-        host.dialogs().ok(failedSaveText(shownText(menuSetPath(st)) + kCouldNotSaveSuffix, stored.failure));
+        host.dialogs().ok(notSavedText(menuSetPath(st), stored.failure, kCouldNotSaveSuffix));
     if (std::string problem = getset(st, host.dialogs()); !problem.empty()) host.dialogs().ok(problem);
     host.boxesChanged();
 }

@@ -6,7 +6,6 @@
 #include "menu/core/MenuSettings.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Dialogs.h"
-#include "platform/core/share/KeptCopies.h"
 
 namespace ltc::menu {
 
@@ -20,7 +19,7 @@ bool saveDay(MenuState& st, MenuHost& host) {
 void storeBoxes(MenuState& st, MenuHost& host) {
     // A save not made whose box has said why is not said again.
     if (const SharedSaveOutcome stored = putset(st, host.dialogs()); stored.status == SharedSaveOutcome::Status::Failed)
-        host.dialogs().ok(failedSaveText(shownText(menuSetPath(st)) + kCouldNotSaveSuffix, stored.failure));
+        host.dialogs().ok(notSavedText(menuSetPath(st), stored.failure, kCouldNotSaveSuffix));
 }
 
 void readBoxes(MenuState& st, MenuHost& host) {

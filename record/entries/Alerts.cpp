@@ -14,7 +14,12 @@ namespace ltc::record {
 
 namespace {
 
-std::string cannotBeSaved(const std::string& path) { return shownText(path) + " Cannot be Saved."; }
+// "<path> Cannot be Saved: <why>." (the why where the failure gives one),
+// with the copy a lost rename kept named.
+std::string cannotBeSaved(const std::string& path, const Result& failure) {
+    const std::string why = failure.error.empty() ? std::string() : reasonWithoutKeptCopy(failure);
+    return failedSaveText(shownText(path) + " Cannot be Saved" + (why.empty() ? "" : ": " + why) + ".", failure);
+}
 
 }  // namespace
 
@@ -47,10 +52,11 @@ void AddAlert(RecordState& s, RecordHost& host, std::string& workingText) {
     // record's save lock file: a save another station makes meanwhile keeps
     // the code, and this one keeps that station's lines. A save the user let
     // go of, or whose box has said why, leaves the code in the working copy
-    // for the next save.
+    // for the next save, which hands it to the roster too: the roster takes
+    // the code now only with the record, so the two never tell apart.
     const SharedSaveOutcome saved = writeRecordField(s, host.dialogs(), kAlertLine, kAlertCol, kAlertWidth, next);
-    if (saved.status == SharedSaveOutcome::Status::Failed)
-        host.dialogs().ok(failedSaveText(cannotBeSaved(s.RecPath), saved.failure));
+    if (saved.status == SharedSaveOutcome::Status::Failed) host.dialogs().ok(cannotBeSaved(s.RecPath, saved.failure));
+    if (!saved) return;
     // The roster takes the code only into the resident's own existing record;
     // the copy on the resident data drive follows at the next save.
     writeRosterRecord(

@@ -124,9 +124,9 @@ TEST_F(AddAlertOnStation, ARecordFileThatCannotBeWrittenIsSaidAndTheCodeWaitsFor
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
     fs::permissions(st.hostPath(recordPath()), fs::perms::owner_all);
 
-    // The roster, refused too, is said by the one roster writer.
-    EXPECT_EQ(host.boxes.texts(), (std::vector<std::string>{recordPath() + " Cannot be Saved.",
-                                                             std::string(kRosterPath) + " cannot be written."}));
+    // One box, with the reason; the roster takes the code only with the
+    // record, at the save the code waits for.
+    EXPECT_EQ(host.boxes.texts(), std::vector<std::string>{recordPath() + " Cannot be Saved: not allowed."});
     EXPECT_EQ(st.read(recordPath()), before);
     EXPECT_EQ(alertsInRoster(), "      ");
     EXPECT_EQ(recordField(working, 4, 65, 6), "L     ");
@@ -143,9 +143,10 @@ TEST_F(AddAlertOnStation, ARecordLostInItsRenameIsSaidWithTheCopyThatHoldsIt) {
         ltc::test::LosingRename losing(st.hostPath(recordPath()).filename().string());
         AddAlert(s, host, working);
     }
-    ASSERT_FALSE(host.boxes.texts().empty());
+    ASSERT_EQ(host.boxes.texts().size(), 1u);
     const std::string said = host.boxes.texts()[0];
-    const std::string words = recordPath() + " Cannot be Saved.  What was to be saved is kept in " + recordPath() + ".kept-";
+    const std::string words = recordPath() + " Cannot be Saved: the file is in use.  What was to be saved is kept in " +
+                              recordPath() + ".kept-";
     ASSERT_EQ(said.rfind(words, 0), 0u) << said;
     const std::string kept = said.substr(words.size() - recordPath().size() - 6, recordPath().size() + 12);
     EXPECT_EQ(recordField(st.read(kept), 4, 65, 6), "L     ");
@@ -160,7 +161,7 @@ TEST_F(AddAlertOnStation, AMissingRecordFileIsNeverMade) {
     std::string working = host.editorText();
     AddAlert(s, host, working);
     EXPECT_FALSE(st.exists(recordPath()));
-    EXPECT_EQ(host.boxes.texts(), std::vector<std::string>{recordPath() + " Cannot be Saved."});
+    EXPECT_EQ(host.boxes.texts(), std::vector<std::string>{recordPath() + " Cannot be Saved: the record file is not there."});
     EXPECT_EQ(recordField(working, 4, 65, 6), "G     ");
 }
 
