@@ -279,6 +279,17 @@ std::map<std::string, Sighting>& sightings() {
     static std::map<std::string, Sighting> seen;
     return seen;
 }
+// The key of a lock file's stale clock: its path; for an empty one, which
+// names no holder, the file itself (its device, number and last write), so
+// that the names of one file (the lock files of one batch in a folder, left
+// empty by a power cut) stand on one clock, and a new file that takes the
+// same number starts one of its own.
+std::string sightingKey(const std::string& path, const std::string& contents, const struct stat& st) {
+    if (!contents.empty()) return path;
+    return "\x01" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" +
+           std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
 // When each holder's lock files in a folder were last looked for.
 std::map<std::pair<std::string, std::string>, Clock::time_point>& holderListings() {
     static std::map<std::pair<std::string, std::string>, Clock::time_point> listed;
@@ -316,9 +327,10 @@ bool leftBehind(const std::string& folder, const std::string& path, const std::s
     const std::string token = firstLine(holder);
     if (holderGone(parseToken(token), token) || longStale(folder, path, st)) return true;
     const auto now = Clock::now();
-    if (sight) return now - sightedSince(path, holder, now) >= SaveLockFile::standardTiming().staleAfter;
+    const std::string key = sightingKey(path, holder, st);
+    if (sight) return now - sightedSince(key, holder, now) >= SaveLockFile::standardTiming().staleAfter;
     std::lock_guard<std::mutex> g(sightingsMutex);
-    auto it = sightings().find(path);
+    auto it = sightings().find(key);
     return it != sightings().end() && it->second.contents == holder &&
            now - it->second.since >= SaveLockFile::standardTiming().staleAfter;
 }
@@ -713,7 +725,7 @@ SaveLockFile SaveLockFile::make(std::string_view stationPath, const Timing& timi
             const Token t = parseToken(token);
             if (std::string station = stationOf(t); !station.empty()) out.holderStation_ = std::move(station);
             bool first = false;
-            const auto quiet = now - sightedSince(path, holder, now, &first);
+            const auto quiet = now - sightedSince(sightingKey(path, holder, st), holder, now, &first);
             if (const auto key = holderKey(t); key && first)
                 seeHoldersOtherLockFiles(folder, *key, path, timing.staleAfter, now);
             // Left by a killed save, or taken over as the user chose: taken

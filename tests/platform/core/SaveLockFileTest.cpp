@@ -420,10 +420,14 @@ TEST(SaveLockFiles, AGoneStationsLockFilesCostOneStalePeriodNotOneEach) {
     struct Case {
         const char* name;
         std::string holder;
+        // The lock files names of one empty file, as a batch's are in a
+        // folder when a power cut came before their contents reached the disk.
+        bool emptyNamesOfOneFile = false;
     };
     const Case kCases[] = {
         {"another machine's", "ward2 0d5e1c9a-1111-4111-8111-000000000001 7001 c0ffee"},
         {"this machine's earlier boot", thisHost() + " 0d5e1c9a-2222-4222-8222-000000000002 7002 c0ffee"},
+        {"names of one empty file", "ward2 0d5e1c9a-1111-4111-8111-000000000001 7001 c0ffee", true},
     };
     SaveLockFile::Timing t = shortTiming();
     t.staleAfter = std::chrono::milliseconds(800);
@@ -438,9 +442,17 @@ TEST(SaveLockFiles, AGoneStationsLockFilesCostOneStalePeriodNotOneEach) {
         }
         std::sort(files.begin(), files.end(),
                   [&](const std::string& a, const std::string& b) { return st.hostPath(a) < st.hostPath(b); });
-        for (std::size_t i = 0; i < files.size(); ++i)
+        const fs::path empty = st.hostPath("c:\\qmt\\menu\\smenu4\\.~lock.batch#");
+        if (c.emptyNamesOfOneFile) layLockFile(empty, "");
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (c.emptyNamesOfOneFile && i != 5) {
+                fs::create_hard_link(empty, lockOf(st, files[i]));
+                continue;
+            }
             layLockFile(lockOf(st, files[i]), c.holder + "." + std::to_string(i) + "\n000000000" +
                                                   std::to_string(i % 10) + "\n");
+        }
+        if (c.emptyNamesOfOneFile) fs::remove(empty);
         // The holder's sixth lock file is one it still refreshes.
         const fs::path live = lockOf(st, files[5]);
         std::atomic<bool> done{false};
