@@ -117,10 +117,7 @@ SharedSaveOutcome makeHYD(const FluidState& s, Dialogs& dialogs, bool overWorksh
     // A worksheet gone where a save that could not put it in place kept a
     // copy of it: the nurse hears where it is before the template's
     // worksheet takes its place.
-    if (!overWorksheet && !fileExists(s.HydFile)) {
-        if (const auto kept = keptCopiesBeside(s.HydFile); !kept.empty())
-            dialogs.ok(missingBesideKeptText(s.HydFile, kept, s.HydTmpl));
-    }
+    if (!overWorksheet) tellKeptBesideMissing(s.HydFile, s.HydTmpl, dialogs);
     bool splitFilled = false;
     SharedSave save = replacingSave(s.HydFile, buildWorksheet(*tmpl, s, &splitFilled));
     save.createOnly = !overWorksheet;

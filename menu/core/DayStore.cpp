@@ -186,10 +186,7 @@ SharedSaveOutcome mkday(std::string_view dayFile, std::string_view tmpFile, Dial
     // A day gone where a save that could not put it in place kept a copy of
     // it: the dietitian hears where the menu is before the template's empty
     // day takes its place.
-    if (!overDay && !fileExists(dayFile)) {
-        if (const auto kept = keptCopiesBeside(dayFile); !kept.empty())
-            dialogs.ok(missingBesideKeptText(dayFile, kept, tmpFile));
-    }
+    if (!overDay) tellKeptBesideMissing(dayFile, tmpFile, dialogs);
     SharedSave save = replacingSave(std::string(dayFile), normalizeMenuText(*tmpl));
     save.createOnly = !overDay;
     save.cannotReadText = shownText(dayFile) + kCannotBeReadSuffix;

@@ -173,6 +173,7 @@ private:
         if (sameDayFile(fromFile, toFile)) return true;
         auto fromBytes = dayBytes(fromFile, setText);
         if (!fromBytes) return false;
+        tellKeptBesideMissing(toFile, fromFile, dlg_);
         return queue(dayCopySave(toFile, templateOf(setText), std::move(*fromBytes)));
     }
 

@@ -422,6 +422,7 @@ void TextUpload::copyMode(int fromFirst, int fromLast, int fromFac, int toFac, c
             // it stood, so a line another station saved meanwhile is kept or
             // asked about.
             if (!templates[std::size_t(s)]) templates[std::size_t(s)] = findTemplate(st_, fac, std::to_string(s));
+            tellKeptBesideMissing(to, from, host_.dialogs());
             pending.push_back(dayCopySave(to, *templates[std::size_t(s)], *bytes));
             pendingPaths.insert(upper(to));
             if (pending.size() >= kSaveTogether && !savePending()) {

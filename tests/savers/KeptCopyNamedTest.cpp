@@ -79,5 +79,35 @@ TEST(KeptCopyNamed, EverySaversBoxNamesTheCopyItsSaveKept) {
     }
 }
 
+// A copy onto a day that is missing beside the copy a failed save kept of
+// it: the dietitian hears where that menu is before the copy makes the day,
+// and the kept copy stays.
+TEST(KeptCopyNamed, ACopyOntoADayMissingBesideItsKeptCopySaysWhereThatMenuIs) {
+    std::vector<Saver> copies;
+    for (const Saver& s : saversAndWriters())
+        if (std::string(s.name) == "the copy window's whole day") copies.push_back(s);
+    copies.push_back(uploadCopy());
+    ASSERT_EQ(copies.size(), 2u);
+    for (const Saver& s : copies) {
+        SCOPED_TRACE(s.name);
+        test::FixtureStation fs;
+        fs.write("c:\\qmt\\menu\\smart1", menu::test::smartText({}));
+        fs.write("c:\\qmt\\prog\\setup\\.keep", "");  // the menu settings file's folder
+        fs.write("c:\\qmt\\revazer\\.keep", "");
+        const std::string kept = s.path + ".kept-Ab12Cd";
+        const std::string lost = withLine(s, original(s), 9, "the menu a save lost");
+        fs.write(kept, lost);
+        const std::string mine = withLine(s, original(s), 8, "this station's line 8");
+        const SaveResult r = s.save(original(s), mine, {});
+        EXPECT_TRUE(r.saved);
+        EXPECT_EQ(fs.read(s.path), mine);
+        ASSERT_EQ(r.boxes.size(), 1u);
+        const std::string words = s.path + " is not there, but what was to be saved in it is kept in " + kept +
+                                  ".  It is made anew from ";
+        EXPECT_EQ(r.boxes[0].text.rfind(words, 0), 0u) << r.boxes[0].text;
+        EXPECT_EQ(fs.read(kept), lost) << "the kept copy is left as it is";
+    }
+}
+
 }  // namespace
 }  // namespace ltc::saving

@@ -110,4 +110,10 @@ std::string missingBesideKeptText(std::string_view stationPath, const std::vecto
     return text;
 }
 
+void tellKeptBesideMissing(std::string_view stationPath, std::string_view madeFrom, Dialogs& dialogs) {
+    if (fileExists(stationPath)) return;
+    if (const auto kept = keptCopiesBeside(stationPath); !kept.empty())
+        dialogs.ok(missingBesideKeptText(stationPath, kept, madeFrom));
+}
+
 }  // namespace ltc

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Dialogs.h"
 #include "platform/core/Result.h"
 
 namespace ltc {
@@ -54,5 +55,8 @@ std::vector<std::string> keptCopiesBeside(std::string_view stationPath);
 // <madeFrom>; the kept copy stays as it is."
 std::string missingBesideKeptText(std::string_view stationPath, const std::vector<std::string>& kept,
                                   std::string_view madeFrom);
+// That box, where the file at stationPath is missing beside kept copies and
+// is about to be made anew from madeFrom.
+void tellKeptBesideMissing(std::string_view stationPath, std::string_view madeFrom, Dialogs& dialogs);
 
 }  // namespace ltc
