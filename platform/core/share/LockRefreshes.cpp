@@ -167,15 +167,23 @@ void LockRefreshes::refreshIfLate(std::uint64_t id) {
     std::unique_lock<std::mutex> lock(s.m);
     auto it = s.entries.find(id);
     if (it == s.entries.end() || it->second.busy || Clock::now() - it->second.written < it->second.every) return;
-    State::Entry& e = it->second;
+    writeOne(s, lock, id);
+}
+
+// Writes the entry's lock file once more, the state let go meanwhile, and
+// tells every sleeper it is done.
+void LockRefreshes::writeOne(State& s, std::unique_lock<std::mutex>& lock, std::uint64_t id) {
+    State::Entry& e = s.entries.at(id);
     e.busy = true;
     const int fd = e.fd;
     const bool flush = e.flush;
     const std::string c = lockContents(e.token, ++e.count);
     lock.unlock();
+    // Through the descriptor that made it, so a lock file another
+    // station has since put in its place is never written.
     (void)writeLockContents(fd, c, flush);
     lock.lock();
-    it = s.entries.find(id);
+    auto it = s.entries.find(id);
     if (it != s.entries.end()) {
         it->second.busy = false;
         it->second.written = Clock::now();
@@ -214,7 +222,7 @@ void LockRefreshes::run() {
             s.sleep(lock, pick->second.due);
             continue;
         }
-        State::Entry& e = pick->second;
+        const State::Entry& e = pick->second;
         if (now - e.due > e.every / 2 && s.sleepers.empty() && s.writers < kMostWriters) {
             ++s.writers;
             try {
@@ -223,23 +231,7 @@ void LockRefreshes::run() {
                 --s.writers;  // no thread to be had: the writers there are go on
             }
         }
-        e.busy = true;
-        const std::uint64_t id = pick->first;
-        const int fd = e.fd;
-        const bool flush = e.flush;
-        const std::string c = lockContents(e.token, ++e.count);
-        lock.unlock();
-        // Through the descriptor that made it, so a lock file another
-        // station has since put in its place is never written.
-        (void)writeLockContents(fd, c, flush);
-        lock.lock();
-        auto it = s.entries.find(id);
-        if (it != s.entries.end()) {
-            it->second.busy = false;
-            it->second.written = Clock::now();
-            it->second.due = it->second.written + it->second.every;
-        }
-        s.cv.notify_all();
+        writeOne(s, lock, pick->first);
     }
 }
 

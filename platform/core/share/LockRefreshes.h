@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <sys/types.h>
 
@@ -52,6 +53,7 @@ private:
     struct State;
     State& current();
     void run();
+    void writeOne(State& s, std::unique_lock<std::mutex>& lock, std::uint64_t id);
     std::atomic<State*> state_;
 };
 

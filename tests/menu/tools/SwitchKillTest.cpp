@@ -183,6 +183,27 @@ TEST(SwitchKilled, EveryPairIsWholeOrTheNextStartSaysWhichDayHoldsItsOldMenu) {
     }
 }
 
+// The whole-day switch of the first kind in a child killed right between
+// the two renames of its first pair; the child's wait status.
+int switchKilledBetweenItsRenames(Station& s) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int renames = 0;
+        test::ScopedRename stopped([&](const char* from, const char* to) {
+            if (std::string(to).find(".~lock.") == std::string::npos && ++renames == 2) ::kill(::getpid(), SIGKILL);
+            return ::rename(from, to);
+        });
+        test::ScriptedMenuHost host;
+        Caption caption;
+        s.st.SwitchMode = 1;
+        (void)copyRun(s.st, host, kKinds[0].boxes, caption);
+        _exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
 // Stopped right between the two renames of a pair (the first day renamed,
 // the second not): the next start names the day that holds its old menu and
 // the kept copy of the menu the switch was to put there, once; the next
@@ -191,22 +212,7 @@ TEST(SwitchKilled, BetweenItsTwoRenamesTheNextStartAndSwitchSayWhereTheMenuIs) {
     for (const bool atStart : {true, false}) {
         SCOPED_TRACE(atStart ? "the next start" : "the next switch");
         Station s;
-        const pid_t child = ::fork();
-        if (child == 0) {
-            int renames = 0;
-            test::ScopedRename stopped([&](const char* from, const char* to) {
-                if (std::string(to).find(".~lock.") == std::string::npos && ++renames == 2) ::kill(::getpid(), SIGKILL);
-                return ::rename(from, to);
-            });
-            test::ScriptedMenuHost host;
-            Caption caption;
-            s.st.SwitchMode = 1;
-            (void)copyRun(s.st, host, kKinds[0].boxes, caption);
-            _exit(0);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(WIFSIGNALED(switchKilledBetweenItsRenames(s)));
         // The TO day is saved first: day 15 switched, day 1 not.
         ASSERT_EQ(s.fs.read(dayPath(15, 1)), dayText(1, 1));
         ASSERT_EQ(s.fs.read(dayPath(1, 1)), dayText(1, 1));
@@ -252,20 +258,7 @@ TEST(SwitchKilled, ACutSwitchWhoseLockFilesStayIsToldOnceTheyAreOld) {
     for (const int minutesOld : {0, 20}) {
         SCOPED_TRACE(std::to_string(minutesOld) + " minutes old");
         Station s;
-        const pid_t child = ::fork();
-        if (child == 0) {
-            int renames = 0;
-            test::ScopedRename stopped([&](const char* from, const char* to) {
-                if (std::string(to).find(".~lock.") == std::string::npos && ++renames == 2) ::kill(::getpid(), SIGKILL);
-                return ::rename(from, to);
-            });
-            test::ScriptedMenuHost host;
-            Caption caption;
-            s.st.SwitchMode = 1;
-            (void)copyRun(s.st, host, kKinds[0].boxes, caption);
-            _exit(0);
-        }
-        ::waitpid(child, nullptr, 0);
+        (void)switchKilledBetweenItsRenames(s);
         // The pair's lock files, as another station (ward7) left them.
         for (int day : {1, 15}) {
             const fs::path lock = s.fs.hostPath(kFolder + "\\.~lock." + dayName(day, 1) + "#");
