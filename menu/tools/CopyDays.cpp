@@ -173,7 +173,7 @@ private:
         if (sameDayFile(fromFile, toFile)) return true;
         auto fromBytes = dayBytes(fromFile, setText);
         if (!fromBytes) return false;
-        tellKeptBesideMissing(toFile, fromFile, dlg_);
+        kept_.tellBesideMissing(toFile, fromFile, dlg_);
         return queue(dayCopySave(toFile, templateOf(setText), std::move(*fromBytes)));
     }
 
@@ -324,6 +324,7 @@ private:
     std::vector<SharedSave> pending_;
     std::set<std::string> pendingPaths_;
     std::map<std::string, std::string> templates_;
+    KeptCopiesListed kept_;  // each TO folder listed once in the run
     CopyCaption& caption_;
     CopyRunOutcome& out_;
 };

@@ -515,11 +515,10 @@ void EmailPages::Command1_Click() {
 
 void EmailPages::finishPage() {
     appendPageEnd(HtmlText_);
-    // The page goes to the save and comes back: a year of menu days is over
-    // a hundred megabytes, which a copy would double.
-    SharedSave save = replacingSave(HtmlPath_, std::move(HtmlText_));
-    const SharedSaveOutcome written = saveShared(save, host_.dialogs());
-    HtmlText_ = std::move(save.mine);
+    // The page goes to the save and comes back in its outcome: a year of
+    // menu days is over a hundred megabytes, which a copy would double.
+    SharedSaveOutcome written = saveShared(replacingSave(HtmlPath_, std::move(HtmlText_)), host_.dialogs());
+    HtmlText_ = std::move(written.saved);
     window_.setCaption(SavCap);
     if (written.status == SharedSaveOutcome::Status::Failed) {
         host_.dialogs().ok(shownText(HtmlPath_) + kCouldNotBeWritten);

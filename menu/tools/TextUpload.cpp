@@ -361,6 +361,7 @@ void TextUpload::copyMode(int fromFirst, int fromLast, int fromFac, int toFac, c
     std::vector<SharedSave> pending;
     std::set<std::string> pendingPaths;
     std::array<std::optional<std::string>, 10> templates;  // each set's, looked for once
+    KeptCopiesListed kept;                                  // the TO folder listed once
     auto savePending = [&]() -> bool {
         if (pending.empty()) return true;
         const std::vector<SharedSaveOutcome> outs =
@@ -422,7 +423,7 @@ void TextUpload::copyMode(int fromFirst, int fromLast, int fromFac, int toFac, c
             // it stood, so a line another station saved meanwhile is kept or
             // asked about.
             if (!templates[std::size_t(s)]) templates[std::size_t(s)] = findTemplate(st_, fac, std::to_string(s));
-            tellKeptBesideMissing(to, from, host_.dialogs());
+            kept.tellBesideMissing(to, from, host_.dialogs());
             pending.push_back(dayCopySave(to, *templates[std::size_t(s)], *bytes));
             pendingPaths.insert(upper(to));
             if (pending.size() >= kSaveTogether && !savePending()) {

@@ -61,39 +61,69 @@ std::string failedSaveText(std::string words, const std::vector<NotSaved>& notSa
     return words + ".";
 }
 
+namespace {
+
+std::string lowerName(std::string_view n) {
+    std::string out(n);
+    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+}  // namespace
+
 std::vector<std::string> keptCopiesBeside(std::string_view stationPath) {
+    return KeptCopiesListed().beside(stationPath);
+}
+
+std::vector<std::string> KeptCopiesListed::beside(std::string_view stationPath) {
     const std::size_t cut = stationPath.find_last_of("\\/");
     if (cut == std::string_view::npos) return {};
     const std::string_view name = stationPath.substr(cut + 1);
     // "c:\name" lies in the drive's root, "c:\".
     const std::string_view folder = stationPath.substr(0, cut > 0 && stationPath[cut - 1] == ':' ? cut + 1 : cut);
-    const auto host = resolveExisting(folder);
-    if (!host || name.empty()) return {};
-    std::vector<std::pair<timespec, std::string>> found;
-    DIR* d = ::opendir(host->c_str());
-    if (!d) return {};
-    const int dirFd = ::dirfd(d);
-    while (const dirent* e = ::readdir(d)) {
-        const std::string_view n(e->d_name);
-        if (n.size() != name.size() + kKeptTag.size() + kKeptSuffix) continue;
-        if (!sameNameIgnoringCase(n.substr(0, name.size()), name) ||
-            !sameNameIgnoringCase(n.substr(name.size(), kKeptTag.size()), kKeptTag))
-            continue;
-        // Only a file: a link or a folder of that name is no copy a save kept.
-        struct stat st {};
-        if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
-        found.emplace_back(st.st_mtim, std::string(stationPath.substr(0, cut + 1)) + std::string(n));
+    if (name.empty()) return {};
+    auto it = folders_.find(lowerName(folder));
+    if (it == folders_.end()) {
+        std::multimap<std::string, Kept> found;
+        if (const auto host = resolveExisting(folder)) {
+            if (DIR* d = ::opendir(host->c_str())) {
+                const int dirFd = ::dirfd(d);
+                while (const dirent* e = ::readdir(d)) {
+                    const std::string_view n(e->d_name);
+                    if (n.size() <= kKeptTag.size() + kKeptSuffix) continue;
+                    const std::size_t base = n.size() - kKeptTag.size() - kKeptSuffix;
+                    if (!sameNameIgnoringCase(n.substr(base, kKeptTag.size()), kKeptTag)) continue;
+                    // Only a file: a link or a folder of that name is no copy a save kept.
+                    struct stat st {};
+                    if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+                    found.emplace(lowerName(n.substr(0, base)),
+                                  Kept{st.st_mtim, std::string(stationPath.substr(0, cut + 1)) + std::string(n)});
+                }
+                ::closedir(d);
+            }
+        }
+        it = folders_.emplace(lowerName(folder), std::move(found)).first;
     }
-    ::closedir(d);
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-        if (a.first.tv_sec != b.first.tv_sec) return a.first.tv_sec > b.first.tv_sec;
-        if (a.first.tv_nsec != b.first.tv_nsec) return a.first.tv_nsec > b.first.tv_nsec;
-        return a.second < b.second;
+    std::vector<const Kept*> found;
+    auto [from, to] = it->second.equal_range(lowerName(name));
+    for (auto k = from; k != to; ++k) found.push_back(&k->second);
+    std::sort(found.begin(), found.end(), [](const Kept* a, const Kept* b) {
+        if (a->made.tv_sec != b->made.tv_sec) return a->made.tv_sec > b->made.tv_sec;
+        if (a->made.tv_nsec != b->made.tv_nsec) return a->made.tv_nsec > b->made.tv_nsec;
+        return a->stationPath < b->stationPath;
     });
     std::vector<std::string> out;
     out.reserve(found.size());
-    for (auto& f : found) out.push_back(std::move(f.second));
+    for (const Kept* k : found) out.push_back(k->stationPath);
     return out;
+}
+
+void KeptCopiesListed::tellBesideMissing(std::string_view stationPath, std::string_view madeFrom,
+                                         Dialogs& dialogs) {
+    // The kept copies first: the rare file that has one is the only one
+    // whose folder is looked at again for the file itself.
+    const auto kept = beside(stationPath);
+    if (!kept.empty() && !fileExists(stationPath)) dialogs.ok(missingBesideKeptText(stationPath, kept, madeFrom));
 }
 
 std::string missingBesideKeptText(std::string_view stationPath, const std::vector<std::string>& kept,
@@ -111,9 +141,7 @@ std::string missingBesideKeptText(std::string_view stationPath, const std::vecto
 }
 
 void tellKeptBesideMissing(std::string_view stationPath, std::string_view madeFrom, Dialogs& dialogs) {
-    if (fileExists(stationPath)) return;
-    if (const auto kept = keptCopiesBeside(stationPath); !kept.empty())
-        dialogs.ok(missingBesideKeptText(stationPath, kept, madeFrom));
+    KeptCopiesListed().tellBesideMissing(stationPath, madeFrom, dialogs);
 }
 
 }  // namespace ltc

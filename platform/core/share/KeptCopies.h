@@ -4,6 +4,8 @@
 // the only copy left of a dietitian's menu or a nurse's worksheet. Every
 // saver's box for a failed save names it, and a program that meets such a
 // file missing says so before it makes the file anew.
+#include <ctime>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +50,27 @@ std::string failedSaveText(std::string words, const std::vector<NotSaved>& notSa
 // folder, each name matched as the station matches names, without regard
 // to case.
 std::vector<std::string> keptCopiesBeside(std::string_view stationPath);
+
+// The kept copies of the folders one run makes many files in, each folder
+// listed at the run's first ask in it: a run of hundreds of days asks this
+// in place of listing its folder of thousands of files for each day. A copy
+// kept after that listing is one this run's own failed save made, and named
+// in that save's box.
+class KeptCopiesListed {
+public:
+    // As keptCopiesBeside.
+    std::vector<std::string> beside(std::string_view stationPath);
+    // As tellKeptBesideMissing.
+    void tellBesideMissing(std::string_view stationPath, std::string_view madeFrom, Dialogs& dialogs);
+
+private:
+    struct Kept {
+        timespec made{};
+        std::string stationPath;
+    };
+    // By folder, then by the name the copy was kept of, both in lower case.
+    std::map<std::string, std::multimap<std::string, Kept>> folders_;
+};
 
 // The box before a file missing beside kept copies is made anew from
 // madeFrom: "<path> is not there, but what was to be saved in it is kept in
