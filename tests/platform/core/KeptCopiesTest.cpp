@@ -83,6 +83,14 @@ TEST(KeptCopies, OnlyTheFilesKeptForTheFileAreFoundNewestFirst) {
                                                                kFolder + "\\M7T1.4.kept-cccccc"}));
     EXPECT_TRUE(keptCopiesBeside("c:\\qmt\\menu\\nofolder\\M7T1.4").empty());
     EXPECT_TRUE(keptCopiesBeside("c:\\qmt\\menu\\smenu4\\M8T1.4").empty());
+
+    // A run's one listing of the folder answers for each of its files.
+    KeptCopiesListed listed;
+    EXPECT_EQ(listed.beside(kFolder + "\\m17t1.4"), (std::vector<std::string>{kFolder + "\\M17T1.4.kept-eeeeee"}));
+    EXPECT_EQ(listed.beside(kDay), (std::vector<std::string>{kFolder + "\\m7t1.4.KEPT-bbbbbb",
+                                                             kFolder + "\\M7T1.4.kept-aaaaaa",
+                                                             kFolder + "\\M7T1.4.kept-cccccc"}));
+    EXPECT_TRUE(listed.beside(kFolder + "\\M8T1.4").empty());
 }
 
 // A save of many files that kept a copy and then tried the file again on its
