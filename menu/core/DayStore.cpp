@@ -211,6 +211,8 @@ SharedSave daySave(const std::string& stationPath, std::string loaded, std::stri
     // other station's save, and its bytes go to the shape check as they are.
     auto tmpl = std::make_shared<std::optional<std::string>>();
     save.partOf = [templatePath, tmpl, loaded = save.loaded](std::string bytes) -> std::optional<FilePart> {
+        // Most often the day is as this station loaded it, in shape already.
+        if (bytes == loaded) return FilePart{std::move(bytes)};
         std::string shaped = normalizeMenuText(bytes, templateFill(bytes, templatePath, *tmpl));
         return FilePart{shaped == loaded ? std::move(shaped) : std::move(bytes)};
     };
