@@ -82,11 +82,24 @@ std::vector<std::string> KeptCopiesListed::beside(std::string_view stationPath) 
     // "c:\name" lies in the drive's root, "c:\".
     const std::string_view folder = stationPath.substr(0, cut > 0 && stationPath[cut - 1] == ':' ? cut + 1 : cut);
     if (name.empty()) return {};
-    auto it = folders_.find(lowerName(folder));
-    if (it == folders_.end()) {
-        std::multimap<std::string, Kept> found;
+    Listing& listing = folders_[lowerName(folder)];
+    struct stat now {};
+    const bool same = !listing.host.empty() && ::stat(listing.host.c_str(), &now) == 0 && S_ISDIR(now.st_mode) &&
+                      now.st_dev == listing.dev && now.st_ino == listing.ino &&
+                      now.st_mtim.tv_sec == listing.mtime.tv_sec && now.st_mtim.tv_nsec == listing.mtime.tv_nsec &&
+                      now.st_ctim.tv_sec == listing.ctime.tv_sec && now.st_ctim.tv_nsec == listing.ctime.tv_nsec;
+    if (!same) {
+        listing = Listing{};
         if (const auto host = resolveExisting(folder)) {
-            if (DIR* d = ::opendir(host->c_str())) {
+            // The folder's times before its listing: a copy kept while it is
+            // listed changes them, and the next ask lists it again.
+            DIR* d = ::opendir(host->c_str());
+            if (d && ::fstat(::dirfd(d), &now) == 0) {
+                listing.host = host->string();
+                listing.dev = now.st_dev;
+                listing.ino = now.st_ino;
+                listing.mtime = now.st_mtim;
+                listing.ctime = now.st_ctim;
                 const int dirFd = ::dirfd(d);
                 while (const dirent* e = ::readdir(d)) {
                     const std::string_view n(e->d_name);
@@ -96,16 +109,15 @@ std::vector<std::string> KeptCopiesListed::beside(std::string_view stationPath) 
                     // Only a file: a link or a folder of that name is no copy a save kept.
                     struct stat st {};
                     if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
-                    found.emplace(lowerName(n.substr(0, base)),
-                                  Kept{st.st_mtim, std::string(stationPath.substr(0, cut + 1)) + std::string(n)});
+                    listing.kept.emplace(lowerName(n.substr(0, base)),
+                                         Kept{st.st_mtim, std::string(stationPath.substr(0, cut + 1)) + std::string(n)});
                 }
-                ::closedir(d);
             }
+            if (d) ::closedir(d);
         }
-        it = folders_.emplace(lowerName(folder), std::move(found)).first;
     }
     std::vector<const Kept*> found;
-    auto [from, to] = it->second.equal_range(lowerName(name));
+    auto [from, to] = listing.kept.equal_range(lowerName(name));
     for (auto k = from; k != to; ++k) found.push_back(&k->second);
     std::sort(found.begin(), found.end(), [](const Kept* a, const Kept* b) {
         if (a->made.tv_sec != b->made.tv_sec) return a->made.tv_sec > b->made.tv_sec;

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 #include "platform/core/Dialogs.h"
@@ -52,10 +53,11 @@ std::string failedSaveText(std::string words, const std::vector<NotSaved>& notSa
 std::vector<std::string> keptCopiesBeside(std::string_view stationPath);
 
 // The kept copies of the folders one run makes many files in, each folder
-// listed at the run's first ask in it: a run of hundreds of days asks this
-// in place of listing its folder of thousands of files for each day. A copy
-// kept after that listing is one this run's own failed save made, and named
-// in that save's box.
+// listed again only when it has changed since its last listing (by its
+// times as the drive gives them): a run of hundreds of days, which writes
+// nothing in its folder until it saves them together, asks this in place of
+// listing its folder of thousands of files for each day, and a copy another
+// station's failed save keeps there meanwhile is still found.
 class KeptCopiesListed {
 public:
     // As keptCopiesBeside.
@@ -68,8 +70,15 @@ private:
         timespec made{};
         std::string stationPath;
     };
-    // By folder, then by the name the copy was kept of, both in lower case.
-    std::map<std::string, std::multimap<std::string, Kept>> folders_;
+    struct Listing {
+        std::string host;  // the folder's host path
+        dev_t dev = 0;
+        ino_t ino = 0;
+        timespec mtime{}, ctime{};
+        std::multimap<std::string, Kept> kept;  // by the name the copy was kept of, in lower case
+    };
+    // By folder, in lower case.
+    std::map<std::string, Listing> folders_;
 };
 
 // The box before a file missing beside kept copies is made anew from

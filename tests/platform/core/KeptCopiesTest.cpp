@@ -91,6 +91,9 @@ TEST(KeptCopies, OnlyTheFilesKeptForTheFileAreFoundNewestFirst) {
                                                              kFolder + "\\M7T1.4.kept-aaaaaa",
                                                              kFolder + "\\M7T1.4.kept-cccccc"}));
     EXPECT_TRUE(listed.beside(kFolder + "\\M8T1.4").empty());
+    // A copy another station's failed save keeps there meanwhile is found.
+    st.write(kFolder + "\\M8T1.4.kept-iiiiii", "x");
+    EXPECT_EQ(listed.beside(kFolder + "\\M8T1.4"), (std::vector<std::string>{kFolder + "\\M8T1.4.kept-iiiiii"}));
 }
 
 // A save of many files that kept a copy and then tried the file again on its
