@@ -225,9 +225,10 @@ SharedSave dayCopySave(const MenuState& st, const std::string& stationPath, std:
     return dayCopySave(stationPath, findTemplate(st, menuFac, std::to_string(set)), std::move(copy));
 }
 
-SharedSave dayCopySave(const std::string& stationPath, const std::string& templatePath, std::string copy) {
+SharedSave dayCopySave(const std::string& stationPath, const std::string& templatePath, std::string copy,
+                       bool thereAtStart) {
     std::optional<std::string> now;
-    bool there = fileExists(stationPath);
+    const bool there = thereAtStart && fileExists(stationPath);
     if (there) {
         std::optional<std::string> tmpl;
         if (RecordRead r = readDayRecords(stationPath))
@@ -235,7 +236,7 @@ SharedSave dayCopySave(const std::string& stationPath, const std::string& templa
     }
     if (now) return daySave(stationPath, std::move(*now), std::move(copy), templatePath);
     if (!there) {
-        // No day there as the copy begins: a day found at the save is
+        // No day there as the copy began: a day found at the save is
         // another station's, made meanwhile. Against no day at all every
         // line of it that the copy would change is asked about, so the copy
         // lands whole or that station's day stays whole.

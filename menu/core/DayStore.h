@@ -158,8 +158,11 @@ SharedSave daySave(const std::string& stationPath, std::string loaded, std::stri
 SharedSave dayCopySave(const MenuState& st, const std::string& stationPath, std::string_view menuFac, int set,
                        std::string copy);
 // The same with the set's template as found (findTemplate): a run of many
-// days looks for it once.
-SharedSave dayCopySave(const std::string& stationPath, const std::string& templatePath, std::string copy);
+// days looks for it once. Where the run found no day there when it began
+// (thereAtStart false), a day there now is another station's, made
+// meanwhile, and asked about as such.
+SharedSave dayCopySave(const std::string& stationPath, const std::string& templatePath, std::string copy,
+                       bool thereAtStart = true);
 
 enum class SaveStatus { NothingToSave, Saved, Failed };
 

@@ -174,7 +174,7 @@ private:
         auto fromBytes = dayBytes(fromFile, setText);
         if (!fromBytes) return false;
         kept_.tellBesideMissing(toFile, fromFile, dlg_);
-        return queue(dayCopySave(toFile, templateOf(setText), std::move(*fromBytes)));
+        return queue(dayCopySave(toFile, templateOf(setText), std::move(*fromBytes), atStart_.had(toFile)));
     }
 
     // The set's template, looked for once in the run.
@@ -325,6 +325,7 @@ private:
     std::set<std::string> pendingPaths_;
     std::map<std::string, std::string> templates_;
     KeptCopiesListed kept_;  // each TO folder listed once in the run
+    FilesAtStart atStart_;   // the TO days there as the run began
     CopyCaption& caption_;
     CopyRunOutcome& out_;
 };

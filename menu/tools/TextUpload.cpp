@@ -17,6 +17,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/FixedEditModel.h"
 #include "platform/core/RecordFile.h"
+#include "platform/core/StationPath.h"
 #include "platform/core/share/KeptCopies.h"
 #include "platform/core/share/SharedSave.h"
 
@@ -362,6 +363,7 @@ void TextUpload::copyMode(int fromFirst, int fromLast, int fromFac, int toFac, c
     std::set<std::string> pendingPaths;
     std::array<std::optional<std::string>, 10> templates;  // each set's, looked for once
     KeptCopiesListed kept;                                  // the TO folder listed once
+    FilesAtStart atStart;                                   // the TO days there as the run began
     auto savePending = [&]() -> bool {
         if (pending.empty()) return true;
         const std::vector<SharedSaveOutcome> outs =
@@ -424,7 +426,7 @@ void TextUpload::copyMode(int fromFirst, int fromLast, int fromFac, int toFac, c
             // asked about.
             if (!templates[std::size_t(s)]) templates[std::size_t(s)] = findTemplate(st_, fac, std::to_string(s));
             kept.tellBesideMissing(to, from, host_.dialogs());
-            pending.push_back(dayCopySave(to, *templates[std::size_t(s)], *bytes));
+            pending.push_back(dayCopySave(to, *templates[std::size_t(s)], *bytes, atStart.had(to)));
             pendingPaths.insert(upper(to));
             if (pending.size() >= kSaveTogether && !savePending()) {
                 stopped = true;

@@ -4,7 +4,9 @@
 // Drive x is the folder $STATION_ROOT/x; every component is matched without
 // regard to case; "..", empty components and NUL bytes make a path not found.
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,5 +54,18 @@ bool stationFolderExists(std::string_view stationPath);   // an existing folder
 
 // Case-insensitive (ASCII) equality, as the station's file system compares names.
 bool sameNameIgnoringCase(std::string_view a, std::string_view b);
+
+// The files a run's folders held when the run first asked of each (one
+// listing a folder): a run that makes files anew tells a file another
+// station made meanwhile from one that was there all along.
+class FilesAtStart {
+public:
+    // Whether the file at stationPath was there at the first ask in its folder.
+    bool had(std::string_view stationPath);
+
+private:
+    // By folder, then the names in it, all in lower case.
+    std::map<std::string, std::set<std::string>> folders_;
+};
 
 }  // namespace ltc

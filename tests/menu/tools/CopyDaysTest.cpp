@@ -531,5 +531,36 @@ TEST(CopyRun, BoxFallbacks) {
     for (const auto& c : kCases) EXPECT_EQ(readCopyBoxes(c.boxes)->wholeDay, c.wholeDay);
 }
 
+
+// Days 1-2 copied whole onto new days 31-32: another station makes day 32
+// after the run began, before the run comes to it. The run asks before it
+// replaces that day, as for a day made at the save itself; on No that
+// station's day stays whole, and day 31 is copied.
+TEST(CopyRun, ANewDayAnotherStationMakesAfterTheRunBeganIsAskedAbout) {
+    Station s;
+    const std::string other = fixtureDay(3, 1);
+    struct MakesDay32 : Caption {
+        FixtureStation* fs = nullptr;
+        std::string day;
+        void show(const std::string& c) override {
+            Caption::show(c);
+            if (c.find("TO  Day: 32 ") != std::string::npos && !fs->exists(dayPath(32, 1))) fs->write(dayPath(32, 1), day);
+        }
+    } caption;
+    caption.fs = &s.fs;
+    caption.day = other;
+    test::ScriptedMenuHost host;
+    host.dlg.addAnswer("No");
+    (void)copyRun(s.st, host,
+                  {.Text1 = "1", .Text2 = "2", .Text3 = "1", .Text4 = "129", .Text5 = "31", .Text11 = "1",
+                   .Text12 = "1"},
+                  caption);
+    ASSERT_EQ(host.dlg.shown().size(), 1u);
+    EXPECT_EQ(host.dlg.shown()[0].text.rfind(dayPath(32, 1) + " was made by another station while this copy ran.", 0),
+              0u)
+        << host.dlg.shown()[0].text;
+    EXPECT_EQ(s.fs.read(dayPath(32, 1)), other) << "that station's day stays whole";
+    EXPECT_EQ(s.fs.read(dayPath(31, 1)), fixtureDay(1, 1));
+}
 }  // namespace
 }  // namespace ltc::menu
