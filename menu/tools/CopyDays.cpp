@@ -324,7 +324,7 @@ private:
     std::vector<SharedSave> pending_;
     std::set<std::string> pendingPaths_;
     std::map<std::string, std::string> templates_;
-    KeptCopiesListed kept_;  // each TO folder listed once in the run
+    KeptCopiesListed kept_;  // each TO folder listed again only once it has changed
     FilesAtStart atStart_;   // the TO days there as the run began
     CopyCaption& caption_;
     CopyRunOutcome& out_;

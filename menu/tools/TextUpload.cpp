@@ -362,7 +362,7 @@ void TextUpload::copyMode(int fromFirst, int fromLast, int fromFac, int toFac, c
     std::vector<SharedSave> pending;
     std::set<std::string> pendingPaths;
     std::array<std::optional<std::string>, 10> templates;  // each set's, looked for once
-    KeptCopiesListed kept;                                  // the TO folder listed once
+    KeptCopiesListed kept;                                  // the TO folder listed again only once changed
     FilesAtStart atStart;                                   // the TO days there as the run began
     auto savePending = [&]() -> bool {
         if (pending.empty()) return true;

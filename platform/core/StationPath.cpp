@@ -212,28 +212,34 @@ bool stationFolderExists(std::string_view stationPath) {
     return p && fs::is_directory(*p, ec);
 }
 
+std::string nameKey(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::optional<FolderAndName> folderAndName(std::string_view stationPath) {
+    const std::size_t cut = stationPath.find_last_of("\\/");
+    if (cut == std::string_view::npos) return std::nullopt;
+    return FolderAndName{stationPath.substr(0, cut > 0 && stationPath[cut - 1] == ':' ? cut + 1 : cut),
+                         stationPath.substr(cut + 1)};
+}
+
 bool FilesAtStart::had(std::string_view stationPath) {
-    auto lower = [](std::string_view n) {
-        std::string out(n);
-        for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-        return out;
-    };
-    const std::size_t cut = stationPath.find_last_of('\\');
-    if (cut == std::string_view::npos) return false;
-    // "c:\name" lies in the drive's root, "c:\".
-    const std::string_view folder = stationPath.substr(0, cut > 0 && stationPath[cut - 1] == ':' ? cut + 1 : cut);
-    auto it = folders_.find(lower(folder));
+    const auto at = folderAndName(stationPath);
+    if (!at) return false;
+    auto it = folders_.find(nameKey(at->folder));
     if (it == folders_.end()) {
         std::set<std::string> names;
-        if (const auto host = resolveExisting(folder)) {
+        if (const auto host = resolveExisting(at->folder)) {
             if (DIR* d = ::opendir(host->c_str())) {
-                while (const dirent* e = ::readdir(d)) names.insert(lower(e->d_name));
+                while (const dirent* e = ::readdir(d)) names.insert(nameKey(e->d_name));
                 ::closedir(d);
             }
         }
-        it = folders_.emplace(lower(folder), std::move(names)).first;
+        it = folders_.emplace(nameKey(at->folder), std::move(names)).first;
     }
-    return it->second.count(lower(stationPath.substr(cut + 1))) > 0;
+    return it->second.count(nameKey(at->name)) > 0;
 }
 
 }  // namespace ltc

@@ -54,6 +54,15 @@ bool stationFolderExists(std::string_view stationPath);   // an existing folder
 
 // Case-insensitive (ASCII) equality, as the station's file system compares names.
 bool sameNameIgnoringCase(std::string_view a, std::string_view b);
+// A name as the station compares names (ASCII lower case), for keys.
+std::string nameKey(std::string_view name);
+
+// The folder of a station path and the name in it ("c:\name" lies in the
+// drive's root, "c:\"); nothing for a path without a separator.
+struct FolderAndName {
+    std::string_view folder, name;
+};
+std::optional<FolderAndName> folderAndName(std::string_view stationPath);
 
 // The files a run's folders held when the run first asked of each (one
 // listing a folder): a run that makes files anew tells a file another

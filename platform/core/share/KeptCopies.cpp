@@ -10,6 +10,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/StationPath.h"
+#include "platform/core/share/SaveLook.h"
 
 namespace ltc {
 
@@ -61,45 +62,23 @@ std::string failedSaveText(std::string words, const std::vector<NotSaved>& notSa
     return words + ".";
 }
 
-namespace {
-
-std::string lowerName(std::string_view n) {
-    std::string out(n);
-    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-}  // namespace
-
 std::vector<std::string> keptCopiesBeside(std::string_view stationPath) {
     return KeptCopiesListed().beside(stationPath);
 }
 
 std::vector<std::string> KeptCopiesListed::beside(std::string_view stationPath) {
-    const std::size_t cut = stationPath.find_last_of("\\/");
-    if (cut == std::string_view::npos) return {};
-    const std::string_view name = stationPath.substr(cut + 1);
-    // "c:\name" lies in the drive's root, "c:\".
-    const std::string_view folder = stationPath.substr(0, cut > 0 && stationPath[cut - 1] == ':' ? cut + 1 : cut);
-    if (name.empty()) return {};
-    Listing& listing = folders_[lowerName(folder)];
-    struct stat now {};
-    const bool same = !listing.host.empty() && ::stat(listing.host.c_str(), &now) == 0 && S_ISDIR(now.st_mode) &&
-                      now.st_dev == listing.dev && now.st_ino == listing.ino &&
-                      now.st_mtim.tv_sec == listing.mtime.tv_sec && now.st_mtim.tv_nsec == listing.mtime.tv_nsec &&
-                      now.st_ctim.tv_sec == listing.ctime.tv_sec && now.st_ctim.tv_nsec == listing.ctime.tv_nsec;
-    if (!same) {
+    const auto at = folderAndName(stationPath);
+    if (!at || at->name.empty()) return {};
+    const std::string_view prefix = stationPath.substr(0, stationPath.size() - at->name.size());
+    Listing& listing = folders_[nameKey(at->folder)];
+    if (listing.host.empty() || !(share::identityOf(listing.host, true) == listing.stamp)) {
         listing = Listing{};
-        if (const auto host = resolveExisting(folder)) {
-            // The folder's times before its listing: a copy kept while it is
-            // listed changes them, and the next ask lists it again.
-            DIR* d = ::opendir(host->c_str());
-            if (d && ::fstat(::dirfd(d), &now) == 0) {
-                listing.host = host->string();
-                listing.dev = now.st_dev;
-                listing.ino = now.st_ino;
-                listing.mtime = now.st_mtim;
-                listing.ctime = now.st_ctim;
+        if (const auto host = resolveExisting(at->folder)) {
+            // The folder as it stood before its listing: a copy kept while it
+            // is listed changes it, and the next ask lists it again.
+            listing.host = host->string();
+            listing.stamp = share::identityOf(listing.host, true);
+            if (DIR* d = ::opendir(host->c_str())) {
                 const int dirFd = ::dirfd(d);
                 while (const dirent* e = ::readdir(d)) {
                     const std::string_view n(e->d_name);
@@ -109,15 +88,14 @@ std::vector<std::string> KeptCopiesListed::beside(std::string_view stationPath) 
                     // Only a file: a link or a folder of that name is no copy a save kept.
                     struct stat st {};
                     if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
-                    listing.kept.emplace(lowerName(n.substr(0, base)),
-                                         Kept{st.st_mtim, std::string(stationPath.substr(0, cut + 1)) + std::string(n)});
+                    listing.kept.emplace(nameKey(n.substr(0, base)), Kept{st.st_mtim, std::string(prefix) + std::string(n)});
                 }
+                ::closedir(d);
             }
-            if (d) ::closedir(d);
         }
     }
     std::vector<const Kept*> found;
-    auto [from, to] = listing.kept.equal_range(lowerName(name));
+    auto [from, to] = listing.kept.equal_range(nameKey(at->name));
     for (auto k = from; k != to; ++k) found.push_back(&k->second);
     std::sort(found.begin(), found.end(), [](const Kept* a, const Kept* b) {
         if (a->made.tv_sec != b->made.tv_sec) return a->made.tv_sec > b->made.tv_sec;

@@ -8,11 +8,11 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 #include "platform/core/Dialogs.h"
 #include "platform/core/Result.h"
+#include "platform/core/share/SaveLook.h"
 
 namespace ltc {
 
@@ -71,10 +71,8 @@ private:
         std::string stationPath;
     };
     struct Listing {
-        std::string host;  // the folder's host path
-        dev_t dev = 0;
-        ino_t ino = 0;
-        timespec mtime{}, ctime{};
+        std::string host;          // the folder's host path
+        share::FileIdentity stamp;  // the folder as it stood before the listing
         std::multimap<std::string, Kept> kept;  // by the name the copy was kept of, in lower case
     };
     // By folder, in lower case.

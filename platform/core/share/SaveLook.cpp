@@ -25,10 +25,11 @@ bool FileIdentity::sameContents(const FileIdentity& o) const {
            mtime.tv_nsec == o.mtime.tv_nsec;
 }
 
-FileIdentity identityOf(const std::string& hostPath) {
+FileIdentity identityOf(const std::string& hostPath, bool followLink) {
     FileIdentity id;
     struct stat st {};
-    if (hostPath.empty() || ::lstat(hostPath.c_str(), &st) != 0) return id;
+    if (hostPath.empty() || (followLink ? ::stat(hostPath.c_str(), &st) : ::lstat(hostPath.c_str(), &st)) != 0)
+        return id;
     id.there = true;
     id.dev = st.st_dev;
     id.ino = st.st_ino;
@@ -122,10 +123,9 @@ SharedSaveStepHook& stepHook() {
 }
 
 bool folderThere(std::string_view stationPath) {
-    const auto cut = stationPath.find_last_of('\\');
-    if (cut == std::string_view::npos) return false;
-    // "c:\name" lies in the drive's root, "c:\".
-    const auto folder = resolveExisting(stationPath.substr(0, cut > 0 && stationPath[cut - 1] == ':' ? cut + 1 : cut));
+    const auto at = folderAndName(stationPath);
+    if (!at) return false;
+    const auto folder = resolveExisting(at->folder);
     std::error_code ec;
     return folder && std::filesystem::is_directory(*folder, ec);
 }

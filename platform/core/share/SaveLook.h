@@ -35,7 +35,9 @@ struct FileIdentity {
     // time): what a rename displaced is told apart from what the look saw.
     bool sameContents(const FileIdentity& o) const;
 };
-FileIdentity identityOf(const std::string& hostPath);
+// The file at hostPath as it stands; with followLink, what a link there
+// names (a folder reached through a link).
+FileIdentity identityOf(const std::string& hostPath, bool followLink = false);
 
 // What the user has answered for one save so far; kept across its looks.
 struct Answers {
